@@ -1,0 +1,10 @@
+# Every library here is a Debian package installed by scripts/install-deps.sh.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(GTest REQUIRED)
+find_package(CLI11 REQUIRED)
+if(TIARA_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,19 @@
+# Shared build settings for every target of the project.
+
+add_library(tiara_warnings INTERFACE)
+target_compile_options(tiara_warnings INTERFACE -Wall -Wextra -Werror)
+
+if(TIARA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Collects the C++ sources below each given folder (relative to the project root).
+function(tiara_collect_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
