@@ -8,3 +8,7 @@ find_package(CLI11 REQUIRED)
 if(TIARA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+pkg_check_modules(TIARA_PKGS REQUIRED IMPORTED_TARGET
+  sqlite3 libcurl libpng libjpeg freetype2 liblzma libcrypto zlib pugixml libplist-2.0 bullet)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
