@@ -1,0 +1,496 @@
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+Runtime* g_current = nullptr;
+}  // namespace
+
+TypeRegistry& RuntimeTypes(Runtime& runtime) { return runtime.types_; }
+
+Runtime* Runtime::Current() { return g_current; }
+
+Runtime::Runtime()
+    : delayed_([this](const EntityId& owner, const std::string& name) {
+        if (auto* c = static_cast<Component*>(store_.Resolve(owner))) CallMethod(c, name, {}, true);
+      }),
+      routines_(clock_,
+                [this](const EntityId& owner, const std::string& what) {
+                  auto* c = static_cast<Component*>(store_.Resolve(owner));
+                  ReportHookError(c, "a routine", what.c_str());
+                }),
+      previous_(g_current) {
+  g_current = this;
+  SlotStore::SetCurrent(&store_);
+  Log::SetCurrent(&log_);
+  RoutineScheduler::SetCurrent(&routines_);
+}
+
+Runtime::~Runtime() {
+  Shutdown();
+  g_current = previous_;
+  SlotStore::SetCurrent(previous_ ? &previous_->store_ : nullptr);
+  Log::SetCurrent(previous_ ? &previous_->log_ : nullptr);
+  RoutineScheduler::SetCurrent(previous_ ? &previous_->routines_ : nullptr);
+}
+
+void Runtime::AddSystem(FrameSystem* system) { systems_.push_back(system); }
+void Runtime::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+
+void Runtime::ReportHookError(Component* c, const char* hook, const char* what) {
+  std::string where = c ? c->GetName() + " (" + c->Type().Name() + ")" : std::string("a destroyed component");
+  log_.Write(LogLevel::Error, std::string("exception in ") + hook + " of " + where + ": " + what, where);
+}
+
+void Runtime::Guard(const char* what, const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    log_.Write(LogLevel::Error, std::string("exception in ") + what + ": " + e.what());
+  } catch (...) {
+    log_.Write(LogLevel::Error, std::string("exception in ") + what);
+  }
+}
+
+// --- objects ---
+
+Object* Runtime::CreateObject(std::string name, Object* parent) {
+  auto* o = static_cast<Object*>(store_.Insert(std::unique_ptr<Entity>(new Object(*this, std::move(name)))));
+  o->scene_ = ConstructingScene();
+  roots_.push_back(o);
+  if (parent) o->SetParent(parent, false);
+  return o;
+}
+
+void Runtime::MarkPersistent(Object* object) {
+  if (!Check(object != nullptr, "MarkPersistent: no object")) return;
+  if (object->parent_) object->SetParent(nullptr, true);
+  object->persistent_ = true;
+}
+
+void Runtime::DetachFromParent(Object* o) {
+  if (o->parent_)
+    std::erase(o->parent_->children_, o);
+  else
+    std::erase(roots_, o);
+  o->parent_ = nullptr;
+}
+
+Object* Runtime::Find(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  auto slash = path.find('/');
+  if (slash == std::string_view::npos) {
+    Object* found = nullptr;
+    auto search = [&](auto& self, Object* o) -> void {
+      if (found || !o->ActiveInHierarchy()) return;
+      if (o->GetName() == path) {
+        found = o;
+        return;
+      }
+      for (Object* c : o->children_) self(self, c);
+    };
+    for (Object* r : roots_) search(search, r);
+    return found;
+  }
+  std::string_view first = path.substr(0, slash);
+  std::string_view rest = path.substr(slash + 1);
+  for (Object* r : roots_) {
+    if (!r->ActiveInHierarchy() || r->GetName() != first) continue;
+    Object* o = r->FindPath(rest);
+    if (o && o->ActiveInHierarchy()) return o;
+  }
+  return nullptr;
+}
+
+std::vector<Object*> Runtime::FindWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (Object* r : roots_)
+    r->VisitSubtree([&](Object* o) {
+      if (o->ActiveInHierarchy() && o->Tag() == tag) out.push_back(o);
+    });
+  return out;
+}
+
+// --- lifecycle ---
+
+void Runtime::Register(Component* c) {
+  c->registry_index_ = components_.size();
+  components_.push_back(c);
+  if (construction_depth_ > 0) {  // the scope's end runs the hooks
+    deferred_creation_.push_back(c->object_->Id());
+    return;
+  }
+  if (!c->object_->ActiveInHierarchy()) return;
+  Awaken(c);
+  EnableIfDue(c);
+}
+
+void Runtime::Awaken(Component* c) {
+  if (c->created_ || c->destroyed_) return;
+  c->created_ = true;
+  Guard(c, "OnCreate", [c] { c->OnCreate(); });
+}
+
+void Runtime::EnableIfDue(Component* c) {
+  if (!c->created_ || c->destroyed_ || c->enable_state_) return;
+  if (!c->enabled_ || !c->object_->ActiveInHierarchy()) return;
+  c->enable_state_ = true;
+  Guard(c, "OnEnable", [c] { c->OnEnable(); });
+  QueueStart(c);
+}
+
+void Runtime::DisableIfDue(Component* c) {
+  if (!c->enable_state_) return;
+  if (c->enabled_ && c->object_->ActiveInHierarchy() && !c->destroyed_) return;
+  c->enable_state_ = false;
+  Guard(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+void Runtime::QueueStart(Component* c) {
+  if (c->started_ || c->start_queued_) return;
+  c->start_queued_ = true;
+  pending_starts_.push_back(c->Id());
+}
+
+void Runtime::RunStarts() {
+  // Components queued while these starts run wait for the next start point.
+  starts_scratch_.swap(pending_starts_);
+  for (const EntityId& id : starts_scratch_) {
+    auto* c = static_cast<Component*>(store_.Resolve(id));
+    if (!c) continue;
+    c->start_queued_ = false;
+    if (c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+    c->started_ = true;
+    Guard(c, "OnStart", [c] { c->OnStart(); });
+  }
+  starts_scratch_.clear();
+}
+
+void Runtime::RunCreationHooks(Object* root) {
+  if (!root->ActiveInHierarchy()) return;  // waits for the first activation
+  std::vector<Object*> order;
+  root->VisitSubtree([&](Object* o) {
+    if (o->ActiveInHierarchy()) order.push_back(o);
+  });
+  std::vector<Ref<Component>> comps;
+  for (Object* o : order)
+    for (Component* c : o->components_) comps.emplace_back(c);
+  for (auto& r : comps)
+    if (Component* c = r.Get()) Awaken(c);
+  for (auto& r : comps)
+    if (Component* c = r.Get()) EnableIfDue(c);
+}
+
+Runtime::ConstructionScope::~ConstructionScope() {
+  if (--rt_.construction_depth_ > 0) return;
+  // Run the hooks of every root that was made or changed inside the scope.
+  std::vector<EntityId> objects;
+  objects.swap(rt_.deferred_creation_);
+  for (const EntityId& id : objects)
+    if (auto* o = static_cast<Object*>(rt_.store_.Resolve(id))) rt_.RunCreationHooks(o);
+}
+
+void Runtime::OnActiveChanged(Object* object) {
+  // Recompute active-in-hierarchy below `object`, then run hooks for what changed.
+  std::vector<Object*> activated, deactivated;
+  auto update = [&](auto& self, Object* o) -> void {
+    bool now = o->active_self_ && (!o->parent_ || o->parent_->active_in_hierarchy_);
+    if (now != o->active_in_hierarchy_) {
+      o->active_in_hierarchy_ = now;
+      (now ? activated : deactivated).push_back(o);
+    }
+    for (Object* c : o->children_) self(self, c);
+  };
+  update(update, object);
+  for (Object* o : deactivated) {
+    std::vector<Ref<Component>> comps(o->components_.begin(), o->components_.end());
+    for (auto& r : comps)
+      if (Component* c = r.Get()) DisableIfDue(c);
+    routines_.StopAllOfObject(o->Id());
+  }
+  if (activated.empty()) return;
+  if (construction_depth_ > 0) {
+    deferred_creation_.push_back(object->Id());
+    return;
+  }
+  std::vector<Ref<Component>> comps;
+  for (Object* o : activated)
+    for (Component* c : o->components_) comps.emplace_back(c);
+  for (auto& r : comps)
+    if (Component* c = r.Get()) Awaken(c);
+  for (auto& r : comps)
+    if (Component* c = r.Get()) EnableIfDue(c);
+}
+
+// --- destruction ---
+
+void Runtime::MarkSubtree(Object* object) {
+  object->VisitSubtree([](Object* o) {
+    o->marked_for_destroy_ = true;
+    for (Component* c : o->components_) c->marked_for_destroy_ = true;
+  });
+}
+
+void Runtime::Destroy(Entity* entity, float delay) {
+  if (!Check(entity != nullptr, "Destroy: nothing to destroy", LogLevel::Warning)) return;
+  if (delay > 0) {
+    EntityId id = entity->Id();
+    delayed_.AddAction(id, clock_.TimeExact(), delay, [this, id] {
+      if (Entity* e = store_.Resolve(id)) Destroy(e, 0);
+    });
+    return;
+  }
+  if (entity->marked_for_destroy_ && dynamic_cast<Object*>(entity) == nullptr) return;
+  if (auto* o = dynamic_cast<Object*>(entity))
+    MarkSubtree(o);
+  else
+    entity->marked_for_destroy_ = true;
+  destroy_queue_.push_back(entity->Id());
+}
+
+void Runtime::DestroyImmediate(Entity* entity) {
+  if (!Check(entity != nullptr, "DestroyImmediate: nothing to destroy", LogLevel::Warning)) return;
+  if (auto* o = dynamic_cast<Object*>(entity)) MarkSubtree(o);
+  DestroyNow(entity);
+}
+
+void Runtime::DestroyNow(Entity* entity) {
+  if (auto* o = dynamic_cast<Object*>(entity)) {
+    std::vector<Object*> dead;
+    Teardown(o, dead);
+    ReleaseDead(dead);
+  } else if (auto* c = dynamic_cast<Component*>(entity)) {
+    DestroyComponentNow(c, true);
+  } else {
+    entity->marked_for_destroy_ = true;
+    for (FrameSystem* s : systems_) s->OnEntityDestroyed(*entity);
+    delayed_.CancelAll(entity->Id());
+    store_.Release(entity->Id());
+  }
+}
+
+void Runtime::DestroyComponentNow(Component* c, bool detach_from_object) {
+  if (c->destroyed_) return;
+  c->marked_for_destroy_ = true;
+  c->destroyed_ = true;  // from here on no hook but the two below
+  if (c->enable_state_) {
+    c->enable_state_ = false;
+    Guard(c, "OnDisable", [c] { c->OnDisable(); });
+  }
+  if (c->created_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+  EntityId id = c->Id();
+  routines_.StopAllOf(id);
+  delayed_.CancelAll(id);
+  for (FrameSystem* s : systems_) s->OnEntityDestroyed(*c);
+  if (detach_from_object && !c->object_->dying_) std::erase(c->object_->components_, c);
+  components_[c->registry_index_] = nullptr;
+  ++removed_components_;
+  store_.Release(id);
+}
+
+void Runtime::Teardown(Object* o, std::vector<Object*>& dead) {
+  if (o->dying_) return;
+  o->dying_ = true;
+  o->marked_for_destroy_ = true;
+  // Children first, in order; hooks may add children or components, which go too.
+  for (std::size_t i = 0; i < o->children_.size(); ++i) Teardown(o->children_[i], dead);
+  for (std::size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i], false);
+  for (std::size_t i = 0; i < o->children_.size(); ++i) Teardown(o->children_[i], dead);
+  o->components_.clear();
+  routines_.StopAllOfObject(o->Id());
+  delayed_.CancelAll(o->Id());
+  for (FrameSystem* s : systems_) s->OnEntityDestroyed(*o);
+  dead.push_back(o);
+}
+
+void Runtime::ReleaseDead(std::vector<Object*>& dead) {
+  // Detach in one pass per parent (and one over the roots), then free the slots.
+  bool any_root = false;
+  std::vector<Object*> parents;
+  for (Object* o : dead) {
+    if (!o->parent_)
+      any_root = true;
+    else if (!o->parent_->dying_ && std::find(parents.begin(), parents.end(), o->parent_) == parents.end())
+      parents.push_back(o->parent_);
+  }
+  for (Object* p : parents) std::erase_if(p->children_, [](Object* c) { return c->dying_; });
+  if (any_root) std::erase_if(roots_, [](Object* r) { return r->dying_; });
+  for (Object* o : dead) store_.Release(o->Id());
+  dead.clear();
+}
+
+void Runtime::FlushDestroyed() {
+  std::vector<Object*>& dead = dead_scratch_;
+  while (!destroy_queue_.empty()) {
+    destroy_scratch_.swap(destroy_queue_);
+    for (const EntityId& id : destroy_scratch_) {
+      Entity* e = store_.Resolve(id);
+      if (!e) continue;
+      if (auto* o = dynamic_cast<Object*>(e))
+        Teardown(o, dead);
+      else
+        DestroyNow(e);
+    }
+    destroy_scratch_.clear();
+    ReleaseDead(dead);
+  }
+  if (removed_components_ > 0) {
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registry_index_ = i;
+    removed_components_ = 0;
+  }
+}
+
+// --- messages ---
+
+bool Runtime::CallMethod(Component* c, std::string_view name, const Value& arg, bool log_missing) {
+  if (!c) return false;
+  const MethodInfo* m = c->type_->FindMethod(name);
+  if (!m) {
+    if (log_missing)
+      log_.Write(LogLevel::Error, "the type " + c->type_->Name() + " has no method " + std::string(name), c->GetName());
+    return false;
+  }
+  Value coerced;
+  if (!CoerceValue(arg, m->arg, coerced)) {
+    log_.Write(LogLevel::Error,
+               "the method " + c->type_->Name() + "." + m->name + " takes " + ValueKindName(m->arg) + ", not " +
+                   ValueKindName(KindOf(arg)),
+               c->GetName());
+    return false;
+  }
+  if (m->routine) {
+    Routine r;
+    Guard(c, m->name.c_str(), [&] { r = m->routine(*c, coerced); });
+    if (r.Valid()) routines_.Start(std::move(r), c->Id(), c->object_->Id());
+  } else {
+    Guard(c, m->name.c_str(), [&] { m->call(*c, coerced); });
+  }
+  return true;
+}
+
+bool Runtime::SendMessage(Object* object, std::string_view name, const Value& arg, bool required) {
+  bool received = false;
+  if (object && object->ActiveInHierarchy()) {
+    std::vector<Ref<Component>> comps(object->components_.begin(), object->components_.end());
+    for (auto& r : comps) {
+      Component* c = r.Get();
+      if (c && c->type_->FindMethod(name)) received |= CallMethod(c, name, arg, false);
+    }
+  }
+  if (!received && required)
+    log_.Write(LogLevel::Error, "SendMessage " + std::string(name) + " has no receiver!",
+               object ? object->GetName() : std::string());
+  return received;
+}
+
+bool Runtime::SendMessageUpwards(Object* object, std::string_view name, const Value& arg, bool required) {
+  bool received = false;
+  for (Ref<Object> o(object); o; o = Ref<Object>(o->Parent())) received |= SendMessage(o.Get(), name, arg, false);
+  if (!received && required)
+    log_.Write(LogLevel::Error, "SendMessageUpwards " + std::string(name) + " has no receiver!",
+               object ? object->GetName() : std::string());
+  return received;
+}
+
+bool Runtime::BroadcastMessage(Object* object, std::string_view name, const Value& arg, bool required) {
+  bool received = false;
+  if (object) {
+    std::vector<Ref<Object>> order;
+    object->VisitSubtree([&](Object* o) { order.emplace_back(o); });
+    for (auto& r : order)
+      if (Object* o = r.Get()) received |= SendMessage(o, name, arg, false);
+  }
+  if (!received && required)
+    log_.Write(LogLevel::Error, "BroadcastMessage " + std::string(name) + " has no receiver!",
+               object ? object->GetName() : std::string());
+  return received;
+}
+
+void Runtime::BroadcastAll(std::string_view name, const Value& arg) {
+  std::vector<Ref<Component>> comps;
+  for (Component* c : components_)
+    if (c && c->object_->ActiveInHierarchy() && c->type_->FindMethod(name)) comps.emplace_back(c);
+  for (auto& r : comps)
+    if (Component* c = r.Get(); c && c->object_->ActiveInHierarchy()) CallMethod(c, name, arg, false);
+}
+
+// --- the frame ---
+
+void Runtime::Step(float real_delta) {
+  // 1. clocks
+  clock_.BeginFrame(real_delta);
+  // 2. incoming native messages
+  for (FrameSystem* s : systems_) s->DeliverIncoming();
+  // 3. fixed steps
+  while (clock_.TakeFixedStep()) {
+    RunStarts();
+    ForEachLive([this](Component* c) {
+      if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
+        Guard(c, "OnFixedStep", [c] { c->OnFixedStep(); });
+    });
+    routines_.ResumeFixedStep();
+    for (FrameSystem* s : systems_) s->PhysicsStep(clock_.FixedStep());
+  }
+  clock_.EndFixedSteps();
+  // 4. input
+  for (FrameSystem* s : systems_) s->DispatchInput();
+  // 5. starts, per-frame hooks
+  RunStarts();
+  ForEachLive([this](Component* c) {
+    if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_) Guard(c, "OnFrame", [c] { c->OnFrame(); });
+  });
+  // 6. delayed calls
+  delayed_.RunDue(clock_.TimeExact());
+  // 7. routines
+  routines_.ResumeFrame();
+  // 8. tweens; 9. animation
+  for (FrameSystem* s : systems_) s->StepTweens();
+  for (FrameSystem* s : systems_) s->StepAnimation();
+  // 10. after-frame hooks, layout
+  ForEachLive([this](Component* c) {
+    if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
+      Guard(c, "OnAfterFrame", [c] { c->OnAfterFrame(); });
+  });
+  for (FrameSystem* s : systems_) s->Layout();
+  // 11. renders
+  for (FrameSystem* s : systems_) s->Render();
+  // 12. end-of-frame routines
+  routines_.ResumeEndOfFrame();
+  // 13. destruction flush
+  FlushDestroyed();
+  // 14. scene loads
+  for (FrameSystem* s : systems_) s->ApplySceneLoads();
+}
+
+void Runtime::SetFocus(bool focused) {
+  std::vector<Ref<Component>> comps;
+  for (Component* c : components_)
+    if (c && c->IsActiveAndEnabled()) comps.emplace_back(c);
+  for (auto& r : comps)
+    if (Component* c = r.Get()) Guard(c, "OnFocus", [c, focused] { c->OnFocus(focused); });
+}
+
+void Runtime::SetPause(bool paused) {
+  std::vector<Ref<Component>> comps;
+  for (Component* c : components_)
+    if (c && c->IsActiveAndEnabled()) comps.emplace_back(c);
+  for (auto& r : comps)
+    if (Component* c = r.Get()) Guard(c, "OnPause", [c, paused] { c->OnPause(paused); });
+}
+
+void Runtime::Shutdown() {
+  if (shut_down_) return;
+  shut_down_ = true;
+  // Hooks may make new objects while they go; keep going until none is left.
+  for (int round = 0; round < 8 && !roots_.empty(); ++round) {
+    std::vector<Ref<Object>> roots(roots_.begin(), roots_.end());
+    for (auto& r : roots)
+      if (Object* o = r.Get()) DestroyImmediate(o);
+    FlushDestroyed();
+  }
+  systems_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,237 @@
+#pragma once
+// eng::Runtime owns everything of one run: the slot store, clocks, objects, components,
+// delayed calls, routines, the log, random sources and the engine modules plugged into
+// the frame. It is the scoped current instance (Runtime::Current()) from construction to
+// destruction.
+//
+// The frame (Step), in this order:
+//   1 clocks advance          2 incoming native messages   3 fixed steps (starts, hooks,
+//   fixed-step routines, physics)   4 input dispatch   5 starts, per-frame hooks
+//   6 due delayed calls   7 routines   8 tweens   9 animation   10 after-frame hooks,
+//   layout   11 renders   12 end-of-frame routines   13 destruction flush
+//   14 scene loads.
+//
+// Lifecycle: adding a component to an active object runs its creation hook at once, then
+// its enable hook; on an inactive object creation waits for the first activation. Inside
+// a ConstructionScope (templates, scene files) hooks wait until the scope ends, then run
+// for the whole tree: every creation hook in pre-order, then every enable hook. Start runs
+// once, at the next start point (before fixed steps and before per-frame hooks), while
+// active and enabled. Destroy marks; the thing stays fully present until the flush.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/check.h"
+#include "engine/core/component.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/slot_store.h"
+#include "engine/core/type_registry.h"
+#include "engine/sched/delayed_calls.h"
+#include "engine/sched/routine_scheduler.h"
+#include "engine/time/clock.h"
+
+namespace eng {
+
+// An engine module that takes part in the frame. Every hook is optional.
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  virtual void DeliverIncoming() {}
+  virtual void PhysicsStep(float /*h*/) {}
+  virtual void DispatchInput() {}
+  virtual void StepTweens() {}
+  virtual void StepAnimation() {}
+  virtual void Layout() {}
+  virtual void Render() {}
+  virtual void ApplySceneLoads() {}
+  // Called during the flush, before the entity's slot is freed.
+  virtual void OnEntityDestroyed(const Entity& /*entity*/) {}
+};
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The live runtime (nullptr when there is none).
+  static Runtime* Current();
+
+  SlotStore& Store() { return store_; }
+  Log& GetLog() { return log_; }
+  TypeRegistry& Types() { return types_; }
+  Clock& GetClock() { return clock_; }
+  const Clock& GetClock() const { return clock_; }
+  DelayedCalls& Delayed() { return delayed_; }
+  RoutineScheduler& Routines() { return routines_; }
+  Random& GetRandom() { return random_; }
+  SecureRandom& GetSecureRandom() { return secure_random_; }
+  LayerTable& Layers() { return layers_; }
+
+  void AddSystem(FrameSystem* system);
+  void RemoveSystem(FrameSystem* system);
+
+  // --- objects ---
+  // An empty active object at the root (or under `parent`, local values reset).
+  Object* CreateObject(std::string name = "New Object", Object* parent = nullptr);
+  // Marks for destruction at this frame's flush, or after `delay` game seconds.
+  void Destroy(Entity* entity, float delay = 0);
+  template <class T>
+  void Destroy(const Ref<T>& ref, float delay = 0) {
+    Entity* e = ref.Get();
+    if (Check(e != nullptr, "Destroy: the object is already gone", LogLevel::Warning)) Destroy(e, delay);
+  }
+  // Destroys at once, hooks included.
+  void DestroyImmediate(Entity* entity);
+  // Keeps a root object (detached from its parent first) across scene loads.
+  void MarkPersistent(Object* object);
+
+  // Active objects only: by name anywhere (roots in order, each subtree in pre-order), or
+  // by a slash path from a root ("UI Root/Screen_TopLeft"), active along the whole path.
+  Object* Find(std::string_view name_or_path) const;
+  const std::vector<Object*>& Roots() const { return roots_; }
+  std::vector<Object*> FindWithTag(std::string_view tag) const;
+  // Every live component of the loaded scenes in creation order (for scene-wide queries).
+  template <class T>
+  T* FindComponent(bool include_inactive = false) const;
+  template <class T>
+  std::vector<T*> FindComponents(bool include_inactive = false) const;
+
+  // Which scene new objects join (the scene module sets it while it builds a scene).
+  int ActiveScene() const { return active_scene_; }
+  void SetActiveScene(int scene) { active_scene_ = scene; }
+  int ConstructingScene() const { return constructing_scene_ ? constructing_scene_ : active_scene_; }
+  void SetConstructingScene(int scene) { constructing_scene_ = scene; }
+
+  // Holds back creation and enable hooks of everything made while it lives.
+  class ConstructionScope {
+   public:
+    explicit ConstructionScope(Runtime& rt) : rt_(rt) { ++rt_.construction_depth_; }
+    ~ConstructionScope();
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+   private:
+    Runtime& rt_;
+  };
+
+  // --- messages by name (inactive objects receive none; disabled components do) ---
+  // To every component of the object; `required` logs an error when nobody has it.
+  bool SendMessage(Object* object, std::string_view name, const Value& arg = {}, bool required = false);
+  // The object, then its ancestors.
+  bool SendMessageUpwards(Object* object, std::string_view name, const Value& arg = {}, bool required = false);
+  // The object and its active subtree.
+  bool BroadcastMessage(Object* object, std::string_view name, const Value& arg = {}, bool required = false);
+  // Every active object of the loaded scenes.
+  void BroadcastAll(std::string_view name, const Value& arg = {});
+  // Calls one component's method by name. Logs an error naming the type and the method
+  // when the type has none or the argument does not fit (when `log_missing`).
+  bool CallMethod(Component* component, std::string_view name, const Value& arg, bool log_missing = true);
+
+  // --- the frame ---
+  void Step(float real_delta = 1.0f / 60.0f);
+  void SetFocus(bool focused);
+  void SetPause(bool paused);
+  // Destroys every object with its hooks; the destructor calls it.
+  void Shutdown();
+
+  // Runs a hook, catching and logging what it throws.
+  template <class F>
+  void Guard(Component* c, const char* hook, F&& f);
+  void Guard(const char* what, const std::function<void()>& f);
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend TypeRegistry& RuntimeTypes(Runtime&);
+
+  void Register(Component* c);
+  void Awaken(Component* c);
+  void EnableIfDue(Component* c);
+  void DisableIfDue(Component* c);
+  void QueueStart(Component* c);
+  void RunStarts();
+  void OnActiveChanged(Object* object);
+  void RunCreationHooks(Object* root);
+  void MarkSubtree(Object* object);
+  void DestroyNow(Entity* entity);
+  void Teardown(Object* object, std::vector<Object*>& dead);
+  void ReleaseDead(std::vector<Object*>& dead);
+  void DestroyComponentNow(Component* c, bool detach_from_object);
+  void FlushDestroyed();
+  void DetachFromParent(Object* object);
+  void ReportHookError(Component* c, const char* hook, const char* what);
+  template <class F>
+  void ForEachLive(F&& f);
+
+  SlotStore store_;
+  Log log_;
+  TypeRegistry types_;
+  Clock clock_;
+  DelayedCalls delayed_;
+  RoutineScheduler routines_;
+  Random random_;
+  SecureRandom secure_random_;
+  LayerTable layers_;
+
+  std::vector<FrameSystem*> systems_;
+  std::vector<Object*> roots_;
+  std::vector<Component*> components_;  // creation order; nullptr where one was removed
+  std::size_t removed_components_ = 0;
+  std::vector<EntityId> pending_starts_;
+  std::vector<EntityId> starts_scratch_;
+  std::vector<EntityId> destroy_queue_;
+  std::vector<EntityId> destroy_scratch_;
+  std::vector<Object*> dead_scratch_;
+  std::vector<EntityId> deferred_creation_;
+  int construction_depth_ = 0;
+  int active_scene_ = 1;
+  int constructing_scene_ = 0;
+  bool shut_down_ = false;
+
+  Runtime* previous_;
+};
+
+template <class F>
+void Runtime::Guard(Component* c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ReportHookError(c, hook, e.what());
+  } catch (...) {
+    ReportHookError(c, hook, "unknown exception");
+  }
+}
+
+template <class F>
+void Runtime::ForEachLive(F&& f) {
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Component* c = components_[i]) f(c);
+}
+
+template <class T>
+T* Runtime::FindComponent(bool include_inactive) const {
+  for (Component* c : components_)
+    if (c && (include_inactive || c->IsActiveAndEnabled()))
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Runtime::FindComponents(bool include_inactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_)
+    if (c && (include_inactive || c->IsActiveAndEnabled()))
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  return out;
+}
+
+}  // namespace eng

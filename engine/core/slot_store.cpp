@@ -1,0 +1,50 @@
+#include "engine/core/slot_store.h"
+
+#include <atomic>
+
+namespace eng {
+namespace {
+std::atomic<std::uint32_t> g_next_store_id{1};
+SlotStore* g_current_store = nullptr;
+}  // namespace
+
+std::string Entity::Describe() const { return GetName() + " (" + KindName() + ")"; }
+
+SlotStore::SlotStore() : store_id_(g_next_store_id++) {}
+
+SlotStore::~SlotStore() {
+  // Entities may reach other entities through handles while they go; clear slot by slot.
+  for (auto& s : slots_) s.entity.reset();
+}
+
+Entity* SlotStore::Insert(std::unique_ptr<Entity> entity) {
+  std::uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[index];
+  s.entity = std::move(entity);
+  s.entity->id_ = EntityId{store_id_, index, s.generation};
+  s.entity->instance_id_ = next_instance_id_++;
+  ++live_;
+  return s.entity.get();
+}
+
+void SlotStore::Release(const EntityId& id) {
+  if (!Resolve(id)) return;
+  Slot& s = slots_[id.slot];
+  ++s.generation;  // handles read as none from here on, even during the entity's destructor
+  std::unique_ptr<Entity> doomed = std::move(s.entity);
+  free_.push_back(id.slot);
+  --live_;
+  doomed.reset();
+}
+
+SlotStore* SlotStore::Current() { return g_current_store; }
+void SlotStore::SetCurrent(SlotStore* store) { g_current_store = store; }
+
+}  // namespace eng

@@ -1,0 +1,130 @@
+#include "engine/core/transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/object.h"
+#include "engine/math/rotation.h"
+
+namespace eng {
+namespace {
+Vec3 SafeDivide(Vec3 a, Vec3 b) {
+  auto div = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
+  return Vec3(div(a.x, b.x), div(a.y, b.y), div(a.z, b.z));
+}
+Quat SafeNormalize(Quat q) {
+  float len = glm::length(q);
+  return len > 0.0f ? q / len : QuatIdentity();
+}
+// Look rotation in our left-handed frame: +z forward, +y up.
+Quat LookRotation(Vec3 forward, Vec3 up) {
+  float len = glm::length(forward);
+  if (len <= 0.0f) return QuatIdentity();
+  Vec3 f = forward / len;
+  Vec3 r = glm::cross(up, f);
+  if (glm::length(r) < 1e-6f) r = glm::cross(std::fabs(f.y) < 0.999f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), f);
+  r = glm::normalize(r);
+  Vec3 u = glm::cross(f, r);
+  glm::mat3 m(r, u, f);  // columns: right, up, forward
+  return glm::quat_cast(m);
+}
+}  // namespace
+
+const Transform* Transform::ParentTransform() const {
+  Object* p = owner_.Parent();
+  return p ? &p->GetTransform() : nullptr;
+}
+
+Vec3 Transform::LocalEulerAngles() const { return EulerFromQuat(local_rotation_); }
+void Transform::SetLocalEulerAngles(Vec3 d) { local_rotation_ = QuatFromEuler(d); }
+
+Mat4 Transform::LocalToWorldMatrix() const {
+  Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(SafeNormalize(local_rotation_)) *
+               glm::scale(Mat4(1.0f), local_scale_);
+  const Transform* p = ParentTransform();
+  return p ? p->LocalToWorldMatrix() * local : local;
+}
+
+Mat4 Transform::WorldToLocalMatrix() const {
+  // Inverse by parts, so a zero scale gives zeros instead of a singular inverse.
+  Mat4 inv = glm::scale(Mat4(1.0f), SafeDivide(Vec3(1), local_scale_)) *
+             glm::mat4_cast(glm::conjugate(SafeNormalize(local_rotation_))) *
+             glm::translate(Mat4(1.0f), -local_position_);
+  const Transform* p = ParentTransform();
+  return p ? inv * p->WorldToLocalMatrix() : inv;
+}
+
+Vec3 Transform::Position() const {
+  const Transform* p = ParentTransform();
+  return p ? p->TransformPoint(local_position_) : local_position_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  const Transform* p = ParentTransform();
+  local_position_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::Rotation() const {
+  const Transform* p = ParentTransform();
+  return p ? p->Rotation() * local_rotation_ : local_rotation_;
+}
+
+void Transform::SetRotation(Quat world) {
+  const Transform* p = ParentTransform();
+  local_rotation_ = p ? glm::inverse(SafeNormalize(p->Rotation())) * world : world;
+}
+
+Vec3 Transform::EulerAngles() const { return EulerFromQuat(Rotation()); }
+void Transform::SetEulerAngles(Vec3 d) { SetRotation(QuatFromEuler(d)); }
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+Vec3 Transform::LossyScale() const {
+  const Transform* p = ParentTransform();
+  return p ? p->LossyScale() * local_scale_ : local_scale_;
+}
+
+Vec3 Transform::Forward() const { return Rotation() * Vec3(0, 0, 1); }
+Vec3 Transform::Up() const { return Rotation() * Vec3(0, 1, 0); }
+Vec3 Transform::Right() const { return Rotation() * Vec3(1, 0, 0); }
+
+Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformDirection(Vec3 local) const { return Rotation() * local; }
+Vec3 Transform::TransformVector(Vec3 local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 0.0f)); }
+Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocalMatrix() * Vec4(world, 1.0f)); }
+Vec3 Transform::InverseTransformDirection(Vec3 world) const {
+  return glm::inverse(SafeNormalize(Rotation())) * world;
+}
+Vec3 Transform::InverseTransformVector(Vec3 world) const { return Vec3(WorldToLocalMatrix() * Vec4(world, 0.0f)); }
+
+void Transform::Translate(Vec3 delta, Space space) {
+  SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(Vec3 euler, Space space) {
+  Quat q = QuatFromEuler(euler);
+  if (space == Space::Self)
+    local_rotation_ = local_rotation_ * q;
+  else
+    SetRotation(q * Rotation());
+}
+
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+  Quat q = QuatAngleAxis(degrees, axis);
+  SetPosition(point + q * (Position() - point));
+  SetRotation(q * Rotation());
+}
+
+void Transform::LookAt(Vec3 target, Vec3 up) { SetRotation(LookRotation(target - Position(), up)); }
+
+void Transform::Reset() {
+  local_position_ = Vec3(0);
+  local_rotation_ = QuatIdentity();
+  local_scale_ = Vec3(1);
+}
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#pragma once
+// The placement of an object: local values relative to its parent, world values derived
+// through the parents at each read (nothing is cached, so a moved parent is seen at once).
+
+#include "engine/math/types.h"
+
+namespace eng {
+
+class Object;
+
+enum class Space { World, Self };
+
+class Transform {
+ public:
+  explicit Transform(Object& owner) : owner_(owner) {}
+
+  Vec3 LocalPosition() const { return local_position_; }
+  void SetLocalPosition(Vec3 p) { local_position_ = p; }
+  Quat LocalRotation() const { return local_rotation_; }
+  void SetLocalRotation(Quat q) { local_rotation_ = q; }
+  Vec3 LocalScale() const { return local_scale_; }
+  void SetLocalScale(Vec3 s) { local_scale_ = s; }
+  Vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(Vec3 degrees);
+
+  Vec3 Position() const;
+  void SetPosition(Vec3 world);
+  Quat Rotation() const;
+  void SetRotation(Quat world);
+  Vec3 EulerAngles() const;
+  void SetEulerAngles(Vec3 degrees);
+  void SetPositionAndRotation(Vec3 world_position, Quat world_rotation);
+  // The scale seen in world space (exact without skew).
+  Vec3 LossyScale() const;
+
+  Vec3 Forward() const;
+  Vec3 Up() const;
+  Vec3 Right() const;
+
+  Mat4 LocalToWorldMatrix() const;
+  Mat4 WorldToLocalMatrix() const;
+  Vec3 TransformPoint(Vec3 local) const;       // scale included
+  Vec3 TransformDirection(Vec3 local) const;   // rotation only
+  Vec3 TransformVector(Vec3 local) const;      // rotation and scale
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 InverseTransformDirection(Vec3 world) const;
+  Vec3 InverseTransformVector(Vec3 world) const;
+
+  void Translate(Vec3 delta, Space space = Space::Self);
+  void Rotate(Vec3 euler_degrees, Space space = Space::Self);
+  void RotateAround(Vec3 point, Vec3 axis, float degrees);
+  void LookAt(Vec3 world_target, Vec3 world_up = Vec3(0, 1, 0));
+
+  void Reset();  // position 0, identity, scale 1
+
+ private:
+  const Transform* ParentTransform() const;
+  Object& owner_;
+  Vec3 local_position_{0, 0, 0};
+  Quat local_rotation_{1, 0, 0, 0};
+  Vec3 local_scale_{1, 1, 1};
+};
+
+}  // namespace eng

@@ -1,0 +1,150 @@
+#include "engine/sched/delayed_calls.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+// Min-heap on (due, seq).
+bool Later(const auto& a, const auto& b) {
+  return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
+}  // namespace
+
+std::uint32_t DelayedCalls::NewEntry(const EntityId& owner, double due) {
+  std::uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(entries_.size());
+    entries_.emplace_back();
+  }
+  Entry& e = entries_[index];
+  e = Entry{};
+  e.owner = owner;
+  e.due = due;
+  e.seq = next_seq_++;
+  e.live = true;
+  ++live_;
+  by_owner_[owner].push_back(index);
+  return index;
+}
+
+void DelayedCalls::Push(std::uint32_t index) {
+  heap_.push_back({entries_[index].due, entries_[index].seq, index});
+  std::push_heap(heap_.begin(), heap_.end(), [](const HeapItem& a, const HeapItem& b) { return Later(a, b); });
+}
+
+void DelayedCalls::Free(std::uint32_t index) {
+  Entry& e = entries_[index];
+  if (!e.live) return;
+  e.live = false;
+  --live_;
+  auto it = by_owner_.find(e.owner);
+  if (it != by_owner_.end()) {
+    std::erase(it->second, index);
+    if (it->second.empty()) by_owner_.erase(it);
+  }
+  e.name.clear();
+  e.action = nullptr;
+  // The heap item stays until it surfaces; a stale item is recognised by its seq.
+}
+
+void DelayedCalls::Add(const EntityId& owner, std::string name, double now, float delay) {
+  std::uint32_t i = NewEntry(owner, now + std::max(delay, 0.0f));
+  entries_[i].name = std::move(name);
+  Push(i);
+}
+
+void DelayedCalls::AddRepeating(const EntityId& owner, std::string name, double now, float delay, float period) {
+  std::uint32_t i = NewEntry(owner, now + std::max(delay, 0.0f));
+  entries_[i].name = std::move(name);
+  entries_[i].repeating = true;
+  entries_[i].period = std::max(period, 0.0f);
+  Push(i);
+}
+
+void DelayedCalls::AddAction(const EntityId& owner, double now, float delay, std::function<void()> action) {
+  std::uint32_t i = NewEntry(owner, now + std::max(delay, 0.0f));
+  entries_[i].action = std::move(action);
+  Push(i);
+}
+
+void DelayedCalls::Cancel(const EntityId& owner, std::string_view name) {
+  auto it = by_owner_.find(owner);
+  if (it == by_owner_.end()) return;
+  std::vector<std::uint32_t> doomed;
+  for (std::uint32_t i : it->second)
+    if (!entries_[i].action && entries_[i].name == name) doomed.push_back(i);
+  for (std::uint32_t i : doomed) Free(i);
+}
+
+void DelayedCalls::CancelAll(const EntityId& owner) {
+  auto it = by_owner_.find(owner);
+  if (it == by_owner_.end()) return;
+  std::vector<std::uint32_t> doomed = it->second;
+  for (std::uint32_t i : doomed) Free(i);
+}
+
+bool DelayedCalls::IsPending(const EntityId& owner, std::string_view name) const {
+  auto it = by_owner_.find(owner);
+  if (it == by_owner_.end()) return false;
+  for (std::uint32_t i : it->second)
+    if (!entries_[i].action && entries_[i].name == name) return true;
+  return false;
+}
+
+bool DelayedCalls::IsPending(const EntityId& owner) const {
+  auto it = by_owner_.find(owner);
+  if (it == by_owner_.end()) return false;
+  for (std::uint32_t i : it->second)
+    if (!entries_[i].action) return true;
+  return false;
+}
+
+bool DelayedCalls::IsRepeating(const EntityId& owner, std::string_view name) const {
+  auto it = by_owner_.find(owner);
+  if (it == by_owner_.end()) return false;
+  for (std::uint32_t i : it->second)
+    if (entries_[i].repeating && entries_[i].name == name) return true;
+  return false;
+}
+
+void DelayedCalls::RunDue(double now) {
+  const std::uint64_t made_before = next_seq_;
+  auto later = [](const HeapItem& a, const HeapItem& b) { return Later(a, b); };
+  while (!heap_.empty() && heap_.front().due <= now && heap_.front().seq < made_before) {
+    std::pop_heap(heap_.begin(), heap_.end(), later);
+    HeapItem item = heap_.back();
+    heap_.pop_back();
+    Entry& e = entries_[item.index];
+    if (!e.live || e.seq != item.seq) continue;  // cancelled, or the slot was reused
+    EntityId owner = e.owner;
+    if (e.repeating) {
+      // Rescheduled before the call, so the callback can cancel its own repeat.
+      e.due += e.period;
+      e.seq = next_seq_++;
+      Push(item.index);
+      std::string name = e.name;
+      invoker_(owner, name);
+    } else if (e.action) {
+      std::function<void()> action = std::move(e.action);
+      Free(item.index);
+      action();
+    } else {
+      std::string name = std::move(e.name);
+      Free(item.index);
+      invoker_(owner, name);
+    }
+  }
+}
+
+std::vector<DelayedCalls::PendingCall> DelayedCalls::Pending() const {
+  std::vector<PendingCall> out;
+  for (const Entry& e : entries_)
+    if (e.live) out.push_back({e.owner, e.action ? std::string("(internal)") : e.name, e.due, e.period, e.repeating});
+  std::sort(out.begin(), out.end(), [](const PendingCall& a, const PendingCall& b) { return a.due < b.due; });
+  return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+#pragma once
+// Delayed and repeating calls, on game time. Due calls run in due-time order, then in
+// the order they were made; a call made while the due calls run waits for the next frame.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/entity.h"
+#include "engine/core/ref.h"
+
+namespace eng {
+
+class DelayedCalls {
+ public:
+  // Runs a call: the owner's method of that name (or `action` for internal calls).
+  using Invoker = std::function<void(const EntityId& owner, const std::string& name)>;
+  explicit DelayedCalls(Invoker invoker) : invoker_(std::move(invoker)) {}
+
+  void Add(const EntityId& owner, std::string name, double now, float delay);
+  void AddRepeating(const EntityId& owner, std::string name, double now, float delay, float period);
+  // Internal calls (timed destruction and the like), tied to an owner's lifetime.
+  void AddAction(const EntityId& owner, double now, float delay, std::function<void()> action);
+
+  void Cancel(const EntityId& owner, std::string_view name);
+  void CancelAll(const EntityId& owner);
+  bool IsPending(const EntityId& owner, std::string_view name) const;
+  bool IsPending(const EntityId& owner) const;
+  bool IsRepeating(const EntityId& owner, std::string_view name) const;
+  std::size_t PendingCount() const { return live_; }
+
+  void RunDue(double now);
+
+  struct PendingCall {
+    EntityId owner;
+    std::string name;
+    double due;
+    float period;
+    bool repeating;
+  };
+  std::vector<PendingCall> Pending() const;  // for tests and debugging
+
+ private:
+  struct Entry {
+    EntityId owner;
+    std::string name;
+    std::function<void()> action;
+    double due = 0;
+    float period = 0;
+    std::uint64_t seq = 0;
+    bool repeating = false;
+    bool live = false;
+  };
+  struct HeapItem {
+    double due;
+    std::uint64_t seq;
+    std::uint32_t index;
+  };
+  std::uint32_t NewEntry(const EntityId& owner, double due);
+  void Push(std::uint32_t index);
+  void Free(std::uint32_t index);
+
+  Invoker invoker_;
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> free_;
+  std::vector<HeapItem> heap_;
+  std::unordered_map<EntityId, std::vector<std::uint32_t>, EntityIdHash> by_owner_;
+  std::uint64_t next_seq_ = 1;
+  std::size_t live_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,215 @@
+#include "engine/sched/routine_scheduler.h"
+
+#include <algorithm>
+
+#include "engine/time/clock.h"
+
+namespace eng {
+namespace {
+RoutineScheduler* g_current = nullptr;
+const EntityId kNoId{};
+
+RoutineWait& WaitOf(Routine::Handle h) { return h.promise().wait; }
+
+using Phase = RoutineScheduler::ResumePoint;
+Phase PhaseOf(WaitKind k) {
+  switch (k) {
+    case WaitKind::FixedStep: return Phase::FixedStep;
+    case WaitKind::EndOfFrame: return Phase::EndOfFrame;
+    case WaitKind::None: return Phase::None;
+    default: return Phase::Frame;
+  }
+}
+
+RoutineScheduler& Scheduler() {
+  // A routine can only suspend while a runtime resumes it.
+  return *RoutineScheduler::Current();
+}
+}  // namespace
+
+RoutineScheduler* RoutineScheduler::Current() { return g_current; }
+void RoutineScheduler::SetCurrent(RoutineScheduler* s) { g_current = s; }
+
+RoutineScheduler::RoutineScheduler(const Clock& clock, ErrorSink on_error)
+    : clock_(clock), on_error_(std::move(on_error)) {}
+
+RoutineScheduler::~RoutineScheduler() {
+  for (auto& r : records_)
+    if (r.handle) r.handle.destroy();
+}
+
+const EntityId& RoutineScheduler::RunningOwner() const {
+  return running_ ? records_[running_index_].owner : kNoId;
+}
+const EntityId& RoutineScheduler::RunningOwnerObject() const {
+  return running_ ? records_[running_index_].owner_object : kNoId;
+}
+
+RoutineId RoutineScheduler::Start(Routine routine, const EntityId& owner, const EntityId& owner_object) {
+  Routine::Handle h = routine.Release();
+  if (!h) return 0;
+  RoutineId id = next_id_++;
+  records_.push_back(Record{id, h, owner, owner_object});
+  Resume(records_.size() - 1);
+  const Record* r = Find(id);
+  return r && !r->done ? id : 0;
+}
+
+RoutineScheduler::Record* RoutineScheduler::Find(RoutineId id) {
+  for (auto& r : records_)
+    if (r.id == id) return &r;
+  return nullptr;
+}
+const RoutineScheduler::Record* RoutineScheduler::Find(RoutineId id) const {
+  for (const auto& r : records_)
+    if (r.id == id) return &r;
+  return nullptr;
+}
+
+bool RoutineScheduler::IsRunning(RoutineId id) const {
+  const Record* r = Find(id);
+  return r && !r->done;
+}
+
+std::size_t RoutineScheduler::RunningCount() const {
+  std::size_t n = 0;
+  for (const auto& r : records_) n += !r.done;
+  return n;
+}
+
+void RoutineScheduler::Stop(RoutineId id) {
+  if (Record* r = Find(id)) {
+    r->done = true;
+    r->stop_requested = true;
+    dirty_ = true;
+  }
+  if (resume_depth_ == 0) Compact();
+}
+
+void RoutineScheduler::StopAllOf(const EntityId& owner) {
+  for (auto& r : records_)
+    if (r.owner == owner && !r.done) r.done = r.stop_requested = dirty_ = true;
+  if (resume_depth_ == 0) Compact();
+}
+
+void RoutineScheduler::StopAllOfObject(const EntityId& object) {
+  for (auto& r : records_)
+    if (r.owner_object == object && !r.done) r.done = r.stop_requested = dirty_ = true;
+  if (resume_depth_ == 0) Compact();
+}
+
+void RoutineScheduler::Resume(std::size_t index) {
+  RoutineId prev_running = running_;
+  std::size_t prev_index = running_index_;
+  running_ = records_[index].id;
+  running_index_ = index;
+  Routine::Handle h = records_[index].handle;
+  WaitOf(h) = RoutineWait{};
+  ++resume_depth_;
+  h.resume();
+  --resume_depth_;
+  // The vector may have grown during the resume; find the record again by id.
+  Record* r = Find(running_);
+  // Indices stay valid while routines are being resumed: records are only removed
+  // once no resume is under way.
+  running_ = prev_running;
+  running_index_ = prev_index;
+  if (!r) return;
+  if (h.done()) {
+    if (h.promise().error) {
+      std::string what = "unknown exception";
+      try {
+        std::rethrow_exception(h.promise().error);
+      } catch (const std::exception& e) {
+        what = e.what();
+      } catch (...) {
+      }
+      on_error_(r->owner, what);
+    }
+    r->done = true;
+    dirty_ = true;
+  }
+  if (resume_depth_ == 0) Compact();
+}
+
+bool RoutineScheduler::Ready(const Record& r) const {
+  const RoutineWait& w = WaitOf(r.handle);
+  switch (w.kind) {
+    case WaitKind::Frame: return clock_.FrameCount() > w.since;
+    case WaitKind::GameSeconds: return clock_.FrameCount() > w.since && clock_.TimeExact() >= w.until;
+    case WaitKind::RealSeconds: return clock_.FrameCount() > w.since && clock_.RealTimeExact() >= w.until;
+    case WaitKind::FixedStep: return clock_.FixedStepCount() > w.since;
+    case WaitKind::EndOfFrame: return true;
+    case WaitKind::Until: return clock_.FrameCount() > w.since && w.predicate && w.predicate();
+    case WaitKind::Routine: return !IsRunning(w.other);
+    case WaitKind::None: return false;
+  }
+  return false;
+}
+
+void RoutineScheduler::ResumePhase(ResumePoint phase) {
+  // Routines started during this pass wait for the next one.
+  const std::size_t n = records_.size();
+  ++resume_depth_;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Record& r = records_[i];
+    if (r.done || PhaseOf(WaitOf(r.handle).kind) != phase || !Ready(r)) continue;
+    Resume(i);
+  }
+  --resume_depth_;
+  Compact();
+}
+
+void RoutineScheduler::ResumeFixedStep() { ResumePhase(Phase::FixedStep); }
+void RoutineScheduler::ResumeFrame() { ResumePhase(Phase::Frame); }
+void RoutineScheduler::ResumeEndOfFrame() { ResumePhase(Phase::EndOfFrame); }
+
+void RoutineScheduler::Compact() {
+  if (!dirty_ || resume_depth_ > 0) return;
+  dirty_ = false;
+  for (auto& r : records_)
+    if (r.done && r.handle) {
+      r.handle.destroy();
+      r.handle = {};
+    }
+  std::erase_if(records_, [](const Record& r) { return r.done; });
+}
+
+// --- the wait objects ---
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+  WaitOf(h) = RoutineWait{WaitKind::Frame, 0, Scheduler().clock().FrameCount(), {}, 0};
+}
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+  const Clock& c = Scheduler().clock();
+  WaitOf(h) = RoutineWait{WaitKind::GameSeconds, c.TimeExact() + seconds, c.FrameCount(), {}, 0};
+}
+void WaitRealSeconds::await_suspend(Routine::Handle h) const {
+  const Clock& c = Scheduler().clock();
+  WaitOf(h) = RoutineWait{WaitKind::RealSeconds, c.RealTimeExact() + seconds, c.FrameCount(), {}, 0};
+}
+void NextFixedStep::await_suspend(Routine::Handle h) const {
+  WaitOf(h) = RoutineWait{WaitKind::FixedStep, 0, Scheduler().clock().FixedStepCount(), {}, 0};
+}
+void EndOfFrame::await_suspend(Routine::Handle h) const {
+  WaitOf(h) = RoutineWait{WaitKind::EndOfFrame, 0, Scheduler().clock().FrameCount(), {}, 0};
+}
+void WaitUntil::await_suspend(Routine::Handle h) const {
+  WaitOf(h) = RoutineWait{WaitKind::Until, 0, Scheduler().clock().FrameCount(), predicate, 0};
+}
+bool WaitRoutine::await_ready() const { return !Scheduler().IsRunning(id); }
+void WaitRoutine::await_suspend(Routine::Handle h) const {
+  WaitOf(h) = RoutineWait{WaitKind::Routine, 0, 0, {}, id};
+}
+
+bool Routine::Awaiter::await_suspend(Routine::Handle parent) {
+  RoutineScheduler& s = Scheduler();
+  EntityId owner = s.RunningOwner();
+  EntityId object = s.RunningOwnerObject();
+  child = s.Start(std::move(routine), owner, object);
+  if (child == 0) return false;  // ended in its first segment: carry on at once
+  WaitOf(parent) = RoutineWait{WaitKind::Routine, 0, 0, {}, child};
+  return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,222 @@
+// Calls by name, delayed and repeating calls, and routines, with their lifetimes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/testing/engine_test.h"
+#include "probe.h"
+
+namespace eng {
+namespace {
+
+class Base : public Component {
+  ENG_COMPONENT(Base, Component)
+ public:
+  testing::CallLog* log = nullptr;
+  static void Describe(TypeBuilder<Base>& b) { b.Method("DoSnapshot", &Base::DoSnapshot).Method("Hello", &Base::Hello); }
+  void DoSnapshot() { log->Add("base.DoSnapshot"); }
+  void Hello() { log->Add("base.Hello"); }
+};
+
+// Hides (does not override) the base's method of the same name, as scene classes do.
+class Derived : public Base {
+  ENG_COMPONENT(Derived, Base)
+ public:
+  static void Describe(TypeBuilder<Derived>& b) { b.Method("DoSnapshot", &Derived::DoSnapshot); }
+  void DoSnapshot() { log->Add("derived.DoSnapshot"); }
+};
+
+using Calls = testing::EngineTest;
+
+TEST_F(Calls, ByNameReachTheMostDerivedRegistrationWhileDirectBaseCallsStayBase) {
+  auto* d = rt().CreateObject("scene")->AddComponent<Derived>();
+  d->log = &calls;
+  d->CallMethod("DoSnapshot");
+  d->Base::DoSnapshot();
+  d->CallMethod("Hello");
+  d->Invoke("DoSnapshot", 0.1f);
+  Advance(0.2f);
+  EXPECT_EQ(calls.Joined(), "derived.DoSnapshot base.DoSnapshot base.Hello derived.DoSnapshot");
+}
+
+TEST_F(Calls, BadNamesAndArgumentsAreLoggedAndCallNothing) {
+  Probe* p = AddProbe(rt().CreateObject("o"), calls, "p");
+  calls.Clear();
+  struct Case {
+    const char* method;
+    Value arg;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Missing", {}, "the type Probe has no method Missing"},
+      {"Say", 3, "the method Probe.Say takes text, not int"},
+      {"Ping", std::string("x"), "the method Probe.Ping takes none, not text"},
+      {"Count", 2.5f, "the method Probe.Count takes int, not float"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(p->CallMethod(c.method, c.arg)) << c.method;
+    EXPECT_TRUE(log().Contains(LogLevel::Error, c.error)) << c.error;
+  }
+  EXPECT_TRUE(calls.Entries().empty());
+  // The one widening allowed: an int for a float parameter.
+  EXPECT_TRUE(p->CallMethod("Count", 4));
+  EXPECT_EQ(calls.Joined(), "p.Count:4");
+}
+
+TEST_F(Calls, RepeatingCallsCanCancelThemselvesAndTwoPendingCallsOfANameBothFire) {
+  Probe* p = AddProbe(rt().CreateObject("o"), calls, "p");
+  p->record_fixed = p->record_frame = false;
+  calls.Clear();
+  p->Invoke("Ping", 0.05f);
+  p->Invoke("Ping", 0.05f);
+  p->InvokeRepeating("Say", 0.0f, 0.1f);  // no argument: logged, keeps repeating
+  EXPECT_TRUE(p->IsInvoking("Ping"));
+  EXPECT_TRUE(rt().Delayed().IsRepeating(p->Id(), "Say"));
+  Advance(0.1f);
+  EXPECT_EQ(calls.CountOf("p.Ping"), 2u);
+  EXPECT_FALSE(p->IsInvoking("Ping"));
+  p->CancelInvoke("Say");
+  EXPECT_FALSE(p->IsInvoking());
+}
+
+// One script of delayed calls and routines under disable, deactivation, destruction and
+// time scale 0. Each case says what became of a pending call (due in 0.5 s) and of a
+// routine that logs every frame.
+Routine EveryFrame(testing::CallLog& log) {
+  for (;;) {
+    log.Add("tick");
+    co_await NextFrame();
+  }
+}
+Routine AfterHalfASecond(testing::CallLog& log) {
+  co_await WaitSeconds(0.5f);
+  log.Add("waited");
+}
+
+struct LifetimeCase {
+  const char* name;
+  std::function<void(Runtime&, Object*, Probe*)> act;
+  std::size_t ticks_after;  // routine ticks in the 60 frames after the act
+  bool call_fired;
+  bool wait_done;
+};
+
+TEST(CallLifetimes, DelayedCallsSurviveDisableAndDeactivationRoutinesStopOnDeactivation) {
+  const LifetimeCase cases[] = {
+      {"nothing", [](Runtime&, Object*, Probe*) {}, 60, true, true},
+      {"disable", [](Runtime&, Object*, Probe* p) { p->SetEnabled(false); }, 60, true, true},
+      {"deactivate", [](Runtime&, Object* o, Probe*) { o->SetActive(false); }, 0, true, false},
+      // Present until the flush at the end of that frame: one more tick.
+      {"destroy", [](Runtime& rt, Object* o, Probe*) { rt.Destroy(o); }, 1, false, false},
+      {"time scale 0", [](Runtime& rt, Object*, Probe*) { rt.GetClock().SetTimeScale(0); }, 60, false, false},
+  };
+  for (const auto& c : cases) {
+    testing::CallLog log;
+    testing::EngineHarness t;
+    Object* o = t.rt().CreateObject("o");
+    Probe* p = AddProbe(o, log, "p");
+    p->record_fixed = p->record_frame = false;
+    p->Invoke("Ping", 0.5f);
+    p->StartRoutine(EveryFrame(log));
+    p->StartRoutine(AfterHalfASecond(log));
+    t.Frames(1);
+    c.act(t.rt(), o, p);
+    log.Clear();
+    t.Frames(60);
+    EXPECT_EQ(log.CountOf("tick"), c.ticks_after) << c.name;
+    EXPECT_EQ(log.CountOf("p.Ping"), c.call_fired ? 1u : 0u) << c.name;
+    EXPECT_EQ(log.CountOf("waited"), c.wait_done ? 1u : 0u) << c.name;
+  }
+}
+
+Routine Nested(testing::CallLog& log, int depth) {
+  log.Add("enter" + std::to_string(depth));
+  if (depth < 2) co_await Nested(log, depth + 1);
+  co_await WaitSeconds(0);
+  log.Add("leave" + std::to_string(depth));
+}
+
+TEST_F(Calls, RoutinesRunTheirFirstSegmentAtOnceAndNestedOnesInOrder) {
+  Probe* p = AddProbe(rt().CreateObject("o"), calls, "p");
+  p->record_fixed = p->record_frame = false;
+  calls.Clear();
+  p->StartRoutine(Nested(calls, 0));
+  EXPECT_EQ(calls.Joined(), "enter0 enter1 enter2");  // inside the start call
+  Frames(1);  // a 0 s wait lasts until the next frame
+  EXPECT_EQ(calls.Joined(), "enter0 enter1 enter2 p.start leave2");
+  EXPECT_TRUE(RunUntil([&] { return rt().Routines().RunningCount() == 0; }, 10));
+  EXPECT_EQ(calls.Joined(), "enter0 enter1 enter2 p.start leave2 leave1 leave0");
+}
+
+Routine Waits(testing::CallLog& log, std::function<bool()> ready, std::shared_ptr<bool> done_flag) {
+  co_await WaitRealSeconds(1.0f);
+  log.Add("real");
+  co_await WaitUntil{ready};
+  log.Add("until");
+  struct Op {
+    std::shared_ptr<bool> flag;
+    bool IsDone() const { return *flag; }
+  };
+  co_await WaitDone(std::make_shared<Op>(Op{done_flag}));
+  log.Add("async");
+}
+
+TEST_F(Calls, RealTimeWaitsRunAtTimeScaleZeroAndPredicatesAreCheckedEachFrame) {
+  Probe* p = AddProbe(rt().CreateObject("o"), calls, "p");
+  p->record_fixed = p->record_frame = false;
+  calls.Clear();
+  clock().SetTimeScale(0);
+  bool go = false;
+  auto done = std::make_shared<bool>(false);
+  std::function<bool()> ready = [&go] { return go; };
+  Frames(1);
+  calls.Clear();
+  p->StartRoutine(Waits(calls, ready, done));
+  Advance(1.01f);
+  EXPECT_EQ(calls.Joined(), "real");
+  go = true;
+  Frames(1);
+  EXPECT_EQ(calls.Joined(), "real until");
+  *done = true;
+  Frames(1);
+  EXPECT_EQ(calls.Joined(), "real until async");
+}
+
+Routine Throws() {
+  co_await NextFrame();
+  throw std::runtime_error("routine broke");
+}
+
+TEST_F(Calls, ARoutineThatThrowsIsLoggedWithItsOwnerAndEnds) {
+  Probe* p = AddProbe(rt().CreateObject("owner"), calls, "p");
+  p->StartRoutine(Throws());
+  Frames(2);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "exception in a routine of owner (Probe): routine broke"));
+  EXPECT_EQ(rt().Routines().RunningCount(), 0u);
+}
+
+class Stopper : public Component {
+  ENG_COMPONENT(Stopper, Component)
+ public:
+  int steps = 0;
+  Routine Loop() {
+    for (;;) {
+      if (++steps == 3) StopAllRoutines();  // from inside itself
+      co_await NextFrame();
+    }
+  }
+  static void Describe(TypeBuilder<Stopper>& b) { b.Method("Loop", &Stopper::Loop); }
+};
+
+TEST_F(Calls, ARoutineStartedByNameMayStopItself) {
+  auto* s = rt().CreateObject("s")->AddComponent<Stopper>();
+  EXPECT_NE(s->StartRoutine("Loop"), 0u);
+  Frames(10);
+  EXPECT_EQ(s->steps, 3);
+  EXPECT_EQ(s->StartRoutine("Nope"), 0u);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "the type Stopper has no routine Nope"));
+}
+
+}  // namespace
+}  // namespace eng

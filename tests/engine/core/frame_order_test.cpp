@@ -1,0 +1,115 @@
+// The order of one frame, the fixed-step pattern and the clocks.
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/engine_test.h"
+#include "probe.h"
+
+namespace eng {
+namespace {
+
+class SystemRecorder : public FrameSystem {
+ public:
+  explicit SystemRecorder(testing::CallLog& log) : log_(log) {}
+  void DeliverIncoming() override { log_.Add("incoming"); }
+  void PhysicsStep(float) override { log_.Add("physics"); }
+  void DispatchInput() override { log_.Add("input"); }
+  void StepTweens() override { log_.Add("tweens"); }
+  void StepAnimation() override { log_.Add("animation"); }
+  void Layout() override { log_.Add("layout"); }
+  void Render() override { log_.Add("render"); }
+  void ApplySceneLoads() override { log_.Add("loads"); }
+
+ private:
+  testing::CallLog& log_;
+};
+
+Routine WaitThenLog(testing::CallLog& log, int kind) {
+  if (kind == 0) co_await NextFrame();
+  if (kind == 1) co_await NextFixedStep();
+  if (kind == 2) co_await EndOfFrame();
+  log.Add(kind == 0 ? "routine" : kind == 1 ? "fixed-routine" : "end-of-frame");
+}
+
+struct Reader : Component {
+  ENG_COMPONENT(Reader, Component)
+ public:
+  std::vector<float> fixed_deltas, frame_deltas;
+  void OnFixedStep() override { fixed_deltas.push_back(GetRuntime().GetClock().DeltaTime()); }
+  void OnFrame() override { frame_deltas.push_back(GetRuntime().GetClock().DeltaTime()); }
+};
+struct FrameReader : Component {
+  ENG_COMPONENT(FrameReader, Component)
+ public:
+  std::uint64_t first_frame = 0;
+  void OnStart() override { first_frame = GetRuntime().GetClock().FrameCount(); }
+};
+class FrameOrder : public testing::EngineTest {};
+
+TEST_F(FrameOrder, OneFrameRunsEveryPhaseInItsPlace) {
+  SystemRecorder systems(calls);
+  rt().AddSystem(&systems);
+  Object* o = rt().CreateObject("o");
+  Probe* p = AddProbe(o, calls, "p");
+  Object* doomed = rt().CreateObject("doomed");
+  AddProbe(doomed, calls, "d")->record_frame = false;
+  doomed->GetComponent<Probe>()->record_fixed = false;
+  p->Invoke("Ping", 0);
+  p->StartRoutine(WaitThenLog(calls, 0));
+  p->StartRoutine(WaitThenLog(calls, 1));
+  p->StartRoutine(WaitThenLog(calls, 2));
+  rt().Destroy(doomed);
+  calls.Clear();
+
+  rt().Step(0.02f);  // exactly one fixed step
+  EXPECT_EQ(calls.Joined(),
+            "incoming p.start d.start p.fixed fixed-routine physics input p.frame p.Ping routine tweens animation "
+            "p.after layout render end-of-frame d.disable d.destroy loads");
+  rt().RemoveSystem(&systems);
+}
+
+TEST_F(FrameOrder, SixtyHertzFramesOverFiftyHertzStepsTakeZeroOrOneStep) {
+  // Single-precision accumulation of 1/60 against h = 0.02.
+  std::string pattern;
+  std::uint64_t before = clock().FixedStepCount();
+  for (int i = 0; i < 12; ++i) {
+    rt().Step(testing::kFrame);
+    pattern += std::to_string(clock().FixedStepCount() - before);
+    before = clock().FixedStepCount();
+  }
+  EXPECT_EQ(pattern, "011111011111");  // five steps in every six frames
+  Frames(48);
+  EXPECT_EQ(clock().FixedStepCount(), 50u);  // one simulated second
+  EXPECT_EQ(clock().FrameCount(), 60u);
+}
+
+TEST_F(FrameOrder, FixedStepDeltaReadsTheStepAndTimeScaleZeroRunsNone) {
+  auto* r = rt().CreateObject("r")->AddComponent<Reader>();
+  Frames(3);
+  ASSERT_EQ(r->fixed_deltas.size(), 2u);
+  EXPECT_FLOAT_EQ(r->fixed_deltas[0], 0.02f);
+  EXPECT_FLOAT_EQ(r->frame_deltas[0], testing::kFrame);
+
+  clock().SetTimeScale(0);
+  std::uint64_t steps = clock().FixedStepCount();
+  float game_time = clock().Time();
+  Frames(120);
+  EXPECT_EQ(clock().FixedStepCount(), steps);
+  EXPECT_EQ(clock().Time(), game_time);
+  EXPECT_EQ(r->frame_deltas.back(), 0.0f);  // per-frame hooks go on
+  EXPECT_GT(clock().RealTimeSinceStartup(), 2.0f);
+}
+
+TEST_F(FrameOrder, ClocksCountFramesFromOneAndCapTheGameDelta) {
+  auto* r = rt().CreateObject("r")->AddComponent<FrameReader>();
+  rt().Step(5.0f);  // a stall
+  EXPECT_EQ(r->first_frame, 1u);
+  EXPECT_FLOAT_EQ(clock().DeltaTime(), Clock::kMaxGameDelta);
+  EXPECT_FLOAT_EQ(clock().RealTimeSinceStartup(), 5.0f);
+  clock().JumpRealTime(90);
+  EXPECT_FLOAT_EQ(clock().RealTimeSinceStartup(), 95.0f);
+  EXPECT_EQ(clock().FrameCount(), 1u);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,217 @@
+// The lifecycle of components on inactive, disabled, destroyed and mid-frame-created
+// objects, as one table of scripted cases.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/testing/engine_test.h"
+#include "probe.h"
+
+namespace eng {
+namespace {
+
+// Makes a probe tagged "n" on a new object during its own per-frame or fixed-step hook.
+class Spawner : public Component {
+  ENG_COMPONENT(Spawner, Component)
+ public:
+  testing::CallLog* log = nullptr;
+  bool in_fixed = false;
+  bool done = false;
+  void Spawn() {
+    if (done) return;
+    done = true;
+    log->Add("spawn");
+    AddProbe(GetRuntime().CreateObject("n"), *log, "n");
+  }
+
+ protected:
+  void OnFixedStep() override {
+    if (in_fixed) Spawn();
+  }
+  void OnFrame() override {
+    if (!in_fixed) Spawn();
+  }
+};
+
+struct LifecycleCase {
+  const char* name;
+  std::function<void(testing::EngineHarness&, Runtime&, testing::CallLog&)> script;
+  const char* expected;
+};
+
+using Lifecycle = testing::EngineHarness;
+
+// Each script logs "|" between its steps so the expectation shows when hooks ran.
+const LifecycleCase kCases[] = {
+    {"active object: create and enable at once, start before the first frame hook",
+     [](auto& t, Runtime& rt, auto& log) {
+       AddProbe(rt.CreateObject("a"), log, "a")->record_fixed = false;
+       log.Add("|");
+       t.Frames(1);
+     },
+     "a.create a.enable | a.start a.frame a.after"},
+    {"inactive object: creation waits for the first activation",
+     [](auto& t, Runtime& rt, auto& log) {
+       Object* o = rt.CreateObject("a");
+       o->SetActive(false);
+       AddProbe(o, log, "a")->record_fixed = false;
+       t.Frames(2);
+       log.Add("|");
+       o->SetActive(true);
+       log.Add("|");
+       t.Frames(1);
+     },
+     "| a.create a.enable | a.start a.frame a.after"},
+    {"inactive parent: a child with components waits too",
+     [](auto& t, Runtime& rt, auto& log) {
+       Object* parent = rt.CreateObject("parent");
+       parent->SetActive(false);
+       Object* child = rt.CreateObject("child", parent);
+       AddProbe(child, log, "c")->record_frame = false;
+       t.Frames(1);
+       log.Add("|");
+       parent->SetActive(true);
+     },
+     "| c.create c.enable"},
+    {"disabled component: created, never started until enabled",
+     [](auto& t, Runtime& rt, auto& log) {
+       Probe* p = nullptr;
+       {
+         Runtime::ConstructionScope scope(rt);
+         p = AddProbe(rt.CreateObject("a"), log, "a");
+         p->record_fixed = false;
+         p->SetEnabled(false);
+       }
+       t.Frames(2);
+       log.Add("|");
+       p->SetEnabled(true);
+       log.Add("|");
+       t.Frames(1);
+     },
+     "a.create | a.enable | a.start a.frame a.after"},
+    {"deactivation: disable, no hooks while inactive, enable again without a second start",
+     [](auto& t, Runtime& rt, auto& log) {
+       Object* o = rt.CreateObject("a");
+       AddProbe(o, log, "a")->record_frame = false;
+       o->GetComponent<Probe>()->record_fixed = false;
+       t.Frames(1);
+       log.Add("|");
+       o->SetActive(false);
+       t.Frames(3);
+       o->SetActive(true);
+       t.Frames(1);
+     },
+     "a.create a.enable a.start | a.disable a.enable"},
+    {"destroy: present and given its hooks until the end of the frame",
+     [](auto& t, Runtime& rt, auto& log) {
+       Object* o = rt.CreateObject("a");
+       Probe* p = AddProbe(o, log, "a");
+       p->record_fixed = false;
+       t.Frames(1);
+       log.Clear();
+       rt.Destroy(o);
+       log.Add(rt.Find("a") == o ? "found" : "gone");
+       log.Add("|");
+       t.Frames(1);
+       log.Add(Ref<Probe>(p) ? "alive" : "none");
+       log.Add(rt.Find("a") ? "found" : "gone");
+     },
+     "found | a.frame a.after a.disable a.destroy none gone"},
+    {"destroy: children go first",
+     [](auto& t, Runtime& rt, auto& log) {
+       Object* parent = rt.CreateObject("parent");
+       Object* child = rt.CreateObject("child", parent);
+       AddProbe(parent, log, "p")->record_frame = false;
+       AddProbe(child, log, "c")->record_frame = false;
+       log.Clear();
+       rt.Destroy(parent);
+       t.Frames(1);
+     },
+     "p.start c.start c.disable c.destroy p.disable p.destroy"},
+    {"destroy an object that never became active: no hooks",
+     [](auto& t, Runtime& rt, auto& log) {
+       Object* o = rt.CreateObject("a");
+       o->SetActive(false);
+       AddProbe(o, log, "a");
+       rt.Destroy(o);
+       t.Frames(1);
+       log.Add(rt.Roots().empty() ? "empty" : "left");
+     },
+     "empty"},
+    {"destroy after a delay of game seconds",
+     [](auto& t, Runtime& rt, auto& log) {
+       Object* o = rt.CreateObject("a");
+       Probe* p = AddProbe(o, log, "a");
+       p->record_fixed = p->record_frame = false;
+       rt.Destroy(o, 0.5f);
+       t.Frames(29);
+       log.Add("|");
+       t.Frames(2);
+     },
+     "a.create a.enable a.start | a.disable a.destroy"},
+    {"destroy immediately: at once, hooks included",
+     [](auto&, Runtime& rt, auto& log) {
+       Object* o = rt.CreateObject("a");
+       AddProbe(o, log, "a");
+       rt.DestroyImmediate(o);
+       log.Add(rt.Roots().empty() ? "empty" : "left");
+     },
+     "a.create a.enable a.disable a.destroy empty"},
+    {"made in a per-frame hook: created at once, started next frame",
+     [](auto& t, Runtime& rt, auto& log) {
+       auto* s = rt.CreateObject("s")->AddComponent<Spawner>();
+       s->log = &log;
+       t.Frames(1);
+       log.Add("|");
+       t.Frames(1);
+     },
+     "spawn n.create n.enable | n.start n.fixed n.frame n.after"},
+    {"made in a fixed step: started before that frame's per-frame hooks",
+     [](auto& t, Runtime& rt, auto& log) {
+       auto* s = rt.CreateObject("s")->AddComponent<Spawner>();
+       s->log = &log;
+       s->in_fixed = true;
+       t.Frames(1, 0.02f);
+     },
+     "spawn n.create n.enable n.start n.frame n.after"},
+};
+
+TEST(LifecycleTable, EveryCaseRunsItsHooksInOrder) {
+  for (const auto& c : kCases) {
+    testing::CallLog log;  // outlives the runtime, whose shutdown still logs
+    Lifecycle t;
+    c.script(t, t.rt(), log);
+    EXPECT_EQ(log.Joined(), c.expected) << c.name;
+  }
+}
+
+class Thrower : public Component {
+  ENG_COMPONENT(Thrower, Component)
+ protected:
+  void OnFrame() override { throw std::runtime_error("boom"); }
+};
+
+TEST(LifecycleTable, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
+  testing::CallLog log;
+  Lifecycle t;
+  t.rt().CreateObject("bad")->AddComponent<Thrower>();
+  AddProbe(t.rt().CreateObject("good"), log, "g")->record_fixed = false;
+  t.Frames(1);
+  EXPECT_EQ(log.Joined(), "g.create g.enable g.start g.frame g.after");
+  EXPECT_TRUE(t.log().Contains(LogLevel::Error, "exception in OnFrame of bad (Thrower): boom"));
+}
+
+TEST(LifecycleTable, ShutdownDestroysEverythingWithItsHooks) {
+  testing::CallLog log;
+  {
+    Runtime rt;
+    Object* o = rt.CreateObject("a");
+    AddProbe(rt.CreateObject("b", o), log, "b");
+    log.Clear();
+  }
+  EXPECT_EQ(log.Joined(), "b.disable b.destroy");
+}
+
+}  // namespace
+}  // namespace eng
