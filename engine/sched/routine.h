@@ -7,8 +7,13 @@
 //   }
 //   StartRoutine(Blink());
 //
-// The first segment runs inside the start call, up to the first wait. Keep lambdas out of
-// co_await expressions (g++ 12 miscompiles captures there): build the predicate first.
+// The first segment runs inside the start call, up to the first wait.
+//
+// g++ 12 may destroy a temporary with a destructor twice when it is made inside a co_await
+// expression (a lambda with captures, a text, a shared pointer, a struct holding one). Build
+// such a wait object in a named local first and await the local:
+//   auto wait = eng::WaitDone(request);
+//   co_await wait;
 
 #include <coroutine>
 #include <cstdint>

@@ -158,7 +158,9 @@ Routine Waits(testing::CallLog& log, std::function<bool()> ready, std::shared_pt
     std::shared_ptr<bool> flag;
     bool IsDone() const { return *flag; }
   };
-  co_await WaitDone(std::make_shared<Op>(Op{done_flag}));
+  auto op = std::make_shared<Op>(Op{done_flag});
+  auto wait = WaitDone(op);
+  co_await wait;
   log.Add("async");
 }
 

@@ -108,13 +108,14 @@ const LifecycleCase kCases[] = {
        Object* o = rt.CreateObject("a");
        Probe* p = AddProbe(o, log, "a");
        p->record_fixed = false;
+       Ref<Probe> handle(p);
        t.Frames(1);
        log.Clear();
        rt.Destroy(o);
        log.Add(rt.Find("a") == o ? "found" : "gone");
        log.Add("|");
        t.Frames(1);
-       log.Add(Ref<Probe>(p) ? "alive" : "none");
+       log.Add(handle ? "alive" : "none");
        log.Add(rt.Find("a") ? "found" : "gone");
      },
      "found | a.frame a.after a.disable a.destroy none gone"},

@@ -1,0 +1,176 @@
+// Handles, lookups, hierarchy and transforms, component queries and messages.
+
+#include <gtest/gtest.h>
+
+#include "engine/math/rotation.h"
+#include "engine/testing/engine_test.h"
+#include "probe.h"
+
+namespace eng {
+namespace {
+
+using Objects = testing::EngineTest;
+
+void ExpectNear(Vec3 a, Vec3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST_F(Objects, HandlesReadAsNoneAfterTheFlushAndUsingOneLogsInsteadOfCrashing) {
+  Object* o = rt().CreateObject("o");
+  Probe* p = o->AddComponent<Probe>();
+  Ref<Object> ro(o);
+  Ref<Probe> rp(p);
+  Ref<Component> base = rp;  // upcast keeps identity
+  rt().Destroy(o);
+  EXPECT_TRUE(ro && rp);  // still present during this frame
+  Frames(1);
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(base);
+  EXPECT_EQ(ro.Get(), nullptr);
+  EXPECT_THROW(ro->GetName(), DeadReferenceError);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "a handle to a destroyed"));
+  // A new object may take the freed slot; the old handle still reads as none.
+  Object* again = rt().CreateObject("again");
+  EXPECT_FALSE(ro);
+  EXPECT_TRUE(Ref<Object>(again));
+  rt().Destroy(ro);  // logs a warning, does nothing
+  EXPECT_TRUE(log().Contains(LogLevel::Warning, "already gone"));
+}
+
+TEST_F(Objects, RefCastChecksTheType) {
+  Object* o = rt().CreateObject("o");
+  Ref<Component> c(o->AddComponent<Probe>());
+  EXPECT_TRUE(RefCast<Probe>(c));
+  EXPECT_FALSE(RefCast<Object>(c));
+  EXPECT_FALSE(RefCast<Probe>(Ref<Component>()));
+}
+
+TEST_F(Objects, LookupsFollowTheirOwnRules) {
+  // UI Root
+  //   Panel
+  //     Target (deep)
+  //   Other
+  //   Target (direct, inactive)
+  Object* root = rt().CreateObject("UI Root");
+  Object* panel = rt().CreateObject("Panel", root);
+  Object* deep = rt().CreateObject("Target", panel);
+  rt().CreateObject("Other", root);
+  Object* direct = rt().CreateObject("Target", root);
+  direct->SetActive(false);
+
+  // Below an object: direct children first, inactive included.
+  EXPECT_EQ(root->FindDescendant("Target"), direct);
+  EXPECT_EQ(root->FindChild("Target"), direct);
+  EXPECT_EQ(root->FindPath("Panel/Target"), deep);
+  EXPECT_EQ(root->FindChild("Missing"), nullptr);
+  // Global: active objects only.
+  EXPECT_EQ(rt().Find("Target"), deep);
+  EXPECT_EQ(rt().Find("UI Root/Panel/Target"), deep);
+  EXPECT_EQ(rt().Find("UI Root/Target"), nullptr);
+  panel->SetActive(false);
+  EXPECT_EQ(rt().Find("Target"), nullptr);
+  EXPECT_EQ(rt().Find("UI Root/Panel/Target"), nullptr);
+  EXPECT_EQ(root->FindPath("Panel/Target"), deep);
+}
+
+TEST_F(Objects, ComponentQueriesSeeActiveObjectsUnlessAskedOtherwise) {
+  Object* root = rt().CreateObject("root");
+  Object* a = rt().CreateObject("a", root);
+  Object* b = rt().CreateObject("b", root);
+  Probe* pa = a->AddComponent<Probe>();
+  Probe* pb = b->AddComponent<Probe>();
+  a->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Probe>(), pb);
+  EXPECT_EQ(root->GetComponentInChildren<Probe>(true), pa);
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 2u);
+  EXPECT_EQ(b->GetComponentInParent<Probe>(), pb);  // finds itself
+  EXPECT_EQ(root->GetComponentInParent<Probe>(), nullptr);
+  EXPECT_EQ(rt().FindComponent<Probe>(), pb);
+  EXPECT_EQ(rt().FindComponents<Probe>(true).size(), 2u);
+  EXPECT_EQ(b->GetOrAddComponent<Probe>(), pb);
+  EXPECT_EQ(b->AddComponent("NoSuchType"), nullptr);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "no component type is named NoSuchType"));
+  EXPECT_NE(b->AddComponent("Probe"), nullptr);  // registered on first use above
+  EXPECT_EQ(b->GetComponents<Probe>().size(), 2u);
+}
+
+TEST_F(Objects, ReparentingKeepsWorldOrLocalValues) {
+  Object* parent = rt().CreateObject("parent");
+  parent->GetTransform().SetLocalPosition({10, 0, 0});
+  parent->GetTransform().SetLocalEulerAngles({0, 90, 0});
+  parent->GetTransform().SetLocalScale({2, 2, 2});
+  Object* child = rt().CreateObject("child");
+  child->GetTransform().SetLocalPosition({1, 2, 3});
+
+  child->SetParent(parent, true);
+  ExpectNear(child->GetTransform().Position(), {1, 2, 3});
+  ExpectNear(child->GetTransform().LossyScale(), {1, 1, 1});
+  child->SetParent(nullptr, true);
+  ExpectNear(child->GetTransform().Position(), {1, 2, 3});
+
+  child->SetParent(parent, false);
+  ExpectNear(child->GetTransform().LocalPosition(), {1, 2, 3});
+  // Local (1,2,3) scaled by 2, turned 90 degrees about y (+z goes to +x), moved by 10.
+  ExpectNear(child->GetTransform().Position(), {10 + 6, 4, -2});
+  ExpectNear(child->GetTransform().InverseTransformPoint(parent->GetTransform().Position()),
+             child->GetTransform().WorldToLocalMatrix() * Vec4(10, 0, 0, 1));
+  EXPECT_EQ(child->SiblingIndex(), 0);
+  EXPECT_TRUE(child->IsChildOf(parent));
+  parent->SetParent(child);  // a cycle is refused
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "own descendant"));
+}
+
+TEST_F(Objects, AZeroScaleDoesNotBreakTheInverse) {
+  Object* o = rt().CreateObject("o");
+  o->GetTransform().SetLocalScale({0, 1, 1});
+  Vec3 p = o->GetTransform().InverseTransformPoint({5, 5, 5});
+  EXPECT_FALSE(std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z));
+}
+
+TEST_F(Objects, LayersHaveNamesAndUnknownNamesGiveMinusOne) {
+  EXPECT_EQ(rt().Layers().IndexOf("Water"), 4);
+  EXPECT_EQ(rt().Layers().IndexOf("DragObjectCollider"), -1);
+  rt().Layers().SetName(8, "Gui");
+  EXPECT_EQ(rt().Layers().IndexOf("Gui"), 8);
+  Object* o = rt().CreateObject("o");
+  o->SetLayer(40);
+  EXPECT_EQ(o->Layer(), 0);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "0..31"));
+}
+
+TEST_F(Objects, MessagesReachDisabledComponentsButNotInactiveObjects) {
+  Object* root = rt().CreateObject("root");
+  Object* child = rt().CreateObject("child", root);
+  Probe* pr = AddProbe(root, calls, "r");
+  Probe* pc = AddProbe(child, calls, "c");
+  pr->record_fixed = pr->record_frame = pc->record_fixed = pc->record_frame = false;
+  calls.Clear();
+  pc->SetEnabled(false);
+  calls.Clear();
+  EXPECT_TRUE(rt().SendMessage(child, "Say", std::string("hi")));
+  EXPECT_TRUE(rt().SendMessageUpwards(child, "Ping"));
+  EXPECT_TRUE(rt().BroadcastMessage(root, "Count", 7));
+  rt().BroadcastAll("Ping");
+  EXPECT_EQ(calls.Joined(), "c.Say:hi c.Ping r.Ping r.Count:7 c.Count:7 r.Ping c.Ping");
+  calls.Clear();
+  child->SetActive(false);
+  EXPECT_FALSE(rt().SendMessage(child, "Ping"));
+  EXPECT_FALSE(log().Contains(LogLevel::Error, "has no receiver"));
+  EXPECT_FALSE(rt().SendMessage(child, "Ping", {}, true));
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "SendMessage Ping has no receiver!"));
+  EXPECT_TRUE(calls.Entries().empty());
+}
+
+TEST_F(Objects, PersistentRootsAreDetachedFirst) {
+  Object* parent = rt().CreateObject("parent");
+  Object* core = rt().CreateObject("_VnLibraryCore_", parent);
+  rt().MarkPersistent(core);
+  EXPECT_EQ(core->Parent(), nullptr);
+  EXPECT_TRUE(core->Persistent());
+}
+
+}  // namespace
+}  // namespace eng
