@@ -1,0 +1,100 @@
+#pragma once
+// One web request: what to send, and (once an HttpClient has finished it) what came back.
+// Requests are shared handles so that a routine can keep one and poll IsDone().
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class HttpMethod { Get, Post };
+std::string_view HttpMethodName(HttpMethod method);  // "GET" or "POST"
+
+enum class HttpResult {
+  InProgress,    // not sent yet, or not finished
+  Success,       // a reply arrived with a status below 400 (or a file:// read succeeded)
+  NetworkError,  // no usable reply: unreachable, refused, timed out, too many redirects, cancelled
+  HttpError,     // a reply arrived with status 400 or above; its body and headers are kept
+};
+std::string_view HttpResultName(HttpResult result);
+
+struct HttpHeader {
+  std::string name;
+  std::string value;
+  bool operator==(const HttpHeader&) const = default;
+};
+using HttpHeaders = std::vector<HttpHeader>;
+
+// The value of the first header of that name (compared without letter case), or null.
+const std::string* FindHttpHeader(const HttpHeaders& headers, std::string_view name);
+
+// The redirect limit of a request that does not set one.
+inline constexpr int kDefaultHttpRedirectLimit = 32;
+
+class HttpRequest {
+ public:
+  HttpRequest(HttpMethod method, std::string url);
+  static std::shared_ptr<HttpRequest> Get(std::string url);
+  static std::shared_ptr<HttpRequest> Post(std::string url, std::string body);
+
+  // The settings are read when the request is sent; changing them afterwards changes nothing.
+  HttpMethod Method() const { return method_; }
+  const std::string& Url() const { return url_; }
+
+  // Replaces a header of the same name (without letter case); keeps the order of first setting.
+  void SetHeader(std::string name, std::string value);
+  const HttpHeaders& Headers() const { return headers_; }
+
+  // The bytes a POST sends (held in a std::string; any byte is allowed).
+  void SetBody(std::string bytes) { body_ = std::move(bytes); }
+  const std::string& Body() const { return body_; }
+
+  // Whole-request time limit in seconds, from sending to the last reply byte; 0 = none.
+  void SetTimeout(double seconds) { timeout_seconds_ = seconds > 0 ? seconds : 0; }
+  double Timeout() const { return timeout_seconds_; }
+
+  // Redirects followed before the request fails with a network error; negative = the default.
+  // A POST stays a POST across 307 and 308 and becomes a body-less GET across 301, 302 and 303.
+  void SetRedirectLimit(int limit) { redirect_limit_ = limit; }
+  int RedirectLimit() const { return redirect_limit_ < 0 ? kDefaultHttpRedirectLimit : redirect_limit_; }
+
+  bool IsSent() const { return sent_; }
+  bool IsDone() const { return result_ != HttpResult::InProgress; }
+  HttpResult Result() const { return result_; }
+  bool Succeeded() const { return result_ == HttpResult::Success; }
+  // The status of the last reply; 0 when there was none (file://, or no reply at all).
+  long Status() const { return status_; }
+  // Why the request failed: the transport's text for a network error, "HTTP error <status>"
+  // for an HTTP error; empty on success.
+  const std::string& Error() const { return error_; }
+  const std::string& ReplyBytes() const { return reply_bytes_; }
+  // Moves the reply bytes out; they read empty afterwards.
+  std::string TakeReplyBytes() { return std::move(reply_bytes_); }
+  // The headers of the last reply (after redirects), in the order they came.
+  const HttpHeaders& ReplyHeaders() const { return reply_headers_; }
+  const std::string* ReplyHeader(std::string_view name) const { return FindHttpHeader(reply_headers_, name); }
+  // Download progress in [0, 1]: never falls, and reads 1 once done.
+  float Progress() const { return progress_; }
+
+ private:
+  friend class HttpClient;
+
+  HttpMethod method_;
+  std::string url_;
+  HttpHeaders headers_;
+  std::string body_;
+  double timeout_seconds_ = 0;
+  int redirect_limit_ = -1;
+
+  bool sent_ = false;
+  HttpResult result_ = HttpResult::InProgress;
+  long status_ = 0;
+  std::string error_;
+  std::string reply_bytes_;
+  HttpHeaders reply_headers_;
+  float progress_ = 0;
+};
+
+}  // namespace eng

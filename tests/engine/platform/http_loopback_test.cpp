@@ -1,0 +1,187 @@
+// The curl transport against a real server on 127.0.0.1. These tests wait on real time,
+// each well under a second.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/platform/http_client.h"
+#include "engine/testing/loopback_http_server.h"
+
+namespace eng {
+namespace {
+
+using testing::LoopbackHttpServer;
+
+std::string HeaderOr(const httplib::Request& request, const char* name) {
+  return request.has_header(name) ? request.get_header_value(name) : "-";
+}
+
+// Answers with what it received: method|body|X-Token|Content-Type.
+void Echo(const httplib::Request& request, httplib::Response& response) {
+  response.set_content(request.method + "|" + request.body + "|" + HeaderOr(request, "X-Token") + "|" +
+                           HeaderOr(request, "Content-Type"),
+                       "text/plain");
+}
+
+class HttpLoopbackTest : public ::testing::Test {
+ protected:
+  HttpLoopbackTest() : server_(LoopbackHttpServer::Limits{.max_requests = 200, .max_life_seconds = 20}) {
+    server_.Get("/hello", [](const httplib::Request&, httplib::Response& response) {
+      response.set_header("X-Reply", "yes");
+      response.set_content("hello there", "text/plain");
+    });
+    server_.Get("/echo", Echo);
+    server_.Post("/echo", Echo);
+    server_.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 404;
+      response.set_content("nope", "text/plain");
+    });
+    for (int code : {301, 302, 303, 307, 308}) {
+      auto redirect = [code](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("/echo", code);
+      };
+      server_.Get("/r" + std::to_string(code), redirect);
+      server_.Post("/r" + std::to_string(code), redirect);
+    }
+    server_.Get(R"(/hop/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+      int left = std::stoi(request.matches[1]);
+      if (left > 0)
+        response.set_redirect("/hop/" + std::to_string(left - 1), 302);
+      else
+        response.set_content("end", "text/plain");
+    });
+    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+      server_.Hold(3);
+      response.set_content("late", "text/plain");
+    });
+    server_.Start();
+  }
+
+  LoopbackHttpServer server_;
+  HttpClient client_;  // declared last: it closes its connections before the server stops
+};
+
+TEST_F(HttpLoopbackTest, GetThroughTheFramePump) {
+  auto request = HttpRequest::Get(server_.Url("/hello"));
+  client_.Send(request);
+  const double give_up = HttpClient::SteadySeconds() + 2;
+  while (!request->IsDone() && HttpClient::SteadySeconds() < give_up) client_.Pump();
+
+  ASSERT_TRUE(request->IsDone());
+  EXPECT_EQ(request->Result(), HttpResult::Success) << request->Error();
+  EXPECT_EQ(request->Status(), 200);
+  EXPECT_EQ(request->ReplyBytes(), "hello there");
+  ASSERT_NE(request->ReplyHeader("x-reply"), nullptr);
+  EXPECT_EQ(*request->ReplyHeader("x-reply"), "yes");
+  EXPECT_EQ(request->Progress(), 1.0f);
+}
+
+TEST_F(HttpLoopbackTest, PostCarriesItsBodyAndOnlyTheCallersHeaders) {
+  auto request = HttpRequest::Post(server_.Url("/echo"), "{\"a\":1}");
+  request->SetHeader("Content-Type", "application/json;charset=utf-8");
+  request->SetHeader("X-Token", "abc");
+  EXPECT_EQ(client_.SendBlocking(request, 2), HttpResult::Success) << request->Error();
+  EXPECT_EQ(request->ReplyBytes(), "POST|{\"a\":1}|abc|application/json;charset=utf-8");
+
+  auto bare = HttpRequest::Post(server_.Url("/echo"), "raw");
+  EXPECT_EQ(client_.SendBlocking(bare, 2), HttpResult::Success) << bare->Error();
+  EXPECT_EQ(bare->ReplyBytes(), "POST|raw|-|-");
+}
+
+TEST_F(HttpLoopbackTest, HttpErrorKeepsStatusAndBody) {
+  auto request = HttpRequest::Get(server_.Url("/missing"));
+  EXPECT_EQ(client_.SendBlocking(request, 2), HttpResult::HttpError);
+  EXPECT_EQ(request->Status(), 404);
+  EXPECT_EQ(request->Error(), "HTTP error 404");
+  EXPECT_EQ(request->ReplyBytes(), "nope");
+}
+
+TEST_F(HttpLoopbackTest, RedirectsKeepThePostOnlyAcross307And308) {
+  struct Case {
+    int code;
+    std::string arrives_as;
+  };
+  // The caller's headers go along either way; only the method and the body change.
+  const std::vector<Case> cases = {
+      {301, "GET||abc|text/plain"}, {302, "GET||abc|text/plain"}, {303, "GET||abc|text/plain"},
+      {307, "POST|data|abc|text/plain"}, {308, "POST|data|abc|text/plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    auto request = HttpRequest::Post(server_.Url("/r" + std::to_string(c.code)), "data");
+    request->SetHeader("Content-Type", "text/plain");
+    request->SetHeader("X-Token", "abc");
+    EXPECT_EQ(client_.SendBlocking(request, 2), HttpResult::Success) << request->Error();
+    EXPECT_EQ(request->ReplyBytes(), c.arrives_as);
+  }
+}
+
+TEST_F(HttpLoopbackTest, RedirectLimitIsTheCallersElseThirtyTwo) {
+  auto within = HttpRequest::Get(server_.Url("/hop/1"));
+  within->SetRedirectLimit(1);
+  EXPECT_EQ(client_.SendBlocking(within, 2), HttpResult::Success) << within->Error();
+  EXPECT_EQ(within->ReplyBytes(), "end");
+  EXPECT_EQ(within->ReplyHeader("Location"), nullptr);  // the headers are the last reply's
+
+  auto beyond = HttpRequest::Get(server_.Url("/hop/2"));
+  beyond->SetRedirectLimit(1);
+  EXPECT_EQ(client_.SendBlocking(beyond, 2), HttpResult::NetworkError);
+  EXPECT_NE(beyond->Error().find("redirect"), std::string::npos) << beyond->Error();
+
+  auto none_allowed = HttpRequest::Get(server_.Url("/hop/1"));
+  none_allowed->SetRedirectLimit(0);
+  EXPECT_EQ(client_.SendBlocking(none_allowed, 2), HttpResult::NetworkError);
+
+  auto default_most = HttpRequest::Get(server_.Url("/hop/32"));
+  EXPECT_EQ(client_.SendBlocking(default_most, 2), HttpResult::Success) << default_most->Error();
+  auto default_beyond = HttpRequest::Get(server_.Url("/hop/33"));
+  EXPECT_EQ(client_.SendBlocking(default_beyond, 2), HttpResult::NetworkError);
+}
+
+TEST_F(HttpLoopbackTest, TimeoutAndBlockingLimitEndASlowRequestEarly) {
+  const auto started = std::chrono::steady_clock::now();
+  auto timed = HttpRequest::Get(server_.Url("/slow"));
+  timed->SetTimeout(0.2);
+  EXPECT_EQ(client_.SendBlocking(timed, 0), HttpResult::NetworkError);
+  EXPECT_EQ(timed->Error(), "timed out after 0.2 s");
+
+  auto limited = HttpRequest::Get(server_.Url("/slow"));
+  EXPECT_EQ(client_.SendBlocking(limited, 0.2), HttpResult::NetworkError);
+  EXPECT_EQ(limited->Error(), "no reply within the blocking limit of 0.2 s");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+}
+
+TEST_F(HttpLoopbackTest, AClientDestroyedMidTransferCancelsCleanly) {
+  auto request = HttpRequest::Get(server_.Url("/slow"));
+  {
+    HttpClient client;
+    client.Send(request);
+    client.Pump();
+  }
+  EXPECT_EQ(request->Result(), HttpResult::NetworkError);
+  EXPECT_EQ(request->Error(), "cancelled: the HTTP client was destroyed");
+}
+
+TEST(LoopbackHttpServer, StopsByItselfAfterItsRequestsOrItsLife) {
+  LoopbackHttpServer counted(LoopbackHttpServer::Limits{.max_requests = 1, .max_life_seconds = 5});
+  counted.Get("/a", [](const httplib::Request&, httplib::Response& response) { response.set_content("a", "text/plain"); });
+  counted.Start();
+  EXPECT_EQ(counted.Url("/a").rfind("http://127.0.0.1:", 0), 0u);
+  EXPECT_GT(counted.Port(), 0);
+  HttpClient client;
+  auto first = HttpRequest::Get(counted.Url("/a"));
+  EXPECT_EQ(client.SendBlocking(first, 2), HttpResult::Success) << first->Error();
+  EXPECT_FALSE(counted.Hold(5));  // its last request has already asked it to stop
+  auto second = HttpRequest::Get(counted.Url("/a"));
+  EXPECT_NE(client.SendBlocking(second, 2), HttpResult::Success);
+
+  LoopbackHttpServer short_lived(LoopbackHttpServer::Limits{.max_requests = 10, .max_life_seconds = 0.05});
+  short_lived.Start();
+  EXPECT_FALSE(short_lived.Hold(5));  // woken when its life ends, long before 5 s
+}
+
+}  // namespace
+}  // namespace eng
