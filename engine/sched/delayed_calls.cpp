@@ -26,7 +26,12 @@ std::uint32_t DelayedCalls::NewEntry(const EntityId& owner, double due) {
   e.seq = next_seq_++;
   e.live = true;
   ++live_;
-  by_owner_[owner].push_back(index);
+  auto [it, inserted] = by_owner_.try_emplace(owner, index);
+  if (!inserted) {
+    e.next = it->second;
+    entries_[it->second].prev = index;
+    it->second = index;
+  }
   return index;
 }
 
@@ -40,11 +45,16 @@ void DelayedCalls::Free(std::uint32_t index) {
   if (!e.live) return;
   e.live = false;
   --live_;
-  auto it = by_owner_.find(e.owner);
-  if (it != by_owner_.end()) {
-    std::erase(it->second, index);
-    if (it->second.empty()) by_owner_.erase(it);
+  if (e.prev != kNone) entries_[e.prev].next = e.next;
+  if (e.next != kNone) entries_[e.next].prev = e.prev;
+  if (e.prev == kNone) {
+    if (e.next != kNone)
+      by_owner_[e.owner] = e.next;
+    else
+      by_owner_.erase(e.owner);
   }
+  e.prev = e.next = kNone;
+  free_.push_back(index);
   e.name.clear();
   e.action = nullptr;
   // The heap item stays until it surfaces; a stale item is recognised by its seq.
@@ -70,44 +80,50 @@ void DelayedCalls::AddAction(const EntityId& owner, double now, float delay, std
   Push(i);
 }
 
-void DelayedCalls::Cancel(const EntityId& owner, std::string_view name) {
+template <class F>
+void DelayedCalls::ForOwner(const EntityId& owner, F&& f) const {
   auto it = by_owner_.find(owner);
   if (it == by_owner_.end()) return;
+  for (std::uint32_t i = it->second; i != kNone;) {
+    std::uint32_t next = entries_[i].next;  // f may free entry i
+    if (f(i)) return;
+    i = next;
+  }
+}
+
+void DelayedCalls::Cancel(const EntityId& owner, std::string_view name) {
   std::vector<std::uint32_t> doomed;
-  for (std::uint32_t i : it->second)
+  ForOwner(owner, [&](std::uint32_t i) {
     if (!entries_[i].action && entries_[i].name == name) doomed.push_back(i);
+    return false;
+  });
   for (std::uint32_t i : doomed) Free(i);
 }
 
 void DelayedCalls::CancelAll(const EntityId& owner) {
   auto it = by_owner_.find(owner);
-  if (it == by_owner_.end()) return;
-  std::vector<std::uint32_t> doomed = it->second;
-  for (std::uint32_t i : doomed) Free(i);
+  while (it != by_owner_.end()) {
+    Free(it->second);
+    it = by_owner_.find(owner);
+  }
 }
 
 bool DelayedCalls::IsPending(const EntityId& owner, std::string_view name) const {
-  auto it = by_owner_.find(owner);
-  if (it == by_owner_.end()) return false;
-  for (std::uint32_t i : it->second)
-    if (!entries_[i].action && entries_[i].name == name) return true;
-  return false;
+  bool found = false;
+  ForOwner(owner, [&](std::uint32_t i) { return found = !entries_[i].action && entries_[i].name == name; });
+  return found;
 }
 
 bool DelayedCalls::IsPending(const EntityId& owner) const {
-  auto it = by_owner_.find(owner);
-  if (it == by_owner_.end()) return false;
-  for (std::uint32_t i : it->second)
-    if (!entries_[i].action) return true;
-  return false;
+  bool found = false;
+  ForOwner(owner, [&](std::uint32_t i) { return found = !entries_[i].action; });
+  return found;
 }
 
 bool DelayedCalls::IsRepeating(const EntityId& owner, std::string_view name) const {
-  auto it = by_owner_.find(owner);
-  if (it == by_owner_.end()) return false;
-  for (std::uint32_t i : it->second)
-    if (entries_[i].repeating && entries_[i].name == name) return true;
-  return false;
+  bool found = false;
+  ForOwner(owner, [&](std::uint32_t i) { return found = entries_[i].repeating && entries_[i].name == name; });
+  return found;
 }
 
 void DelayedCalls::RunDue(double now) {

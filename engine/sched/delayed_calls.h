@@ -53,7 +53,12 @@ class DelayedCalls {
     std::uint64_t seq = 0;
     bool repeating = false;
     bool live = false;
+    // The owner's calls form a doubly linked list through the entries, so cancelling
+    // one costs O(1) however many the owner has.
+    std::uint32_t prev = kNone;
+    std::uint32_t next = kNone;
   };
+  static constexpr std::uint32_t kNone = 0xffffffffu;
   struct HeapItem {
     double due;
     std::uint64_t seq;
@@ -67,7 +72,9 @@ class DelayedCalls {
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> free_;
   std::vector<HeapItem> heap_;
-  std::unordered_map<EntityId, std::vector<std::uint32_t>, EntityIdHash> by_owner_;
+  std::unordered_map<EntityId, std::uint32_t, EntityIdHash> by_owner_;  // owner -> first entry
+  template <class F>
+  void ForOwner(const EntityId& owner, F&& f) const;
   std::uint64_t next_seq_ = 1;
   std::size_t live_ = 0;
 };

@@ -38,6 +38,12 @@ RoutineScheduler::~RoutineScheduler() {
     if (r.handle) r.handle.destroy();
 }
 
+namespace {
+RoutineId MakeId(std::uint32_t slot, std::uint32_t generation) {
+  return (static_cast<RoutineId>(generation) << 32) | slot;
+}
+}  // namespace
+
 const EntityId& RoutineScheduler::RunningOwner() const {
   return running_ ? records_[running_index_].owner : kNoId;
 }
@@ -48,22 +54,31 @@ const EntityId& RoutineScheduler::RunningOwnerObject() const {
 RoutineId RoutineScheduler::Start(Routine routine, const EntityId& owner, const EntityId& owner_object) {
   Routine::Handle h = routine.Release();
   if (!h) return 0;
-  RoutineId id = next_id_++;
-  records_.push_back(Record{id, h, owner, owner_object});
-  Resume(records_.size() - 1);
+  std::uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(records_.size());
+    records_.emplace_back();
+  }
+  Record& rec = records_[slot];
+  std::uint32_t generation = rec.generation + 1;
+  rec = Record{MakeId(slot, generation), h, owner, owner_object, false, false, generation};
+  RoutineId id = rec.id;
+  order_.push_back(slot);
+  Resume(slot);
   const Record* r = Find(id);
   return r && !r->done ? id : 0;
 }
 
 RoutineScheduler::Record* RoutineScheduler::Find(RoutineId id) {
-  for (auto& r : records_)
-    if (r.id == id) return &r;
-  return nullptr;
+  auto slot = static_cast<std::uint32_t>(id & 0xffffffffu);
+  if (id == 0 || slot >= records_.size() || records_[slot].id != id || !records_[slot].handle) return nullptr;
+  return &records_[slot];
 }
 const RoutineScheduler::Record* RoutineScheduler::Find(RoutineId id) const {
-  for (const auto& r : records_)
-    if (r.id == id) return &r;
-  return nullptr;
+  return const_cast<RoutineScheduler*>(this)->Find(id);
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
@@ -73,7 +88,7 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 
 std::size_t RoutineScheduler::RunningCount() const {
   std::size_t n = 0;
-  for (const auto& r : records_) n += !r.done;
+  for (std::uint32_t slot : order_) n += !records_[slot].done;
   return n;
 }
 
@@ -87,14 +102,18 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAllOf(const EntityId& owner) {
-  for (auto& r : records_)
+  for (std::uint32_t slot : order_) {
+    Record& r = records_[slot];
     if (r.owner == owner && !r.done) r.done = r.stop_requested = dirty_ = true;
+  }
   if (resume_depth_ == 0) Compact();
 }
 
 void RoutineScheduler::StopAllOfObject(const EntityId& object) {
-  for (auto& r : records_)
+  for (std::uint32_t slot : order_) {
+    Record& r = records_[slot];
     if (r.owner_object == object && !r.done) r.done = r.stop_requested = dirty_ = true;
+  }
   if (resume_depth_ == 0) Compact();
 }
 
@@ -110,8 +129,8 @@ void RoutineScheduler::Resume(std::size_t index) {
   --resume_depth_;
   // The vector may have grown during the resume; find the record again by id.
   Record* r = Find(running_);
-  // Indices stay valid while routines are being resumed: records are only removed
-  // once no resume is under way.
+  // Slots stay valid while routines are being resumed: records are only removed once no
+  // resume is under way.
   running_ = prev_running;
   running_index_ = prev_index;
   if (!r) return;
@@ -149,12 +168,13 @@ bool RoutineScheduler::Ready(const Record& r) const {
 
 void RoutineScheduler::ResumePhase(ResumePoint phase) {
   // Routines started during this pass wait for the next one.
-  const std::size_t n = records_.size();
+  const std::size_t n = order_.size();
   ++resume_depth_;
   for (std::size_t i = 0; i < n; ++i) {
-    const Record& r = records_[i];
+    const std::uint32_t slot = order_[i];
+    const Record& r = records_[slot];
     if (r.done || PhaseOf(WaitOf(r.handle).kind) != phase || !Ready(r)) continue;
-    Resume(i);
+    Resume(slot);
   }
   --resume_depth_;
   Compact();
@@ -167,12 +187,14 @@ void RoutineScheduler::ResumeEndOfFrame() { ResumePhase(Phase::EndOfFrame); }
 void RoutineScheduler::Compact() {
   if (!dirty_ || resume_depth_ > 0) return;
   dirty_ = false;
-  for (auto& r : records_)
-    if (r.done && r.handle) {
-      r.handle.destroy();
-      r.handle = {};
-    }
-  std::erase_if(records_, [](const Record& r) { return r.done; });
+  std::erase_if(order_, [this](std::uint32_t slot) {
+    Record& r = records_[slot];
+    if (!r.done) return false;
+    r.handle.destroy();
+    r.handle = {};
+    free_.push_back(slot);
+    return true;
+  });
 }
 
 // --- the wait objects ---

@@ -48,13 +48,16 @@ class RoutineScheduler {
   const EntityId& RunningOwnerObject() const;
 
  private:
+  // Records live in reusable slots (so a routine's id finds it in O(1)); `order_` lists
+  // the used slots in start order, which is the order they resume in.
   struct Record {
-    RoutineId id;
+    RoutineId id = 0;
     Routine::Handle handle;
     EntityId owner;
     EntityId owner_object;
     bool done = false;
     bool stop_requested = false;
+    std::uint32_t generation = 0;
   };
   void Resume(std::size_t index);
   bool Ready(const Record& r) const;
@@ -66,7 +69,8 @@ class RoutineScheduler {
   const Clock& clock_;
   ErrorSink on_error_;
   std::vector<Record> records_;
-  RoutineId next_id_ = 1;
+  std::vector<std::uint32_t> order_;
+  std::vector<std::uint32_t> free_;
   RoutineId running_ = 0;
   std::size_t running_index_ = 0;
   int resume_depth_ = 0;
