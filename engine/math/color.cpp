@@ -1,0 +1,28 @@
+#include "engine/math/color.h"
+
+#include <cmath>
+
+#include "engine/math/scalar.h"
+
+namespace eng {
+namespace {
+
+std::uint8_t ToByte(float c) {
+  float v = std::round(c * 255.0f);
+  if (!(v > 0.0f)) return 0;
+  if (v >= 255.0f) return 255;
+  return static_cast<std::uint8_t>(v);
+}
+
+}  // namespace
+
+Color Lerp(Color a, Color b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+Color LerpUnclamped(Color a, Color b, float t) { return a + (b - a) * t; }
+
+Color32 ToColor32(Color c) { return Color32{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+Color ToColor(Color32 c) {
+  return Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+}
+
+}  // namespace eng
