@@ -122,9 +122,9 @@ TEST(DesktopNativeLayer, AnswersAsAPhoneOfTheChannelWithoutAdsOrNetwork) {
   EXPECT_EQ(core(136, "2"), "Y");
   EXPECT_EQ(core(40), temp.Path().string());
   EXPECT_EQ(layer.CallStaticString(kChannelClass, native::kChannelQuery, 1402, ""), "english");
-  const auto album = core(5, "Starglade");
+  const auto album = core(5, "Tiara");
   ASSERT_TRUE(album.has_value());
-  EXPECT_EQ(*album, (data / "Album" / "Starglade").string());
+  EXPECT_EQ(*album, (data / "Album" / "Tiara").string());
   EXPECT_TRUE(std::filesystem::is_directory(*album));
   {
     LogCapture log;
