@@ -1,0 +1,370 @@
+#include "engine/platform/files.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+void FileError(std::string_view what, const fs::path& path, std::string_view why) {
+  LogError(std::string(what) + " " + Quoted(path) + ": " + std::string(why));
+}
+
+// Drops the empty parts that a trailing separator leaves, so "a/b/" and "a/b" compare equal.
+std::vector<fs::path> Parts(const fs::path& path) {
+  std::vector<fs::path> parts;
+  for (const auto& part : path)
+    if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+bool IsWithin(const fs::path& root, const fs::path& candidate) {
+  auto root_parts = Parts(root), parts = Parts(candidate);
+  return parts.size() >= root_parts.size() &&
+         std::equal(root_parts.begin(), root_parts.end(), parts.begin());
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A rename is only durable once the folder that holds the name is on disk too.
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Creates an empty, uniquely named file beside `target`; its descriptor, or -1.
+int MakeTemporaryBeside(const fs::path& target, std::string& temp_name) {
+  temp_name = (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+  int fd = ::mkstemp(temp_name.data());
+  if (fd >= 0) ::fchmod(fd, 0644);
+  return fd;
+}
+
+std::optional<std::string> Convert(const Bytes& bytes, std::size_t skip, const char* encoding,
+                                   const fs::path& file) {
+  iconv_t cd = ::iconv_open("UTF-8", encoding);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    FileError("Cannot read text of", file, std::string("no converter for ") + encoding);
+    return std::nullopt;
+  }
+  std::string out;
+  char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data() + skip));
+  std::size_t in_left = bytes.size() - skip;
+  char buffer[4096];
+  bool ok = true;
+  while (in_left > 0) {
+    char* dst = buffer;
+    std::size_t dst_left = sizeof buffer;
+    std::size_t rc = ::iconv(cd, &in, &in_left, &dst, &dst_left);
+    out.append(buffer, static_cast<std::size_t>(dst - buffer));
+    if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      ok = false;
+      break;
+    }
+  }
+  ::iconv_close(cd);
+  if (!ok) {
+    FileError("Cannot read text of", file, std::string("not valid ") + encoding);
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::vector<fs::path> List(const fs::path& folder, bool want_folders) {
+  std::vector<fs::path> entries;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  if (ec) {
+    FileError("Cannot list folder", folder, ec.message());
+    return entries;
+  }
+  for (; it != end; it.increment(ec)) {
+    std::error_code type_ec;
+    bool is_folder = it->is_directory(type_ec);
+    if (is_folder == want_folders && (want_folders || it->is_regular_file(type_ec)))
+      entries.push_back(it->path());
+  }
+  if (ec) FileError("Cannot list folder", folder, ec.message());
+  std::sort(entries.begin(), entries.end(), [](const fs::path& a, const fs::path& b) {
+    return a.filename().native() < b.filename().native();
+  });
+  return entries;
+}
+
+}  // namespace
+
+bool IsUrl(std::string_view address) { return address.find("://") != std::string_view::npos; }
+
+std::string JoinPath(std::string_view base, std::string_view rest) {
+  return (fs::path(base) / fs::path(rest)).string();
+}
+
+std::optional<fs::path> SafeJoin(const fs::path& base, std::string_view relative) {
+  auto refuse = [&](std::string_view why) -> std::optional<fs::path> {
+    LogError("Refused the path \"" + std::string(relative) + "\" below " + Quoted(base) + ": " +
+             std::string(why));
+    return std::nullopt;
+  };
+  if (relative.empty()) return refuse("it is empty");
+  if (relative.find('\0') != std::string_view::npos) return refuse("it holds a NUL character");
+  fs::path rel{std::string(relative)};
+  if (rel.has_root_path()) return refuse("it is absolute");
+  for (const auto& part : rel)
+    if (part == "..") return refuse("it climbs out with \"..\"");
+  fs::path joined = (base / rel).lexically_normal();
+  // Links inside the folder may still lead out of it: compare the resolved forms.
+  std::error_code ec_base, ec_joined;
+  fs::path real_base = fs::weakly_canonical(base, ec_base);
+  fs::path real = fs::weakly_canonical(joined, ec_joined);
+  if (ec_base || ec_joined) return refuse("it cannot be resolved");
+  if (!IsWithin(real_base, real)) return refuse("it resolves outside the folder");
+  return joined;
+}
+
+std::string_view FileEventName(FileEvent event) {
+  return event == FileEvent::Written ? "written" : "deleted";
+}
+
+Files::Files(Folders folders) : folders_(std::move(folders)) {}
+
+void Files::Report(const Path& path, FileEvent event) const {
+  if (!hook_) return;
+  std::string relative;
+  if (!folders_.data.empty()) {
+    std::error_code ec;
+    fs::path root = fs::absolute(folders_.data, ec).lexically_normal();
+    fs::path full = fs::absolute(path, ec).lexically_normal();
+    if (!ec && IsWithin(root, full)) relative = full.lexically_relative(root).generic_string();
+  }
+  hook_(FileChange{path, relative, event});
+}
+
+bool Files::Exists(const Path& file) const {
+  std::error_code ec;
+  return fs::is_regular_file(file, ec);
+}
+
+std::optional<std::uintmax_t> Files::Size(const Path& file) const {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    FileError("Cannot size", file, "no such file");
+    return std::nullopt;
+  }
+  auto size = fs::file_size(file, ec);
+  if (ec) {
+    FileError("Cannot size", file, ec.message());
+    return std::nullopt;
+  }
+  return size;
+}
+
+std::optional<Bytes> Files::ReadFirstBytes(const Path& file, std::size_t count) const {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    FileError("Cannot read", file, "no such file");
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    FileError("Cannot read", file, std::strerror(errno));
+    return std::nullopt;
+  }
+  Bytes bytes;
+  std::uintmax_t size = fs::file_size(file, ec);
+  bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(count, ec ? 0 : size)));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+    FileError("Cannot read", file, "it ended early");
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<Bytes> Files::ReadAllBytes(const Path& file) const {
+  return ReadFirstBytes(file, static_cast<std::size_t>(-1));
+}
+
+std::optional<std::string> Files::ReadText(const Path& file) const {
+  auto bytes = ReadAllBytes(file);
+  if (!bytes) return std::nullopt;
+  auto starts = [&](std::initializer_list<std::uint8_t> mark) {
+    return bytes->size() >= mark.size() && std::equal(mark.begin(), mark.end(), bytes->begin());
+  };
+  // The four-byte marks first: UTF-32LE begins with the UTF-16LE mark.
+  if (starts({0xFF, 0xFE, 0x00, 0x00})) return Convert(*bytes, 4, "UTF-32LE", file);
+  if (starts({0x00, 0x00, 0xFE, 0xFF})) return Convert(*bytes, 4, "UTF-32BE", file);
+  if (starts({0xFF, 0xFE})) return Convert(*bytes, 2, "UTF-16LE", file);
+  if (starts({0xFE, 0xFF})) return Convert(*bytes, 2, "UTF-16BE", file);
+  std::size_t skip = starts({0xEF, 0xBB, 0xBF}) ? 3 : 0;
+  return std::string(bytes->begin() + static_cast<std::ptrdiff_t>(skip), bytes->end());
+}
+
+std::optional<FileTime> Files::LastWriteTime(const Path& file) const {
+  std::error_code ec;
+  auto time = fs::last_write_time(file, ec);
+  if (ec) {
+    FileError("Cannot read the write time of", file, ec.message());
+    return std::nullopt;
+  }
+  return std::chrono::file_clock::to_sys(time);
+}
+
+bool Files::ReplaceAtomically(const Path& file, std::string_view what,
+                              const std::function<std::string(int fd, const std::string& temp)>& fill) {
+  std::error_code ec;
+  if (file.filename().empty() || fs::is_directory(file, ec)) {
+    FileError(what, file, "it names a folder");
+    return false;
+  }
+  std::string temp;
+  int fd = MakeTemporaryBeside(file, temp);
+  if (fd < 0) {
+    FileError(what, file, std::strerror(errno));
+    return false;
+  }
+  std::string why = fill(fd, temp);
+  if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
+  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+  if (why.empty() && ::rename(temp.c_str(), file.c_str()) != 0) why = std::strerror(errno);
+  if (!why.empty()) {
+    ::unlink(temp.c_str());
+    FileError(what, file, why);
+    return false;
+  }
+  SyncFolder(file.parent_path());
+  Report(file, FileEvent::Written);
+  return true;
+}
+
+bool Files::WriteBytes(const Path& file, std::span<const std::uint8_t> bytes) {
+  return ReplaceAtomically(file, "Cannot write", [&](int fd, const std::string&) {
+    return WriteAll(fd, bytes) ? std::string() : std::string(std::strerror(errno));
+  });
+}
+
+bool Files::WriteText(const Path& file, std::string_view utf8) {
+  return WriteBytes(file,
+                    std::span(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size()));
+}
+
+bool Files::Copy(const Path& from, const Path& to) {
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec)) {
+    FileError("Cannot copy", from, "no such file");
+    return false;
+  }
+  return ReplaceAtomically(to, "Cannot copy " + Quoted(from) + " to",
+                           [&](int, const std::string& temp) {
+                             std::error_code copy_ec;
+                             fs::copy_file(from, temp, fs::copy_options::overwrite_existing,
+                                           copy_ec);
+                             return copy_ec ? copy_ec.message() : std::string();
+                           });
+}
+
+bool Files::Delete(const Path& file) {
+  std::error_code ec;
+  auto status = fs::symlink_status(file, ec);
+  if (!fs::exists(status)) return false;
+  if (fs::is_directory(status)) {
+    FileError("Cannot delete", file, "it is a folder");
+    return false;
+  }
+  if (!fs::remove(file, ec) || ec) {
+    FileError("Cannot delete", file, ec ? ec.message() : "it vanished");
+    return false;
+  }
+  Report(file, FileEvent::Deleted);
+  return true;
+}
+
+bool Files::Rename(const Path& from, const Path& to) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(from, ec))) {
+    FileError("Cannot rename", from, "no such file");
+    return false;
+  }
+  // RENAME_NOREPLACE checks and renames in one step; no window in which `to` could appear.
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    std::string why = errno == EEXIST ? "the target exists" : std::strerror(errno);
+    FileError("Cannot rename " + Quoted(from) + " to", to, why);
+    return false;
+  }
+  SyncFolder(to.parent_path());
+  Report(from, FileEvent::Deleted);
+  Report(to, FileEvent::Written);
+  return true;
+}
+
+bool Files::SetLastWriteTime(const Path& file, FileTime time) {
+  std::error_code ec;
+  fs::last_write_time(file, std::chrono::file_clock::from_sys(time), ec);
+  if (ec) {
+    FileError("Cannot set the write time of", file, ec.message());
+    return false;
+  }
+  return true;
+}
+
+bool Files::FolderExists(const Path& folder) const {
+  std::error_code ec;
+  return fs::is_directory(folder, ec);
+}
+
+bool Files::CreateFolder(const Path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder)) {
+    FileError("Cannot create folder", folder, ec ? ec.message() : "a file has that name");
+    return false;
+  }
+  return true;
+}
+
+bool Files::DeleteFolder(const Path& folder) {
+  std::error_code ec;
+  auto status = fs::symlink_status(folder, ec);
+  if (!fs::exists(status)) return false;
+  if (!fs::is_directory(status)) {
+    FileError("Cannot delete folder", folder, "it is not a folder");
+    return false;
+  }
+  fs::remove_all(folder, ec);
+  if (ec) {
+    FileError("Cannot delete folder", folder, ec.message());
+    return false;
+  }
+  Report(folder, FileEvent::Deleted);
+  return true;
+}
+
+std::vector<fs::path> Files::ListFiles(const Path& folder) const { return List(folder, false); }
+std::vector<fs::path> Files::ListFolders(const Path& folder) const { return List(folder, true); }
+
+}  // namespace eng

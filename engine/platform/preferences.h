@@ -1,0 +1,92 @@
+#pragma once
+// The preferences store: int, float and text values by key, kept in one SQLite file in the
+// data folder.
+//
+// Writes change the values in memory at once; `Save` commits every pending write in one
+// transaction. Only saved values outlive the object: a new `Preferences` on the same folder
+// (a relaunch) sees what was saved, never what was pending, and a process killed in the middle
+// of a save leaves the previous save intact (write-ahead log, full sync). A file that cannot be
+// read is moved aside and the store starts empty; nothing here throws. Main thread only.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace eng {
+
+using PrefValue = std::variant<int, float, std::string>;
+
+// One write as the hook sees it; the pointers live for the call only.
+struct PrefWrite {
+  std::string_view key;
+  const PrefValue* value;  // none: the key was deleted
+  bool saved;              // false: a pending write; true: committed by a save
+};
+
+class Preferences {
+ public:
+  static constexpr std::string_view kFileName = "preferences.db";
+  using WriteHook = std::function<void(const PrefWrite&)>;
+
+  // Opens (or creates) kFileName in `data_folder`, creating the folder when it is missing.
+  explicit Preferences(const std::filesystem::path& data_folder);
+  // Pending writes are dropped, as a kill would drop them; saving on quit is the caller's.
+  ~Preferences();
+  Preferences(const Preferences&) = delete;
+  Preferences& operator=(const Preferences&) = delete;
+
+  // A read gives the default when the key is absent or holds a value of another kind.
+  int GetInt(std::string_view key, int default_value = 0) const;
+  float GetFloat(std::string_view key, float default_value = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view default_value = {}) const;
+  bool HasKey(std::string_view key) const;
+
+  // Pending until the next Save; a write replaces the key's value whatever its kind.
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Commits every pending write in one transaction. False (error logged, writes kept pending
+  // for the next try) when the file cannot be written, or when the store runs in memory only.
+  bool Save();
+
+  // The value as saved in the file, for checks and traces; none when absent there.
+  std::optional<PrefValue> SavedValue(std::string_view key) const;
+  std::size_t PendingCount() const { return dirty_.size() + (clear_all_ ? 1 : 0); }
+  const std::filesystem::path& File() const { return file_; }
+  // False when the file could not be opened even after moving it aside: nothing is saved then.
+  bool Persistent() const { return db_ != nullptr; }
+
+  void SetWriteHook(WriteHook hook) { hook_ = std::move(hook); }
+
+ private:
+  struct Db;
+
+  template <class T>
+  std::optional<T> Get(std::string_view key) const;
+  void Set(std::string_view key, PrefValue value);
+  void MarkDirty(std::string_view key);
+  void Report(std::string_view key, const PrefValue* value, bool saved) const;
+  void Open();
+  bool TryOpen(std::string& error, int& code);
+  void MoveAside(const std::string& why);
+  bool Commit(std::string& error);
+
+  std::filesystem::path file_;
+  std::unique_ptr<Db> db_;
+  std::map<std::string, PrefValue, std::less<>> values_;
+  std::set<std::string, std::less<>> dirty_;  // keys whose value differs from the file
+  bool clear_all_ = false;                    // DeleteAll since the last save
+  WriteHook hook_;
+};
+
+}  // namespace eng

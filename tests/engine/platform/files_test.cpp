@@ -1,0 +1,247 @@
+#include "engine/platform/files.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/log_capture.h"
+#include "engine/testing/temp_folder.h"
+
+namespace eng {
+namespace {
+namespace fs = std::filesystem;
+using testing::LogCapture;
+using testing::TempFolder;
+
+Bytes B(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+Folders DataFolder(const fs::path& data) {
+  Folders folders;
+  folders.data = data;
+  return folders;
+}
+
+TEST(SafeJoin, RefusesEveryPathThatWouldLeaveItsFolder) {
+  TempFolder dir;
+  fs::create_directories(dir / "inside");
+  fs::create_directories(dir / "sub");
+  fs::create_directory_symlink(dir / "inside", dir / "sub" / "link_in");
+  fs::create_directory_symlink("/", dir / "sub" / "link_out");
+  const fs::path base = dir / "sub";
+  struct Case {
+    std::string relative;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"SavedPhoto3.png", true},
+      {"SavedDress1/Hair.png", true},
+      {"./a/./b", true},
+      {"...", true},
+      {"a..b", true},
+      {"new/folder/not/yet/there.xml", true},
+      {"", false},
+      {"/etc/passwd", false},
+      {"..", false},
+      {"../sub/x", false},
+      {"a/../../x", false},
+      {"a/../b", false},
+      {"link_out/etc/passwd", false},
+      {"link_in/x", false},  // inside the data folder but outside `base`
+      {std::string("a\0b", 3), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("\"" + c.relative + "\"");
+    LogCapture log;
+    auto joined = SafeJoin(base, c.relative);
+    EXPECT_EQ(joined.has_value(), c.accepted);
+    EXPECT_EQ(log.Count(LogLevel::Error), c.accepted ? 0u : 1u);
+    if (joined) {
+      EXPECT_EQ(*joined, (base / c.relative).lexically_normal());
+    }
+  }
+}
+
+// Makes every write past `bytes` fail, as a full disk would, for as long as it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limited = old_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t old_handler_;
+};
+
+TEST(Files, AFailedWriteOrCopyLeavesTheOldFileAndNoTemporary) {
+  TempFolder dir;
+  Files files(DataFolder(dir.Path()));
+  const fs::path target = dir / "SavedVideo1.xml";
+  const fs::path big = dir / "big.bin";
+  ASSERT_TRUE(files.WriteBytes(big, Bytes(256 * 1024, 7)));
+  using Attempt = std::pair<const char*, bool (*)(Files&, const fs::path&, const fs::path&)>;
+  const Attempt attempts[] = {
+      {"write", [](Files& f, const fs::path& to, const fs::path&) {
+         return f.WriteBytes(to, Bytes(256 * 1024, 9));
+       }},
+      {"copy", [](Files& f, const fs::path& to, const fs::path& from) { return f.Copy(from, to); }},
+  };
+  for (const auto& [name, attempt] : attempts) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(files.WriteText(target, "<old/>"));
+    int reported = 0;
+    files.SetChangeHook([&](const FileChange&) { ++reported; });
+    {
+      LogCapture log;
+      FileSizeLimit limit(64 * 1024);
+      EXPECT_FALSE(attempt(files, target, big));
+      EXPECT_TRUE(log.Contains(LogLevel::Error, target.string()));
+    }
+    files.SetChangeHook(nullptr);
+    EXPECT_EQ(files.ReadText(target), "<old/>");
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(files.ListFiles(dir.Path()), (std::vector<fs::path>{target, big}));
+  }
+}
+
+TEST(Files, ReadTextHonoursByteOrderMarksAndWriteTextWritesNone) {
+  TempFolder dir;
+  Files files(DataFolder(dir.Path()));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<std::string> text;
+  };
+  const Case cases[] = {
+      {"no mark", "h\xc3\xa9 \xe6\x92\xad", "h\xc3\xa9 \xe6\x92\xad"},
+      {"utf-8 mark", "\xef\xbb\xbfh\xc3\xa9", "h\xc3\xa9"},
+      {"utf-16le", std::string("\xff\xfeh\0\xe9\0\xad\x64", 8), "h\xc3\xa9\xe6\x92\xad"},
+      {"utf-16be", std::string("\xfe\xff\0h\0\xe9", 6), "h\xc3\xa9"},
+      {"utf-32le", std::string("\xff\xfe\0\0h\0\0\0", 8), "h"},
+      {"utf-32be", std::string("\0\0\xfe\xff\0\0\0h", 8), "h"},
+      {"only a mark", "\xef\xbb\xbf", ""},
+      {"empty", "", ""},
+      {"lone surrogate", std::string("\xff\xfe\x00\xd8", 4), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir / "words.txt";
+    ASSERT_TRUE(files.WriteBytes(file, B(c.bytes)));
+    LogCapture log;
+    EXPECT_EQ(files.ReadText(file), c.text);
+    EXPECT_EQ(log.Count(LogLevel::Error), c.text ? 0u : 1u);
+  }
+  ASSERT_TRUE(files.WriteText(dir / "out.txt", "\xe6\x92\xad"));
+  EXPECT_EQ(files.ReadAllBytes(dir / "out.txt"), B("\xe6\x92\xad"));
+}
+
+TEST(Files, ListingsAreSortedByNameAndKeepFilesAndFoldersApart) {
+  TempFolder dir;
+  Files files(DataFolder(dir.Path()));
+  for (const char* name : {"b.png", "a10.png", "C.png", "a2.png"})
+    ASSERT_TRUE(files.WriteText(dir / name, name));
+  for (const char* name : {"zeta", "SavedDress0", "alpha"}) ASSERT_TRUE(files.CreateFolder(dir / name));
+  EXPECT_EQ(files.ListFiles(dir.Path()),
+            (std::vector<fs::path>{dir / "C.png", dir / "a10.png", dir / "a2.png", dir / "b.png"}));
+  EXPECT_EQ(files.ListFolders(dir.Path()),
+            (std::vector<fs::path>{dir / "SavedDress0", dir / "alpha", dir / "zeta"}));
+  LogCapture log;
+  EXPECT_TRUE(files.ListFiles(dir / "missing").empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, (dir / "missing").string()));
+}
+
+TEST(Files, OperationsReportWritesAndDeletesRelativeToTheDataFolder) {
+  TempFolder dir;
+  TempFolder elsewhere;
+  Folders folders = DataFolder(dir.Path());
+  folders.temporary = elsewhere.Path();
+  Files files(folders);
+  std::vector<std::pair<std::string, std::string>> events;
+  files.SetChangeHook([&](const FileChange& change) {
+    events.emplace_back(change.relative, std::string(FileEventName(change.event)));
+  });
+  ASSERT_TRUE(files.CreateFolder(dir / "SavedDress2"));
+  ASSERT_TRUE(files.WriteText(dir / "lipstick.png", "paint"));
+  ASSERT_TRUE(files.Copy(dir / "lipstick.png", dir / "SavedDress2" / "lipstick.png"));
+  ASSERT_TRUE(files.Copy(dir / "lipstick.png", dir / "SavedDress2" / "lipstick.png"));
+  ASSERT_TRUE(files.Rename(dir / "lipstick.png", dir / "blusher_L.png"));
+  ASSERT_TRUE(files.WriteText(elsewhere / "shot.png", "x"));
+  ASSERT_TRUE(files.Delete(dir / "blusher_L.png"));
+  EXPECT_FALSE(files.Delete(dir / "blusher_L.png"));  // nothing there: no event, no error
+  ASSERT_TRUE(files.DeleteFolder(dir / "SavedDress2"));
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"lipstick.png", "written"},
+      {"SavedDress2/lipstick.png", "written"},
+      {"SavedDress2/lipstick.png", "written"},
+      {"lipstick.png", "deleted"},
+      {"blusher_L.png", "written"},
+      {"", "written"},  // outside the data folder
+      {"blusher_L.png", "deleted"},
+      {"SavedDress2", "deleted"},
+  };
+  EXPECT_EQ(events, expected);
+  EXPECT_FALSE(files.FolderExists(dir / "SavedDress2"));
+}
+
+TEST(Files, RenameNeverReplacesAFileAndWritesRefuseMissingFolders) {
+  TempFolder dir;
+  Files files(DataFolder(dir.Path()));
+  ASSERT_TRUE(files.WriteText(dir / "a", "A"));
+  ASSERT_TRUE(files.WriteText(dir / "b", "B"));
+  LogCapture log;
+  EXPECT_FALSE(files.Rename(dir / "a", dir / "b"));
+  EXPECT_EQ(files.ReadText(dir / "a"), "A");
+  EXPECT_EQ(files.ReadText(dir / "b"), "B");
+  EXPECT_FALSE(files.WriteText(dir / "no-such-folder" / "c", "C"));
+  EXPECT_FALSE(files.WriteText(dir.Path(), "C"));
+  EXPECT_FALSE(files.Delete(dir.Path()));
+  EXPECT_EQ(log.Count(LogLevel::Error), 4u);
+  EXPECT_TRUE(files.FolderExists(dir.Path()));
+}
+
+TEST(Files, SizesFirstBytesAndWriteTimes) {
+  TempFolder dir;
+  Files files(DataFolder(dir.Path()));
+  const fs::path png = dir / "SavedPhoto0.png";
+  ASSERT_TRUE(files.WriteBytes(png, B("\x89PNG\r\n\x1a\n rest of it")));
+  EXPECT_TRUE(files.Exists(png));
+  EXPECT_FALSE(files.Exists(dir.Path()));
+  EXPECT_EQ(files.Size(png), 19u);
+  EXPECT_EQ(files.ReadFirstBytes(png, 4), B("\x89PNG"));
+  EXPECT_EQ(files.ReadFirstBytes(png, 100), files.ReadAllBytes(png));
+  const FileTime when = FileTime(std::chrono::seconds(1'600'000'000));
+  ASSERT_TRUE(files.SetLastWriteTime(png, when));
+  EXPECT_EQ(files.LastWriteTime(png), when);
+  LogCapture log;
+  EXPECT_EQ(files.ReadAllBytes(dir / "absent"), std::nullopt);
+  EXPECT_EQ(files.Size(dir / "absent"), std::nullopt);
+  EXPECT_EQ(files.LastWriteTime(dir / "absent"), std::nullopt);
+  EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+}
+
+TEST(Folders, PackagedAssetsMayBeAUrl) {
+  Folders local;
+  EXPECT_EQ(local.packaged_assets, "content/StreamingAssets");
+  EXPECT_FALSE(local.PackagedAssetsAreUrl());
+  Folders device = DataFolder("/data");
+  device.packaged_assets = "jar:file:///app.apk!/assets";
+  EXPECT_TRUE(device.PackagedAssetsAreUrl());
+  EXPECT_EQ(JoinPath(device.packaged_assets, "words.plist"), "jar:file:///app.apk!/assets/words.plist");
+  EXPECT_EQ(JoinPath("/data", "/abs"), "/abs");
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,266 @@
+#include "engine/platform/preferences.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/log_capture.h"
+#include "engine/testing/temp_folder.h"
+
+namespace eng {
+namespace {
+namespace fs = std::filesystem;
+using testing::LogCapture;
+using testing::TempFolder;
+
+TEST(Preferences, AReadOfTheWrongKindGivesTheDefaultBeforeAndAfterARelaunch) {
+  TempFolder dir;
+  struct Case {
+    const char* key;
+    int as_int;
+    float as_float;
+    const char* as_text;
+  };
+  const Case cases[] = {
+      {"int", 7, -1.0f, "default"},
+      {"float", -1, 2.5f, "default"},
+      {"text", -1, -1.0f, "seven"},
+      {"absent", -1, -1.0f, "default"},
+  };
+  auto check = [&](const Preferences& prefs, const char* when) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(when) + " key " + c.key);
+      EXPECT_EQ(prefs.GetInt(c.key, -1), c.as_int);
+      EXPECT_EQ(prefs.GetFloat(c.key, -1.0f), c.as_float);
+      EXPECT_EQ(prefs.GetString(c.key, "default"), c.as_text);
+      EXPECT_EQ(prefs.HasKey(c.key), std::string(c.key) != "absent");
+    }
+  };
+  {
+    Preferences prefs(dir.Path());
+    prefs.SetInt("int", 7);
+    prefs.SetFloat("float", 2.5f);
+    prefs.SetString("text", "seven");
+    check(prefs, "pending");
+    ASSERT_TRUE(prefs.Save());
+  }
+  Preferences relaunched(dir.Path());
+  check(relaunched, "relaunched");
+}
+
+TEST(Preferences, ARelaunchSeesOnlyWhatWasSaved) {
+  TempFolder dir;
+  {
+    Preferences prefs(dir.Path());
+    prefs.SetInt("CollectHeart", 2);
+    prefs.SetString("[Role1001_DressHair]", "Hair_03");
+    ASSERT_TRUE(prefs.Save());
+    // Pending writes of every sort, then the process dies without a save.
+    prefs.SetInt("CollectHeart", 3);
+    prefs.DeleteKey("[Role1001_DressHair]");
+    prefs.SetInt("FirstTime", 0);
+    EXPECT_EQ(prefs.GetInt("CollectHeart"), 3);
+    EXPECT_FALSE(prefs.HasKey("[Role1001_DressHair]"));
+  }
+  {
+    Preferences prefs(dir.Path());
+    EXPECT_EQ(prefs.GetInt("CollectHeart"), 2);
+    EXPECT_EQ(prefs.GetString("[Role1001_DressHair]"), "Hair_03");
+    EXPECT_FALSE(prefs.HasKey("FirstTime"));
+    prefs.DeleteAll();
+    EXPECT_FALSE(prefs.HasKey("CollectHeart"));
+  }
+  {
+    // An unsaved DeleteAll is lost like any write; a saved one clears the file, and writes
+    // made after it in the same save survive.
+    Preferences prefs(dir.Path());
+    EXPECT_EQ(prefs.GetInt("CollectHeart"), 2);
+    prefs.SetInt("FirstTime", 0);  // pending, committed by the next save
+    prefs.DeleteAll();
+    prefs.SetFloat("CollectHeart", 0.5f);
+    ASSERT_TRUE(prefs.Save());
+  }
+  Preferences prefs(dir.Path());
+  EXPECT_FALSE(prefs.HasKey("FirstTime"));
+  EXPECT_FALSE(prefs.HasKey("[Role1001_DressHair]"));
+  EXPECT_EQ(prefs.GetInt("CollectHeart", -1), -1);
+  EXPECT_EQ(prefs.GetFloat("CollectHeart"), 0.5f);
+}
+
+TEST(Preferences, TheHookSeesPendingAndSavedWritesAndSavedValueReadsTheFile) {
+  TempFolder dir;
+  Preferences prefs(dir.Path());
+  using Event = std::tuple<std::string, std::optional<PrefValue>, bool>;
+  std::vector<Event> events;
+  prefs.SetWriteHook([&](const PrefWrite& w) {
+    events.emplace_back(std::string(w.key), w.value ? std::optional(*w.value) : std::nullopt,
+                        w.saved);
+  });
+  prefs.SetInt("b", 1);
+  prefs.SetString("a", "x");
+  prefs.DeleteKey("a");
+  prefs.DeleteKey("never-there");
+  EXPECT_EQ(prefs.SavedValue("b"), std::nullopt);
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(prefs.SavedValue("b"), PrefValue(1));
+  prefs.SetInt("b", 2);
+  EXPECT_EQ(prefs.SavedValue("b"), PrefValue(1));
+  const std::vector<Event> expected = {
+      {"b", PrefValue(1), false},
+      {"a", PrefValue(std::string("x")), false},
+      {"a", std::nullopt, false},
+      {"a", std::nullopt, true},
+      {"b", PrefValue(1), true},
+      {"b", PrefValue(2), false},
+  };
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(prefs.PendingCount(), 1u);
+}
+
+TEST(Preferences, OutsideKeysAndValuesOverAMegabyteRoundTripByteForByte) {
+  TempFolder dir;
+  std::string large(3 * 1024 * 1024 + 17, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 131 % 256);
+  const std::vector<std::string> keys = {"'; DROP TABLE prefs; --", "?1", "", "播放声音",
+                                         std::string("nul\0inside", 10)};
+  {
+    Preferences prefs(dir.Path());
+    for (const auto& key : keys) prefs.SetString(key, key + "=value");
+    prefs.SetString("MORE_GAME_REPORT_EVENT", large);
+    ASSERT_TRUE(prefs.Save());
+  }
+  Preferences prefs(dir.Path());
+  for (const auto& key : keys) EXPECT_EQ(prefs.GetString(key), key + "=value");
+  EXPECT_TRUE(prefs.GetString("MORE_GAME_REPORT_EVENT") == large);
+}
+
+std::string Blob(int generation) {
+  return std::string(32 * 1024, static_cast<char>('a' + generation % 26)) +
+         std::to_string(generation);
+}
+
+// The killed writer: saves generation after generation, reporting each finished save.
+[[noreturn]] void SaveUntilKilled(const fs::path& dir, int report_fd) {
+  Log::Current().SetEcho(false);
+  Preferences prefs(dir);
+  int generation = prefs.GetInt("generation", 0);
+  for (;;) {
+    ++generation;
+    for (int k = 0; k < 40; ++k) prefs.SetInt("k" + std::to_string(k), generation);
+    prefs.SetString("blob", Blob(generation));
+    prefs.SetInt("generation", generation);
+    if (!prefs.Save()) _exit(3);
+    if (write(report_fd, &generation, sizeof generation) != sizeof generation) _exit(4);
+  }
+}
+
+TEST(Preferences, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewCompleteState) {
+  TempFolder dir;
+  int acked = 0;
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      SaveUntilKilled(dir.Path(), fds[1]);
+    }
+    close(fds[1]);
+    bool reported = true;
+    for (int i = 0; i <= round % 4 && reported; ++i)
+      reported = read(fds[0], &acked, sizeof acked) == sizeof acked;
+    // Lands the kill at a different point of the save that follows.
+    volatile int sink = 0;
+    for (int spin = 0; spin < round * 7919 % 400000; ++spin) sink = sink + 1;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // Saves the writer finished after the last report read still count as saved.
+    while (reported && read(fds[0], &acked, sizeof acked) == sizeof acked) {
+    }
+    close(fds[0]);
+    ASSERT_TRUE(reported) << "the writer stopped by itself with status " << status;
+
+    Preferences reopened(dir.Path());
+    int generation = reopened.GetInt("generation", -1);
+    ASSERT_GE(generation, acked) << "a saved generation was lost";
+    ASSERT_LE(generation, acked + 1) << "more than the save under way appeared";
+    for (int k = 0; k < 40; ++k) ASSERT_EQ(reopened.GetInt("k" + std::to_string(k)), generation);
+    ASSERT_TRUE(reopened.GetString("blob") == Blob(generation)) << "the text is of another save";
+    acked = generation;
+  }
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes, std::streamoff at = 0) {
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  if (!out) out.open(path, std::ios::binary | std::ios::out);
+  out.seekp(at);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(Preferences, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"garbage", [](const fs::path& f) { WriteFile(f, std::string(5000, 'x')); }},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+      {"damaged pages",
+       [](const fs::path& f) {
+         {
+           Preferences prefs(f.parent_path());
+           for (int i = 0; i < 300; ++i) prefs.SetString("key" + std::to_string(i), std::string(100, 'v'));
+           prefs.Save();
+         }
+         WriteFile(f, std::string(fs::file_size(f) - 4096, '\xff'), 4096);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const fs::path file = dir / std::string(Preferences::kFileName);
+    for (int n = 1; n <= 2; ++n) {
+      c.spoil(file);
+      {
+        LogCapture log;
+        Preferences prefs(dir.Path());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "moved aside"));
+        EXPECT_TRUE(fs::exists(file.string() + ".corrupt-" + std::to_string(n)));
+        EXPECT_TRUE(prefs.Persistent());
+        EXPECT_FALSE(prefs.HasKey("key1"));
+        prefs.SetInt("after", n);
+        EXPECT_TRUE(prefs.Save());
+      }
+      EXPECT_EQ(Preferences(dir.Path()).GetInt("after"), n);
+      // The next round spoils the file again: it must not overwrite the first one set aside.
+      fs::remove_all(file);
+    }
+  }
+}
+
+TEST(Preferences, WithoutAWritableFolderTheStoreWorksInMemoryAndSaysSaveFailed) {
+  TempFolder dir;
+  WriteFile(dir / "not-a-folder", "x");
+  LogCapture log;
+  Preferences prefs(dir / "not-a-folder" / "data");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "not-a-folder"));
+  EXPECT_FALSE(prefs.Persistent());
+  prefs.SetInt("a", 1);
+  EXPECT_EQ(prefs.GetInt("a"), 1);
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_EQ(prefs.SavedValue("a"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace eng
