@@ -490,6 +490,7 @@ void Runtime::Shutdown() {
       if (Object* o = r.Get()) DestroyImmediate(o);
     FlushDestroyed();
   }
+  services_.Clear();
   systems_.clear();
 }
 

@@ -30,6 +30,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "engine/core/services.h"
 #include "engine/core/slot_store.h"
 #include "engine/core/type_registry.h"
 #include "engine/sched/delayed_calls.h"
@@ -74,6 +75,10 @@ class Runtime {
   Random& GetRandom() { return random_; }
   SecureRandom& GetSecureRandom() { return secure_random_; }
   LayerTable& Layers() { return layers_; }
+  // Per-runtime services: `rt.Service<TweenManager>()` makes it on first use.
+  template <class T>
+  T& Service() { return services_.Get<T>(*this); }
+  Services& GetServices() { return services_; }
 
   void AddSystem(FrameSystem* system);
   void RemoveSystem(FrameSystem* system);
@@ -180,6 +185,7 @@ class Runtime {
   Random random_;
   SecureRandom secure_random_;
   LayerTable layers_;
+  Services services_;  // cleared by Shutdown, after the objects
 
   std::vector<FrameSystem*> systems_;
   std::vector<Object*> roots_;

@@ -174,3 +174,50 @@ TEST_F(Objects, PersistentRootsAreDetachedFirst) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+struct Counter {
+  explicit Counter(Runtime& rt) : runtime(&rt) {}
+  Runtime* runtime;
+  int uses = 0;
+};
+
+TEST(Services, OneInstancePerRuntimeMadeOnFirstUse) {
+  Runtime rt;
+  EXPECT_EQ(rt.GetServices().Find<Counter>(), nullptr);
+  rt.Service<Counter>().uses++;
+  rt.Service<Counter>().uses++;
+  EXPECT_EQ(rt.Service<Counter>().uses, 2);
+  EXPECT_EQ(rt.Service<Counter>().runtime, &rt);
+  Runtime other;
+  EXPECT_EQ(other.Service<Counter>().uses, 0);
+}
+
+TEST(RandomSources, SeededDrawsRepeatAndRangesHoldTheirBounds) {
+  Random a(7), b(7);
+  bool saw_min = false, saw_max = false;
+  for (int i = 0; i < 2000; ++i) {
+    int x = a.Range(3, 6);
+    EXPECT_EQ(x, b.Range(3, 6));
+    EXPECT_GE(x, 3);
+    EXPECT_LT(x, 6);
+    saw_min |= x == 3;
+    saw_max |= x == 5;
+    float f = a.Range(-1.0f, 1.0f);
+    b.Range(-1.0f, 1.0f);
+    EXPECT_GE(f, -1.0f);
+    EXPECT_LE(f, 1.0f);
+  }
+  EXPECT_TRUE(saw_min && saw_max);
+  EXPECT_EQ(a.Range(5, 5), 5);
+  SecureRandom s;
+  s.SetSource([] { return 0xdeadbeefu; });
+  EXPECT_EQ(s.Next4Bytes(), 0xdeadbeefu);
+  SecureRandom system;
+  EXPECT_NE(system.Next4Bytes() | system.Next4Bytes() | system.Next4Bytes(), 0u);
+}
+
+}  // namespace
+}  // namespace eng
