@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/math/color.h"
 #include "engine/math/types.h"
 
 namespace eng {
@@ -112,6 +113,24 @@ struct FloatArrayCodec {
 template <> struct FieldCodec<Vec2> : FloatArrayCodec<Vec2> {};
 template <> struct FieldCodec<Vec3> : FloatArrayCodec<Vec3> {};
 template <> struct FieldCodec<Vec4> : FloatArrayCodec<Vec4> {};
+
+// Colours are [r, g, b, a] (or [r, g, b] with alpha 1), each 0..1.
+template <>
+struct FieldCodec<Color> {
+  static bool Read(Color& out, const nlohmann::json& j, FieldContext&, std::string& error) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+      return error = "expected a colour: an array of 3 or 4 numbers", false;
+    float c[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_number()) return error = "expected a colour: an array of numbers", false;
+      c[i] = j[i].get<float>();
+    }
+    out = Color{c[0], c[1], c[2], c[3]};
+    return true;
+  }
+  static nlohmann::json Write(const Color& c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
+  static void Remap(Color&, const RefRemap&) {}
+};
 
 template <class T>
 struct FieldCodec<std::vector<T>> {

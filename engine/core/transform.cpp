@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/object.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/rotation.h"
 
 namespace eng {
@@ -16,18 +17,6 @@ Vec3 SafeDivide(Vec3 a, Vec3 b) {
 Quat SafeNormalize(Quat q) {
   float len = glm::length(q);
   return len > 0.0f ? q / len : QuatIdentity();
-}
-// Look rotation in our left-handed frame: +z forward, +y up.
-Quat LookRotation(Vec3 forward, Vec3 up) {
-  float len = glm::length(forward);
-  if (len <= 0.0f) return QuatIdentity();
-  Vec3 f = forward / len;
-  Vec3 r = glm::cross(up, f);
-  if (glm::length(r) < 1e-6f) r = glm::cross(std::fabs(f.y) < 0.999f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), f);
-  r = glm::normalize(r);
-  Vec3 u = glm::cross(f, r);
-  glm::mat3 m(r, u, f);  // columns: right, up, forward
-  return glm::quat_cast(m);
 }
 }  // namespace
 

@@ -1,0 +1,113 @@
+#include "engine/render/camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/matrix.h"
+#include "engine/math/vector.h"
+#include "engine/render/screen.h"
+
+namespace eng {
+
+void Camera::Describe(TypeBuilder<Camera>& b) {
+  b.Field("orthographic", &Camera::orthographic)
+      .Field("fieldOfView", &Camera::field_of_view)
+      .Field("orthographicSize", &Camera::orthographic_size)
+      .Field("nearClip", &Camera::near_clip)
+      .Field("farClip", &Camera::far_clip)
+      .Field("depth", &Camera::depth)
+      .Field("cullingMask", &Camera::culling_mask)
+      .Field("clearFlags", &Camera::clear_flags)
+      .Field("backgroundColor", &Camera::background_color)
+      .Field("depthTexture", &Camera::depth_texture);
+}
+
+Camera* Camera::Main(Runtime& rt) {
+  for (Camera* c : rt.FindComponents<Camera>())
+    if (c->GetObject().CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+std::vector<Camera*> Camera::AllCameras(Runtime& rt) {
+  std::vector<Camera*> cams = rt.FindComponents<Camera>();
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return cams;
+}
+
+int Camera::PixelWidth() const {
+  int w = target_size_ ? target_size_->first : GetRuntime().Service<Screen>().Width();
+  return std::max(1, static_cast<int>(std::lround(w * rect.width)));
+}
+
+int Camera::PixelHeight() const {
+  int h = target_size_ ? target_size_->second : GetRuntime().Service<Screen>().Height();
+  return std::max(1, static_cast<int>(std::lround(h * rect.height)));
+}
+
+float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
+
+Mat4 Camera::WorldToCameraMatrix() const {
+  if (view_override_) return *view_override_;
+  const Transform& t = GetTransform();
+  return InverseTRS(t.Position(), t.Rotation(), Vec3(1));
+}
+
+Mat4 Camera::ProjectionMatrix() const {
+  if (projection_override_) return *projection_override_;
+  float aspect = Aspect();
+  if (orthographic) {
+    float h = orthographic_size, w = orthographic_size * aspect;
+    return Orthographic(-w, w, -h, h, near_clip, far_clip);
+  }
+  return Perspective(field_of_view, aspect, near_clip, far_clip);
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+  Vec4 view = WorldToCameraMatrix() * Vec4(world, 1);
+  Vec4 clip = ProjectionMatrix() * view;
+  float w = clip.w != 0 ? clip.w : 1.0f;
+  return Vec3((clip.x / w + 1) * 0.5f, (clip.y / w + 1) * 0.5f, view.z);
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+
+Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
+  int full_w = target_size_ ? target_size_->first : GetRuntime().Service<Screen>().Width();
+  int full_h = target_size_ ? target_size_->second : GetRuntime().Service<Screen>().Height();
+  return Vec3(rect.x * full_w + v.x * PixelWidth(), rect.y * full_h + v.y * PixelHeight(), v.z);
+}
+
+Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
+  int full_w = target_size_ ? target_size_->first : GetRuntime().Service<Screen>().Width();
+  int full_h = target_size_ ? target_size_->second : GetRuntime().Service<Screen>().Height();
+  return Vec3((s.x - rect.x * full_w) / PixelWidth(), (s.y - rect.y * full_h) / PixelHeight(), s.z);
+}
+
+Vec3 Camera::ViewportToNdc(Vec2 v) const { return Vec3(v.x * 2 - 1, v.y * 2 - 1, 0); }
+
+Ray Camera::ViewportPointToRay(Vec2 viewport) const {
+  Mat4 inverse = Inverse(ProjectionMatrix() * WorldToCameraMatrix());
+  Vec3 ndc = ViewportToNdc(viewport);
+  Vec3 near_point = MultiplyPoint(inverse, Vec3(ndc.x, ndc.y, -1));
+  Vec3 far_point = MultiplyPoint(inverse, Vec3(ndc.x, ndc.y, 1));
+  return Ray{near_point, Normalize(far_point - near_point)};
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+  Vec3 v = ScreenToViewportPoint(Vec3(screen, 0));
+  return ViewportPointToRay(Vec2(v));
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+  // The point on the ray whose distance along the camera's forward axis is z.
+  Ray ray = ViewportPointToRay(Vec2(viewport));
+  Mat4 view = WorldToCameraMatrix();
+  float origin_z = (view * Vec4(ray.origin, 1)).z;
+  float dir_z = (view * Vec4(ray.direction, 0)).z;
+  if (dir_z == 0) return ray.origin;
+  return ray.origin + ray.direction * ((viewport.z - origin_z) / dir_z);
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+}  // namespace eng

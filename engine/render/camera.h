@@ -1,0 +1,78 @@
+#pragma once
+// Cameras: projection, placement and the conversions between screen (pixels, origin
+// bottom left), viewport (0..1) and world space. Every conversion is evaluated from the
+// camera's placement at the time of the call (nothing is cached), so a camera moved for a
+// moment inside a call converts at its new pose. Rendering belongs to the renderer; a
+// camera only describes what it would see.
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/math/color.h"
+#include "engine/math/ray.h"
+#include "engine/math/rect.h"
+
+namespace eng {
+
+enum class CameraClear { Skybox = 1, SolidColor = 2, DepthOnly = 3, Nothing = 4 };
+
+class Camera : public Component {
+  ENG_COMPONENT(Camera, Component)
+ public:
+  static void Describe(TypeBuilder<Camera>& b);
+
+  // The enabled camera on an active object tagged "MainCamera" (the first made), or none.
+  static Camera* Main(Runtime& rt);
+  // Every enabled camera on an active object, by ascending depth (then creation order).
+  static std::vector<Camera*> AllCameras(Runtime& rt);
+
+  bool orthographic = false;
+  float field_of_view = 60;  // vertical, degrees
+  float orthographic_size = 5;  // half the view's height in world units
+  float near_clip = 0.3f;
+  float far_clip = 1000;
+  float depth = 0;
+  int culling_mask = -1;  // every layer
+  CameraClear clear_flags = CameraClear::Skybox;
+  Color background_color{0.19f, 0.3f, 0.47f, 0.0f};
+  Rect rect{0, 0, 1, 1};  // normalised viewport rectangle on its target
+  bool depth_texture = false;
+
+  // The pixel size of what it draws into: its target texture when it has one (set by the
+  // renderer), else the screen, scaled by `rect`.
+  int PixelWidth() const;
+  int PixelHeight() const;
+  float Aspect() const;
+  void SetTargetSize(std::optional<std::pair<int, int>> size) { target_size_ = size; }
+  bool HasTarget() const { return target_size_.has_value(); }
+
+  // World to camera (view space looks along +z) and the projection. Setting either
+  // overrides it until the matching Reset call.
+  Mat4 WorldToCameraMatrix() const;
+  void SetWorldToCameraMatrix(const Mat4& m) { view_override_ = m; }
+  void ResetWorldToCameraMatrix() { view_override_.reset(); }
+  Mat4 ProjectionMatrix() const;
+  void SetProjectionMatrix(const Mat4& m) { projection_override_ = m; }
+  void ResetProjectionMatrix() { projection_override_.reset(); }
+
+  // Screen x, y in pixels; z is the distance in front of the camera (along its forward).
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec3 WorldToViewportPoint(Vec3 world) const;
+  Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+  Vec3 ScreenToViewportPoint(Vec3 screen) const;
+  Vec3 ViewportToScreenPoint(Vec3 viewport) const;
+  // The ray through a point, from the near plane, with a unit direction. Points outside
+  // the view still give a ray.
+  Ray ScreenPointToRay(Vec2 screen) const;
+  Ray ViewportPointToRay(Vec2 viewport) const;
+
+ private:
+  Vec3 ViewportToNdc(Vec2 viewport) const;
+  std::optional<std::pair<int, int>> target_size_;
+  std::optional<Mat4> view_override_;
+  std::optional<Mat4> projection_override_;
+};
+
+}  // namespace eng
