@@ -1,0 +1,37 @@
+#pragma once
+// Scenario scripts: one command a line, `#` starts a comment, names with spaces in double
+// quotes. Parsing checks every command's shape, so a bad script is refused before it runs.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tiara {
+
+struct ScriptCommand {
+  int line = 0;
+  std::string name;               // "wait", "tap", "expect", ...
+  std::vector<std::string> args;  // the words after the name, quotes removed
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+  std::string Text() const { return "line " + std::to_string(line) + ": " + message; }
+};
+
+struct Script {
+  std::vector<ScriptCommand> commands;
+};
+
+// Parses a whole script; the first fault found is returned as an error.
+std::optional<Script> ParseScript(const std::string& text, ScriptError& error);
+
+// Splits one line into words: blanks separate, double quotes group (a quote inside a
+// quoted word is written \"), `#` outside quotes ends the line. False on an open quote.
+bool SplitWords(const std::string& line, std::vector<std::string>& words);
+
+// A number argument, or nullopt when the word is not one.
+std::optional<double> ParseNumber(const std::string& word);
+
+}  // namespace tiara
