@@ -5,17 +5,6 @@
 #include "engine/math/scalar.h"
 
 namespace eng {
-namespace {
-
-std::uint8_t ToByte(float c) {
-  float v = std::round(c * 255.0f);
-  if (!(v > 0.0f)) return 0;
-  if (v >= 255.0f) return 255;
-  return static_cast<std::uint8_t>(v);
-}
-
-}  // namespace
-
 Color Lerp(Color a, Color b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 Color LerpUnclamped(Color a, Color b, float t) { return a + (b - a) * t; }
 

@@ -57,10 +57,24 @@ struct Color32 {
   std::uint8_t b = 0;
   std::uint8_t a = 0;
 
+  constexpr Color32() = default;
+  constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
+      : r(r_), g(g_), b(b_), a(a_) {}
+
   bool operator==(const Color32&) const = default;
 };
 
-// Each channel becomes round(c * 255) clamped to 0..255 (NaN gives 0).
+// round(c * 255), halves up, after clamping c to 0..1; NaN gives 0.
+inline std::uint8_t ToByte(float c) {
+  // Branch-free (the ternaries become min/max instructions): the 2D draws run this per
+  // channel on values that jump between 0, 1 and fractions.
+  float x = c * 255.0f;
+  x = x > 0.0f ? x : 0.0f;
+  x = x < 255.0f ? x : 255.0f;
+  return static_cast<std::uint8_t>(x + 0.5f);
+}
+
+// Each channel through ToByte.
 Color32 ToColor32(Color c);
 // Each channel becomes c / 255.
 Color ToColor(Color32 c);

@@ -1,0 +1,70 @@
+// The CPU image layer: brush stamps into a paint mask, and PNG in and out at screen size.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "engine/render/builtin_shaders.h"
+#include "engine/render/draw2d.h"
+#include "engine/render/image_codec.h"
+
+namespace eng {
+namespace {
+
+Image SoftBrush(int size) {
+  Image brush(size, size);
+  const float r = size * 0.5f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+      brush.SetPixel(x, y, Color(1, 1, 1, std::max(0.0f, 1.0f - d)));
+    }
+  }
+  return brush;
+}
+
+Image Photo(int width, int height) {
+  Image image(width, height, PixelFormat::RGB8);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      image.SetPixel(x, y,
+                     Color(0.5f + 0.5f * std::sin(x * 0.02f), 0.5f + 0.5f * std::cos(y * 0.03f),
+                           static_cast<float>((x ^ y) & 63) / 63.0f, 1.0f));
+    }
+  }
+  return image;
+}
+
+// 100 stamps of a 32 x 32 brush into a 512 x 512 mask, as a stroke of touches paints them.
+void BM_BrushStampPass(benchmark::State& state) {
+  ShaderRegistry registry;
+  RegisterBuiltinShaders(registry);
+  const Shader2D& shader = *registry.Find(kDrawTextureShader);
+  const Image brush = SoftBrush(32);
+  Image mask(512, 512);
+  ShaderProperties properties;
+  properties.SetColor("_Color", Color(1, 0, 0, 1));
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) {
+      const Vec2 at(16.0f + 4.8f * i, 256.0f + 200.0f * std::sin(i * 0.1f));
+      DrawImage(mask, PixelRect::Centred(at, 32.0f, 32.0f), &brush, shader, properties);
+    }
+    benchmark::DoNotOptimize(mask.Bytes().data());
+  }
+}
+BENCHMARK(BM_BrushStampPass)->Unit(benchmark::kMillisecond);
+
+void BM_PngEncode1024x768(benchmark::State& state) {
+  const Image photo = Photo(1024, 768);
+  for (auto _ : state) benchmark::DoNotOptimize(EncodePng(photo));
+}
+BENCHMARK(BM_PngEncode1024x768)->Unit(benchmark::kMillisecond);
+
+void BM_PngDecode1024x768(benchmark::State& state) {
+  const std::vector<std::uint8_t> png = *EncodePng(Photo(1024, 768));
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeImage(png));
+}
+BENCHMARK(BM_PngDecode1024x768)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace eng

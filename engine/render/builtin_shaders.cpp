@@ -1,0 +1,107 @@
+#include "engine/render/builtin_shaders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/render/blend.h"
+
+namespace eng {
+namespace {
+
+const Vec4 kWhite(1.0f);
+const Vec4 kClear(0.0f);
+
+ShaderPropertyDecl Texture(std::string name, Vec4 fallback = kWhite) {
+  return {std::move(name), ShaderPropertyKind::Texture, fallback};
+}
+ShaderPropertyDecl ColorProperty(std::string name) {
+  return {std::move(name), ShaderPropertyKind::Color, kWhite};
+}
+ShaderPropertyDecl FloatProperty(std::string name, float fallback) {
+  return {std::move(name), ShaderPropertyKind::Float, Vec4(fallback, 0.0f, 0.0f, 0.0f)};
+}
+
+// source x tint x "_Color" over the destination.
+PixelProgram TintedOver(const PropertyReader& properties) {
+  const Color color = properties.ColorOf("_Color");
+  return PerPixel([color](const ShaderPixel& p) {
+    return Over(Multiply(Multiply(p.source, p.tint), color), p.destination);
+  });
+}
+
+PixelProgram SourceTintOver(const PropertyReader&) {
+  return PerPixel(
+      [](const ShaderPixel& p) { return Over(Multiply(p.source, p.tint), p.destination); });
+}
+
+// The drawn image as it is.
+PixelProgram CopySource(const PropertyReader&) {
+  return PerPixel([](const ShaderPixel& p) { return p.source; });
+}
+
+PixelProgram CoverDest(const PropertyReader& properties) {
+  const Color color = properties.ColorOf("_Color");
+  return PerPixel([color](const ShaderPixel&) { return color; });
+}
+
+PixelProgram CanvasCleanEffectSave(const PropertyReader& properties) {
+  if (properties.Float("_BeginDraw") != 1.0f) return CopySource(properties);
+  const BoundTexture target = properties.Texture("_TargetTex");
+  const BoundTexture mask = properties.Texture("_DrawTex");
+  return PerPixel([target, mask](const ShaderPixel& p) {
+    return Lerp(p.source, target.Sample(p.uv), mask.Sample(p.uv).a);
+  });
+}
+
+constexpr int kMaxBlurRadius = 64;
+
+// A box of 2R + 1 texels along one axis of the source.
+PixelProgram BoxBlur(const PropertyReader& properties, bool vertical) {
+  const float spread = properties.Float("_DownSampleValue");
+  const int radius = std::isfinite(spread)
+                         ? std::clamp(static_cast<int>(std::lround(spread)), 0, kMaxBlurRadius)
+                         : 0;
+  return PerPixel([radius, vertical](const ShaderPixel& p) {
+    const Image* image = p.source_image;
+    if (image == nullptr || image->Empty() || radius == 0) return p.source;
+    const Vec2 step =
+        vertical ? Vec2(0.0f, 1.0f / image->Height()) : Vec2(1.0f / image->Width(), 0.0f);
+    Color sum(0.0f, 0.0f, 0.0f, 0.0f);
+    for (int k = -radius; k <= radius; ++k) {
+      const Vec2 uv = p.uv + step * static_cast<float>(k);
+      const Color c = image->Sample(uv.x, uv.y);
+      sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a};
+    }
+    const float n = static_cast<float>(2 * radius + 1);
+    return Color(sum.r / n, sum.g / n, sum.b / n, sum.a / n);
+  });
+}
+
+}  // namespace
+
+void RegisterBuiltinShaders(ShaderRegistry& registry) {
+  const auto tinted = [](std::string_view name) {
+    return Shader2D(std::string(name), {Texture("_MainTex"), ColorProperty("_Color")},
+                    {TintedOver});
+  };
+  registry.Register(tinted(kDrawTextureShader));
+  registry.Register(tinted(kColorShader));
+  registry.Register(Shader2D(std::string(kCoverDestShader),
+                             {Texture("_MainTex"), ColorProperty("_Color")}, {CoverDest}));
+  registry.Register(Shader2D(std::string(kCanvasCleanEffectSaveShader),
+                             {Texture("_MainTex"), Texture("_TargetTex"),
+                              Texture("_DrawTex", kClear), FloatProperty("_BeginDraw", 0.0f)},
+                             {CanvasCleanEffectSave}));
+  registry.Register(Shader2D(std::string(kScratchShader), {Texture("_MainTex")}, {SourceTintOver}));
+  registry.Register(
+      Shader2D(std::string(kFluidWaveShader),
+               {Texture("_MainTex"), ColorProperty("_Color"), FloatProperty("_Smooth", 0.0f)},
+               {TintedOver}));
+  registry.Register(Shader2D(std::string(kBoxBlurShader),
+                             {Texture("_MainTex"), FloatProperty("_DownSampleValue", 0.0f)},
+                             {CopySource, [](const PropertyReader& p) { return BoxBlur(p, true); },
+                              [](const PropertyReader& p) { return BoxBlur(p, false); }}));
+}
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+// The engine's named 2D shaders. In every one the drawn image stands for "_MainTex" (as a
+// texture draw or a copy binds it), so its sample arrives as ShaderPixel::source.
+//
+//   "VnShader/Draw Texture"  source x tint x "_Color", over the destination (brush stamps).
+//   "VnShader/Color"         the same: a texture tinted by "_Color" that follows its alpha. A
+//                            fade over a picture is the picture copied, then a draw without
+//                            a source (white): the picture mixed towards "_Color" by its alpha.
+//   "VnShader/CoverDest"     "_Color", replacing the destination (alpha included).
+//   "Custom/CanvasCleanEffectSave"
+//                            where "_BeginDraw" is 1: the source mixed towards "_TargetTex" by
+//                            the alpha of "_DrawTex", all four channels (opaque base and target
+//                            give an opaque result); otherwise the source.
+//   "VnShader/Scratch"       source x tint (the ribbon's vertex colours), over the destination.
+//   "VnShader/Fluid Wave"    source x tint x "_Color", over the destination; "_Smooth" is a
+//                            lighting term and does not change a flat 2D draw.
+//   kBoxBlurShader           pass 0 copies (the draw's bilinear sampling does the downsampling);
+//                            pass 1 averages 2R + 1 texels vertically and pass 2 horizontally,
+//                            R = "_DownSampleValue" rounded (at most 64).
+// "Over" is Porter-Duff source-over with straight alpha (see blend.h). Unset colours read
+// white, unset textures sample white, except "_DrawTex", which samples transparent.
+
+#include <string_view>
+
+#include "engine/render/shader2d.h"
+
+namespace eng {
+
+inline constexpr std::string_view kDrawTextureShader = "VnShader/Draw Texture";
+inline constexpr std::string_view kColorShader = "VnShader/Color";
+inline constexpr std::string_view kCoverDestShader = "VnShader/CoverDest";
+inline constexpr std::string_view kCanvasCleanEffectSaveShader = "Custom/CanvasCleanEffectSave";
+inline constexpr std::string_view kScratchShader = "VnShader/Scratch";
+inline constexpr std::string_view kFluidWaveShader = "VnShader/Fluid Wave";
+// The blur's name is a setting of the blur effect; this is the one the engine provides.
+inline constexpr std::string_view kBoxBlurShader = "Custom/BoxBlur";
+
+void RegisterBuiltinShaders(ShaderRegistry& registry);
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+#pragma once
+// Shared between the PNG and JPEG halves of image_codec.cpp. Each returns an error text,
+// empty on success; `out` is written only on success.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/render/image.h"
+#include "engine/render/image_codec.h"
+
+namespace eng::codec {
+
+// Empty when a decoded size of width x height is within the limits.
+std::string CheckDecodedSize(std::uint64_t width, std::uint64_t height, const DecodeLimits& limits);
+
+std::string DecodePng(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, Image& out);
+std::string DecodeJpeg(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, Image& out);
+std::string EncodePng(const Image& image, std::vector<std::uint8_t>& out);
+std::string EncodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out);
+
+}  // namespace eng::codec

@@ -1,0 +1,191 @@
+#include "engine/render/image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/check.h"
+
+namespace eng {
+namespace {
+
+bool ValidSize(int width, int height) {
+  return width >= 0 && height >= 0 && width <= Image::kMaxDimension &&
+         height <= Image::kMaxDimension;
+}
+
+Color32 Load32(const std::uint8_t* p, int channels) {
+  return {p[0], p[1], p[2], channels == 4 ? p[3] : std::uint8_t{255}};
+}
+
+void Store32(std::uint8_t* p, int channels, const Color32& c) {
+  p[0] = c.r;
+  p[1] = c.g;
+  p[2] = c.b;
+  if (channels == 4) p[3] = c.a;
+}
+
+// The block accessors are written once over both pixel types.
+template <typename Pixel>
+Pixel Load(const std::uint8_t* p, int channels) {
+  if constexpr (std::is_same_v<Pixel, Color32>) {
+    return Load32(p, channels);
+  } else {
+    return ToColor(Load32(p, channels));
+  }
+}
+
+template <typename Pixel>
+void Store(std::uint8_t* p, int channels, const Pixel& c) {
+  if constexpr (std::is_same_v<Pixel, Color32>) {
+    Store32(p, channels, c);
+  } else {
+    Store32(p, channels, ToColor32(c));
+  }
+}
+
+}  // namespace
+
+PixelFormat StorageFormat(PixelFormat requested) {
+  return requested == PixelFormat::RGB8 ? PixelFormat::RGB8 : PixelFormat::RGBA8;
+}
+
+int ChannelCount(PixelFormat format) { return StorageFormat(format) == PixelFormat::RGB8 ? 3 : 4; }
+
+std::string_view PixelFormatName(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::RGBA8:
+      return "RGBA8";
+    case PixelFormat::RGB8:
+      return "RGB8";
+    case PixelFormat::ARGB32:
+      return "ARGB32";
+  }
+  return "?";
+}
+
+Image::Image(int width, int height, PixelFormat format) { Reinitialize(width, height, format); }
+
+bool Image::Reinitialize(int width, int height, PixelFormat format) {
+  if (!Check(ValidSize(width, height), "Image: invalid size " + std::to_string(width) + " x " +
+                                           std::to_string(height) + " (each side 0.." +
+                                           std::to_string(kMaxDimension) + ")")) {
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  format_ = StorageFormat(format);
+  data_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Channels(), 0);
+  return true;
+}
+
+Color32 Image::GetPixel32(int x, int y) const {
+  if (Empty()) return {};
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  return Load32(Row(y) + static_cast<std::size_t>(x) * Channels(), Channels());
+}
+
+Color Image::GetPixel(int x, int y) const { return ToColor(GetPixel32(x, y)); }
+
+void Image::SetPixel32(int x, int y, const Color32& color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Store32(Row(y) + static_cast<std::size_t>(x) * Channels(), Channels(), color);
+}
+
+void Image::SetPixel(int x, int y, const Color& color) { SetPixel32(x, y, ToColor32(color)); }
+
+bool Image::BlockInside(int x, int y, int w, int h, std::string_view operation) const {
+  // Compared in 64 bits so that x + w cannot overflow.
+  const bool inside = x >= 0 && y >= 0 && w >= 0 && h >= 0 &&
+                      static_cast<std::int64_t>(x) + w <= width_ &&
+                      static_cast<std::int64_t>(y) + h <= height_;
+  return Check(inside, "Image " + std::string(operation) + ": block (" + std::to_string(x) + ", " +
+                           std::to_string(y) + ", " + std::to_string(w) + ", " + std::to_string(h) +
+                           ") lies outside the " + std::to_string(width_) + " x " +
+                           std::to_string(height_) + " image");
+}
+
+template <typename Pixel>
+std::vector<Pixel> Image::ReadBlock(int x, int y, int w, int h) const {
+  std::vector<Pixel> out;
+  if (!BlockInside(x, y, w, h, "GetPixels")) return out;
+  out.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  const int channels = Channels();
+  for (int row = y; row < y + h; ++row) {
+    const std::uint8_t* p = Row(row) + static_cast<std::size_t>(x) * channels;
+    for (int i = 0; i < w; ++i, p += channels) out.push_back(Load<Pixel>(p, channels));
+  }
+  return out;
+}
+
+template <typename Pixel>
+bool Image::WriteBlock(int x, int y, int w, int h, std::span<const Pixel> pixels) {
+  if (!BlockInside(x, y, w, h, "SetPixels")) return false;
+  const std::size_t expected = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (!Check(pixels.size() == expected, "Image SetPixels: " + std::to_string(pixels.size()) +
+                                            " pixels given for a block of " +
+                                            std::to_string(expected))) {
+    return false;
+  }
+  const int channels = Channels();
+  const Pixel* src = pixels.data();
+  for (int row = y; row < y + h; ++row) {
+    std::uint8_t* p = Row(row) + static_cast<std::size_t>(x) * channels;
+    for (int i = 0; i < w; ++i, p += channels) Store<Pixel>(p, channels, *src++);
+  }
+  return true;
+}
+
+std::vector<Color> Image::GetPixels() const { return ReadBlock<Color>(0, 0, width_, height_); }
+std::vector<Color32> Image::GetPixels32() const {
+  return ReadBlock<Color32>(0, 0, width_, height_);
+}
+std::vector<Color> Image::GetPixels(int x, int y, int w, int h) const {
+  return ReadBlock<Color>(x, y, w, h);
+}
+std::vector<Color32> Image::GetPixels32(int x, int y, int w, int h) const {
+  return ReadBlock<Color32>(x, y, w, h);
+}
+bool Image::SetPixels(std::span<const Color> pixels) {
+  return WriteBlock(0, 0, width_, height_, pixels);
+}
+bool Image::SetPixels32(std::span<const Color32> pixels) {
+  return WriteBlock(0, 0, width_, height_, pixels);
+}
+bool Image::SetPixels(int x, int y, int w, int h, std::span<const Color> pixels) {
+  return WriteBlock(x, y, w, h, pixels);
+}
+bool Image::SetPixels32(int x, int y, int w, int h, std::span<const Color32> pixels) {
+  return WriteBlock(x, y, w, h, pixels);
+}
+
+void Image::Fill(const Color& color) {
+  const Color32 c = ToColor32(color);
+  const int channels = Channels();
+  for (std::size_t i = 0; i < data_.size(); i += channels) Store32(&data_[i], channels, c);
+}
+
+Color Image::Sample(float u, float v) const {
+  if (Empty()) return {};
+  if (!std::isfinite(u)) u = 0.0f;
+  if (!std::isfinite(v)) v = 0.0f;
+  const float fx = std::clamp(u * width_ - 0.5f, 0.0f, static_cast<float>(width_ - 1));
+  const float fy = std::clamp(v * height_ - 0.5f, 0.0f, static_cast<float>(height_ - 1));
+  const int x0 = static_cast<int>(fx);
+  const int y0 = static_cast<int>(fy);
+  const float tx = fx - x0;
+  const float ty = fy - y0;
+  const Color c00 = GetPixel(x0, y0), c10 = GetPixel(x0 + 1, y0);
+  const Color c01 = GetPixel(x0, y0 + 1), c11 = GetPixel(x0 + 1, y0 + 1);
+  auto mix = [&](float a00, float a10, float a01, float a11) {
+    const float bottom = a00 + (a10 - a00) * tx;
+    const float top = a01 + (a11 - a01) * tx;
+    return bottom + (top - bottom) * ty;
+  };
+  return {mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g),
+          mix(c00.b, c10.b, c01.b, c11.b), mix(c00.a, c10.a, c01.a, c11.a)};
+}
+
+}  // namespace eng

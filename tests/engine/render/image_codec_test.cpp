@@ -1,0 +1,207 @@
+#include "engine/render/image_codec.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/testing/log_capture.h"
+#include "image_fixtures.h"
+
+namespace eng {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Png(const Image& image) {
+  std::optional<Bytes> bytes = EncodePng(image);
+  EXPECT_TRUE(bytes.has_value());
+  return bytes.value_or(Bytes{});
+}
+
+Bytes Jpeg(const Image& image, int quality = 90) {
+  std::optional<Bytes> bytes = EncodeJpeg(image, quality);
+  EXPECT_TRUE(bytes.has_value());
+  return bytes.value_or(Bytes{});
+}
+
+void PutBigEndian32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+// A valid PNG whose IHDR claims another size (with a correct CRC, so only the size is wrong).
+Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
+  Bytes bytes = Png(testing::PatternImage(4, 4));
+  PutBigEndian32(bytes, 16, width);
+  PutBigEndian32(bytes, 20, height);
+  PutBigEndian32(bytes, 29, static_cast<std::uint32_t>(crc32(0, bytes.data() + 12, 17)));
+  return bytes;
+}
+
+// A valid JPEG whose frame header claims another size.
+Bytes JpegClaiming(std::uint16_t width, std::uint16_t height) {
+  Bytes bytes = Jpeg(testing::PatternImage(16, 16, PixelFormat::RGB8));
+  for (std::size_t i = 2; i + 9 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+      bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
+      bytes[i + 6] = static_cast<std::uint8_t>(height);
+      bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
+      bytes[i + 8] = static_cast<std::uint8_t>(width);
+      return bytes;
+    }
+  }
+  ADD_FAILURE() << "no baseline frame header";
+  return bytes;
+}
+
+Bytes Truncated(Bytes bytes, std::size_t keep) {
+  bytes.resize(std::min(keep, bytes.size()));
+  return bytes;
+}
+
+TEST(ImageCodec, DetectsFormatBySignature) {
+  EXPECT_EQ(DetectImageFormat(Png(testing::PatternImage(2, 2))), ImageFileFormat::Png);
+  EXPECT_EQ(DetectImageFormat(Jpeg(testing::PatternImage(2, 2))), ImageFileFormat::Jpeg);
+  EXPECT_EQ(DetectImageFormat(Bytes{0xFF, 0xD8}), ImageFileFormat::Unknown);
+  EXPECT_EQ(DetectImageFormat(Bytes{'G', 'I', 'F', '8', '9', 'a'}), ImageFileFormat::Unknown);
+  EXPECT_EQ(DetectImageFormat(Bytes{}), ImageFileFormat::Unknown);
+}
+
+TEST(ImageCodec, PngRoundTripsExactlyInBothFormats) {
+  for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8}) {
+    const Image original = testing::PatternImage(7, 5, format);
+    std::optional<Image> decoded = DecodeImage(Png(original), "pattern.png");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Format(), PixelFormat::RGBA8);
+    ASSERT_EQ(decoded->Width(), 7);
+    ASSERT_EQ(decoded->Height(), 5);
+    EXPECT_EQ(decoded->GetPixels32(), original.GetPixels32()) << PixelFormatName(format);
+  }
+}
+
+TEST(ImageCodec, PngFilesStoreTheTopRowFirst) {
+  Image image(1, 2);
+  image.SetPixel32(0, 0, Color32(255, 0, 0, 255));  // bottom
+  image.SetPixel32(0, 1, Color32(0, 0, 255, 255));  // top
+  const Bytes bytes = Png(image);
+  png_image raw{};
+  raw.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&raw, bytes.data(), bytes.size()));
+  raw.format = PNG_FORMAT_RGBA;
+  std::uint8_t rows[8] = {};
+  ASSERT_TRUE(png_image_finish_read(&raw, nullptr, rows, 4, nullptr));
+  EXPECT_EQ(rows[2], 255) << "first file row is the top (blue)";
+  EXPECT_EQ(rows[4], 255) << "second file row is the bottom (red)";
+}
+
+TEST(ImageCodec, JpegRoundTripsApproximatelyAsRgb) {
+  Image original(32, 16, PixelFormat::RGB8);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      original.SetPixel32(
+          x, y,
+          Color32(static_cast<std::uint8_t>(8 * x), static_cast<std::uint8_t>(16 * y), 128, 255));
+    }
+  }
+  std::optional<Image> decoded = DecodeImage(Jpeg(original, 95));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->Format(), PixelFormat::RGB8);
+  ASSERT_EQ(decoded->Width(), 32);
+  ASSERT_EQ(decoded->Height(), 16);
+  int worst = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const Color32 a = original.GetPixel32(x, y), b = decoded->GetPixel32(x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  }
+  EXPECT_LE(worst, 12);
+
+  // An RGBA source encodes too (alpha dropped); its bottom row stays at the bottom.
+  Image two_rows(8, 8);
+  for (int x = 0; x < 8; ++x) {
+    for (int y = 0; y < 8; ++y)
+      two_rows.SetPixel32(x, y, y < 4 ? Color32(250, 0, 0, 9) : Color32(0, 0, 250, 9));
+  }
+  std::optional<Image> rows = DecodeImage(Jpeg(two_rows));
+  ASSERT_TRUE(rows);
+  EXPECT_GT(rows->GetPixel32(3, 0).r, 200);
+  EXPECT_GT(rows->GetPixel32(3, 7).b, 200);
+}
+
+TEST(ImageCodec, DecodingIntoAnImageResizesIt) {
+  Image target(2, 2, PixelFormat::RGB8);
+  const Image source = testing::PatternImage(5, 3);
+  ASSERT_TRUE(DecodeImageInto(target, Png(source)));
+  EXPECT_EQ(target.Width(), 5);
+  EXPECT_EQ(target.Height(), 3);
+  EXPECT_EQ(target.Format(), PixelFormat::RGBA8);
+  EXPECT_EQ(target.GetPixels32(), source.GetPixels32());
+}
+
+TEST(ImageCodec, BadInputsGiveAnErrorAndLeaveTheTargetAlone) {
+  const Bytes png = Png(testing::PatternImage(16, 16));
+  const Bytes jpeg = Jpeg(testing::PatternImage(16, 16));
+  Bytes bad_crc = png;
+  bad_crc[bad_crc.size() - 20] ^= 0x5A;  // inside the image data chunk
+  DecodeLimits tiny;
+  tiny.max_width = 8;
+  DecodeLimits few_bytes;
+  few_bytes.max_bytes = 100;
+  DecodeLimits few_pixels;
+  few_pixels.max_pixels = 255;
+
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    DecodeLimits limits;
+    const char* reason;  // part of the error text
+  } cases[] = {
+      {"zero bytes", {}, {}, "no data"},
+      {"wrong signature", {'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8}, {}, "not a PNG or JPEG"},
+      {"signature only", Truncated(png, 8), {}, "PNG"},
+      {"truncated PNG header", Truncated(png, 20), {}, "PNG"},
+      {"truncated PNG data", Truncated(png, png.size() - 30), {}, "PNG"},
+      {"damaged PNG data", bad_crc, {}, "PNG"},
+      {"truncated JPEG header", Truncated(jpeg, 40), {}, "JPEG"},
+      {"truncated JPEG data", Truncated(jpeg, jpeg.size() - 40), {}, "Premature end"},
+      {"PNG oversize", PngClaiming(100000, 100000), {}, "exceeds the limit of 16384 x 16384"},
+      {"PNG too many pixels", PngClaiming(16000, 16000), {}, "pixels"},
+      {"PNG zero width", PngClaiming(0, 4), {}, "PNG"},
+      {"JPEG oversize", JpegClaiming(60000, 60000), {}, "exceeds the limit"},
+      {"JPEG zero height", JpegClaiming(16, 0), {}, "JPEG"},
+      {"over the width limit", png, tiny, "exceeds the limit of 8 x 16384"},
+      {"over the byte limit", png, few_bytes, "exceed the limit of 100"},
+      {"over the pixel limit", jpeg, few_pixels, "limit of 255 pixels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::LogCapture log;
+    std::string error;
+    EXPECT_FALSE(DecodeImage(c.bytes, "bad.img", c.limits, &error).has_value());
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot decode image \"bad.img\""));
+
+    Image target = testing::PatternImage(3, 2, PixelFormat::RGB8);
+    const Image before = target;
+    EXPECT_FALSE(DecodeImageInto(target, c.bytes, "bad.img", c.limits));
+    EXPECT_EQ(target, before);
+  }
+}
+
+TEST(ImageCodec, EncodingRefusesWhatItCannotWrite) {
+  testing::LogCapture log;
+  std::string error;
+  EXPECT_FALSE(EncodePng(Image(), &error));
+  EXPECT_EQ(error, "the image is empty");
+  EXPECT_FALSE(EncodeJpeg(Image(0, 3)));
+  EXPECT_FALSE(EncodeJpeg(testing::PatternImage(2, 2), 0, &error));
+  EXPECT_EQ(error, "quality 0 is outside 1..100");
+  EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,134 @@
+#include "engine/render/image.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/testing/log_capture.h"
+#include "image_fixtures.h"
+
+namespace eng {
+namespace {
+
+TEST(Color, ConvertsWithRoundingAndClamping) {
+  struct Case {
+    float in;
+    std::uint8_t out;
+  } cases[] = {{0.0f, 0},
+               {1.0f, 255},
+               {0.5f, 128},
+               {0.498f, 127},
+               {-0.3f, 0},
+               {1.7f, 255},
+               {std::numeric_limits<float>::quiet_NaN(), 0},
+               {100.0f / 255.0f, 100}};
+  for (const Case& c : cases) EXPECT_EQ(ToByte(c.in), c.out) << c.in;
+  EXPECT_EQ(ToColor32(Color(1.0f, 0.0f, 0.5f, 0.25f)), Color32(255, 0, 128, 64));
+  EXPECT_EQ(ToColor(Color32(255, 0, 51, 102)), Color(1.0f, 0.0f, 0.2f, 0.4f));
+  EXPECT_EQ(Color(0.1f, 0.2f, 0.3f).a, 1.0f);
+}
+
+TEST(Image, FormatsAndStorage) {
+  const Image rgba(3, 2, PixelFormat::RGBA8);
+  EXPECT_EQ(rgba.Bytes().size(), 24u);
+  EXPECT_EQ(rgba.GetPixel32(1, 1), Color32(0, 0, 0, 0));
+
+  const Image rgb(3, 2, PixelFormat::RGB8);
+  EXPECT_EQ(rgb.Channels(), 3);
+  EXPECT_EQ(rgb.Bytes().size(), 18u);
+  EXPECT_EQ(rgb.GetPixel32(0, 0), Color32(0, 0, 0, 255)) << "RGB reads opaque";
+
+  const Image argb(2, 2, PixelFormat::ARGB32);
+  EXPECT_EQ(argb.Format(), PixelFormat::RGBA8);
+  EXPECT_EQ(argb.Channels(), 4);
+}
+
+TEST(Image, InvalidSizesLogAndChangeNothing) {
+  testing::LogCapture log;
+  Image image = testing::PatternImage(3, 3);
+  const Image before = image;
+  for (auto [w, h] : {std::pair{-1, 4}, {4, -1}, {Image::kMaxDimension + 1, 1}}) {
+    EXPECT_FALSE(image.Reinitialize(w, h, PixelFormat::RGB8));
+    EXPECT_EQ(image, before);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+  EXPECT_TRUE(log.Contains("invalid size -1 x 4"));
+  EXPECT_TRUE(Image(-5, 5).Empty());
+
+  EXPECT_TRUE(image.Resize(5, 1));
+  EXPECT_EQ(image.Width(), 5);
+  EXPECT_EQ(image.GetPixel32(4, 0), Color32(0, 0, 0, 0)) << "resizing clears";
+}
+
+TEST(Image, PixelsClampOnReadAndIgnoreWritesOutside) {
+  Image image = testing::PatternImage(4, 3);
+  EXPECT_EQ(image.GetPixel32(-3, 1), image.GetPixel32(0, 1));
+  EXPECT_EQ(image.GetPixel32(9, 9), image.GetPixel32(3, 2));
+  const Image before = image;
+  image.SetPixel32(4, 0, Color32(1, 2, 3, 4));
+  image.SetPixel(0, -1, Color(1, 1, 1, 1));
+  EXPECT_EQ(image, before);
+
+  image.SetPixel(2, 1, Color(1.0f, 0.5f, 0.0f, 0.2f));
+  EXPECT_EQ(image.GetPixel32(2, 1), Color32(255, 128, 0, 51));
+  Image rgb(1, 1, PixelFormat::RGB8);
+  rgb.SetPixel32(0, 0, Color32(9, 8, 7, 0));
+  EXPECT_EQ(rgb.GetPixel32(0, 0), Color32(9, 8, 7, 255)) << "RGB drops alpha";
+  EXPECT_EQ(Image().GetPixel(0, 0), Color());
+}
+
+TEST(Image, BlocksGoRowByRowFromTheBottom) {
+  Image image = testing::PatternImage(4, 3);
+  const std::vector<Color32> block = image.GetPixels32(1, 1, 2, 2);
+  ASSERT_EQ(block.size(), 4u);
+  EXPECT_EQ(block[0], image.GetPixel32(1, 1));
+  EXPECT_EQ(block[1], image.GetPixel32(2, 1));
+  EXPECT_EQ(block[2], image.GetPixel32(1, 2));
+  EXPECT_EQ(image.GetPixels32().size(), 12u);
+  EXPECT_EQ(image.GetPixels()[5], image.GetPixel(1, 1));
+
+  const std::vector<Color32> red(4, Color32(255, 0, 0, 255));
+  ASSERT_TRUE(image.SetPixels32(2, 0, 2, 2, red));
+  EXPECT_EQ(image.GetPixel32(3, 1), red[0]);
+  EXPECT_NE(image.GetPixel32(1, 1), red[0]);
+
+  Image copy(4, 3);
+  ASSERT_TRUE(copy.SetPixels(image.GetPixels()));
+  EXPECT_EQ(copy, image);
+}
+
+TEST(Image, BadBlocksLogAndWriteNothing) {
+  testing::LogCapture log;
+  Image image = testing::PatternImage(4, 3);
+  const Image before = image;
+  const std::vector<Color32> four(4);
+  struct Case {
+    int x, y, w, h;
+  } outside[] = {{-1, 0, 2, 2}, {3, 0, 2, 2}, {0, 2, 2, 2}, {0, 0, -2, -2}, {2, 1, 0x7fffffff, 2}};
+  for (const Case& c : outside) {
+    EXPECT_TRUE(image.GetPixels32(c.x, c.y, c.w, c.h).empty());
+    EXPECT_FALSE(image.SetPixels32(c.x, c.y, c.w, c.h, four));
+  }
+  EXPECT_FALSE(image.SetPixels32(0, 0, 2, 1, four)) << "wrong count";
+  EXPECT_FALSE(image.SetPixels(std::vector<Color>(11)));
+  EXPECT_EQ(image, before);
+  EXPECT_EQ(log.Count(LogLevel::Error), 12u);
+  EXPECT_TRUE(log.Contains("4 pixels given for a block of 2"));
+}
+
+TEST(Image, FillAndBilinearSample) {
+  Image image(2, 1);
+  image.SetPixel(0, 0, Color(0, 0, 0, 1));
+  image.SetPixel(1, 0, Color(1, 1, 1, 1));
+  EXPECT_FLOAT_EQ(image.Sample(0.5f, 0.5f).r, 0.5f);
+  EXPECT_FLOAT_EQ(image.Sample(0.375f, 0.5f).r, 0.25f);
+  EXPECT_FLOAT_EQ(image.Sample(-4.0f, 0.5f).r, 0.0f) << "clamped";
+  EXPECT_FLOAT_EQ(image.Sample(0.9f, 7.0f).r, 1.0f);
+
+  image.Fill(Color(0.2f, 0.4f, 0.6f, 0.8f));
+  EXPECT_EQ(image.GetPixel32(1, 0), Color32(51, 102, 153, 204));
+}
+
+}  // namespace
+}  // namespace eng
