@@ -6,11 +6,10 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
-#include "engine/core/runtime_attachment.h"
 
 namespace eng {
 
-AudioSystem& AudioSystem::Of(Runtime& rt) { return RuntimeAttachment<AudioSystem>::Of(rt); }
+AudioSystem& AudioSystem::Of(Runtime& rt) { return rt.Service<AudioSystem>(); }
 
 double AudioSystem::Now() const { return rt_.GetClock().RealTimeExact(); }
 

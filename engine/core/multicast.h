@@ -1,13 +1,15 @@
 #pragma once
 // A list of callbacks raised together, in the order they were added. Adding one twice calls
 // it twice; Remove takes away one registration. A raise calls the handlers registered when
-// it began, so handlers may add or remove others (or themselves) safely. Handlers are held
-// by value: one whose component has gone stays registered and callable, so it must capture
-// handles, not raw pointers.
+// it began that are still registered when their turn comes, so handlers may add or remove
+// others (or themselves) safely, and may even destroy the list's owner: the raise then ends.
+// Handlers are held by value: one whose component has gone stays registered and callable,
+// so it must capture handles, not raw pointers.
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace eng {
@@ -18,42 +20,49 @@ class Multicast {
   using Handler = std::function<void(Args...)>;
   using Id = std::uint32_t;
 
+  Multicast() = default;
+  Multicast(const Multicast&) = delete;
+  Multicast& operator=(const Multicast&) = delete;
+  ~Multicast() { state_->alive = false; }
+
   // Returns an id for Remove (0 for an empty handler, which is not added).
   Id Add(Handler handler) {
     if (!handler) return 0;
-    Id id = next_id_++;
-    entries_.push_back({id, std::move(handler), true});
-    ++live_;
+    Id id = state_->next_id++;
+    state_->entries.push_back({id, std::move(handler), true});
+    ++state_->live;
     return id;
   }
   // Removes that registration; false when it is not (or no longer) there.
   bool Remove(Id id) {
-    for (auto& e : entries_)
+    for (auto& e : state_->entries)
       if (e.live && e.id == id) {
         e.live = false;
-        --live_;
-        Compact();
+        --state_->live;
+        state_->Compact();
         return true;
       }
     return false;
   }
   void Clear() {
-    for (auto& e : entries_) e.live = false;
-    live_ = 0;
-    Compact();
+    for (auto& e : state_->entries) e.live = false;
+    state_->live = 0;
+    state_->Compact();
   }
-  std::size_t Count() const { return live_; }
-  bool Empty() const { return live_ == 0; }
+  std::size_t Count() const { return state_->live; }
+  bool Empty() const { return state_->live == 0; }
 
   void Invoke(Args... args) {
-    // Entries live in a deque, so handlers added during the raise never move the one that
-    // is running; removed ones are only marked until no raise is under way.
-    const std::size_t n = entries_.size();
-    ++raising_;
-    for (std::size_t i = 0; i < n; ++i)
-      if (entries_[i].live) entries_[i].handler(args...);
-    --raising_;
-    Compact();
+    // The state outlives the owner for the length of the raise. Entries live in a deque, so
+    // handlers added during the raise never move the one that is running; removed ones are
+    // only marked until no raise is under way.
+    std::shared_ptr<State> state = state_;
+    const std::size_t n = state->entries.size();
+    ++state->raising;
+    for (std::size_t i = 0; i < n && state->alive; ++i)
+      if (state->entries[i].live) state->entries[i].handler(args...);
+    --state->raising;
+    state->Compact();
   }
   void operator()(Args... args) { Invoke(args...); }
 
@@ -63,14 +72,18 @@ class Multicast {
     Handler handler;
     bool live;
   };
-  void Compact() {
-    if (raising_ > 0 || live_ == entries_.size()) return;
-    std::erase_if(entries_, [](const Entry& e) { return !e.live; });
-  }
-  std::deque<Entry> entries_;
-  std::size_t live_ = 0;
-  int raising_ = 0;
-  Id next_id_ = 1;
+  struct State {
+    std::deque<Entry> entries;
+    std::size_t live = 0;
+    int raising = 0;
+    Id next_id = 1;
+    bool alive = true;
+    void Compact() {
+      if (raising > 0 || live == entries.size()) return;
+      std::erase_if(entries, [](const Entry& e) { return !e.live; });
+    }
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace eng

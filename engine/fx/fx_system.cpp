@@ -1,11 +1,10 @@
 #include "engine/fx/fx_system.h"
 
 #include "engine/core/runtime.h"
-#include "engine/core/runtime_attachment.h"
 
 namespace eng {
 
-FxSystem& FxSystem::Of(Runtime& rt) { return RuntimeAttachment<FxSystem>::Of(rt); }
+FxSystem& FxSystem::Of(Runtime& rt) { return rt.Service<FxSystem>(); }
 
 void FxSystem::Record(FxEvent event, const Object& object) {
   const Clock& clock = rt_.GetClock();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/math/color.h"
 #include "engine/core/random.h"
 #include "engine/fx/fx_recorder.h"
 #include "engine/math/types.h"
@@ -24,7 +25,7 @@ namespace eng {
 struct Particle {
   Vec3 position{0, 0, 0};
   Vec3 velocity{0, 0, 0};
-  Vec4 color{1, 1, 1, 1};
+  Color color{1, 1, 1, 1};
   float age = 0;
   float lifetime = 0;
 };
@@ -49,8 +50,8 @@ class ParticleSystem : public Component {
   float StartSpeed() const { return start_speed_; }
   void SetStartSpeed(float speed) { start_speed_ = speed; }
   // New particles take it; those already out keep theirs.
-  Vec4 StartColor() const { return start_color_; }
-  void SetStartColor(Vec4 rgba) { start_color_ = rgba; }
+  Color StartColor() const { return start_color_; }
+  void SetStartColor(Color rgba) { start_color_ = rgba; }
   float GravityModifier() const { return gravity_modifier_; }
   void SetGravityModifier(float g) { gravity_modifier_ = g; }
   int MaxParticles() const { return max_particles_; }
@@ -118,7 +119,7 @@ class ParticleSystem : public Component {
   float start_delay_ = 0;
   float start_lifetime_ = 5;
   float start_speed_ = 5;
-  Vec4 start_color_{1, 1, 1, 1};
+  Color start_color_{1, 1, 1, 1};
   float gravity_modifier_ = 0;
   int max_particles_ = 1000;
   float shape_angle_ = 0;

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/fx/callback_list.h"
+#include "engine/math/color.h"
+#include "engine/core/multicast.h"
 #include "engine/fx/skeleton_data.h"
 #include "engine/math/types.h"
 
@@ -60,12 +61,12 @@ class SkeletonAnimation : public Component {
 
   float TimeScale() const { return time_scale_; }
   void SetTimeScale(float scale) { time_scale_ = scale; }
-  Vec4 Color() const { return color_; }
-  void SetColor(Vec4 rgba) { color_ = rgba; }
-  float Alpha() const { return color_.w; }
-  void SetAlpha(float alpha) { color_.w = alpha; }
+  eng::Color Color() const { return color_; }
+  void SetColor(eng::Color rgba) { color_ = rgba; }
+  float Alpha() const { return color_.a; }
+  void SetAlpha(float alpha) { color_.a = alpha; }
 
-  CallbackList<const TrackEntry&>& Completed() { return completed_; }
+  Multicast<const TrackEntry&>& Completed() { return completed_; }
 
   // Advances every track by `dt` game seconds (times the time scale).
   void Step(float dt);
@@ -77,11 +78,11 @@ class SkeletonAnimation : public Component {
   std::string initial_animation_;
   bool loop_ = false;
   float time_scale_ = 1;
-  Vec4 color_{1, 1, 1, 1};
+  eng::Color color_{1, 1, 1, 1};
   Ref<SkeletonData> data_;
   std::vector<TrackEntry> tracks_;  // an empty animation name marks an empty track
   std::uint64_t next_serial_ = 1;
-  CallbackList<const TrackEntry&> completed_;
+  Multicast<const TrackEntry&> completed_;
 };
 
 }  // namespace eng

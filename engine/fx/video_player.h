@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/fx/callback_list.h"
+#include "engine/core/multicast.h"
 
 namespace eng {
 
@@ -52,9 +52,9 @@ class VideoPlayer : public Component {
   // The code of the last error, 0 when there was none.
   int ErrorCode() const { return error_code_; }
 
-  CallbackList<VideoPlayer&>& Prepared() { return prepared_event_; }
-  CallbackList<VideoPlayer&>& Ended() { return ended_event_; }
-  CallbackList<VideoPlayer&, int>& Failed() { return failed_event_; }
+  Multicast<VideoPlayer&>& Prepared() { return prepared_event_; }
+  Multicast<VideoPlayer&>& Ended() { return ended_event_; }
+  Multicast<VideoPlayer&, int>& Failed() { return failed_event_; }
 
   // Advances by `dt` real seconds (the per-frame hook does it with the frame's real delta).
   void Step(float dt);
@@ -79,9 +79,9 @@ class VideoPlayer : public Component {
   float time_ = 0;
   int length_ms_ = 0;
   int error_code_ = 0;
-  CallbackList<VideoPlayer&> prepared_event_;
-  CallbackList<VideoPlayer&> ended_event_;
-  CallbackList<VideoPlayer&, int> failed_event_;
+  Multicast<VideoPlayer&> prepared_event_;
+  Multicast<VideoPlayer&> ended_event_;
+  Multicast<VideoPlayer&, int> failed_event_;
 };
 
 }  // namespace eng

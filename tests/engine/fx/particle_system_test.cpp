@@ -139,13 +139,13 @@ TEST_F(ParticleTest, EmissionSwitchRateAndStartColour) {
   EXPECT_TRUE(ps->IsAlive());
 
   ps->SetEmissionEnabled(true);
-  ps->SetStartColor(Vec4(1, 0, 0, 1));
+  ps->SetStartColor(Color(1, 0, 0, 1));
   ps->Step(0.5f);
-  ps->SetStartColor(Vec4(1, 1, 1, 0));
+  ps->SetStartColor(Color(1, 1, 1, 0));
   ps->Step(0.5f);
   ASSERT_EQ(ps->ParticleCount(), 4);
-  EXPECT_EQ(ps->Particles()[0].color, Vec4(1, 0, 0, 1));  // kept their colour
-  EXPECT_EQ(ps->Particles()[3].color, Vec4(1, 1, 1, 0));
+  EXPECT_EQ(ps->Particles()[0].color, Color(1, 0, 0, 1));  // kept their colour
+  EXPECT_EQ(ps->Particles()[3].color, Color(1, 1, 1, 0));
 }
 
 TEST_F(ParticleTest, PlaybackReachesTheActiveFamilyOnlyWhenAsked) {

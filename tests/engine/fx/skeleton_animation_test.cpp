@@ -118,8 +118,8 @@ TEST_F(SkeletonTest, FramesAdvanceOnGameTimeTimesTheTimeScale) {
 
 TEST_F(SkeletonTest, ColourAlphaAndTheInitialAnimation) {
   player->SetAlpha(0);
-  EXPECT_EQ(player->Color(), Vec4(1, 1, 1, 0));
-  player->SetColor(Vec4(0.5f, 0.5f, 0.5f, 1));
+  EXPECT_EQ(player->Color(), Color(1, 1, 1, 0));
+  player->SetColor(Color(0.5f, 0.5f, 0.5f, 1));
   EXPECT_FLOAT_EQ(player->Alpha(), 1);
 
   // Content sets the fields, then the skeleton: its initial animation starts.
