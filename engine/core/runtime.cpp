@@ -276,9 +276,9 @@ void Runtime::DestroyComponentNow(Component* c, bool detach_from_object) {
   c->destroyed_ = true;  // from here on no hook but the two below
   if (c->enable_state_) {
     c->enable_state_ = false;
-    Guard(c, "OnDisable", [c] { c->OnDisable(); });
+    if (!killed_) Guard(c, "OnDisable", [c] { c->OnDisable(); });
   }
-  if (c->created_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+  if (c->created_ && !killed_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
   EntityId id = c->Id();
   routines_.StopAllOf(id);
   delayed_.CancelAll(id);
@@ -478,6 +478,11 @@ void Runtime::SetPause(bool paused) {
     if (c && c->IsActiveAndEnabled()) comps.emplace_back(c);
   for (auto& r : comps)
     if (Component* c = r.Get()) Guard(c, "OnPause", [c, paused] { c->OnPause(paused); });
+}
+
+void Runtime::Kill() {
+  killed_ = true;
+  Shutdown();
 }
 
 void Runtime::Shutdown() {

@@ -146,6 +146,9 @@ class Runtime {
   void SetPause(bool paused);
   // Destroys every object with its hooks; the destructor calls it.
   void Shutdown();
+  // Ends the run as a kill would: every object goes without a hook running, so nothing
+  // is saved that was not saved already.
+  void Kill();
 
   // Runs a hook, catching and logging what it throws.
   template <class F>
@@ -201,6 +204,7 @@ class Runtime {
   int active_scene_ = 1;
   int constructing_scene_ = 0;
   bool shut_down_ = false;
+  bool killed_ = false;  // no hook runs any more
 
   Runtime* previous_;
 };

@@ -214,5 +214,17 @@ TEST(LifecycleTable, ShutdownDestroysEverythingWithItsHooks) {
   EXPECT_EQ(log.Joined(), "b.disable b.destroy");
 }
 
+TEST(LifecycleTable, AKillRunsNoHooks) {
+  testing::CallLog log;
+  {
+    Runtime rt;
+    AddProbe(rt.CreateObject("a"), log, "a");
+    log.Clear();
+    rt.Kill();
+    EXPECT_TRUE(rt.Roots().empty());
+  }
+  EXPECT_TRUE(log.Entries().empty());
+}
+
 }  // namespace
 }  // namespace eng
