@@ -15,8 +15,8 @@ void ForEachColorTarget(Object& root, F&& f) {
 }
 }  // namespace
 
-ColorTreeTween::ColorTreeTween(TweenManager& manager, Object& root, Color end, float duration)
-    : Tween(manager, duration), root_(root.Id()), given_(end) {}
+ColorTreeTween::ColorTreeTween(TweenManager& manager, Object& root, Color end, bool alpha_only, float duration)
+    : Tween(manager, duration), root_(root.Id()), given_(end), alpha_only_(alpha_only) {}
 
 void ColorTreeTween::Startup() {
   parts_.clear();
@@ -24,7 +24,12 @@ void ColorTreeTween::Startup() {
   if (!root) return;
   ForEachColorTarget(*root, [&](Component& c, TweenColorTarget& target) {
     const Color start = target.GetTweenColor();
-    parts_.push_back(Part{c.Id(), start, Relative() ? start + given_ : given_});
+    Color end = given_;
+    if (alpha_only_)
+      end = start.WithAlpha(Relative() ? start.a + given_.a : given_.a);
+    else if (Relative())
+      end = start + given_;
+    parts_.push_back(Part{c.Id(), start, end});
   });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// ColorTreeTween: the colour of every TweenColorTarget component of an object and all
-// below it (inactive included), each from the colour it had when the tween started. Made
-// by TweenManager::ColorWithChildren; SetColorWithChildren sets such colours at once.
+// ColorTreeTween: the colour (or only the alpha) of every TweenColorTarget component of an
+// object and all below it (inactive included), each from the colour it had when the tween
+// started. Made by TweenManager::ColorWithChildren and AlphaWithChildren;
+// SetColorWithChildren sets such colours at once.
 
 #include <vector>
 
@@ -15,7 +16,8 @@ class Object;
 
 class ColorTreeTween final : public Tween {
  public:
-  ColorTreeTween(TweenManager& manager, Object& root, Color end, float duration);
+  // With `alpha_only`, only the end's alpha counts; each part keeps its own colour.
+  ColorTreeTween(TweenManager& manager, Object& root, Color end, bool alpha_only, float duration);
 
  private:
   void Startup() override;
@@ -28,6 +30,7 @@ class ColorTreeTween final : public Tween {
   };
   EntityId root_;
   Color given_;
+  bool alpha_only_;
   std::vector<Part> parts_;
 };
 

@@ -34,7 +34,7 @@ void Sequence::Place(float at, Tween& tween) {
   at = std::max(0.0f, at);
   manager_->Unlist(tween);
   tween.parent_ = this;
-  Add(Member{at, tween.Handle(), {}});
+  Add(Member{at, tween.Handle(), {}, tween.Span()});
   last_at_ = at;
   duration_ = std::max(duration_, at + tween.Span());
 }
@@ -104,11 +104,9 @@ void Sequence::Move(float a, float b, bool from_start, bool jump) {
       if (m.at > b + kTimeEpsilon) break;
       if (!m.tween) {
         if (!jump && (m.at > a + kTimeEpsilon || from_start)) Fire(m.callback);
-      } else {
-        Tween& t = *m.tween;
-        const float span = t.Span();
-        if (a - m.at >= span && t.at_end_) continue;  // passed before
-        t.Goto(std::min(b - m.at, span), jump);
+      } else if (!m.passed) {
+        m.tween->Goto(std::min(b - m.at, m.span), jump);
+        m.passed = m.tween->at_end_;
       }
       if (root.done_) return;
     }
@@ -118,10 +116,9 @@ void Sequence::Move(float a, float b, bool from_start, bool jump) {
       if (m.at > a + kTimeEpsilon) continue;
       if (!m.tween) {
         if (!jump && m.at >= b - kTimeEpsilon && m.at < a - kTimeEpsilon) Fire(m.callback);
-      } else {
-        Tween& t = *m.tween;
-        if (b - m.at >= t.Span()) continue;  // still past its end
-        t.Goto(std::max(b - m.at, 0.0f), jump);
+      } else if (b - m.at < m.span) {  // not still past its end
+        m.tween->Goto(std::max(b - m.at, 0.0f), jump);
+        m.passed = false;
       }
       if (root.done_) return;
     }
@@ -138,8 +135,10 @@ void Sequence::Rewind() {
 }
 
 void Sequence::RestartTimeline() {
-  for (Member& m : members_)
+  for (Member& m : members_) {
     if (m.tween) m.tween->Rewind();
+    m.passed = false;
+  }
   now_ = 0;
   fresh_pass_ = true;
 }

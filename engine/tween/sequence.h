@@ -36,6 +36,8 @@ class Sequence final : public Tween {
     float at;
     TweenHandle tween;  // or
     Callback callback;
+    float span = 0;       // the tween's delay and loops, fixed when it joined
+    bool passed = false;  // shown at its end in this pass: later moves skip it
   };
 
   bool CanChange(const char* what) const;

@@ -194,7 +194,12 @@ ENG_SHAKE(ShakeScale, Scale)
 
 Tween& TweenManager::ColorWithChildren(Object* root, Color end, float duration) {
   if (!root) return Refuse("ColorWithChildren: no object to tween");
-  return Own(std::make_shared<ColorTreeTween>(*this, *root, end, duration), TweenId(root));
+  return Own(std::make_shared<ColorTreeTween>(*this, *root, end, false, duration), TweenId(root));
+}
+
+Tween& TweenManager::AlphaWithChildren(Object* root, float alpha, float duration) {
+  if (!root) return Refuse("AlphaWithChildren: no object to tween");
+  return Own(std::make_shared<ColorTreeTween>(*this, *root, Color(0, 0, 0, alpha), true, duration), TweenId(root));
 }
 
 Tween& TweenManager::FieldOfView(Camera* camera, float degrees, float duration) {

@@ -4,7 +4,6 @@
 #include <exception>
 
 namespace eng {
-
 template <class F>
 void TweenManager::Guard(Tween& t, const char* what, F&& f) {
   try {

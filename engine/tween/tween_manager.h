@@ -97,6 +97,8 @@ class TweenManager final : public FrameSystem {
   // The colour of every TweenColorTarget component of the object and all below it
   // (inactive ones included), each from its own start colour; bound to the object.
   Tween& ColorWithChildren(Object* root, Color end, float duration);
+  // The same for the alpha alone; each keeps its own colour.
+  Tween& AlphaWithChildren(Object* root, float alpha, float duration);
   Tween& FieldOfView(Camera* camera, float degrees, float duration);
 
   // --- properties of other modules' things (tween_property.h) ---

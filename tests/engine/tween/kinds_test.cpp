@@ -153,6 +153,15 @@ TEST_F(TweenTest, ColourOfAnObjectAndAllItsChildren) {
   SetColorWithChildren(root, Color::kRed);
   EXPECT_EQ(c->color, Color::kRed);
   EXPECT_TRUE(a->color == Color::kRed && b->color == Color::kRed);
+
+  b->color = Color(0, 1, 0, 1);
+  tw().AlphaWithChildren(root, 0.0f, 0.5f).SetEase(Ease::Linear);
+  Frames(16);
+  EXPECT_NEAR(a->color.a, 0.5f, 1e-4f);
+  EXPECT_EQ(a->color.r, 1.0f);
+  EXPECT_EQ(b->color.g, 1.0f);
+  Frames(15);
+  EXPECT_EQ(b->color, Color(0, 1, 0, 0));
 }
 
 TEST_F(TweenTest, PropertyTweensThroughGettersAndSetters) {

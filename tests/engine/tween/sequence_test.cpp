@@ -129,6 +129,34 @@ TEST_F(TweenTest, NestedSequenceInsideADelayedOuterOne) {
   EXPECT_FALSE(tw().IsTweening("outer"));
 }
 
+TEST_F(TweenTest, OneLongStepRunsMembersAndCallbacksInTimelineOrder) {
+  Object* o = Make();
+  Sequence& s = tw().NewSequence();
+  s.AppendInterval(0.1f)
+      .AppendCallback(Note("a"))
+      .Append(tw().MoveLocalAxis(o, TweenAxis::X, 1.0f, 0.1f).OnComplete(Note("move")))
+      .AppendCallback([&] { calls.Add(X(o) == 1.0f ? "b at the end" : "b early"); })
+      .Append(tw().MoveLocalAxis(o, TweenAxis::X, 3.0f, 0.2f).OnStart(Note("second")));
+  Frames(1);
+  Frames(1, 0.3f);
+  EXPECT_EQ(calls.Joined(), "a move b at the end second");
+  EXPECT_NEAR(X(o), 1.0f + 2.0f * (1.0f - 0.25f), 1e-4f);  // out-quad at half of the second move
+}
+
+TEST_F(TweenTest, ACallbackMayCompleteItsOwnSequence) {
+  Object* o = Make();
+  Sequence& s = tw().NewSequence();
+  s.Append(tw().MoveLocalAxis(o, TweenAxis::X, 1.0f, 0.5f))
+      .AppendCallback([&] { tw().Complete("self"); })
+      .Append(tw().MoveLocalAxis(o, TweenAxis::Y, 2.0f, 0.5f))
+      .AppendCallback(Note("skipped by the jump"));
+  s.SetId("self").OnComplete(Note("complete"));
+  Frames(32);
+  EXPECT_EQ(calls.Joined(), "complete");
+  EXPECT_EQ(Pos(o), Vec3(1, 2, 0));
+  EXPECT_EQ(tw().LiveCount(), 0u);
+}
+
 TEST_F(TweenTest, MembersAreRefusedOnceTheyHaveRun) {
   Object* o = Make();
   Tween& early = tw().Scale(o, 2.0f, 1.0f);
