@@ -78,6 +78,21 @@ TEST_F(TweenTest, MatchingByIdTargetOrEither) {
   EXPECT_EQ(tw().LiveCount(), 0u);
 }
 
+TEST_F(TweenTest, LiveTweensListTheirIdTargetAndProgress) {
+  Object* o = Make();
+  tw().MoveLocal(o, Vec3(1), 1.0f).SetId("move").SetLoops(2);
+  tw().NewSequence().AppendInterval(1.0f).SetId("wait");
+  Frames(31);
+  const std::vector<TweenManager::Info> live = tw().Live();
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_EQ(live[0].id, TweenId("move"));
+  EXPECT_EQ(live[0].target, TweenId(o));
+  EXPECT_NEAR(live[0].progress, 0.25f, 1e-4f);
+  EXPECT_TRUE(live[1].sequence);
+  EXPECT_TRUE(live[1].target.IsNone());
+  EXPECT_NEAR(live[1].progress, 0.5f, 1e-4f);
+}
+
 TEST_F(TweenTest, KillByTargetNeverReachesSequencesOrTheirMembers) {
   Object* o = Make();
   Sequence& s = tw().NewSequence();
