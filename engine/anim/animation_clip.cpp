@@ -1,0 +1,14 @@
+#include "engine/anim/animation_clip.h"
+
+#include "engine/core/runtime.h"
+
+namespace eng {
+
+Ref<AnimationClip> AnimationClip::Create(Runtime& rt, AnimationClipData data) {
+  std::string error;
+  if (!Check(data.Validate(error), "AnimationClip: " + error, LogLevel::Error, data.name)) return {};
+  return Ref<AnimationClip>(
+      static_cast<AnimationClip*>(rt.Store().Insert(std::make_unique<AnimationClip>(std::move(data)))));
+}
+
+}  // namespace eng
