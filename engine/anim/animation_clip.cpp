@@ -6,7 +6,8 @@ namespace eng {
 
 Ref<AnimationClip> AnimationClip::Create(Runtime& rt, AnimationClipData data) {
   std::string error;
-  if (!Check(data.Validate(error), "AnimationClip: " + error, LogLevel::Error, data.name)) return {};
+  const bool valid = data.Validate(error);
+  if (!Check(valid, "AnimationClip: " + error, LogLevel::Error, data.name)) return {};
   return Ref<AnimationClip>(
       static_cast<AnimationClip*>(rt.Store().Insert(std::make_unique<AnimationClip>(std::move(data)))));
 }

@@ -59,9 +59,8 @@ void Animator::SetController(Ref<AnimatorController> controller) {
         std::string error;
         if (!Check(made != nullptr, where + " has a behaviour of the unknown type " + b.type, LogLevel::Error, GetName()))
           continue;
-        if (!Check(made->Configure(b.params, error), where + ": the behaviour " + b.type + ": " + error,
-                   LogLevel::Error, GetName()))
-          continue;
+        const bool configured = made->Configure(b.params, error);
+        if (!Check(configured, where + ": the behaviour " + b.type + ": " + error, LogLevel::Error, GetName())) continue;
         behaviours_[c->GlobalIndex(l, s)].push_back(std::move(made));
       }
 }

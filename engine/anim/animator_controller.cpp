@@ -27,7 +27,8 @@ AnimatorController::AnimatorController(AnimatorControllerData data) : data_(std:
 
 Ref<AnimatorController> AnimatorController::Create(Runtime& rt, AnimatorControllerData data) {
   std::string error;
-  if (!Check(data.Resolve(error), "AnimatorController: " + error, LogLevel::Error, data.name)) return {};
+  const bool resolved = data.Resolve(error);
+  if (!Check(resolved, "AnimatorController: " + error, LogLevel::Error, data.name)) return {};
   return Ref<AnimatorController>(
       static_cast<AnimatorController*>(rt.Store().Insert(std::make_unique<AnimatorController>(std::move(data)))));
 }

@@ -16,6 +16,12 @@ namespace eng::anim_test {
 
 inline constexpr float kStep = 1.0f / 64.0f;
 
+// A field context for plain values.
+class PlainFields final : public FieldContext {
+ public:
+  void DeferObject(const std::string&, std::function<void(Object*)>) override {}
+};
+
 inline Ref<AnimationClip> ClipFromJson(Runtime& rt, const std::string& text) {
   std::string error;
   auto data = AnimationClipData::FromJson(nlohmann::json::parse(text), error);
