@@ -219,10 +219,9 @@ int Animator::CurrentClipCount(int layer) const {
   const AnimatorController* c = LiveLayer(layer);
   if (!c) return 0;
   int state = layers_[layer].Current().state;
-  return state >= 0 && clips_.size() == static_cast<std::size_t>(c->StateCount()) &&
-                 clips_[c->GlobalIndex(layer, state)].Get()
-             ? 1
-             : 0;
+  if (state < 0) return 0;
+  const AnimationClip* clip = bound_ ? clips_[c->GlobalIndex(layer, state)].Get() : c->StateClip(layer, state);
+  return clip ? 1 : 0;
 }
 
 // --- the step ---
@@ -294,16 +293,16 @@ void Animator::Sample(const AnimatorController& c) {
 void Animator::Dispatch(const AnimatorController& c) {
   // Handlers may do anything, this animator's end included: what they cause is seen
   // through handles and the serial, never through pointers kept across a call.
-  dispatching_.swap(pending_);
-  pending_.clear();
+  // A local list: the loop must not read this animator's members once it may be gone.
+  std::vector<Pending> work;
+  work.swap(pending_);
   ++dispatch_depth_;
   Ref<Animator> self(this);
   Ref<AnimatorController> controller(const_cast<AnimatorController*>(&c));
   const unsigned serial = serial_;
   auto intact = [&] { return self.Get() && controller.Get() && serial_ == serial; };
-  for (std::size_t k = 0; k < dispatching_.size(); ++k) {
+  for (const Pending& p : work) {
     if (!intact()) break;
-    const Pending p = dispatching_[k];
     const LayerNote& n = p.note;
     const int g = c.GlobalIndex(p.layer, n.state);
     if (n.kind == LayerNote::Kind::Events) {
@@ -339,7 +338,8 @@ void Animator::Dispatch(const AnimatorController& c) {
     }
   }
   if (self.Get()) {
-    dispatching_.clear();
+    work.clear();
+    if (pending_.empty()) pending_.swap(work);  // keeps the capacity for the next step
     if (--dispatch_depth_ == 0) retired_.clear();
   }
 }

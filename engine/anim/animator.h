@@ -138,7 +138,6 @@ class Animator : public Component {
   std::vector<char> written_;
   std::vector<LayerNote> notes_;
   std::vector<Pending> pending_;
-  std::vector<Pending> dispatching_;
   std::vector<int> events_;
   int dispatch_depth_ = 0;
   std::vector<std::unique_ptr<StateBehaviour>> retired_;

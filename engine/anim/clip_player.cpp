@@ -219,7 +219,10 @@ void ClipPlayer::Step(float dt) {
 
 void ClipPlayer::Advance(ClipState& s, float dt, std::vector<ClipState*>& ending) {
   const AnimationClip* clip = s.clip_.Get();
-  if (!clip) return;
+  if (!clip) {
+    ending.push_back(&s);  // its clip is gone: nothing is left to play
+    return;
+  }
   const float length = clip->Length();
   const WrapMode mode = EffectiveWrapMode(s);
   const float move = dt * s.speed_;

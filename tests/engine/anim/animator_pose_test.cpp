@@ -89,6 +89,7 @@ class AnimatorPose : public AnimTest {
 
 TEST_F(AnimatorPose, CurvesDriveTheirChannelsOnly) {
   animator->SetLayerWeight(1, 0);
+  EXPECT_EQ(animator->CurrentClipCount(0), 1);  // known before the first step
   Step(1 + 16);  // a quarter of the way
   EXPECT_FLOAT_EQ(ArmPosition().x, 0.25f);
   EXPECT_FLOAT_EQ(ArmPosition().z, 7.0f);  // no curve on z: left alone

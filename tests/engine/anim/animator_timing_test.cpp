@@ -88,6 +88,25 @@ TEST_F(AnimatorTiming, AnInterruptionChangesOnlyTheDestination) {
   EXPECT_EQ(calls.Joined(), "w.enter:A@0 w.enter:B@0 w.exit:B@0 w.enter:C@0 w.exit:A@0");
 }
 
+TEST_F(AnimatorTiming, TheDestinationsTransitionsMayInterruptWhenAllowed) {
+  Animator* a = MakeAnimator(R"({
+    "parameters": [{"name": "Go", "type": "trigger"}, {"name": "Turn", "type": "trigger"}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "A", "transitions": [{"to": "B", "conditions": [{"parameter": "Go", "mode": "if"}],
+                                     "duration": 0.046875, "fixedDuration": true, "interruption": "destination"}]},
+      {"name": "B", "transitions": [{"to": "C", "conditions": [{"parameter": "Turn", "mode": "if"}],
+                                     "duration": 0.03125, "fixedDuration": true}]},
+      {"name": "C"}]}]})");
+  Step();
+  a->SetTrigger("Go");
+  Step();
+  a->SetTrigger("Turn");
+  Step();
+  EXPECT_EQ(Row(*a), "A@0.03125/1 > C@0 p0");  // B's way out cuts in; A is still what the layer leaves
+  Step(2);
+  EXPECT_EQ(Row(*a), "C@0.03125/1");
+}
+
 TEST_F(AnimatorTiming, ANonInterruptibleTransitionRunsToItsEnd) {
   Animator* a = MakeAnimator(kWalker);
   Step();

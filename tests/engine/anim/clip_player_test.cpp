@@ -184,6 +184,10 @@ TEST_F(ClipPlayerTest, ClipsByNameAndTheirFaults) {
   EXPECT_TRUE(p->RemoveClip("b"));
   EXPECT_FALSE(p->RemoveClip("b"));
   EXPECT_EQ(p->ClipCount(), 1);
+  p->Play("first");
+  rt().DestroyImmediate(p->State("first")->Clip());
+  Step();
+  EXPECT_FALSE(p->IsPlaying());  // nothing left to play
 
   // The player's mode puts every state back to following it.
   p->State("first")->SetWrapMode(WrapMode::Once);
