@@ -1,0 +1,66 @@
+#pragma once
+// Reading animation content (clips, controllers) from JSON. The first fault is kept as
+// "<JSON pointer>: <message>" and every later read gives up, so one bad value yields one
+// clear error instead of a cascade.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/field_codec.h"
+
+namespace eng::anim_json {
+
+using Pointer = nlohmann::json::json_pointer;
+
+// Keeps the fault in `error` (when none is kept yet); always returns false.
+bool Fail(std::string& error, const Pointer& at, std::string_view message);
+
+// The members of one JSON object; unknown members are faults (a misspelt key in content
+// must not pass silently).
+class MemberReader {
+ public:
+  MemberReader(const nlohmann::json& value, Pointer at, std::string& error);
+
+  bool Ok() const { return error_.empty(); }
+  const Pointer& At() const { return at_; }
+  Pointer At(std::string_view key) const { return at_ / std::string(key); }
+
+  // The member or nullptr; either way the key counts as known.
+  const nlohmann::json* Find(std::string_view key);
+  // As Find, with a fault when the member is absent.
+  const nlohmann::json* Require(std::string_view key);
+  // Reads a number, bool or text member through FieldCodec; true only when `out` was set.
+  template <class T>
+  bool Read(std::string_view key, T& out, bool required = false) {
+    const nlohmann::json* j = required ? Require(key) : Find(key);
+    if (!j || !Ok()) return false;
+    return ReadValue(*j, At(key), out);
+  }
+  template <class T>
+  bool ReadValue(const nlohmann::json& j, const Pointer& at, T& out) {
+    std::string message;
+    if (FieldCodec<T>::Read(out, j, context_, message)) return true;
+    return anim_json::Fail(error_, at, message);
+  }
+  // An array member (absent: no elements); a fault when it is not an array.
+  const nlohmann::json* FindArray(std::string_view key);
+  // A fault for the first member no Find asked for. Returns Ok().
+  bool Finish();
+  bool Fail(const Pointer& at, std::string_view message) { return anim_json::Fail(error_, at, message); }
+
+ private:
+  class NoObjects final : public FieldContext {
+   public:
+    void DeferObject(const std::string&, std::function<void(Object*)>) override {}
+  };
+  const nlohmann::json* object_ = nullptr;
+  Pointer at_;
+  std::string& error_;
+  std::vector<std::string> known_;
+  NoObjects context_;
+};
+
+}  // namespace eng::anim_json
