@@ -1,7 +1,6 @@
 #include "engine/res/asset_kinds.h"
 
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace eng {
@@ -16,13 +15,15 @@ LoadSource::LoadSource(Resources& resources, Runtime& runtime, std::string path,
       mark_(faults.Count()) {}
 
 std::optional<std::string> LoadSource::ReadBytes() const {
-  std::ifstream in(full_path_, std::ios::binary);
-  if (!in) {
-    Fault(JsonPointer(), "cannot be read");
-    return std::nullopt;
+  std::ifstream in(full_path_, std::ios::binary | std::ios::ate);
+  std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  std::string bytes;
+  if (size >= 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(bytes.data(), size);
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  if (size < 0 || !in) {
     Fault(JsonPointer(), "cannot be read");
     return std::nullopt;
   }

@@ -46,7 +46,11 @@ void CheckFile(Resources& checker, Runtime& rt, const fs::path& root, const std:
   if (kind->check) {
     ContentCheck check = kind->check;
     LoadSource source(checker, rt, path, file, root / file, faults);
-    check(source);
+    try {
+      check(source);
+    } catch (const std::exception& e) {
+      faults.Add(file, "", std::string("could not be checked: ") + e.what());
+    }
   } else {
     checker.Load(path, kind->name);
   }

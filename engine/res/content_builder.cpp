@@ -1,6 +1,9 @@
 #include "engine/res/content_builder.h"
 
+#include <unordered_map>
+
 #include "engine/res/asset_field.h"
+#include "engine/res/content_reader.h"
 #include "engine/res/resources.h"
 #include "engine/res/template_asset.h"
 
@@ -8,10 +11,10 @@ namespace eng {
 
 class ContentBuilder::Context final : public ContentFieldContext {
  public:
-  Context(ContentBuilder& builder, std::size_t scope, const std::string& pointer)
-      : builder_(builder), scope_(scope), pointer_(pointer) {}
+  Context(ContentBuilder& builder, std::size_t scope, const JsonPointer& entry, std::string_view key)
+      : builder_(builder), scope_(scope), entry_(entry), key_(key) {}
   void DeferObject(const std::string& path, std::function<void(Object*)> assign) override {
-    builder_.pending_.push_back(Pending{scope_, path, std::move(assign), pointer_});
+    builder_.pending_.push_back(Pending{scope_, path, std::move(assign), entry_ / key_});
   }
   Asset* LoadAsset(std::string_view path, std::string_view kind) override {
     return builder_.resources_.Load(path, kind);
@@ -20,7 +23,8 @@ class ContentBuilder::Context final : public ContentFieldContext {
  private:
   ContentBuilder& builder_;
   std::size_t scope_;
-  const std::string& pointer_;
+  const JsonPointer& entry_;
+  std::string_view key_;
 };
 
 namespace {
@@ -37,8 +41,8 @@ void ApplyProperties(Object* o, const ObjectNode& node) {
 
 }  // namespace
 
-void ContentBuilder::Error(std::size_t scope, const std::string& pointer, const std::string& message) {
-  ContentFault fault{scopes_[scope].tree->file, pointer, message};
+void ContentBuilder::Error(std::size_t scope, const JsonPointer& pointer, const std::string& message) {
+  ContentFault fault{scopes_[scope].tree->file, pointer.Text(), message};
   rt_.GetLog().Write(LogLevel::Error, fault.ToString());
 }
 
@@ -98,7 +102,7 @@ Object* ContentBuilder::BuildNode(const ObjectNode& node, Object* parent, std::s
       Component* comp = o->AddComponent(c.type->Name());
       if (!comp) continue;
       if (!c.enabled) comp->SetEnabled(false);
-      ReadFields(*comp, c.fields, it->scope);
+      ReadFields(*comp, c.fields, c.pointer, it->scope);
     }
   for (auto it = layers.rbegin(); it != layers.rend(); ++it)
     for (const ObjectNode& child : it->node->children) BuildNode(child, o, it->scope);
@@ -112,15 +116,16 @@ void ContentBuilder::ApplyOverride(Object* copy, const FieldOverride& ov, std::s
   if (target)
     for (Component* c : target->Components())
       if (c->Type().IsA(ov.type)) {
-        ReadFields(*c, ov.fields, scope);
+        ReadFields(*c, ov.fields, ov.pointer, scope);
         return;
       }
   Error(scope, ov.pointer, "the override finds no " + ov.type->Name() + " at \"" + ov.path + "\"");
 }
 
-void ContentBuilder::ReadFields(Component& c, const std::vector<FieldValue>& fields, std::size_t scope) {
+void ContentBuilder::ReadFields(Component& c, const std::vector<FieldValue>& fields, const JsonPointer& entry,
+                                std::size_t scope) {
   for (const FieldValue& f : fields) {
-    Context ctx(*this, scope, f.pointer);
+    Context ctx(*this, scope, entry, f.key);
     std::string error;
     bool ok = false;
     try {
@@ -128,24 +133,19 @@ void ContentBuilder::ReadFields(Component& c, const std::vector<FieldValue>& fie
     } catch (const std::exception& e) {
       error = e.what();
     }
-    if (!ok) Error(scope, f.pointer, error.empty() ? "does not fit the field " + f.field->name : error);
+    if (!ok) Error(scope, entry / f.key, error.empty() ? "does not fit the field " + f.field->name : error);
   }
 }
 
-Object* ContentBuilder::Resolve(const FileScope& scope, std::string_view path) const {
-  while (path.starts_with('/')) path.remove_prefix(1);
-  std::size_t slash = path.find('/');
-  std::string_view first = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  if (first.empty()) return nullptr;
-  for (const auto& [name, object] : scope.roots)
-    if (name == first) return object->FindPath(rest);
-  return nullptr;
-}
-
 void ContentBuilder::Finish() {
+  // The first root of each name per file, as the file's reader checked them.
+  std::vector<std::unordered_map<std::string_view, Object*>> roots(scopes_.size());
+  for (std::size_t i = 0; i < scopes_.size(); ++i)
+    for (const auto& [name, object] : scopes_[i].roots) roots[i].emplace(name, object);
   for (Pending& p : pending_) {
-    Object* target = Resolve(scopes_[p.scope], p.path);
+    auto [first, rest] = SplitFirst(p.path);
+    auto it = roots[p.scope].find(first);
+    Object* target = it == roots[p.scope].end() ? nullptr : it->second->FindPath(rest);
     if (!target) Error(p.scope, p.pointer, "names no object of this file: \"" + p.path + "\"");
     p.assign(target);
   }

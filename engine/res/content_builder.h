@@ -42,15 +42,14 @@ class ContentBuilder {
     std::size_t scope;
     std::string path;
     std::function<void(Object*)> assign;
-    std::string pointer;
+    JsonPointer pointer;
   };
 
   Object* BuildNode(const ObjectNode& node, Object* parent, std::size_t scope);
   const TemplateAsset* TemplateOf(const ObjectNode& node, std::size_t scope);
   void ApplyOverride(Object* copy, const FieldOverride& ov, std::size_t scope);
-  void ReadFields(Component& c, const std::vector<FieldValue>& fields, std::size_t scope);
-  Object* Resolve(const FileScope& scope, std::string_view path) const;
-  void Error(std::size_t scope, const std::string& pointer, const std::string& message);
+  void ReadFields(Component& c, const std::vector<FieldValue>& fields, const JsonPointer& entry, std::size_t scope);
+  void Error(std::size_t scope, const JsonPointer& pointer, const std::string& message);
 
   Runtime& rt_;
   Resources& resources_;

@@ -28,16 +28,17 @@ class CheckingContext final : public ContentFieldContext {
  public:
   struct Reference {
     std::string path;
-    std::string pointer;
+    JsonPointer pointer;
   };
   explicit CheckingContext(Resources& resources) : resources_(resources) {}
   void DeferObject(const std::string& path, std::function<void(Object*)>) override {
-    references.push_back({path, pointer});
+    references.push_back({path, *entry / key});
   }
   Asset* LoadAsset(std::string_view path, std::string_view kind) override { return resources_.Load(path, kind); }
 
   std::vector<Reference> references;
-  std::string pointer;  // of the value being read
+  const JsonPointer* entry = nullptr;  // the value being read: entry / key
+  std::string_view key;
 
  private:
   Resources& resources_;
@@ -124,6 +125,11 @@ void TreeReader::ForEachOf(JsonObjectReader& r, const char* key, const char* wha
   for (std::size_t i = 0; i < list->size(); ++i) read_one((*list)[i], at / i);
 }
 
+template <class T>
+static void Grow(std::vector<T>& list, const nlohmann::json* j) {
+  if (j && j->is_array()) list.reserve(list.size() + j->size());
+}
+
 const ObjectNode* TreeReader::LoadTemplate(const std::string& path, const JsonPointer& at, AssetRef<Asset>& hold) {
   auto it = templates_.find(path);
   Asset* asset = nullptr;
@@ -145,7 +151,7 @@ const ObjectNode* TreeReader::LoadTemplate(const std::string& path, const JsonPo
 void TreeReader::ReadObject(const nlohmann::json& j, const JsonPointer& at, ObjectNode& node) {
   JsonObjectReader r(j, at, src_.Faults(), "an object");
   if (!r.IsObject()) return;
-  node.pointer = at.to_string();
+  node.pointer = at;
   const ObjectNode* tmpl_root = nullptr;
   bool copy = r.Find("template") != nullptr;
   if (copy && r.Read("template", node.template_path))
@@ -163,6 +169,8 @@ void TreeReader::ReadObject(const nlohmann::json& j, const JsonPointer& at, Obje
   if (r.Read("rotation", v)) node.rotation = v;
   if (r.Read("scale", v)) node.scale = v;
 
+  Grow(node.components, r.Find("components"));
+  Grow(node.children, r.Find("children"));
   ForEachOf(r, "components", "components", [&](const nlohmann::json& c, const JsonPointer& c_at) {
     node.components.emplace_back();
     ReadComponent(c, c_at, node.components.back());
@@ -183,6 +191,7 @@ void TreeReader::ReadObject(const nlohmann::json& j, const JsonPointer& at, Obje
 void TreeReader::ReadComponent(const nlohmann::json& j, const JsonPointer& at, ComponentNode& out) {
   JsonObjectReader r(j, at, src_.Faults(), "a component");
   if (!r.IsObject()) return;
+  out.pointer = at;
   out.type = ReadType(r);
   r.Read("enabled", out.enabled);
   if (out.type) ReadFields(r, *out.type, out.fields);
@@ -190,14 +199,14 @@ void TreeReader::ReadComponent(const nlohmann::json& j, const JsonPointer& at, C
 
 void TreeReader::ReadFields(JsonObjectReader& r, const TypeInfo& type, std::vector<FieldValue>& out) {
   Component& scratch = Scratch(type);
+  ctx_.entry = &r.At();
   for (const auto& [key, value] : r.Unread()) {
-    JsonPointer at = r.At(key);
     const FieldInfo* field = type.FindField(key);
     if (!field || !field->read) {
-      Fault(at, "the component type " + type.Name() + " has no field \"" + key + "\"");
+      Fault(r.At(key), "the component type " + type.Name() + " has no field \"" + std::string(key) + "\"");
       continue;
     }
-    ctx_.pointer = at.to_string();
+    ctx_.key = key;
     std::string error;
     bool ok = false;
     try {
@@ -206,10 +215,10 @@ void TreeReader::ReadFields(JsonObjectReader& r, const TypeInfo& type, std::vect
       error = e.what();
     }
     if (!ok) {
-      Fault(at, error.empty() ? "does not fit the field " + key : error);
+      Fault(r.At(key), error.empty() ? "does not fit the field " + std::string(key) : error);
       continue;
     }
-    out.push_back(FieldValue{field, value, ctx_.pointer});
+    out.push_back(FieldValue{field, value, key});
   }
 }
 
@@ -222,7 +231,7 @@ void TreeReader::ReadOverrides(const nlohmann::json& list, const JsonPointer& at
     JsonObjectReader r(list[i], at / i, src_.Faults(), "an override");
     if (!r.IsObject()) continue;
     FieldOverride o;
-    o.pointer = (at / i).to_string();
+    o.pointer = at / i;
     r.Read("path", o.path);
     o.type = ReadType(r);
     const ObjectNode* target = FindBuiltPath(node, o.path);
@@ -236,9 +245,16 @@ void TreeReader::ReadOverrides(const nlohmann::json& list, const JsonPointer& at
 }
 
 void TreeReader::CheckReferences(const std::vector<ObjectNode>& roots) {
-  for (const auto& ref : ctx_.references)
-    if (!FindInTree(roots, ref.path))
-      src_.Faults().faults->Add(src_.File(), ref.pointer, "names no object of this file: \"" + ref.path + "\"");
+  if (ctx_.references.empty()) return;
+  // The first root of each name, as FindInTree takes it, without a scan per reference.
+  std::unordered_map<std::string_view, const ObjectNode*> first;
+  for (const ObjectNode& root : roots) first.emplace(root.name, &root);
+  for (const auto& ref : ctx_.references) {
+    auto [root_name, rest] = SplitFirst(ref.path);
+    auto it = first.find(root_name);
+    if (it == first.end() || !FindBuiltPath(*it->second, rest))
+      src_.Fault(ref.pointer, "names no object of this file: \"" + ref.path + "\"");
+  }
 }
 
 std::shared_ptr<const nlohmann::json> ReadDocument(const LoadSource& source) {
@@ -299,11 +315,15 @@ const ObjectNode* FindBuiltPath(const ObjectNode& node, std::string_view path) {
   return found ? at : nullptr;
 }
 
-const ObjectNode* FindInTree(const std::vector<ObjectNode>& roots, std::string_view path) {
+std::pair<std::string_view, std::string_view> SplitFirst(std::string_view path) {
   while (path.starts_with('/')) path.remove_prefix(1);
   std::size_t slash = path.find('/');
-  std::string_view first = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  if (slash == std::string_view::npos) return {path, {}};
+  return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+const ObjectNode* FindInTree(const std::vector<ObjectNode>& roots, std::string_view path) {
+  auto [first, rest] = SplitFirst(path);
   if (first.empty()) return nullptr;
   for (const ObjectNode& root : roots)
     if (root.name == first) return FindBuiltPath(root, rest);

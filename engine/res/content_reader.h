@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/res/asset_kinds.h"
@@ -36,6 +37,8 @@ const ObjectNode* TemplateRootOf(const ObjectNode& node);
 const ObjectNode* FindBuiltChild(const ObjectNode& node, std::string_view name);
 // A slash path below `node` ("" is the node itself).
 const ObjectNode* FindBuiltPath(const ObjectNode& node, std::string_view path);
+// A path's first name and the rest ("A/B/C" -> "A", "B/C"); leading slashes are dropped.
+std::pair<std::string_view, std::string_view> SplitFirst(std::string_view path);
 // A slash path from a root of the file ("Root/Child").
 const ObjectNode* FindInTree(const std::vector<ObjectNode>& roots, std::string_view path);
 bool HasBuiltComponent(const ObjectNode& node, const TypeInfo& type);

@@ -13,19 +13,21 @@
 #include "engine/core/type_registry.h"
 #include "engine/math/types.h"
 #include "engine/res/asset.h"
+#include "engine/res/json_reader.h"
 
 namespace eng {
 
 struct FieldValue {
   const FieldInfo* field = nullptr;
   const nlohmann::json* value = nullptr;
-  std::string pointer;  // JSON pointer of the value in its file
+  std::string_view key;  // the member's key in its document
 };
 
 struct ComponentNode {
   const TypeInfo* type = nullptr;
   bool enabled = true;
   std::vector<FieldValue> fields;
+  JsonPointer pointer;  // of the component entry; a field's is pointer / key
 };
 
 // Field values for the first component of a type on an object of a template's copy.
@@ -33,7 +35,7 @@ struct FieldOverride {
   std::string path;  // below the copy's root; empty for the root itself
   const TypeInfo* type = nullptr;
   std::vector<FieldValue> fields;
-  std::string pointer;
+  JsonPointer pointer;
 };
 
 struct ObjectNode {
@@ -53,7 +55,7 @@ struct ObjectNode {
   std::string template_path;
   AssetRef<Asset> template_asset;  // the TemplateAsset, held while this tree lives
   std::vector<FieldOverride> overrides;
-  std::string pointer;
+  JsonPointer pointer;
 
   bool IsTemplateCopy() const { return !template_path.empty(); }
 };

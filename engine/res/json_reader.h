@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,13 +17,23 @@
 
 namespace eng {
 
-using JsonPointer = nlohmann::json::json_pointer;
+// A JSON pointer as text ("/objects/0/name"), built a token at a time.
+class JsonPointer {
+ public:
+  JsonPointer() = default;
+  JsonPointer operator/(std::string_view key) const;  // escapes '~' and '/'
+  JsonPointer operator/(std::size_t index) const;
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
 
 // The file a reader works on, and where its faults go.
 struct FileFaults {
   std::string file;
   ContentFaults* faults;
-  void Add(const JsonPointer& at, std::string message) const { faults->Add(file, at.to_string(), std::move(message)); }
+  void Add(const JsonPointer& at, std::string message) const { faults->Add(file, at.Text(), std::move(message)); }
 };
 
 // Parses `bytes`; a syntax error becomes a fault for the file (with its line and column).
@@ -41,10 +52,10 @@ class JsonObjectReader {
 
   bool IsObject() const { return object_ != nullptr; }
   const JsonPointer& At() const { return at_; }
-  JsonPointer At(std::string_view key) const { return at_ / std::string(key); }
+  JsonPointer At(std::string_view key) const { return at_ / key; }
   const FileFaults& Faults() const { return out_; }
 
-  // The member, or nullptr when absent; either way the key counts as known.
+  // The member, or nullptr when absent; a member asked for is not "unread".
   const nlohmann::json* Find(std::string_view key);
   // As Find, with a fault when the member is absent.
   const nlohmann::json* Require(std::string_view key);
@@ -54,10 +65,14 @@ class JsonObjectReader {
   bool Read(std::string_view key, T& out, bool required = false) {
     const nlohmann::json* j = required ? Require(key) : Find(key);
     if (!j) return false;
-    return ReadValue(*j, At(key), out, out_);
+    PlainFieldContext ctx;
+    std::string error;
+    if (FieldCodec<T>::Read(out, *j, ctx, error)) return true;
+    out_.Add(At(key), error);  // the pointer is made only for a fault
+    return false;
   }
-  // Members no Find asked for, in file order.
-  std::vector<std::pair<std::string, const nlohmann::json*>> Unread() const;
+  // Members no Find asked for, in key order (keys and values live as long as the document).
+  std::vector<std::pair<std::string_view, const nlohmann::json*>> Unread() const;
   // A fault for each member no Find asked for.
   void RejectUnknown();
 
@@ -71,12 +86,22 @@ class JsonObjectReader {
   }
 
  private:
-  bool Known(std::string_view key) const;
   const nlohmann::json* object_ = nullptr;
   JsonPointer at_;
   FileFaults out_;
   const char* what_;
-  std::vector<std::string> known_;
+  struct Member {
+    std::string_view key;
+    const nlohmann::json* value;
+    bool asked;
+  };
+  // Content objects have a dozen members at most: a scan of them beats map look-ups, and
+  // needs no allocation below the inline count.
+  static constexpr std::size_t kInline = 16;
+  Member* FindMember(std::string_view key);
+  std::array<Member, kInline> inline_{};
+  std::vector<Member> more_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace eng

@@ -13,7 +13,7 @@ std::optional<MaterialDesc> ReadMaterialDesc(const LoadSource& source) {
   if (const nlohmann::json* props = r.Find("properties")) {
     if (!props->is_object()) source.Fault(r.At("properties"), "expected an object of properties");
     for (auto it = props->begin(); props->is_object() && it != props->end(); ++it) {
-      JsonPointer at = r.At("properties") / it.key();
+      JsonPointer at = r.At("properties") / std::string_view(it.key());
       MaterialProperty p;
       p.name = it.key();
       const nlohmann::json& v = it.value();

@@ -21,6 +21,8 @@ const char* SceneEventName(SceneEventKind kind) {
 
 Scenes::Scenes(Runtime& rt) : rt_(rt), next_id_(rt.ActiveScene() + 1) {
   loaded_.push_back(SceneInfo{rt.ActiveScene(), "", -1});
+  // Made now, not first inside the frame's pass over the systems (which adds one).
+  Resources::Of(rt_);
   rt_.AddSystem(this);
 }
 

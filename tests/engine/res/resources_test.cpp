@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "content_types.h"
+#include "engine/res/instantiate.h"
 #include "engine/res/template_asset.h"
 #include "engine/sched/routine.h"
 
@@ -136,6 +137,18 @@ TEST_F(ResourcesTest, AssetRefsInsideAssetsAreFreedInTurn) {
   ASSERT_NE(res().Load("scenes/Gamma", "scene"), nullptr);
   EXPECT_EQ(res().LoadedCount(), 4u);
   EXPECT_EQ(res().UnloadUnused(), 4);
+}
+
+TEST_F(ResourcesTest, ComponentFieldsHoldTheResourcesTheyName) {
+  Object* copy = Instantiate(rt(), "UI/Button");
+  ASSERT_NE(copy, nullptr);
+  Ref<AtlasAsset> atlas(res().Load<AtlasAsset>("UI/Atlas/Main"));
+  res().UnloadUnused();  // the template goes; the copy's Mover holds the atlas
+  EXPECT_TRUE(atlas.Alive());
+  EXPECT_EQ(res().Find("UI/Button", "template"), nullptr);
+  rt().DestroyImmediate(copy);
+  res().UnloadUnused();
+  EXPECT_FALSE(atlas.Alive());
 }
 
 // Waits for an asynchronous release and records when it ended.
