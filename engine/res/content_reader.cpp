@@ -69,7 +69,11 @@ class TreeReader {
   CheckingContext ctx_;
   std::unordered_map<const TypeInfo*, std::unique_ptr<Component>> scratch_;
   std::unordered_map<std::string, Asset*> templates_;  // per file, so a faulty one reports once
+  int depth_ = 0;
 };
+
+// Deeper trees are refused rather than read (and later built) by ever deeper recursion.
+constexpr int kMaxDepth = 256;
 
 Component& TreeReader::Scratch(const TypeInfo& type) {
   auto& slot = scratch_[&type];
@@ -149,8 +153,17 @@ const ObjectNode* TreeReader::LoadTemplate(const std::string& path, const JsonPo
 }
 
 void TreeReader::ReadObject(const nlohmann::json& j, const JsonPointer& at, ObjectNode& node) {
+  if (depth_ >= kMaxDepth) {
+    Fault(at, "objects nest more than " + std::to_string(kMaxDepth) + " deep");
+    return;
+  }
   JsonObjectReader r(j, at, src_.Faults(), "an object");
   if (!r.IsObject()) return;
+  ++depth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{depth_};
   node.pointer = at;
   const ObjectNode* tmpl_root = nullptr;
   bool copy = r.Find("template") != nullptr;

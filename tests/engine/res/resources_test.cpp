@@ -190,6 +190,13 @@ TEST_F(ResourcesTest, AFaultyFileGivesNoneAndNamesTheFileAndPointer) {
   // Mended files load on the next try.
   std::ofstream(dir / "Bad.template.json") << R"({"name": "Bad", "components": [{"type": "Mover", "speed": 3}]})";
   EXPECT_NE(res().Load("Bad", "template"), nullptr);
+  // Nesting without end is refused, not followed.
+  std::string deep = R"({"name": "n")";
+  for (int i = 0; i < 300; ++i) deep += R"(, "children": [{"name": "n")";
+  for (int i = 0; i < 300; ++i) deep += "}]";
+  std::ofstream(dir / "Deep.template.json") << deep + "}";
+  EXPECT_EQ(res().Load("Deep", "template"), nullptr);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "objects nest more than 256 deep"));
   std::filesystem::remove_all(dir);
 }
 
