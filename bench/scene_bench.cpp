@@ -41,7 +41,8 @@ class Tagger : public eng::Component {
 };
 
 // 200 roots of 10 objects each (a root and 9 children), two components per object, the
-// children pointing at their root.
+// children pointing at their root; written without indentation, as tools write large
+// scenes (indented, the file doubles and reading it takes about a third longer).
 std::filesystem::path WriteContent() {
   auto root = std::filesystem::temp_directory_path() / "tiara_scene_bench";
   std::filesystem::create_directories(root / "scenes");
