@@ -1,0 +1,17 @@
+#pragma once
+// The resource kinds the resources module knows from the start (content/README.md):
+//   template   .template.json    scene      .scene.json (under scenes/)
+//   text       .txt              settings   .settings.json
+//   audio      .audio.json       atlas      .atlas.json       font  .font.json
+// and kinds whose loaders other modules register later; until then their files are
+// checked but nothing loads them:
+//   texture    .png              material   .material.json    mesh  .mesh.json
+//   controller .controller.json  animation  .anim.json  (animator state machines, clips)
+
+namespace eng {
+
+class Resources;
+
+void RegisterContentKinds(Resources& resources);
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+#include "engine/res/material_desc.h"
+
+#include "engine/res/resources.h"
+
+namespace eng {
+
+std::optional<MaterialDesc> ReadMaterialDesc(const LoadSource& source) {
+  std::optional<nlohmann::json> doc = source.ReadJson();
+  if (!doc) return std::nullopt;
+  JsonObjectReader r(*doc, JsonPointer(), source.Faults(), "a material");
+  MaterialDesc desc;
+  r.Read("shader", desc.shader, true);
+  if (const nlohmann::json* props = r.Find("properties")) {
+    if (!props->is_object()) source.Fault(r.At("properties"), "expected an object of properties");
+    for (auto it = props->begin(); props->is_object() && it != props->end(); ++it) {
+      JsonPointer at = r.At("properties") / std::string_view(it.key());
+      MaterialProperty p;
+      p.name = it.key();
+      const nlohmann::json& v = it.value();
+      if (v.is_number()) {
+        p.number = v.get<float>();
+      } else if (v.is_array()) {
+        p.kind = MaterialProperty::Kind::Vector;
+        JsonObjectReader::ReadValue(v, at, p.vector, source.Faults());
+      } else if (v.is_string() || v.is_null()) {
+        p.kind = MaterialProperty::Kind::Texture;
+        if (v.is_string()) p.texture = v.get<std::string>();
+        if (!p.texture.empty() && !source.GetResources().Exists(p.texture, "texture"))
+          source.Fault(at, "no texture resource at \"" + p.texture + "\"");
+      } else {
+        source.Fault(at, "expected a number, 4 numbers or a texture path");
+      }
+      desc.properties.push_back(std::move(p));
+    }
+  }
+  r.RejectUnknown();
+  if (source.HasFaults()) return std::nullopt;
+  return desc;
+}
+
+}  // namespace eng

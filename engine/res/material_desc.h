@@ -1,0 +1,35 @@
+#pragma once
+// The material file ("<path>.material.json") as data; the render module makes its
+// materials from it.
+//   {"shader": "Custom/CanvasCleanEffectSave",
+//    "properties": {"_Color": [1, 1, 1, 1], "_Progress": 0, "_MainTex": "Textures/bg"}}
+// A property is a number, a vector of 4 numbers (colours too), or a texture resource path
+// (null for none).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/types.h"
+#include "engine/res/asset_kinds.h"
+
+namespace eng {
+
+struct MaterialProperty {
+  enum class Kind { Float, Vector, Texture };
+  std::string name;
+  Kind kind = Kind::Float;
+  float number = 0;
+  Vec4 vector{0};
+  std::string texture;  // empty: none
+};
+
+struct MaterialDesc {
+  std::string shader;
+  std::vector<MaterialProperty> properties;  // in name order
+};
+
+// Reads and checks the file (textures must exist); nullopt after faults.
+std::optional<MaterialDesc> ReadMaterialDesc(const LoadSource& source);
+
+}  // namespace eng

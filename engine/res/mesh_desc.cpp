@@ -1,0 +1,55 @@
+#include "engine/res/mesh_desc.h"
+
+#include <string>
+
+namespace eng {
+namespace {
+
+MeshPrimitive PrimitiveNamed(const std::string& name) {
+  if (name == "quad") return MeshPrimitive::Quad;
+  if (name == "box") return MeshPrimitive::Box;
+  if (name == "sphere") return MeshPrimitive::Sphere;
+  if (name == "cylinder") return MeshPrimitive::Cylinder;
+  return MeshPrimitive::None;
+}
+
+void CheckGeometry(JsonObjectReader& r, MeshDesc& mesh, const LoadSource& source) {
+  const std::size_t n = mesh.vertices.size();
+  if (mesh.triangles.size() % 3 != 0) source.Fault(r.At("triangles"), "the index count is not a multiple of 3");
+  for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
+    if (mesh.triangles[i] < 0 || static_cast<std::size_t>(mesh.triangles[i]) >= n) {
+      source.Fault(r.At("triangles") / i, "no vertex has the index " + std::to_string(mesh.triangles[i]));
+      break;
+    }
+  if (r.Find("uv") && mesh.uv.size() != n)
+    source.Fault(r.At("uv"), "expected one uv per vertex (" + std::to_string(n) + ")");
+  if (r.Find("normals") && mesh.normals.size() != n)
+    source.Fault(r.At("normals"), "expected one normal per vertex (" + std::to_string(n) + ")");
+}
+
+}  // namespace
+
+std::optional<MeshDesc> ReadMeshDesc(const LoadSource& source) {
+  std::optional<nlohmann::json> doc = source.ReadJson();
+  if (!doc) return std::nullopt;
+  JsonObjectReader r(*doc, JsonPointer(), source.Faults(), "a mesh");
+  MeshDesc mesh;
+  std::string primitive;
+  if (r.Find("primitive")) {
+    if (r.Read("primitive", primitive) && (mesh.primitive = PrimitiveNamed(primitive)) == MeshPrimitive::None)
+      source.Fault(r.At("primitive"), "expected quad, box, sphere or cylinder, not \"" + primitive + "\"");
+    for (const char* key : {"vertices", "uv", "normals", "triangles"})
+      if (r.Find(key)) source.Fault(r.At(key), "a primitive mesh has no explicit geometry");
+  } else {
+    bool geometry = r.Read("vertices", mesh.vertices, true);
+    geometry &= r.Read("triangles", mesh.triangles, true);
+    bool extras = !r.Find("uv") || r.Read("uv", mesh.uv);
+    extras &= !r.Find("normals") || r.Read("normals", mesh.normals);
+    if (geometry && extras) CheckGeometry(r, mesh, source);
+  }
+  r.RejectUnknown();
+  if (source.HasFaults()) return std::nullopt;
+  return mesh;
+}
+
+}  // namespace eng

@@ -1,0 +1,180 @@
+#include "engine/res/resources.h"
+
+#include <system_error>
+
+#include "engine/res/content_kinds.h"
+#include "engine/res/runtime_module.h"
+
+namespace eng {
+
+Resources::Resources(Runtime& rt, bool frame_system) : rt_(rt) {
+  RegisterContentKinds(*this);
+  if (frame_system) rt_.AddSystem(this);
+}
+
+// The runtime's systems and store are gone or going by now: nothing to tell them.
+Resources::~Resources() = default;
+
+Resources& Resources::Of(Runtime& rt) { return ModuleOf<Resources>(rt); }
+
+void Resources::RegisterKind(std::string name, std::string suffix, AssetLoader loader, ContentCheck check) {
+  kinds_.Register(AssetKind{std::move(name), std::move(suffix), std::move(loader), std::move(check)});
+}
+
+bool Resources::IsResourcePath(std::string_view path) {
+  if (path.empty()) return false;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t slash = path.find('/', start);
+    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (part.find('\\') != std::string_view::npos || part.find('\0') != std::string_view::npos) return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+std::string Resources::Key(std::string_view path, std::string_view kind) {
+  std::string key(kind);
+  key += '\n';
+  key += path;
+  return key;
+}
+
+std::string Resources::FileOf(std::string_view path, std::string_view kind) const {
+  const AssetKind* k = kinds_.Find(kind);
+  if (!k || !IsResourcePath(path)) return {};
+  return std::string(path) + k->suffix;
+}
+
+bool Resources::Exists(std::string_view path, std::string_view kind) const {
+  std::string file = FileOf(path, kind);
+  std::error_code ec;
+  return !file.empty() && std::filesystem::is_regular_file(root_ / file, ec);
+}
+
+Asset* Resources::Find(std::string_view path, std::string_view kind) const {
+  auto it = cache_.find(Key(path, kind));
+  return it == cache_.end() ? nullptr : it->second.Get();
+}
+
+void Resources::Report(const ContentFaults& faults) {
+  for (const ContentFault& f : faults.All()) {
+    if (sink_)
+      sink_->Add(f.file, f.pointer, f.message);
+    else
+      rt_.GetLog().Write(LogLevel::Error, f.ToString());
+  }
+}
+
+Asset* Resources::Load(std::string_view path, std::string_view kind_name) {
+  const AssetKind* kind = kinds_.Find(kind_name);
+  if (!kind) {
+    rt_.GetLog().Write(LogLevel::Error, "no kind of resource is named " + std::string(kind_name));
+    return nullptr;
+  }
+  if (!IsResourcePath(path)) {
+    rt_.GetLog().Write(LogLevel::Error, "not a resource path: \"" + std::string(path) + "\"");
+    return nullptr;
+  }
+  std::string key = Key(path, kind_name);
+  if (auto it = cache_.find(key); it != cache_.end())
+    if (Asset* a = it->second.Get()) return a;
+
+  std::string file = std::string(path) + kind->suffix;
+  if (!Exists(path, kind_name)) {
+    bool other_kind = false;
+    for (const AssetKind& k : kinds_.All()) other_kind |= k.name != kind_name && Exists(path, k.name);
+    if (!other_kind && !Checking())
+      rt_.GetLog().Write(LogLevel::Warning, "no " + std::string(kind_name) + " resource at \"" + std::string(path) + "\"");
+    return nullptr;
+  }
+  ContentFaults faults;
+  if (loading_.count(key)) {
+    faults.Add(file, "", "includes itself (through the files it refers to)");
+    Report(faults);
+    return nullptr;
+  }
+  AssetLoader loader = kind->load;  // kinds may change while it runs
+  if (!loader) {
+    faults.Add(file, "", "nothing loads " + std::string(kind_name) + " resources in this program");
+    Report(faults);
+    return nullptr;
+  }
+
+  LoadSource source(*this, rt_, std::string(path), file, root_ / file, faults);
+  std::unique_ptr<Asset> asset;
+  loading_.insert(key);
+  try {
+    asset = loader(source);
+  } catch (const std::exception& e) {
+    faults.Add(file, "", std::string("could not be loaded: ") + e.what());
+  }
+  loading_.erase(key);
+  if (!asset && faults.Empty()) faults.Add(file, "", "could not be loaded");
+  if (!faults.Empty()) {
+    Report(faults);
+    return nullptr;
+  }
+  std::size_t slash = path.rfind('/');
+  asset->name_ = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  asset->path_ = std::string(path);
+  auto* raw = static_cast<Asset*>(rt_.Store().Insert(std::move(asset)));
+  cache_[key] = Ref<Asset>(raw);
+  return raw;
+}
+
+void Resources::Release(Asset* asset) {
+  if (!Check(asset != nullptr, "Release: no asset", LogLevel::Warning)) return;
+  rt_.DestroyImmediate(asset);  // the cache entry now reads as none
+}
+
+int Resources::UnloadUnused() {
+  int released = 0;
+  while (true) {
+    std::vector<Ref<Asset>> unheld;
+    for (auto& [key, ref] : cache_)
+      if (Asset* a = ref.Get(); a && a->holds_ == 0) unheld.push_back(ref);
+    if (unheld.empty()) break;
+    for (auto& ref : unheld)
+      if (Asset* a = ref.Get()) {
+        rt_.DestroyImmediate(a);
+        ++released;
+      }
+  }
+  std::erase_if(cache_, [](const auto& entry) { return !entry.second.Alive(); });
+  return released;
+}
+
+std::shared_ptr<AssetOperation> Resources::UnloadUnusedAsync() {
+  auto op = std::make_shared<AssetOperation>();
+  pending_unloads_.push_back(op);
+  return op;
+}
+
+void Resources::ApplySceneLoads() {
+  if (pending_unloads_.empty()) return;
+  std::vector<std::shared_ptr<AssetOperation>> ops;
+  ops.swap(pending_unloads_);
+  int released = UnloadUnused();
+  for (auto& op : ops) {
+    op->released_ = released;
+    op->done_ = true;
+  }
+}
+
+void Resources::ReleaseAll() {
+  std::vector<Ref<Asset>> all;
+  for (auto& [key, ref] : cache_) all.push_back(ref);
+  for (auto& ref : all)
+    if (Asset* a = ref.Get()) rt_.DestroyImmediate(a);
+  cache_.clear();
+}
+
+std::size_t Resources::LoadedCount() const {
+  std::size_t n = 0;
+  for (const auto& [key, ref] : cache_) n += ref.Alive() ? 1 : 0;
+  return n;
+}
+
+}  // namespace eng
