@@ -36,7 +36,18 @@ Runtime::~Runtime() {
 }
 
 void Runtime::AddSystem(FrameSystem* system) { systems_.push_back(system); }
-void Runtime::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+void Runtime::RemoveSystem(FrameSystem* system) {
+  // Marked, not erased, so a pass over the systems that is under way stays valid.
+  std::replace(systems_.begin(), systems_.end(), system, static_cast<FrameSystem*>(nullptr));
+}
+
+template <class F>
+void Runtime::ForEachSystem(F&& f) {
+  // A system added during the pass joins from the next one.
+  const std::size_t n = systems_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (FrameSystem* s = systems_[i]) f(*s);
+}
 
 void Runtime::ReportHookError(Component* c, const char* hook, const char* what) {
   std::string where = c ? c->GetName() + " (" + c->Type().Name() + ")" : std::string("a destroyed component");
@@ -264,7 +275,7 @@ void Runtime::DestroyNow(Entity* entity) {
     DestroyComponentNow(c, true);
   } else {
     entity->marked_for_destroy_ = true;
-    for (FrameSystem* s : systems_) s->OnEntityDestroyed(*entity);
+    ForEachSystem([&](FrameSystem& s) { s.OnEntityDestroyed(*entity); });
     delayed_.CancelAll(entity->Id());
     store_.Release(entity->Id());
   }
@@ -282,7 +293,7 @@ void Runtime::DestroyComponentNow(Component* c, bool detach_from_object) {
   EntityId id = c->Id();
   routines_.StopAllOf(id);
   delayed_.CancelAll(id);
-  for (FrameSystem* s : systems_) s->OnEntityDestroyed(*c);
+  ForEachSystem([&](FrameSystem& s) { s.OnEntityDestroyed(*c); });
   if (detach_from_object && !c->object_->dying_) std::erase(c->object_->components_, c);
   components_[c->registry_index_] = nullptr;
   ++removed_components_;
@@ -300,7 +311,7 @@ void Runtime::Teardown(Object* o, std::vector<Object*>& dead) {
   o->components_.clear();
   routines_.StopAllOfObject(o->Id());
   delayed_.CancelAll(o->Id());
-  for (FrameSystem* s : systems_) s->OnEntityDestroyed(*o);
+  ForEachSystem([&](FrameSystem& s) { s.OnEntityDestroyed(*o); });
   dead.push_back(o);
 }
 
@@ -422,7 +433,7 @@ void Runtime::Step(float real_delta) {
   // 1. clocks
   clock_.BeginFrame(real_delta);
   // 2. incoming native messages
-  for (FrameSystem* s : systems_) s->DeliverIncoming();
+  ForEachSystem([&](FrameSystem& s) { s.DeliverIncoming(); });
   // 3. fixed steps
   while (clock_.TakeFixedStep()) {
     RunStarts();
@@ -431,11 +442,11 @@ void Runtime::Step(float real_delta) {
         Guard(c, "OnFixedStep", [c] { c->OnFixedStep(); });
     });
     routines_.ResumeFixedStep();
-    for (FrameSystem* s : systems_) s->PhysicsStep(clock_.FixedStep());
+    ForEachSystem([&](FrameSystem& s) { s.PhysicsStep(clock_.FixedStep()); });
   }
   clock_.EndFixedSteps();
   // 4. input
-  for (FrameSystem* s : systems_) s->DispatchInput();
+  ForEachSystem([&](FrameSystem& s) { s.DispatchInput(); });
   // 5. starts, per-frame hooks
   RunStarts();
   ForEachLive([this](Component* c) {
@@ -446,22 +457,23 @@ void Runtime::Step(float real_delta) {
   // 7. routines
   routines_.ResumeFrame();
   // 8. tweens; 9. animation
-  for (FrameSystem* s : systems_) s->StepTweens();
-  for (FrameSystem* s : systems_) s->StepAnimation();
+  ForEachSystem([&](FrameSystem& s) { s.StepTweens(); });
+  ForEachSystem([&](FrameSystem& s) { s.StepAnimation(); });
   // 10. after-frame hooks, layout
   ForEachLive([this](Component* c) {
     if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
       Guard(c, "OnAfterFrame", [c] { c->OnAfterFrame(); });
   });
-  for (FrameSystem* s : systems_) s->Layout();
+  ForEachSystem([&](FrameSystem& s) { s.Layout(); });
   // 11. renders
-  for (FrameSystem* s : systems_) s->Render();
+  ForEachSystem([&](FrameSystem& s) { s.Render(); });
   // 12. end-of-frame routines
   routines_.ResumeEndOfFrame();
   // 13. destruction flush
   FlushDestroyed();
   // 14. scene loads
-  for (FrameSystem* s : systems_) s->ApplySceneLoads();
+  ForEachSystem([&](FrameSystem& s) { s.ApplySceneLoads(); });
+  std::erase(systems_, nullptr);
 }
 
 void Runtime::SetFocus(bool focused) {

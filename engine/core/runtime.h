@@ -178,6 +178,8 @@ class Runtime {
   void ReportHookError(Component* c, const char* hook, const char* what);
   template <class F>
   void ForEachLive(F&& f);
+  template <class F>
+  void ForEachSystem(F&& f);
 
   SlotStore store_;
   Log log_;

@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "engine/res/content_kinds.h"
-#include "engine/res/runtime_module.h"
 
 namespace eng {
 
@@ -12,10 +11,10 @@ Resources::Resources(Runtime& rt, bool frame_system) : rt_(rt) {
   if (frame_system) rt_.AddSystem(this);
 }
 
-// The runtime's systems and store are gone or going by now: nothing to tell them.
-Resources::~Resources() = default;
+// Services go before the runtime's store and systems, so the runtime is still whole here.
+Resources::~Resources() { rt_.RemoveSystem(this); }
 
-Resources& Resources::Of(Runtime& rt) { return ModuleOf<Resources>(rt); }
+Resources& Resources::Of(Runtime& rt) { return rt.Service<Resources>(); }
 
 void Resources::RegisterKind(std::string name, std::string suffix, AssetLoader loader, ContentCheck check) {
   kinds_.Register(AssetKind{std::move(name), std::move(suffix), std::move(loader), std::move(check)});

@@ -4,7 +4,6 @@
 
 #include "engine/res/content_builder.h"
 #include "engine/res/resources.h"
-#include "engine/res/runtime_module.h"
 #include "engine/res/template_asset.h"
 #include "engine/scene/build_list.h"
 
@@ -27,9 +26,9 @@ Scenes::Scenes(Runtime& rt) : rt_(rt), next_id_(rt.ActiveScene() + 1) {
 }
 
 // The runtime's systems are gone by now: nothing to tell it.
-Scenes::~Scenes() = default;
+Scenes::~Scenes() { rt_.RemoveSystem(this); }
 
-Scenes& Scenes::Of(Runtime& rt) { return ModuleOf<Scenes>(rt); }
+Scenes& Scenes::Of(Runtime& rt) { return rt.Service<Scenes>(); }
 
 std::vector<std::string> Scenes::BuildList() const { return ReadBuildList(Resources::Of(rt_).Root()); }
 
