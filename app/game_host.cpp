@@ -1,0 +1,136 @@
+#include "app/game_host.h"
+
+#include "app/register_types.h"
+#include "engine/audio/audio_system.h"
+#include "engine/math/float_text.h"
+#include "engine/platform/files.h"
+#include "engine/platform/preferences.h"
+#include "engine/render/screen.h"
+#include "engine/res/basic_assets.h"
+#include "engine/res/resources.h"
+#include "engine/scene/scenes.h"
+
+namespace tiara {
+namespace {
+
+nlohmann::json PrefValueJson(const eng::PrefValue& v) {
+  return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
+}
+
+}  // namespace
+
+GameHost::GameHost(HostOptions options, Trace& trace) : options_(std::move(options)), trace_(trace) {}
+
+GameHost::~GameHost() {
+  if (runtime_) Quit();
+}
+
+std::string GameHost::FirstScene() const {
+  // The app's own settings name its first scene; else the first of the build list.
+  auto& resources = eng::Resources::Of(*runtime_);
+  if (resources.Exists("TiaraApp", "settings"))
+    if (auto* app = resources.Load<eng::SettingsAsset>("TiaraApp")) {
+      std::string first = app->GetText("firstScene");
+      if (!first.empty()) return first;
+    }
+  auto list = eng::Scenes::Of(*runtime_).BuildList();
+  return list.empty() ? std::string() : list.front();
+}
+
+void GameHost::Record(const std::string& kind, nlohmann::json fields) {
+  std::uint64_t frame = runtime_ ? runtime_->GetClock().FrameCount() : 0;
+  float t = runtime_ ? runtime_->GetClock().Time() : 0.0f;
+  trace_.Add(frame, t, kind, std::move(fields));
+}
+
+void GameHost::InstallServices() {
+  eng::Runtime& rt = *runtime_;
+  rt.GetRandom().Seed(options_.seed);
+  rt.Service<eng::Screen>().SetSize(options_.screen_width, options_.screen_height);
+  eng::Folders folders;
+  folders.data = options_.data_dir;
+  folders.temporary = options_.data_dir / ".cache";
+  folders.packaged_assets = options_.content_dir / "StreamingAssets";
+  rt.GetServices().Install(std::make_unique<eng::Preferences>(options_.data_dir));
+  rt.GetServices().Install(std::make_unique<eng::Files>(folders));
+  auto native = std::make_unique<ScenarioNativeLayer>(folders, native_overrides_);
+  native_ = native.get();
+  rt.GetServices().Install<eng::NativeLayer>(std::move(native));
+  RegisterAllTypes(rt.Types());
+  eng::Resources::Of(rt).SetRoot(options_.content_dir);
+  eng::Scenes::Of(rt);
+}
+
+void GameHost::WireTrace() {
+  eng::Runtime& rt = *runtime_;
+  rt.GetLog().AddSink([this](const eng::LogRecord& r) {
+    Record("log", {{"level", eng::LogLevelName(r.level)}, {"text", r.text}});
+  });
+  eng::Scenes::Of(rt).AddListener([this](const eng::SceneEvent& e) {
+    Record("scene", {{"name", e.name}, {"event", eng::SceneEventName(e.kind)}});
+  });
+  native_->SetListener([this](const eng::NativeTraffic& t) {
+    nlohmann::json f = {{"dir", t.dir == eng::NativeDirection::Out ? "out" : "in"}, {"method", t.method}};
+    if (t.dir == eng::NativeDirection::Out) {
+      f["class"] = t.class_name;
+      f["code"] = t.code;
+      f["param"] = t.param;
+      if (t.query) f["answer"] = t.answer ? nlohmann::json(*t.answer) : nlohmann::json(nullptr);
+    } else {
+      f["param"] = t.param;
+    }
+    Record("native", std::move(f));
+  });
+  eng::AudioSystem::Of(rt).Recorder().SetObserver([this](const eng::SoundRecord& s) {
+    if (s.event != eng::SoundEvent::Play) return;
+    nlohmann::json f = {{"id", s.id}, {"loop", s.loop}};
+    if (!s.key.empty()) f["key"] = s.key;
+    if (!s.clip.empty()) f["clip"] = s.clip;
+    Record("sound", std::move(f));
+  });
+  rt.GetServices().Find<eng::Preferences>()->SetWriteHook([this](const eng::PrefWrite& w) {
+    Record("pref", {{"key", std::string(w.key)},
+                    {"value", w.value ? PrefValueJson(*w.value) : nlohmann::json(nullptr)},
+                    {"saved", w.saved}});
+  });
+  rt.GetServices().Find<eng::Files>()->SetChangeHook([this](const eng::FileChange& c) {
+    Record("file", {{"path", c.relative.empty() ? c.path.string() : c.relative},
+                    {"event", std::string(eng::FileEventName(c.event))}});
+  });
+}
+
+void GameHost::Launch() {
+  if (runtime_) Kill();
+  runtime_ = std::make_unique<eng::Runtime>();
+  runtime_->GetLog().SetEcho(false);
+  InstallServices();
+  WireTrace();
+  std::string first = FirstScene();
+  if (first.empty())
+    runtime_->GetLog().Write(eng::LogLevel::Error, "the content has no scene to start with");
+  else
+    eng::Scenes::Of(*runtime_).LoadScene(first);
+}
+
+void GameHost::Kill() {
+  if (!runtime_) return;
+  runtime_->Kill();  // no hook runs; pending preferences go with the store
+  native_ = nullptr;
+  runtime_.reset();
+}
+
+void GameHost::Quit() {
+  if (!runtime_) return;
+  runtime_->Shutdown();
+  if (auto* prefs = runtime_->GetServices().Find<eng::Preferences>()) prefs->Save();
+  native_ = nullptr;
+  runtime_.reset();
+}
+
+bool GameHost::QuitRequested() const { return native_ && native_->QuitRequested(); }
+
+void GameHost::Step(float seconds) {
+  if (runtime_) runtime_->Step(seconds);
+}
+
+}  // namespace tiara

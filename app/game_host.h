@@ -1,0 +1,62 @@
+#pragma once
+// The host of a tiara run: it builds a runtime the way the phone would start the app (data
+// folder, preferences, files, the native layer, the screen, the game's types, the first
+// scene), steps it, and ends it by quitting or by a kill. Running again on the same data
+// folder is a relaunch.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/scenario_native_layer.h"
+#include "app/trace.h"
+#include "engine/core/runtime.h"
+
+namespace tiara {
+
+struct HostOptions {
+  std::filesystem::path content_dir;
+  std::filesystem::path data_dir;
+  std::uint64_t seed = 1;
+  int screen_width = 1024;
+  int screen_height = 768;
+};
+
+class GameHost {
+ public:
+  GameHost(HostOptions options, Trace& trace);
+  ~GameHost();
+
+  // Starts the app on the data folder: a fresh runtime, the first scene.
+  void Launch();
+  // Ends the app as a kill would: nothing not yet saved is saved.
+  void Kill();
+  // Ends the app in order: objects go with their hooks, pending preferences are saved.
+  void Quit();
+  bool Running() const { return runtime_ != nullptr; }
+  // The game asked to quit (the native layer's quit); the run is over.
+  bool QuitRequested() const;
+
+  void Step(float seconds = 1.0f / 60.0f);
+  eng::Runtime& rt() { return *runtime_; }
+  ScenarioNativeLayer::Overrides& NativeOverrides() { return native_overrides_; }
+  ScenarioNativeLayer& Native() { return *native_; }
+  const HostOptions& Options() const { return options_; }
+  // The first scene of the build list (what the app opens with).
+  std::string FirstScene() const;
+
+ private:
+  void InstallServices();
+  void WireTrace();
+  void Record(const std::string& kind, nlohmann::json fields);
+
+  HostOptions options_;
+  Trace& trace_;
+  ScenarioNativeLayer::Overrides native_overrides_;
+  std::unique_ptr<eng::Runtime> runtime_;
+  ScenarioNativeLayer* native_ = nullptr;
+};
+
+}  // namespace tiara

@@ -1,0 +1,24 @@
+#include "app/register_types.h"
+
+#include "engine/anim/animation_system.h"
+#include "engine/audio/audio_types.h"
+#include "engine/fx/fx_types.h"
+#include "engine/render/camera.h"
+#include "framework/schedule.h"
+#include "framework/scheduler.h"
+#include "framework/scheduler_action.h"
+
+namespace tiara {
+
+void RegisterAllTypes(eng::TypeRegistry& types) {
+  types.Add<eng::Camera>();
+  eng::RegisterAudioTypes(types);
+  eng::RegisterFxTypes(types);
+  eng::RegisterAnimTypes(types);
+  types.Add<Schedule>();
+  types.Add<SchedulerAction>();
+  types.Add<Scheduler>();
+  types.Add<TimeManager>();
+}
+
+}  // namespace tiara
