@@ -118,6 +118,29 @@ bool Convert(plist_t node, int depth, PlistValue& out, std::string& error) {
   }
 }
 
+// libplist 2.2 aborts (an assertion) when it hands out a dictionary key that holds a NUL,
+// which only its binary reader lets in. A binary list is therefore read through its XML
+// form, whose writer ends such a key at the NUL and whose reader refuses NULs outright.
+PlistPtr ReadTree(std::string_view bytes) {
+  const auto length = static_cast<std::uint32_t>(bytes.size());
+  plist_t raw = nullptr;
+  if (!plist_is_binary(bytes.data(), length)) {
+    plist_from_xml(bytes.data(), length, &raw);
+    return PlistPtr(raw);
+  }
+  plist_from_bin(bytes.data(), length, &raw);
+  const PlistPtr binary(raw);
+  if (!binary) return nullptr;
+  char* xml = nullptr;
+  std::uint32_t xml_length = 0;
+  plist_to_xml(binary.get(), &xml, &xml_length);
+  if (!xml) return nullptr;
+  raw = nullptr;
+  plist_from_xml(xml, xml_length, &raw);
+  plist_to_xml_free(xml);
+  return PlistPtr(raw);
+}
+
 }  // namespace
 
 std::optional<PlistValue> ParsePlist(std::string_view bytes, std::string* error) {
@@ -126,9 +149,7 @@ std::optional<PlistValue> ParsePlist(std::string_view bytes, std::string* error)
   if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
     why = bytes.empty() ? "the property list is empty" : "the property list is too large";
   } else {
-    plist_t raw = nullptr;
-    plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
-    PlistPtr root(raw);
+    PlistPtr root = ReadTree(bytes);
     PlistValue value;
     if (!root)
       why = "the text is not a property list";

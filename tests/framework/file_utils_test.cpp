@@ -151,6 +151,14 @@ TEST_F(FileUtilsTest, PropertyListOfTheOtherRootOrNoneIsRefusedWithAnError) {
   EXPECT_NE(error.find("nests deeper"), std::string::npos) << error;
 }
 
+TEST(PropertyLists, ABinaryKeyHoldingANulIsReadUpToTheNulInsteadOfAborting) {
+  // Found by the fuzzer: libplist's own key accessor asserts on this input.
+  const std::string bytes("\x62\x70\x6c\x69\x73\x74\x30\x30\xd3\x01\x02\x03\x04\x09\x0e\x51\x61\x51\x63\x51\x73\xd2\x05\x06\x07\x08\x51\x62\x53\x6e\x65\x67\x10\x03\x13\xff\xff\xff\x0a\x00\x00\x00\x04\x5b\xf5\xf4\x0c\x0d\x23\x3f\xf8\x00\x00\x00\x00\x00\x20\x33\x41\xc5\xf0\xde\xc0\x00\x00\x00\x42\x00\x01\x09\x53\x74\x78\x74\x08\x0f\x13\x1f\x00\x15\xf0\x1c\x20\x22\x2b\x30\x39\x42\x45\x46\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x0f\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x4a", 122);
+  const std::optional<PlistValue> root = ParsePlist(bytes);
+  ASSERT_TRUE(root);
+  EXPECT_TRUE(root->is_object());
+}
+
 TEST_F(FileUtilsTest, FileListerWalksFilesBeforeSubFoldersAndHandlesMetaAndExclusions) {
   for (const char* f : {"root/b.txt", "root/a.txt", "root/a.txt.meta", "root/sub.meta", "root/sub/c.txt",
                         "root/skip/d.txt", "root/sub/deeper/e.txt"})

@@ -66,9 +66,9 @@ TEST_F(NativeBridgeTest, EntryPointsCallTheirClassAndMethodAndOnlyTheOneWayCallL
   EXPECT_TRUE(layer->Failures().empty());
 }
 
-TEST_F(NativeBridgeTest, WithoutANativeLayerCallsAreRefusedWithAnError) {
-  rt().GetServices().Install<eng::NativeLayer>(std::unique_ptr<eng::NativeLayer>());
-  layer = nullptr;
+class BareRuntimeTest : public eng::testing::EngineTest {};
+
+TEST_F(BareRuntimeTest, WithoutANativeLayerCallsAreRefusedWithAnError) {
   YxUtils::OpenURL("https://example.org", false);
   EXPECT_EQ(YxUtils::CallAction_Retstr(18, ""), std::nullopt);
   EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "no native layer is installed; action 18 is not sent"));
