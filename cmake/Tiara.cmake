@@ -8,6 +8,13 @@ if(TIARA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(TIARA_FUZZ)
+  # The libraries the fuzz targets link are instrumented too: coverage then leads the fuzzer
+  # into the parsers, and the sanitizers watch their memory.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Collects the C++ sources below each given folder (relative to the project root).
 function(tiara_collect_sources out)
   set(result)

@@ -1,0 +1,11 @@
+#include "framework/framework_types.h"
+
+#include "framework/yx_application.h"
+#include "framework/yx_native_delegate.h"
+#include "framework/yx_sound2d.h"
+
+void RegisterFrameworkTypes(eng::TypeRegistry& registry) {
+  registry.Add<YxApplication>();
+  registry.Add<YxNativeDelegate>();
+  registry.Add<YxSound2D>();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// YxUtils: the framework's static utilities, gathered from one group per job. The game calls
+// them all as YxUtils::Name; each group lives in its own header, and a new group joins the
+// list of bases here.
+
+#include "framework/file_utils.h"
+#include "framework/geometry_utils.h"
+#include "framework/native_action_codes.h"
+#include "framework/native_bridge.h"
+#include "framework/native_services.h"
+#include "framework/scene_object_utils.h"
+#include "framework/text_utils.h"
+#include "services/yx_utils_ads.h"
+
+class YxUtils : public YxUtilsActionCodes,
+                public YxUtilsBridge,
+                public YxUtilsNativeServices,
+                public YxUtilsText,
+                public YxUtilsFiles,
+                public YxUtilsGeometry,
+                public YxUtilsSceneObjects,
+                public YxUtilsAds {
+ public:
+  YxUtils() = delete;
+};
