@@ -186,6 +186,7 @@ TEST_F(SoundPlayer, APausedEffectKeepsItsSourceUntilItIsResumed) {
   EXPECT_FALSE(YxSound2D::IsPlaying(voice));
   Wait(5);
   const int other = YxSound2D::PlayEffect("Audio/voice");
+  ASSERT_NE(YxSound2D::FindEffect(voice), nullptr);
   EXPECT_FALSE(SourceOf(other) == SourceOf(voice));
 
   YxSound2D::ResumeEffect(voice);
