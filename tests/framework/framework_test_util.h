@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/platform/scripted_native_layer.h"
+#include "engine/platform/preferences.h"
 #include "engine/testing/engine_test.h"
+#include "engine/testing/temp_folder.h"
 #include "framework/framework_setup.h"
 #include "framework/yx_native_delegate.h"
 
@@ -26,6 +28,7 @@ class FrameworkTest : public eng::testing::EngineTest {
     auto scripted = std::make_unique<eng::ScriptedNativeLayer>();
     layer = scripted.get();
     rt().GetServices().Install<eng::NativeLayer>(std::move(scripted));
+    rt().GetServices().Install(std::make_unique<eng::Preferences>(data.Path()));
     InstallFramework(rt());
   }
 
@@ -43,6 +46,7 @@ class FrameworkTest : public eng::testing::EngineTest {
     return out;
   }
 
+  eng::testing::TempFolder data;  // the data folder of the preferences store
   eng::ScriptedNativeLayer* layer = nullptr;
 };
 

@@ -3,6 +3,7 @@
 
 #include "engine/platform/preferences.h"
 #include "engine/testing/temp_folder.h"
+#include "framework/pref_keys.h"
 #include "framework/platform_stand_ins.h"
 #include "framework/yx_application.h"
 #include "framework/yx_sound2d.h"
@@ -157,7 +158,7 @@ TEST_F(NativeBridgeTest, VolumeFollowsInterstitialsAndPausesButNeverOverridesThe
   YxUtils::Native_Callback("0#$##$#95");
   EXPECT_EQ(Volume(), 1.0f);
 
-  prefs.SetInt(YxSound2D::kMuteKey, 1);
+  prefs.SetInt(pref_keys::kSoundMute, 1);
   rt().Service<ListenerVolumeStandIn>().volume = 0.0f;
   YxUtils::Native_Callback("0#$##$#95");
   YxUtils::Native_Callback("0#$##$#120");
