@@ -1,11 +1,18 @@
 #include "framework/framework_setup.h"
 
 #include "engine/platform/native_delivery.h"
+#include "framework/audio_clips.h"
 #include "framework/framework_types.h"
+#include "framework/yx_sound2d.h"
+#include "framework/resource_texts.h"
 #include "framework/setting_asset.h"
 
 void InstallFramework(eng::Runtime& rt) {
   RegisterFrameworkTypes(rt.Types());
   rt.Service<eng::NativeDelivery>();
+  if (!rt.GetServices().Find<FrameworkResourceTexts>())
+    rt.GetServices().Install(std::make_unique<FrameworkResourceTexts>(EngineResourceTexts(rt)));
   InstallSettingsLanguageSource();
+  eng::Runtime* runtime = &rt;
+  YxSound2D::SetClipLoader([runtime](const std::string& path) { return LoadAudioClip(*runtime, path); });
 }

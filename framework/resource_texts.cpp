@@ -1,22 +1,24 @@
 #include "framework/resource_texts.h"
 
-#include "engine/platform/files.h"
+#include "engine/res/basic_assets.h"
+#include "engine/res/resources.h"
 
-namespace {
-
-FrameworkResourceTexts::Reader FolderReader(std::filesystem::path root, std::string extension) {
-  return [root = std::move(root), extension = std::move(extension)](
-             std::string_view resource_path) -> std::optional<std::string> {
-    const std::optional<std::filesystem::path> file = eng::SafeJoin(root, std::string(resource_path) + extension);
-    if (!file) return std::nullopt;
-    const eng::Files files;
-    if (!files.Exists(*file)) return std::nullopt;
-    return files.ReadText(*file);
+FrameworkResourceTexts EngineResourceTexts(eng::Runtime& rt) {
+  eng::Runtime* runtime = &rt;
+  FrameworkResourceTexts texts;
+  texts.text_asset = [runtime](std::string_view path) -> std::optional<std::string> {
+    auto& resources = eng::Resources::Of(*runtime);
+    if (!resources.Exists(path, eng::TextAsset::AssetKind())) return std::nullopt;
+    auto* asset = resources.Load<eng::TextAsset>(path);
+    if (!asset) return std::nullopt;
+    return std::string(asset->Text());
   };
-}
-
-}  // namespace
-
-FrameworkResourceTexts ContentFolderResourceTexts(std::filesystem::path root) {
-  return {FolderReader(root, ".txt"), FolderReader(root, ".settings.json")};
+  texts.settings_asset = [runtime](std::string_view path) -> std::optional<std::string> {
+    auto& resources = eng::Resources::Of(*runtime);
+    if (!resources.Exists(path, eng::SettingsAsset::AssetKind())) return std::nullopt;
+    auto* asset = resources.Load<eng::SettingsAsset>(path);
+    if (!asset) return std::nullopt;
+    return asset->Values().dump();
+  };
+  return texts;
 }

@@ -1,10 +1,9 @@
 #pragma once
-// How the framework reads its resources by path until the engine's resources module lands:
-// the text of a text asset ("words") and the JSON of a settings asset ("SettingAsset"), each
-// none when the resource does not exist. A per-run service; without readers installed every
-// resource reads as missing.
+// How the framework reads its text resources by path: the text of a text asset ("words") and
+// the values of a settings asset ("SettingAsset") as JSON text, each none when the resource
+// does not exist. A per-run service (tests replace the readers); the framework's set-up
+// installs readers over the engine's resources.
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +15,9 @@ struct FrameworkResourceTexts {
   Reader settings_asset;
 };
 
-// Readers over a content folder: a text asset is "<root>/<path>.txt", a settings asset
-// "<root>/<path>.settings.json". A path that leaves the folder reads as missing (error logged).
-FrameworkResourceTexts ContentFolderResourceTexts(std::filesystem::path root);
+namespace eng {
+class Runtime;
+}
+
+// Readers over the runtime's resources (eng::Resources): text assets and settings assets.
+FrameworkResourceTexts EngineResourceTexts(eng::Runtime& rt);

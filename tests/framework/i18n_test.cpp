@@ -4,6 +4,7 @@
 #include <map>
 
 #include "catalogue/strings_template.h"
+#include "engine/res/resources.h"
 #include "framework/i18n.h"
 #include "framework/setting_asset.h"
 #include "tests/framework/framework_test_util.h"
@@ -153,7 +154,8 @@ TEST_F(I18NTest, TheTextTableTakesItsLanguageFromTheSettings) {
 }
 
 TEST_F(FrameworkTest, TheEditionsContentHasEveryWordAndValidSettings) {
-  rt().GetServices().Install(std::make_unique<FrameworkResourceTexts>(ContentFolderResourceTexts(TIARA_CONTENT_DIR)));
+  eng::Resources::Of(rt()).SetRoot(TIARA_CONTENT_DIR);
+  rt().GetServices().Install(std::make_unique<FrameworkResourceTexts>(EngineResourceTexts(rt())));
   const VENKO::SettingAsset* asset = VENKO::SettingReader::ScriptableObject();
   ASSERT_NE(asset, nullptr);
   EXPECT_TRUE(asset->IsParentControlEnable);
