@@ -9,6 +9,7 @@
 #include "engine/res/basic_assets.h"
 #include "engine/res/resources.h"
 #include "engine/scene/scenes.h"
+#include "framework/framework_setup.h"
 
 namespace tiara {
 namespace {
@@ -58,6 +59,7 @@ void GameHost::InstallServices() {
   rt.GetServices().Install<eng::NativeLayer>(std::move(native));
   RegisterAllTypes(rt.Types());
   eng::Resources::Of(rt).SetRoot(options_.content_dir);
+  InstallFramework(rt);
   eng::Scenes::Of(rt);
 }
 
