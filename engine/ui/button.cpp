@@ -81,8 +81,12 @@ void UiButton::OnFrame() {
   }
   elapsed_ += GetRuntime().GetClock().UnscaledDeltaTime();
   float t = elapsed_ / duration;
-  w->SetColor(Lerp(from_, to_, t));
-  if (t >= 1.0f) tweening_ = false;
+  if (t >= 1.0f) {
+    w->SetColor(to_);
+    tweening_ = false;
+  } else {
+    w->SetColor(Lerp(from_, to_, t));
+  }
 }
 
 }  // namespace eng
