@@ -9,7 +9,7 @@
 
 namespace eng {
 
-std::optional<float> UiCollider::Intersect(Vec3 o, Vec3 d) const {
+std::optional<float> UiCollider::Intersect(Vec3 o, Vec3 d, Vec3 inv) const {
   const Vec3 lo = center - size * 0.5f, hi = center + size * 0.5f;
   float t0 = 0.0f, t1 = std::numeric_limits<float>::max();
   for (int axis = 0; axis < 3; ++axis) {
@@ -17,7 +17,7 @@ std::optional<float> UiCollider::Intersect(Vec3 o, Vec3 d) const {
       if (o[axis] < lo[axis] || o[axis] > hi[axis]) return std::nullopt;
       continue;
     }
-    float a = (lo[axis] - o[axis]) / d[axis], b = (hi[axis] - o[axis]) / d[axis];
+    float a = (lo[axis] - o[axis]) * inv[axis], b = (hi[axis] - o[axis]) * inv[axis];
     if (a > b) std::swap(a, b);
     t0 = std::max(t0, a);
     t1 = std::min(t1, b);

@@ -20,7 +20,11 @@ class UiCollider : public Component {
 
   // The ray parameter where a ray given in the object's local space first meets the box
   // (edges included); none when it misses or the box lies behind the origin.
-  std::optional<float> Intersect(Vec3 local_origin, Vec3 local_direction) const;
+  std::optional<float> Intersect(Vec3 local_origin, Vec3 local_direction) const {
+    return Intersect(local_origin, local_direction, 1.0f / local_direction);
+  }
+  // The same with the direction's reciprocal (per axis) already at hand.
+  std::optional<float> Intersect(Vec3 local_origin, Vec3 local_direction, Vec3 inverse_direction) const;
   // Fits the box to the object's widget, or, without one, to the bounds of the widgets
   // below it, inactive ones included. Depth stays 0.
   void FitToWidgets();

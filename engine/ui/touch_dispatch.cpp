@@ -15,18 +15,36 @@ namespace {
 struct LocalRay {
   Vec3 origin{0.0f};
   Vec3 direction{0.0f};
+  Vec3 inverse_direction{0.0f};  // per axis; infinite where the direction is 0
   bool ok = true;  // false below a zero scale: nothing there can be hit
 };
 
-// The ray taken into the local space of one more level of the hierarchy.
+LocalRay MakeRay(Vec3 origin, Vec3 direction) { return LocalRay{origin, direction, 1.0f / direction, true}; }
+
+// The ray taken into the local space of one more level of the hierarchy. Unrotated,
+// unscaled levels (most of a UI) only move the origin.
 LocalRay Into(const Transform& t, const LocalRay& r) {
   if (!r.ok) return r;
   const Vec3 s = t.LocalScale();
-  if (s.x == 0.0f || s.y == 0.0f || s.z == 0.0f) return LocalRay{Vec3(0.0f), Vec3(0.0f), false};
-  Quat q = t.LocalRotation();
-  float len = glm::length(q);
-  Quat inv = len > 0.0f ? glm::conjugate(q / len) : QuatIdentity();
-  return LocalRay{(inv * (r.origin - t.LocalPosition())) / s, (inv * r.direction) / s, true};
+  if (s.x == 0.0f || s.y == 0.0f || s.z == 0.0f) return LocalRay{Vec3(0.0f), Vec3(0.0f), Vec3(0.0f), false};
+  const Quat q = t.LocalRotation();
+  const bool turned = q.w != 1.0f || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f;
+  const bool scaled = s != Vec3(1.0f);
+  Vec3 o = r.origin - t.LocalPosition();
+  if (!turned && !scaled) return LocalRay{o, r.direction, r.inverse_direction, true};
+  Vec3 d = r.direction;
+  if (turned) {
+    const float n = glm::dot(q, q);
+    // The inverse of the unit rotation the transform applies (a zero quaternion: none).
+    const Quat inv = n > 0.0f ? glm::conjugate(q) / n : QuatIdentity();
+    o = inv * o;
+    d = inv * d;
+  }
+  if (scaled) {
+    o /= s;
+    d /= s;
+  }
+  return MakeRay(o, d);
 }
 
 // Ranking of one hit among those of a UI camera.
@@ -116,20 +134,32 @@ std::optional<UiHit> TouchDispatcher::Raycast(UiCamera& ui, Vec2 screen) {
 std::optional<UiHit> TouchDispatcher::CastUi(UiCamera& ui, const Ray& ray, float max_distance, unsigned mask) {
   // Rays in the local spaces of parents, so siblings share their parents' work.
   std::unordered_map<const Object*, LocalRay> parents;
-  auto local = [&](auto& self, const Object* o) -> LocalRay {
-    const Object* p = o->Parent();
-    if (!p) return Into(o->GetTransform(), LocalRay{ray.origin, ray.direction, true});
+  const Object* last_parent = nullptr;  // siblings usually follow each other
+  LocalRay last_ray;
+  auto in_parent = [&](auto& self, const Object* p) -> LocalRay {
     auto it = parents.find(p);
-    if (it == parents.end()) it = parents.emplace(p, self(self, p)).first;
-    return Into(o->GetTransform(), it->second);
+    if (it != parents.end()) return it->second;
+    const Object* pp = p->Parent();
+    LocalRay r = Into(p->GetTransform(), pp ? self(self, pp) : MakeRay(ray.origin, ray.direction));
+    parents.emplace(p, r);
+    return r;
+  };
+  auto local = [&](const Object* o) -> LocalRay {
+    const Object* p = o->Parent();
+    if (!p) return Into(o->GetTransform(), MakeRay(ray.origin, ray.direction));
+    if (p != last_parent) {
+      last_parent = p;
+      last_ray = in_parent(in_parent, p);
+    }
+    return Into(o->GetTransform(), last_ray);
   };
   std::optional<Candidate> best;
   for (UiCollider* col : ui_.List<UiCollider>()) {
     Object& o = col->GetObject();
     if (!((mask >> o.Layer()) & 1u) || !o.ActiveInHierarchy()) continue;
-    LocalRay r = local(local, &o);
+    LocalRay r = local(&o);
     if (!r.ok) continue;
-    auto t = col->Intersect(r.origin, r.direction);
+    auto t = col->Intersect(r.origin, r.direction, r.inverse_direction);
     if (!t || *t > max_distance) continue;
     UiPanel* panel = nullptr;
     Candidate c = Rank(o, panel);

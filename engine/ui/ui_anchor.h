@@ -4,10 +4,46 @@
 // It places itself when enabled and in every layout pass (only once per enable with
 // `run_only_once`); its distance from the camera is kept.
 
+#include <unordered_map>
+#include <vector>
+
 #include "engine/render/camera.h"
 #include "engine/ui/ui_enums.h"
 
 namespace eng {
+
+class UiAnchor;
+class UiCamera;
+
+// The work a layout pass shares between its anchors: the UI cameras, each camera's
+// screen-to-world map, and parents' matrices (dropped when an anchor moves an ancestor).
+class AnchorPass {
+ public:
+  explicit AnchorPass(Runtime& rt);
+  // Places the anchor's object; false when no camera shows it.
+  bool Place(UiAnchor& anchor);
+
+ private:
+  struct CameraMap {
+    Vec2 screen_min{0.0f}, screen_size{0.0f};
+    bool affine = false;  // orthographic: screen and depth map linearly to the world
+    Vec3 origin{0.0f}, per_x{0.0f}, per_y{0.0f}, per_depth{0.0f};
+    Vec4 depth_row{0.0f};  // the view matrix's z row: depth = dot(row, (p, 1))
+  };
+  struct ParentMatrices {
+    Mat4 to_world;
+    Mat4 to_local;
+  };
+  Camera* CameraFor(const UiAnchor& anchor);
+  const CameraMap& MapOf(Camera* cam);
+  const ParentMatrices& MatricesOf(Object* parent);
+  void Moved(Object* object);
+
+  Runtime& rt_;
+  std::vector<UiCamera*> cameras_;
+  std::unordered_map<Camera*, CameraMap> maps_;
+  std::unordered_map<Object*, ParentMatrices> parents_;
+};
 
 class UiAnchor : public Component {
   ENG_COMPONENT(UiAnchor, Component)
@@ -29,13 +65,14 @@ class UiAnchor : public Component {
   // Places the object now; false when no camera shows it.
   bool Apply();
   // The layout pass's call: applies unless a run-once anchor has applied since its enable.
-  void LayoutStep();
+  void LayoutStep(AnchorPass& pass);
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  friend class AnchorPass;
   bool applied_ = false;
 };
 

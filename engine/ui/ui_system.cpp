@@ -42,7 +42,8 @@ void UiSystem::SetCurrentProgressBar(UiProgressBar* bar) { current_bar_ = Ref<Co
 
 void UiSystem::Layout() {
   EachLive(rt_, roots_, "layout", [](UiRoot* r) { r->UpdateScale(); });
-  EachLive(rt_, anchors_, "layout", [](UiAnchor* a) { a->LayoutStep(); });
+  AnchorPass pass(rt_);
+  EachLive(rt_, anchors_, "layout", [&pass](UiAnchor* a) { a->LayoutStep(pass); });
   EachLive(rt_, grids_, "layout", [](UiGrid* g) { g->LayoutStep(); });
 }
 
