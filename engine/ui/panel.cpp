@@ -2,6 +2,7 @@
 
 #include "engine/render/screen.h"
 #include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_mesh.h"
 #include "engine/ui/ui_root.h"
 
 namespace eng {
@@ -48,10 +49,7 @@ Vec2 UiPanel::ViewSize() const {
 
 std::array<Vec3, 4> UiPanel::WorldCorners() const {
   Vec4 r = FinalClipRegion();
-  float x0 = r.x - r.z * 0.5f, x1 = r.x + r.z * 0.5f, y0 = r.y - r.w * 0.5f, y1 = r.y + r.w * 0.5f;
-  const Transform& t = GetTransform();
-  return {t.TransformPoint(Vec3(x0, y0, 0)), t.TransformPoint(Vec3(x0, y1, 0)), t.TransformPoint(Vec3(x1, y1, 0)),
-          t.TransformPoint(Vec3(x1, y0, 0))};
+  return WorldRectCorners(GetTransform(), Rect(r.x - r.z * 0.5f, r.y - r.w * 0.5f, r.z, r.w));
 }
 
 bool UiPanel::IsVisible(Vec3 world_point) const {

@@ -19,6 +19,17 @@ bool Step(Vec3& position, Vec3 target, float strength, float delta, float snap) 
   return false;
 }
 
+// Starts the spring of kind S on the object, replacing target, strength and finish action.
+template <class S>
+S* Begin(Object* object, Vec3 target, float strength) {
+  auto* s = object->GetOrAddComponent<S>();
+  s->target = target;
+  s->strength = strength;
+  s->on_finished = nullptr;
+  s->SetEnabled(true);
+  return s;
+}
+
 template <class Spring>
 void Finish(Spring& s) {
   s.SetEnabled(false);
@@ -37,12 +48,7 @@ void SpringPosition::Describe(TypeBuilder<SpringPosition>& b) {
 }
 
 SpringPosition* SpringPosition::Begin(Object* object, Vec3 position, float strength) {
-  auto* s = object->GetOrAddComponent<SpringPosition>();
-  s->target = position;
-  s->strength = strength;
-  s->on_finished = nullptr;
-  s->SetEnabled(true);
-  return s;
+  return eng::Begin<SpringPosition>(object, position, strength);
 }
 
 void SpringPosition::OnFrame() {
@@ -63,12 +69,7 @@ void SpringPanel::Describe(TypeBuilder<SpringPanel>& b) {
 }
 
 SpringPanel* SpringPanel::Begin(Object* panel_object, Vec3 local_position, float strength) {
-  auto* s = panel_object->GetOrAddComponent<SpringPanel>();
-  s->target = local_position;
-  s->strength = strength;
-  s->on_finished = nullptr;
-  s->SetEnabled(true);
-  return s;
+  return eng::Begin<SpringPanel>(panel_object, local_position, strength);
 }
 
 void SpringPanel::OnFrame() {

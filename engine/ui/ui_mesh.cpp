@@ -64,6 +64,18 @@ void AddRadial(UiMesh& mesh, const Rect& r, const Rect& uv, Color color, Vec2 ce
 
 }  // namespace
 
+std::array<Vec3, 4> RectCorners(const Rect& r) {
+  return {Vec3(r.XMin(), r.YMin(), 0), Vec3(r.XMin(), r.YMax(), 0), Vec3(r.XMax(), r.YMax(), 0),
+          Vec3(r.XMax(), r.YMin(), 0)};
+}
+
+std::array<Vec3, 4> WorldRectCorners(const Transform& t, const Rect& r) {
+  std::array<Vec3, 4> c = RectCorners(r);
+  const Mat4 m = t.LocalToWorldMatrix();
+  for (Vec3& p : c) p = Vec3(m * Vec4(p, 1.0f));
+  return c;
+}
+
 void UiMesh::AddQuad(const Rect& p, const Rect& uv, Color color) {
   const auto base = static_cast<std::uint32_t>(vertices.size());
   AddVertex(Vec3(p.XMin(), p.YMin(), 0), color, Vec2(uv.XMin(), uv.YMin()));

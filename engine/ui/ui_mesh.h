@@ -3,8 +3,11 @@
 // colour) and triangles, plus the shared builders for plain, nine-sliced, tiled and filled
 // rectangles. Triangles wind clockwise seen from the front (-z), as the renderer expects.
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "engine/core/transform.h"
 
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
@@ -36,6 +39,11 @@ struct UiMesh {
   // Total area covered by the triangles (for tests of fills).
   float Area() const;
 };
+
+// Corners of a rectangle at z = 0: bottom left, top left, top right, bottom right.
+std::array<Vec3, 4> RectCorners(const Rect& r);
+// The same corners of a rectangle in `t`'s local space, in world space.
+std::array<Vec3, 4> WorldRectCorners(const Transform& t, const Rect& r);
 
 enum class FillDirection { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 

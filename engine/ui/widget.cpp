@@ -37,18 +37,9 @@ Rect UiWidget::LocalRect() const {
   return Rect(-PivotOffset() * size, size);
 }
 
-std::array<Vec3, 4> UiWidget::LocalCorners() const {
-  Rect r = LocalRect();
-  return {Vec3(r.XMin(), r.YMin(), 0), Vec3(r.XMin(), r.YMax(), 0), Vec3(r.XMax(), r.YMax(), 0),
-          Vec3(r.XMax(), r.YMin(), 0)};
-}
+std::array<Vec3, 4> UiWidget::LocalCorners() const { return RectCorners(LocalRect()); }
 
-std::array<Vec3, 4> UiWidget::WorldCorners() const {
-  std::array<Vec3, 4> c = LocalCorners();
-  const Mat4 m = GetTransform().LocalToWorldMatrix();
-  for (Vec3& p : c) p = Vec3(m * Vec4(p, 1.0f));
-  return c;
-}
+std::array<Vec3, 4> UiWidget::WorldCorners() const { return WorldRectCorners(GetTransform(), LocalRect()); }
 
 UiPanel* UiWidget::Panel() const {
   if (panel_set_) {
