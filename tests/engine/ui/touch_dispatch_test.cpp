@@ -178,6 +178,23 @@ TEST_F(Dispatch, AColliderWithoutItsOwnWidgetRanksByTheWidgetsBelowIt) {
   EXPECT_NEAR(size.y, 100, 1e-3f);
 }
 
+TEST_F(Dispatch, HitsFollowTurnedAndScaledParentsAndNothingUnderAZeroScaleIsHit) {
+  Object* turned = AddChild(rt(), &root_object(), "turned");
+  turned->GetTransform().SetLocalEulerAngles(Vec3(0, 0, 90));
+  turned->GetTransform().SetLocalScale(Vec3(2, 2, 1));
+  Touchable("bar", 0, 0, 100, 20, 0, turned);  // shows 40 wide, 200 high
+  in().Tap(At(0, 90));
+  in().Tap(At(30, 0), 1);
+  Frames(2);
+  EXPECT_EQ(calls.CountOf("bar.click"), 1u);
+  EXPECT_EQ(calls.CountOf("bar.press:1"), 1u) << "30 pixels to the side is off the turned bar";
+  calls.Clear();
+  turned->GetTransform().SetLocalScale(Vec3(0, 2, 1));
+  in().Tap(At(0, 0));
+  Frames(2);
+  EXPECT_EQ(calls.Joined(), "");
+}
+
 TEST_F(Dispatch, WidgetsOutsideTheirPanelsClipRegionCannotBeTouched) {
   Object* po = AddChild(rt(), &root_object(), "clip");
   auto* panel = po->AddComponent<UiPanel>();
