@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/common_texts.h"
 #include "framework/yx_sound2d.h"
 #include "services/common_ads.h"
 
@@ -19,7 +20,7 @@ class Object;
 }
 class SoundTemplate;
 
-class Common : public CommonAds {
+class Common : public CommonAds, public CommonTexts {
  public:
   Common() = delete;
 

@@ -1,0 +1,84 @@
+// The content-less popup: its named event, shows refused until the mask has cleared, and
+// the two closes.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_tools.h"
+#include "tests/widgets/widget_fixture.h"
+#include "widgets/null_pop.h"
+#include "widgets/popup_scene_links.h"
+
+namespace {
+
+class NullPopTest : public widget_test::WidgetTest {
+ protected:
+  NullPopTest() {
+    PopupSceneLinks::Of().addEvent = [this](const std::string& name, ED_Void action) {
+      calls.Add("add:" + name);
+      events[name] = std::move(action);
+    };
+  }
+  NullPop* Make(const std::string& name = "NullPop") {
+    eng::Object* o = eng::AddChild(rt(), &Root(), name);
+    eng::AddWidget<eng::UiWidget>(o, 1, "content");
+    eng::AddWidget<eng::UiSprite>(o, 0, "mask");
+    return o->AddComponent<NullPop>();
+  }
+  void Raise(const std::string& name) { events.at(name)(); }
+
+  std::map<std::string, ED_Void> events;
+};
+
+TEST_F(NullPopTest, ItsEventShowsItOnlyWhenItIsHiddenAndClear) {
+  NullPop* pop = Make();
+  EXPECT_EQ(calls.Joined(), "add:ShowNullPop");
+  EXPECT_FALSE(pop->GetObject().ActiveSelf());
+
+  Raise("ShowNullPop");
+  Frames(2);
+  EXPECT_TRUE(pop->GetObject().ActiveSelf());
+  EXPECT_EQ(pop->Mode(), PopupBoxBase::PopupMode::ScaleOutback);
+  Raise("ShowNullPop");  // showing
+  Advance(1.0f);
+  Raise("ShowNullPop");  // shown
+  Frames(2);
+  EXPECT_EQ(CountOfSound("Common:popup"), 1u);
+
+  pop->CloseHide();
+  Advance(0.2f);
+  Raise("ShowNullPop");  // the mask has not cleared yet
+  Frames(2);
+  EXPECT_EQ(CountOfSound("Common:popup"), 1u);
+  Advance(0.6f);
+  EXPECT_FALSE(pop->GetObject().ActiveSelf());
+  Raise("ShowNullPop");
+  Frames(2);
+  EXPECT_EQ(CountOfSound("Common:popup"), 2u);
+}
+
+TEST_F(NullPopTest, CloseDestroyRemovesItAndItsEventThenDoesNothing) {
+  NullPop* pop = Make("SavePop");
+  EXPECT_EQ(calls.Joined(), "add:ShowSavePop");
+  Raise("ShowSavePop");
+  Advance(1.0f);
+  eng::Ref<eng::Object> object(&pop->GetObject());
+  pop->CloseDestroy();
+  Advance(0.7f);
+  EXPECT_FALSE(object.Alive());
+  Raise("ShowSavePop");
+  Frames(2);
+  EXPECT_EQ(CountOfSound("Common:popup"), 1u);
+}
+
+TEST_F(NullPopTest, WithoutANamedEventTableTheRegistrationIsLogged) {
+  PopupSceneLinks::Of().addEvent = nullptr;
+  Make();
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "no named-event table for ShowNullPop"));
+}
+
+}  // namespace

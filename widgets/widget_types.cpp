@@ -1,0 +1,17 @@
+#include "widgets/widget_types.h"
+
+#include "widgets/heart_tip_dialog.h"
+#include "widgets/info_dialog.h"
+#include "widgets/keep_side_widget.h"
+#include "widgets/normal_popup_box.h"
+#include "widgets/null_pop.h"
+#include "widgets/popup_box_base.h"
+
+void RegisterWidgetTypes(eng::TypeRegistry& registry) {
+  registry.Add<PopupBoxBase>();
+  registry.Add<InfoDialog>();
+  registry.Add<NormalPopupBox>();
+  registry.Add<HeartTipDialog>();
+  registry.Add<NullPop>();
+  registry.Add<KeepSideWidget>();
+}
