@@ -107,6 +107,7 @@ void GameHost::Launch() {
   runtime_->GetLog().SetEcho(false);
   InstallServices();
   WireTrace();
+  if (options_.setup) options_.setup(*runtime_);
   std::string first = FirstScene();
   if (first.empty())
     runtime_->GetLog().Write(eng::LogLevel::Error, "the content has no scene to start with");

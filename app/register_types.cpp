@@ -2,8 +2,10 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_types.h"
+#include "engine/canvas/canvas_types.h"
 #include "engine/fx/fx_types.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_types.h"
 #include "framework/schedule.h"
 #include "framework/scheduler.h"
 #include "framework/scheduler_action.h"
@@ -15,6 +17,8 @@ void RegisterAllTypes(eng::TypeRegistry& types) {
   eng::RegisterAudioTypes(types);
   eng::RegisterFxTypes(types);
   eng::RegisterAnimTypes(types);
+  eng::RegisterUiTypes(types);
+  eng::RegisterCanvasTypes(types);
   types.Add<Schedule>();
   types.Add<SchedulerAction>();
   types.Add<Scheduler>();
