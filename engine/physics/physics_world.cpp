@@ -234,7 +234,8 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
 
 void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   if (!Check(a && b, "IgnoreCollision needs two colliders")) return;
-  const auto key = std::minmax(a->InstanceId(), b->InstanceId());
+  const int ia = a->InstanceId(), ib = b->InstanceId();
+  const std::pair<int, int> key = std::minmax(ia, ib);
   if (ignore)
     impl_->ignored.insert(key);
   else

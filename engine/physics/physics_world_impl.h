@@ -154,7 +154,7 @@ struct PhysicsWorld::Impl {
   std::vector<detail::Touch> touching;    // found by the step
   ContactTracker contacts;
 
-  bool Ignored(int a, int b) const { return ignored.count(std::minmax(a, b)) != 0; }
+  bool Ignored(int a, int b) const { return ignored.count(std::pair<int, int>(std::minmax(a, b))) != 0; }
   void Unplace(detail::ColliderSlot& s);
   void LeaveSimulation(detail::ColliderSlot& s);
   void DropBody(detail::BodySlot& b);

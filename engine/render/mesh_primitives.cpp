@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kSlices = 24;  // around the sphere and the cylinder
 constexpr int kStacks = 16;  // from the sphere's bottom to its top
+constexpr Vec2 kUnitUv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 
 struct Builder {
   MeshData d;
@@ -26,13 +27,19 @@ struct Builder {
     Triangle(bl, tl, tr);
     Triangle(bl, tr, br);
   }
+  // A quad from its corners (bottom left, top left, top right, bottom right), added in
+  // that order.
+  void Quad(const Vec3 (&p)[4], const Vec3 (&n)[4], const Vec2 (&uv)[4]) {
+    int i[4];
+    for (int k = 0; k < 4; ++k) i[k] = Add(p[k], n[k], uv[k]);
+    Quad(i[0], i[1], i[2], i[3]);
+  }
 };
 
 void BuildQuad(Builder& b) {
   // The layout game code builds by hand, too: facing -z, uv (0,0) at the bottom left.
   const Vec3 n(0, 0, -1);
-  b.Quad(b.Add({-0.5f, -0.5f, 0}, n, {0, 0}), b.Add({-0.5f, 0.5f, 0}, n, {0, 1}), b.Add({0.5f, 0.5f, 0}, n, {1, 1}),
-         b.Add({0.5f, -0.5f, 0}, n, {1, 0}));
+  b.Quad({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}}, {n, n, n, n}, kUnitUv);
 }
 
 void BuildBox(Builder& b) {
@@ -41,8 +48,7 @@ void BuildBox(Builder& b) {
                             {{-1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}}, {{0, -1, 0}, {0, 0, 1}}};
   for (const auto& f : faces) {
     const Vec3 n = f[0], up = f[1] * 0.5f, right = Cross(f[0], f[1]) * 0.5f, c = n * 0.5f;
-    b.Quad(b.Add(c - right - up, n, {0, 0}), b.Add(c - right + up, n, {0, 1}), b.Add(c + right + up, n, {1, 1}),
-           b.Add(c + right - up, n, {1, 0}));
+    b.Quad({c - right - up, c - right + up, c + right + up, c + right - up}, {n, n, n, n}, kUnitUv);
   }
 }
 
@@ -75,8 +81,8 @@ void BuildCylinder(Builder& b) {
   for (int j = 0; j < kSlices; ++j) {
     const float u0 = static_cast<float>(j) / kSlices, u1 = static_cast<float>(j + 1) / kSlices;
     const Vec3 n0 = Around(2.0f * kPi * u0), n1 = Around(2.0f * kPi * u1);
-    b.Quad(b.Add(n0 * r - Vec3(0, h, 0), n0, {u0, 0}), b.Add(n0 * r + Vec3(0, h, 0), n0, {u0, 1}),
-           b.Add(n1 * r + Vec3(0, h, 0), n1, {u1, 1}), b.Add(n1 * r - Vec3(0, h, 0), n1, {u1, 0}));
+    const Vec3 up(0, h, 0);
+    b.Quad({n0 * r - up, n0 * r + up, n1 * r + up, n1 * r - up}, {n0, n0, n1, n1}, {{u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}});
   }
   for (float side : {1.0f, -1.0f}) {
     const Vec3 n(0, side, 0);
