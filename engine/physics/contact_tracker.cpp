@@ -26,6 +26,7 @@ void ContactTracker::Update(std::vector<detail::Touch>& touching, std::vector<Me
                  touching.end());
 
   next_.clear();
+  later_.clear();
   std::size_t i = 0, j = 0;
   while (i < pairs_.size() || j < touching.size()) {
     const bool has_old = i < pairs_.size(), has_new = j < touching.size();
@@ -44,11 +45,12 @@ void ContactTracker::Update(std::vector<detail::Touch>& touching, std::vector<Me
     const bool lasting = has_old && old_key == new_key;
     if (lasting) ++i;
     if (!lasting)
-      Emit(p, p.trigger ? "OnTriggerEnter" : "OnCollisionEnter", out);
+      Emit(p, p.trigger ? "OnTriggerEnter" : "OnCollisionEnter", later_);
     else if (!p.trigger)
-      Emit(p, "OnCollisionStay", out);
+      Emit(p, "OnCollisionStay", later_);
     next_.push_back(std::move(p));
   }
+  out.insert(out.end(), later_.begin(), later_.end());
   pairs_.swap(next_);
 }
 

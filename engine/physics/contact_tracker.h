@@ -33,8 +33,9 @@ class ContactTracker {
   };
 
   // Takes this step's pairs (any order, repeats allowed; sorted in place) and appends the
-  // messages of the step in pair order: enter for new pairs, stay for lasting collision
-  // pairs, exit for pairs that ended while both colliders still exist.
+  // messages of the step: first exit for the pairs that ended while both colliders still
+  // exist, then enter for new pairs and stay for lasting collision pairs, each in pair
+  // order (creation order of the first collider, then of the second).
   void Update(std::vector<detail::Touch>& touching, std::vector<Message>& out);
   std::size_t PairCount() const { return pairs_.size(); }
 
@@ -48,6 +49,7 @@ class ContactTracker {
   static void Emit(const Pair& p, const char* name, std::vector<Message>& out);
   std::vector<Pair> pairs_;  // sorted by (ia, ib, trigger)
   std::vector<Pair> next_;
+  std::vector<Message> later_;
 };
 
 }  // namespace eng

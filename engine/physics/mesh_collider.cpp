@@ -250,6 +250,12 @@ SimShape MeshCollider::MakeSimShape(bool on_moving_body) const {
     s.keep_alive = geometry_;
     return s;
   }
+  if (!convex_ && !warned_hull_) {
+    warned_hull_ = true;
+    GetRuntime().GetLog().Write(LogLevel::Warning,
+                                "a MeshCollider that is not convex collides as its convex hull on a moving Rigidbody",
+                                GetName());
+  }
   if (!geometry_->hull_made) geometry_->MakeHull();
   auto hull = std::make_unique<btConvexHullShape>();
   for (Vec3 p : geometry_->hull_points) hull->addPoint(ToBt(p * scale), false);

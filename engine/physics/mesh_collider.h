@@ -51,6 +51,7 @@ class MeshCollider : public Collider {
   std::shared_ptr<Geometry> geometry_;  // shared with simulation shapes that borrow it
   Placement placement_;
   Bounds bounds_;
+  mutable bool warned_hull_ = false;
 };
 
 }  // namespace eng

@@ -187,7 +187,8 @@ void PhysicsWorld::SyncSimulation() {
     const int want_group = want == SimRole::Alone ? GroupOf(s.body) : 0;
     const bool moving = want_body && !want_body->Kinematic();
     const bool reshape = want != SimRole::None && (s.geometry_changed || !s.shape.shape || moving != s.shape_on_moving_body);
-    const bool same = want == s.role && want_body == s.role_body && (want != SimRole::Alone || want_group == s.group);
+    const bool same = want == s.role && want_body == s.role_body &&
+                      (want != SimRole::Alone || (want_group == s.group && s.tag.body == s.body));
     if (!same || reshape) {
       impl.LeaveSimulation(s);
       if (reshape) {

@@ -34,18 +34,21 @@ Placement PlacementOf(const Object& o) {
   return Placement{t.Position(), t.Rotation(), t.LossyScale()};
 }
 
-// Whether an object is still where a link saw it. Compared bit for bit, branch-free: this
-// runs for every watched object before every query.
-[[gnu::always_inline]] inline bool StillAsSeen(const detail::ChainLink& seen) {
-  const Object* o = seen.object;
-  const Transform& t = o->GetTransform();
-  const Vec3 p = t.LocalPosition(), s = t.LocalScale();
-  const Quat r = t.LocalRotation();
+// Nonzero when a link differs from an object's present values, compared bit for bit and
+// without branches: this runs for every watched object before every query.
+[[gnu::always_inline]] inline std::uint32_t Difference(const detail::ChainLink& seen, const Object* parent, Vec3 p,
+                                                       Quat r, Vec3 s) {
   auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
-  std::uint32_t diff = o->Parent() != seen.parent;
+  std::uint32_t diff = parent != seen.parent;
   for (int i = 0; i < 3; ++i) diff |= (bits(p[i]) ^ bits(seen.position[i])) | (bits(s[i]) ^ bits(seen.scale[i]));
   for (int i = 0; i < 4; ++i) diff |= bits(r[i]) ^ bits(seen.rotation[i]);
-  return diff == 0;
+  return diff;
+}
+
+// Whether an object is still where a link saw it.
+[[gnu::always_inline]] inline bool StillAsSeen(const detail::ChainLink& seen) {
+  const Transform& t = seen.object->GetTransform();
+  return Difference(seen, seen.object->Parent(), t.LocalPosition(), t.LocalRotation(), t.LocalScale()) == 0;
 }
 
 // Whether a chain copy still matches the scene. It follows the live parents, checking each
@@ -61,8 +64,7 @@ bool ChainCurrent(const ColliderSlot& s) {
 }
 
 bool SameLink(const detail::ChainLink& a, const detail::ChainLink& b) {
-  return a.object == b.object && a.parent == b.parent && a.position == b.position && a.rotation == b.rotation &&
-         a.scale == b.scale;
+  return a.object == b.object && Difference(a, b.parent, b.position, b.rotation, b.scale) == 0;
 }
 
 // Records the chain; true when the objects in it (not their placements) changed.
@@ -276,7 +278,6 @@ bool PhysicsWorld::Refresh(Collider& c) {
 
 void PhysicsWorld::Impl::BuildWatches() {
   watches.clear();
-  watched.clear();
   watch_of.assign(colliders.size(), -1);
   sourced.clear();
   std::unordered_map<const Object*, int> index;
@@ -287,7 +288,6 @@ void PhysicsWorld::Impl::BuildWatches() {
       auto [it, added] = index.try_emplace(l->object, static_cast<int>(watches.size()));
       if (added) {
         watches.push_back(detail::Watch{*l, up});
-        watched.insert(l->object);
       } else if (!SameLink(watches[it->second].seen, *l) || watches[it->second].up != up) {
         // Placed at another moment than the colliders that share this object: placed again.
         stale.push_back(&s);
@@ -339,16 +339,16 @@ void PhysicsWorld::RefreshPlacements() {
 }
 
 void PhysicsWorld::OnEntityDestroyed(const Entity& entity) {
+  // No chain may keep pointing at a destroyed object (a collider moved away from it since
+  // it was placed): such chains are taken afresh, and so are the watches made from them.
+  // Watches are only read while no chain changed since they were made.
   const auto* o = dynamic_cast<const Object*>(&entity);
-  if (!o || !impl_->watched.count(o)) return;
-  // No record may keep pointing at it: chains that hold it are taken afresh.
-  impl_->watches_dirty = true;
-  impl_->watches.clear();
-  impl_->watched.clear();
+  if (!o) return;
   for (auto& s : impl_->colliders)
     for (const detail::ChainLink& l : s->chain)
-      if (l.object == o || l.parent == o) {
+      if (l.object == o) {
         s->chain.clear();
+        impl_->watches_dirty = true;
         break;
       }
 }

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -138,7 +137,6 @@ struct PhysicsWorld::Impl {
   // query's check that nothing moved costs one pass over the distinct objects.
   std::vector<detail::Watch> watches;
   std::vector<int> watch_of;  // per collider (as `colliders`): the watch of its object
-  std::unordered_set<const Object*> watched;
   bool watches_dirty = true;
   bool shapes_stale = false;  // some collider's shape setters ran
   std::vector<std::uint8_t> moved;  // per watch, scratch

@@ -34,6 +34,8 @@ void Rigidbody::SetAngularDrag(float drag) {
 void Rigidbody::SetKinematic(bool kinematic) {
   if (kinematic == kinematic_) return;
   kinematic_ = kinematic;
+  // Moved by the game from now on: when it is let go again it starts from rest.
+  if (kinematic) velocity_ = angular_velocity_ = Vec3(0.0f);
   Changed();
 }
 
@@ -105,7 +107,13 @@ void Rigidbody::Changed() {
   if (slot_) slot_->rebuild = true;
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Of(GetRuntime()).AddBody(this); }
+void Rigidbody::OnEnable() {
+  // Values from content pass the setters' checks here.
+  if (!(mass_ > 0.0f)) SetMass(mass_);
+  if (!(drag_ >= 0.0f)) SetDrag(drag_);
+  if (!(angular_drag_ >= 0.0f)) SetAngularDrag(angular_drag_);
+  PhysicsWorld::Of(GetRuntime()).AddBody(this);
+}
 
 void Rigidbody::OnDisable() {
   if (auto* world = GetRuntime().GetServices().Find<PhysicsWorld>()) world->RemoveBody(this);

@@ -62,6 +62,7 @@ class Rigidbody : public Component {
   bool UseGravity() const { return use_gravity_; }
   void SetUseGravity(bool on) { use_gravity_ = on; }
   bool IsKinematic() const { return kinematic_; }
+  // Turning kinematic stops the body (velocities 0).
   void SetKinematic(bool kinematic);
   RigidbodyConstraints Constraints() const { return constraints_; }
   void SetConstraints(RigidbodyConstraints c);

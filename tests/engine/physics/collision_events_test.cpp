@@ -125,6 +125,32 @@ TEST_F(Contacts, WhoReports) {
   EXPECT_EQ(Step(), "k.trigger-enter(zone) zone.trigger-enter(k)");  // k was made first
 }
 
+TEST_F(Contacts, ATriggerMovesWithItsBody) {
+  Object* body = MakeObject(rt(), "body", {0, 5, 0});
+  auto* rb = body->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  Object* sensor = MakeObject(rt(), "sensor", {0, 5, 0}, body);
+  sensor->AddComponent<BoxCollider>()->SetTrigger(true);
+  sensor->AddComponent<ContactLog>()->calls = &calls;
+  Logged(AddBox(rt(), "post", {3, 5, 0}));
+  rb->SetVelocity({10, 0, 0});  // reaches the post after about 0.2 s
+  std::string all;
+  for (int i = 0; i < 15; ++i) all += Step();
+  EXPECT_EQ(all, "sensor.trigger-enter(post) post.trigger-enter(sensor)");
+}
+
+TEST_F(Contacts, ATriggerCanBecomeSolid) {
+  Collider* floor = Logged(AddBox(rt(), "floor", {0, -0.5f, 0}, {10, 1, 10}));
+  floor->SetTrigger(true);
+  SphereCollider* ball = Logged(AddSphere(rt(), "ball", {0, 0.45f, 0}));
+  ball->GetObject().AddComponent<Rigidbody>();
+  EXPECT_EQ(Step(), "floor.trigger-enter(ball) ball.trigger-enter(floor)");
+  floor->SetTrigger(false);
+  EXPECT_EQ(Step(), "floor.trigger-exit(ball) ball.trigger-exit(floor) floor.enter(ball) ball.enter(floor)");
+  Advance(1.0f);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);  // caught by the floor
+}
+
 TEST_F(Contacts, AStaticColliderMovedBySettingItsPositionIsSeen) {
   SphereCollider* ball = Logged(AddSphere(rt(), "ball", {0, 0, 0}));
   Body(ball);

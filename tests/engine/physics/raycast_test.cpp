@@ -210,6 +210,20 @@ TEST_F(Raycasts, ObjectsMovedBySettingTheirPositionAreSeenAtOnce) {
   EXPECT_NEAR(world().Raycast(kAlongZ)->distance, 5.5f, 1e-4f);
 }
 
+TEST_F(Raycasts, CollidersOutliveTheParentsTheyLeft) {
+  Object* old_parent = MakeObject(rt(), "old", {0, 0, 0});
+  Object* new_parent = MakeObject(rt(), "new", {0, 0, 0});
+  BoxCollider* box = AddBox(rt(), "box", {0, 0, 5});
+  box->GetObject().SetParent(old_parent, true);
+  ASSERT_TRUE(world().Raycast(kAlongZ));
+  box->GetObject().SetParent(new_parent, true);
+  rt().DestroyImmediate(old_parent);
+  new_parent->GetTransform().SetPosition({0, 0, 1});
+  EXPECT_NEAR(world().Raycast(kAlongZ)->distance, 5.5f, 1e-5f);
+  rt().DestroyImmediate(new_parent);  // takes the box with it
+  EXPECT_FALSE(world().Raycast(kAlongZ));
+}
+
 TEST_F(Raycasts, AMeshColliderFollowsItsMesh) {
   MeshCollider* c = AddMesh(rt(), "canvas", {0, 0, 5}, PrimitiveType::Quad);
   ASSERT_TRUE(world().Raycast(kAlongZ));
