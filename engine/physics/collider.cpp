@@ -24,7 +24,7 @@ void Collider::SetSharedMaterial(PhysicsMaterial* material) { material_ = materi
 
 void Collider::ShapeChanged() {
   ++shape_version_;
-  if (slot_) slot_->owner->shapes_stale = true;
+  if (slot_) slot_->owner->shapes_stale = slot_->owner->sim_dirty = true;
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

@@ -213,10 +213,12 @@ void PhysicsWorld::SyncSimulation() {
     else
       PlaceBody(*b);
   }
+  impl.sim_dirty = false;
 }
 
 void PhysicsWorld::PrepareBody(Rigidbody& b) {
-  if (b.slot_) SyncSimulation();
+  // The centre of mass and inertia change only when the body or its colliders do.
+  if (b.slot_ && (b.slot_->rebuild || !b.slot_->rb || impl_->sim_dirty)) SyncSimulation();
 }
 
 void PhysicsWorld::ApplyForces(float h) {

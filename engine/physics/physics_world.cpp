@@ -173,7 +173,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
   slot->tag.single = slot.get();
   c->slot_ = slot.get();
   impl_->colliders.push_back(std::move(slot));
-  impl_->watches_dirty = true;
+  impl_->watches_dirty = impl_->sim_dirty = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
@@ -183,7 +183,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   impl_->Unplace(*s);
   c->slot_ = nullptr;
   std::erase_if(impl_->colliders, [s](const auto& p) { return p.get() == s; });
-  impl_->watches_dirty = true;
+  impl_->watches_dirty = impl_->sim_dirty = true;
 }
 
 void PhysicsWorld::ForgetCollider(const Collider* c) {
@@ -198,7 +198,7 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
   slot->tag.body = slot.get();
   b->slot_ = slot.get();
   impl_->bodies.push_back(std::move(slot));
-  impl_->bodies_changed = true;
+  impl_->bodies_changed = impl_->sim_dirty = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* b) {
@@ -218,7 +218,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
   }
   b->slot_ = nullptr;
   std::erase_if(impl_->bodies, [slot](const auto& p) { return p.get() == slot; });
-  impl_->bodies_changed = true;
+  impl_->bodies_changed = impl_->sim_dirty = true;
 }
 
 void PhysicsWorld::AddJoint(SpringJoint* j) {

@@ -14,10 +14,11 @@
 // The step (the frame's physics phase, once per fixed step after the fixed-step hooks):
 // every collider and body reads its object's placement (so objects moved by setting their
 // position, kinematic ones included, are seen where they now are); forces, gravity and
-// drag change the velocities (engine/physics/rigidbody.h); Bullet solves the contacts and
-// joints and moves the bodies, which move their objects. Then the messages of the step go
-// out, by name, to the components of both objects (and of the bodies' objects when those
-// differ), with the other collider's object as the argument:
+// drag and spring joints change the velocities (engine/physics/rigidbody.h); Bullet solves
+// the contacts and moves the bodies, which move their objects. Then the messages of the
+// step go out, by name, to the components of both objects (and of the bodies' objects
+// when those differ), with the other collider's object as the argument, the step's exits
+// first:
 //   "OnCollisionEnter" / "OnCollisionStay" / "OnCollisionExit" between two solid
 //       colliders of which at least one moves with a body that is not kinematic;
 //   "OnTriggerEnter" / "OnTriggerExit" when at least one is a trigger and one moves with a

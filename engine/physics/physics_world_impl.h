@@ -139,6 +139,7 @@ struct PhysicsWorld::Impl {
   std::vector<int> watch_of;  // per collider (as `colliders`): the watch of its object
   bool watches_dirty = true;
   bool shapes_stale = false;  // some collider's shape setters ran
+  bool sim_dirty = true;      // colliders or bodies joined, left or changed shape since the last sync
   std::vector<std::uint8_t> moved;  // per watch, scratch
   std::vector<detail::ColliderSlot*> sourced;  // colliders whose shape comes from a mesh
   std::vector<detail::ColliderSlot*> stale;
