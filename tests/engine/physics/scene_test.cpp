@@ -104,5 +104,27 @@ TEST_F(PhysicsScenes, ABodyLetGoFromKinematicStartsAtRest) {
   ExpectVec(rb->GetTransform().Position(), {3, 5 - 9.81f * kH * kH, 0}, 1e-5f);
 }
 
+TEST_F(PhysicsScenes, ABodyDestroyedLeavesItsCollidersStanding) {
+  // As a prop that is handed over: its body goes, its collider stays with the object.
+  SphereCollider* prop = AddSphere(rt(), "prop", {0, 5, 0});
+  auto* rb = prop->GetObject().AddComponent<Rigidbody>();
+  Rigidbody* other = AddSphere(rt(), "other", {3, 5, 0})->GetObject().AddComponent<Rigidbody>();
+  other->SetUseGravity(false);
+  auto* joint = other->GetObject().AddComponent<SpringJoint>();
+  joint->SetConnectedBody(rb);
+  Frames(5, kH);
+  rt().Destroy(rb);
+  Frames(1, kH);
+  const float y = prop->GetTransform().Position().y;
+  const Vec3 drift = other->Velocity();  // from the pull before
+  Frames(20, kH);
+  EXPECT_EQ(prop->GetTransform().Position().y, y);
+  EXPECT_EQ(prop->AttachedRigidbody(), nullptr);
+  EXPECT_TRUE(PhysicsWorld::Of(rt()).Raycast(Ray({0, y, -5}, {0, 0, 1})));
+  // The joint whose connected body went does nothing.
+  EXPECT_EQ(joint->ConnectedBody(), nullptr);
+  ExpectVec(other->Velocity(), drift, 1e-6f);
+}
+
 }  // namespace
 }  // namespace eng
