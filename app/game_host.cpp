@@ -9,6 +9,7 @@
 #include "engine/res/basic_assets.h"
 #include "engine/res/resources.h"
 #include "engine/scene/scenes.h"
+#include "engine/wiring/engine_modules.h"
 #include "framework/framework_setup.h"
 
 namespace tiara {
@@ -59,6 +60,7 @@ void GameHost::InstallServices() {
   rt.GetServices().Install<eng::NativeLayer>(std::move(native));
   RegisterAllTypes(rt.Types());
   eng::Resources::Of(rt).SetRoot(options_.content_dir);
+  eng::ConnectEngineModules(rt);
   InstallFramework(rt);
   eng::Scenes::Of(rt);
 }

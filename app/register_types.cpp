@@ -4,7 +4,9 @@
 #include "engine/audio/audio_types.h"
 #include "engine/canvas/canvas_types.h"
 #include "engine/fx/fx_types.h"
+#include "engine/physics/physics_types.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/ui/ui_types.h"
 #include "framework/schedule.h"
 #include "framework/scheduler.h"
@@ -19,6 +21,8 @@ void RegisterAllTypes(eng::TypeRegistry& types) {
   eng::RegisterAnimTypes(types);
   eng::RegisterUiTypes(types);
   eng::RegisterCanvasTypes(types);
+  eng::RegisterPhysicsTypes(types);
+  eng::RegisterMeshTypes(types);
   types.Add<Schedule>();
   types.Add<SchedulerAction>();
   types.Add<Scheduler>();
