@@ -5,9 +5,9 @@
 #include "engine/core/check.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/ui_tweens.h"
 #include "engine/ui/ui_tools.h"
 #include "engine/ui/widget.h"
-#include "widgets/widget_alpha.h"
 
 namespace {
 
@@ -101,9 +101,10 @@ void KeepSideWidget::FadeOut(float duration, eng::Ease ease, EventKeepSideWidget
 void KeepSideWidget::FadeTo(float alpha, float duration, eng::Ease ease, EventKeepSideWidget callback) {
   eng::UiWidget* widget = GetObject().GetComponent<eng::UiWidget>();
   if (!eng::Check(widget != nullptr, "KeepSideWidget: " + GetObject().GetName() + " has no widget to fade")) return;
-  eng::TweenManager::Of(GetRuntime()).Kill(widget, eng::TweenMatch::IdOrTarget);
+  eng::TweenManager& tweens = eng::TweenManager::Of(GetRuntime());
+  tweens.Kill(widget, eng::TweenMatch::IdOrTarget);
   eng::Ref<KeepSideWidget> self(this);
-  FadeWidgetAlpha(widget, alpha, duration).SetEase(ease).OnComplete([self, callback] {
+  eng::AlphaTo(tweens, widget, alpha, duration).SetId(widget).SetEase(ease).OnComplete([self, callback] {
     if (KeepSideWidget* w = self.Get(); w && callback) callback(w);
   });
 }

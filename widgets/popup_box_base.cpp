@@ -4,12 +4,12 @@
 #include "engine/core/object.h"
 #include "engine/res/instantiate.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/ui_tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/collider.h"
 #include "engine/ui/ui_tools.h"
 #include "framework/common.h"
 #include "framework/framework_runtime.h"
-#include "widgets/widget_alpha.h"
 
 namespace {
 
@@ -140,9 +140,10 @@ void PopupBoxBase::FadeinMask(float duration) {
   canClick = false;
   eng::UiSprite* mask = mMask.Get();
   if (!mask) return;
-  eng::TweenManager::Of(GetRuntime()).Kill(mask, eng::TweenMatch::Id);
+  eng::TweenManager& tweens = eng::TweenManager::Of(GetRuntime());
+  tweens.Kill(mask, eng::TweenMatch::Id);
   mask->SetAlpha(0.0f);
-  FadeWidgetAlpha(mask, mMaskAlpha, duration).SetEase(eng::Ease::InOutSine);
+  eng::AlphaTo(tweens, mask, mMaskAlpha, duration).SetId(mask).SetEase(eng::Ease::InOutSine);
 }
 
 void PopupBoxBase::FadeoutMask(float duration) {
@@ -152,8 +153,9 @@ void PopupBoxBase::FadeoutMask(float duration) {
     canClick = true;
     return;
   }
-  eng::TweenManager::Of(GetRuntime()).Kill(mask, eng::TweenMatch::Id);
-  FadeWidgetAlpha(mask, 0.0f, duration).SetEase(eng::Ease::Linear).OnComplete([self] {
+  eng::TweenManager& tweens = eng::TweenManager::Of(GetRuntime());
+  tweens.Kill(mask, eng::TweenMatch::Id);
+  eng::AlphaTo(tweens, mask, 0.0f, duration).SetId(mask).SetEase(eng::Ease::Linear).OnComplete([self] {
     if (PopupBoxBase* popup = self.Get()) popup->canClick = true;
   });
 }
@@ -173,7 +175,9 @@ bool PopupBoxBase::StopContent(bool alpha) {
 }
 
 void PopupBoxBase::FadeContent(float alpha) {
-  if (eng::UiWidget* widget = mContentWidget.Get()) FadeWidgetAlpha(widget, alpha, kAlphaTime).SetEase(eng::Ease::Linear);
+  eng::UiWidget* widget = mContentWidget.Get();
+  if (!widget) return;
+  eng::AlphaTo(eng::TweenManager::Of(GetRuntime()), widget, alpha, kAlphaTime).SetId(widget).SetEase(eng::Ease::Linear);
 }
 
 std::string PopupBoxBase::CurrentButtonName() const {
