@@ -89,7 +89,8 @@ void RegisterBuiltinShaders(ShaderRegistry& registry) {
   const auto tinted = [](std::string_view name) {
     return Shader2D(std::string(name), {Texture("_MainTex"), ColorProperty("_Color")},
                     {TintedOver})
-        .SetRenderQueue(kRenderQueueTransparent);
+        .SetRenderQueue(kRenderQueueTransparent)
+        .SetTintedSource("_Color");
   };
   registry.Register(tinted(kDrawTextureShader));
   registry.Register(tinted(kSpriteShader));
@@ -102,14 +103,17 @@ void RegisterBuiltinShaders(ShaderRegistry& registry) {
                              {CanvasCleanEffectSave})
                         .SetRenderQueue(kRenderQueueTransparent));
   registry.Register(Shader2D(std::string(kScratchShader), {Texture("_MainTex")}, {SourceTintOver})
-                        .SetRenderQueue(kRenderQueueTransparent));
+                        .SetRenderQueue(kRenderQueueTransparent)
+                        .SetTintedSource(""));
   registry.Register(
       Shader2D(std::string(kFluidWaveShader),
                {Texture("_MainTex"), ColorProperty("_Color"), FloatProperty("_Smooth", 0.0f)},
                {TintedOver})
-          .SetRenderQueue(kRenderQueueTransparent));
+          .SetRenderQueue(kRenderQueueTransparent)
+          .SetTintedSource("_Color"));
   registry.Register(Shader2D(std::string(kUnlitShader),
-                             {Texture("_MainTex"), ColorProperty("_Color")}, {TintedReplace}));
+                             {Texture("_MainTex"), ColorProperty("_Color")}, {TintedReplace})
+                        .SetTintedSource("_Color"));
   registry.Register(Shader2D(std::string(kBoxBlurShader),
                              {Texture("_MainTex"), FloatProperty("_DownSampleValue", 0.0f)},
                              {CopySource, [](const PropertyReader& p) { return BoxBlur(p, true); },

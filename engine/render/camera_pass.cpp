@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 
@@ -55,13 +56,16 @@ void ClearTarget(const Camera& camera, const RasterTarget& target) {
   const bool depth = camera.clear_flags != CameraClear::Nothing;
   const IntRect& s = target.scissor;
   Image& image = *target.color;
-  if (color) {
+  if (color && s.width > 0) {
+    // One row of the colour, then copied over every row of the rectangle.
     const Color32 c = ToColor32(camera.background_color);
     const std::uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
-    const int channels = image.Channels();
-    for (int y = s.y; y < s.y + s.height; ++y) {
-      std::uint8_t* p = image.Row(y) + static_cast<std::size_t>(s.x) * channels;
-      for (int x = 0; x < s.width; ++x, p += channels) std::copy_n(bytes, channels, p);
+    const auto channels = static_cast<std::size_t>(image.Channels());
+    const std::size_t row_bytes = static_cast<std::size_t>(s.width) * channels;
+    std::uint8_t* first = image.Row(s.y) + static_cast<std::size_t>(s.x) * channels;
+    for (std::size_t i = 0; i < row_bytes; ++i) first[i] = bytes[i % channels];
+    for (int y = s.y + 1; y < s.y + s.height; ++y) {
+      std::memcpy(image.Row(y) + static_cast<std::size_t>(s.x) * channels, first, row_bytes);
     }
   }
   if (depth && target.depth != nullptr) {
@@ -160,7 +164,7 @@ void DrawRenderers(RenderSystem& system, const Camera& camera, const RasterTarge
       texture.image = &own->GetImage();
       texture.repeat = own->wrap_mode == TextureWrapMode::Repeat;
     }
-    DrawTriangles(target, state, g.vertices, *g.indices, texture, m->Bind(0));
+    DrawWithMaterial(target, state, g.vertices, *g.indices, texture, *m, 0);
   }
 }
 

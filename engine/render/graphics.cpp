@@ -79,7 +79,7 @@ void DrawImmediateTriangles(Runtime& rt, const Material& material, int pass,
   const int first = pass == kAllPasses ? 0 : pass;
   const int last = pass == kAllPasses ? shader.PassCount() - 1 : pass;
   for (int p = first; p <= last; ++p) {
-    DrawTriangles(target, state, raster, indices, texture, material.Bind(p));
+    DrawWithMaterial(target, state, raster, indices, texture, material, p);
   }
 }
 

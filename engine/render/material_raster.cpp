@@ -26,6 +26,18 @@ RasterState RasterStateOf(const Material& material, CullMode cull) {
   return state;
 }
 
+void DrawWithMaterial(const RasterTarget& target, const RasterState& state,
+                      std::span<const RasterVertex> vertices, std::span<const int> indices,
+                      const RasterTexture& texture, const Material& material, int pass) {
+  const std::optional<std::string>& tint = material.GetShader().TintedSource();
+  if (pass == 0 && tint) {
+    const Color multiply = tint->empty() ? Color(1, 1, 1, 1) : material.GetColor(*tint);
+    DrawTrianglesTinted(target, state, vertices, indices, texture, multiply);
+  } else {
+    DrawTriangles(target, state, vertices, indices, texture, material.Bind(pass));
+  }
+}
+
 RasterTarget ActiveRasterTarget(Runtime& rt) {
   RenderSystem& system = RenderSystem::Of(rt);
   RasterTarget target;

@@ -122,12 +122,27 @@ void StorePixel(std::uint8_t* p, const Color& c) {
 
 #endif
 
-// A bilinear sample of `image` (Channels channels, not empty) at (u, v), clamped at the edges.
+// An image's storage as the per-pixel samplers read it, without a call per pixel.
+struct ImageView {
+  const std::uint8_t* data = nullptr;
+  int width = 0;
+  int height = 0;
+  std::size_t stride = 0;  // bytes a row
+};
+
+inline ImageView ViewOf(const Image& image) {
+  return {image.Bytes().data(), image.Width(), image.Height(),
+          static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Channels())};
+}
+
+// A bilinear sample (Channels channels, not empty) at (u, v), clamped at the edges.
 template <int Channels>
-[[gnu::always_inline]] inline Color SampleBilinear(const Image& image, float u, float v) {
-  const Tap column = MakeTap(u, image.Width());
-  const Tap row = MakeTap(v, image.Height());
-  return Bilinear<Channels>(image.Row(row.first), image.Row(row.second), column, row.weight);
+[[gnu::always_inline]] inline Color SampleBilinear(const ImageView& image, float u, float v) {
+  const Tap column = MakeTap(u, image.width);
+  const Tap row = MakeTap(v, image.height);
+  return Bilinear<Channels>(image.data + static_cast<std::size_t>(row.first) * image.stride,
+                            image.data + static_cast<std::size_t>(row.second) * image.stride,
+                            column, row.weight);
 }
 
 }  // namespace eng::pixel_access

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/render/blend.h"
@@ -29,6 +30,7 @@ constexpr int64_t kSubpixels = 256;  // vertices snap to 1/256 pixel
 // coordinates (and the edge products) well inside 64 bits whatever the input.
 constexpr float kGuardBand = 4.0f;
 constexpr int kMaxClipped = 12;
+constexpr int kBatch = 512;
 
 // --- clipping in clip space ---
 
@@ -72,7 +74,11 @@ int ClipAgainst(int plane, const RasterVertex* in, int n, RasterVertex* out) {
   return m;
 }
 
-// Which planes the three vertices are outside of (bit per plane), for each vertex.
+// A vertex inside every plane that still cannot be projected (w not positive, NaN).
+constexpr unsigned kUnprojectable = 1u << kPlaneCount;
+
+// The planes a vertex is outside of, a bit each (NaN compares as inside; its projection
+// then fails and marks it unprojectable).
 unsigned Outcode(const Vec4& c) {
   unsigned code = 0;
   for (int p = 0; p < kPlaneCount; ++p) code |= Distance(p, c) < 0.0f ? (1u << p) : 0u;
@@ -89,6 +95,21 @@ struct ScreenVertex {
   Color color_w;         // colour / w
 };
 
+// Pixels to 1/256 pixel, rounded half away from zero (inside the guard band the values are
+// small; the clamp only keeps a stray one finite).
+int64_t Snap(float pixels) {
+  const double v = std::clamp(static_cast<double>(pixels), -1e9, 1e9) * kSubpixels;
+  return static_cast<int64_t>(v >= 0.0 ? v + 0.5 : v - 0.5);
+}
+
+// The fraction of x in [0, 1) (x finite).
+float Fract(float x) {
+  if (!(std::fabs(x) < 1e7f)) return 0.0f;  // too large to have a fraction worth sampling
+  float whole = static_cast<float>(static_cast<int>(x));
+  if (whole > x) whole -= 1.0f;
+  return x - whole;
+}
+
 bool Project(const RasterVertex& v, const IntRect& viewport, ScreenVertex& out) {
   if (!(v.clip.w > 1e-20f) || !std::isfinite(v.clip.x) || !std::isfinite(v.clip.y) ||
       !std::isfinite(v.clip.z)) {
@@ -97,8 +118,8 @@ bool Project(const RasterVertex& v, const IntRect& viewport, ScreenVertex& out) 
   const float inv_w = 1.0f / v.clip.w;
   const float sx = viewport.x + (v.clip.x * inv_w + 1.0f) * 0.5f * viewport.width;
   const float sy = viewport.y + (v.clip.y * inv_w + 1.0f) * 0.5f * viewport.height;
-  out.x = std::llround(static_cast<double>(sx) * kSubpixels);
-  out.y = std::llround(static_cast<double>(sy) * kSubpixels);
+  out.x = Snap(sx);
+  out.y = Snap(sy);
   out.z = std::clamp(v.clip.z * inv_w * 0.5f + 0.5f, 0.0f, 1.0f);
   out.inv_w = inv_w;
   out.uv_w = v.uv * inv_w;
@@ -129,6 +150,8 @@ Edge MakeEdge(const ScreenVertex& p, const ScreenVertex& q) {
   return e;
 }
 
+using blend_detail::Lanes;
+
 // The per-draw constants and scratch shared by its triangles.
 struct DrawContext {
   const RasterTarget* target = nullptr;
@@ -136,13 +159,22 @@ struct DrawContext {
   const RasterTexture* texture = nullptr;
   const PixelProgram* program = nullptr;
   IntRect scissor;
+  // Pixels gathered for shading, handed to the program in batches of up to `capacity`.
   std::vector<ShaderPixel> pixels;
-  std::vector<int> xs;
-  std::vector<float> zs;
+  std::vector<std::uint8_t*> targets;  // where each one is written
+  int count = 0;
+  int capacity = 0;
+  std::vector<unsigned> codes;
+  std::vector<ScreenVertex> screen;
+  ImageView source;  // the texture's pixels, when it has some
+  // Shading inline as source x tint x `multiply` instead of through the program.
+  bool tinted = false;
+  Lanes multiply{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 template <int SourceChannels>
-[[gnu::always_inline]] inline Color SampleSource(const RasterTexture& texture, Vec2 uv) {
+[[gnu::always_inline]] inline Color SampleSource(const RasterTexture& texture,
+                                                 const ImageView& image, Vec2 uv) {
   if constexpr (SourceChannels == 0) {
     return Color(1.0f, 1.0f, 1.0f, 1.0f);
   } else {
@@ -151,33 +183,117 @@ template <int SourceChannels>
     if (!std::isfinite(u)) u = 0.0f;
     if (!std::isfinite(v)) v = 0.0f;
     if (texture.repeat) {
-      u -= std::floor(u);
-      v -= std::floor(v);
+      u = Fract(u);
+      v = Fract(v);
     }
-    return SampleBilinear<SourceChannels>(*texture.image, u, v);
+    return SampleBilinear<SourceChannels>(image, u, v);
   }
 }
 
-// Shades and writes the pixels gathered on one row.
+// What is interpolated: (z, 1 / w, u / w, v / w) and colour / w.
+struct Attributes {
+  Lanes geo;
+  Lanes col;
+};
+
+Attributes AttributesOf(const ScreenVertex& v) {
+  return {Lanes{v.z, v.inv_w, v.uv_w.x, v.uv_w.y}, blend_detail::ToLanes(v.color_w)};
+}
+
+// One edge function along a row: e + k * step at the k-th pixel; `inverse` = 1 / step.
+struct EdgeStep {
+  int64_t step = 0;
+  double inverse = 0.0;
+};
+
+EdgeStep StepOf(int64_t step) { return {step, step != 0 ? 1.0 / static_cast<double>(step) : 0.0}; }
+
+// Narrows [lo, hi] to the steps k at which e + k * step >= 0 (empty: lo > hi). The estimate
+// from the reciprocal is settled exactly on the integers.
+void Narrow(int64_t e, const EdgeStep& s, int64_t& lo, int64_t& hi) {
+  const int64_t step = s.step;
+  if (step > 0) {
+    if (e < 0) lo = std::max(lo, (-e + step - 1) / step);
+  } else if (step < 0) {
+    hi = e < 0 ? -1 : std::min(hi, e / -step);
+  } else if (e < 0) {
+    hi = -1;
+  }
+}
+
+// Shades the gathered pixels and writes them.
 template <int TargetChannels>
-void FlushRow(DrawContext& ctx, int y, int count) {
+void Flush(DrawContext& ctx) {
+  const int count = ctx.count;
   if (count == 0) return;
+  ctx.count = 0;
   (*ctx.program)(PixelRun{ctx.pixels.data(), count});
-  Image& image = *ctx.target->color;
-  std::uint8_t* row = image.Row(y);
   const bool blend = ctx.state->blend == RasterBlend::AlphaBlend;
-  float* depth = ctx.state->depth_write && ctx.target->depth != nullptr
-                     ? ctx.target->depth + static_cast<std::size_t>(y) * image.Width()
-                     : nullptr;
   for (int k = 0; k < count; ++k) {
-    std::uint8_t* p = row + static_cast<std::size_t>(ctx.xs[k]) * TargetChannels;
-    const Color& shaded = ctx.pixels[k].destination;
+    std::uint8_t* p = ctx.targets[static_cast<std::size_t>(k)];
+    const Color& shaded = ctx.pixels[static_cast<std::size_t>(k)].destination;
     if (blend) {
       StorePixel<TargetChannels>(p, Over(shaded, LoadPixel<TargetChannels>(p)));
     } else {
       StorePixel<TargetChannels>(p, Color(shaded.r, shaded.g, shaded.b, 1.0f));
     }
-    if (depth != nullptr) depth[ctx.xs[k]] = ctx.zs[k];
+  }
+}
+
+// Gathers the covered pixels x0..x1 of row y that pass the depth test, flushing whenever the
+// batch is full. `affine_w` is the w of every corner when Affine.
+template <int SourceChannels, int TargetChannels, bool Affine>
+[[gnu::always_inline]] inline void GatherRow(DrawContext& ctx, int y, int x0, int x1,
+                                             float* depth_row, bool depth_test, bool depth_write,
+                                             Lanes geo, Lanes col, Lanes geo_dx, Lanes col_dx,
+                                             float affine_w) {
+  const RasterTexture& texture = *ctx.texture;
+  const ImageView source = ctx.source;
+  std::uint8_t* row = ctx.target->color->Row(y);
+  for (int x = x0; x <= x1; ++x, geo += geo_dx, col += col_dx) {
+    const float z = geo[0];
+    if (depth_test && !(z <= depth_row[x])) continue;
+    if (ctx.count == ctx.capacity) Flush<TargetChannels>(ctx);
+    const auto k = static_cast<std::size_t>(ctx.count++);
+    const float w = Affine ? affine_w : 1.0f / geo[1];
+    ShaderPixel& p = ctx.pixels[k];
+    p.uv = Vec2(geo[2] * w, geo[3] * w);
+    p.tint = blend_detail::FromLanes(col * w);
+    p.source = SampleSource<SourceChannels>(texture, source, p.uv);
+    p.destination = Color();
+    ctx.targets[k] = row + static_cast<std::size_t>(x) * TargetChannels;
+    // Written now, so that later triangles of the same batch are tested against it.
+    if (depth_write) depth_row[x] = z;
+  }
+}
+
+// The same for source x tint x multiply, shaded and written at once.
+template <int SourceChannels, int TargetChannels, bool Affine>
+[[gnu::always_inline]] inline void GatherTinted(DrawContext& ctx, int y, int x0, int x1,
+                                                float* depth_row, bool depth_test,
+                                                bool depth_write, Lanes geo, Lanes col,
+                                                Lanes geo_dx, Lanes col_dx, float affine_w) {
+  const RasterTexture& texture = *ctx.texture;
+  const ImageView source = ctx.source;
+  const Lanes multiply = ctx.multiply;
+  const bool blend = ctx.state->blend == RasterBlend::AlphaBlend;
+  std::uint8_t* row = ctx.target->color->Row(y);
+  for (int x = x0; x <= x1; ++x, geo += geo_dx, col += col_dx) {
+    const float z = geo[0];
+    if (depth_test && !(z <= depth_row[x])) continue;
+    const float w = Affine ? affine_w : 1.0f / geo[1];
+    const Vec2 uv(geo[2] * w, geo[3] * w);
+    Lanes shaded =
+        blend_detail::ToLanes(SampleSource<SourceChannels>(texture, source, uv)) * (col * w) *
+        multiply;
+    std::uint8_t* p = row + static_cast<std::size_t>(x) * TargetChannels;
+    if (blend) {
+      StorePixel<TargetChannels>(p, Over(blend_detail::FromLanes(shaded), LoadPixel<TargetChannels>(p)));
+    } else {
+      shaded[3] = 1.0f;
+      StorePixel<TargetChannels>(p, blend_detail::FromLanes(shaded));
+    }
+    if (depth_write) depth_row[x] = z;
   }
 }
 
@@ -212,47 +328,62 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
                 step_y2 = e01.b * kSubpixels;
   const float inv_area = 1.0f / static_cast<float>(area);
 
+  // Attributes are planes over the screen: a2 + l0 (a0 - a2) + l1 (a1 - a2), stepped along a
+  // row by their x gradients. Coverage stays exact: each row's span comes from the edges.
+  const Attributes a0 = AttributesOf(v0), a1 = AttributesOf(v1), a2 = AttributesOf(v2);
+  const Lanes geo_d0 = a0.geo - a2.geo, geo_d1 = a1.geo - a2.geo;
+  const Lanes col_d0 = a0.col - a2.col, col_d1 = a1.col - a2.col;
+  const float dl0 = static_cast<float>(step_x0) * inv_area;
+  const float dl1 = static_cast<float>(step_x1) * inv_area;
+  const Lanes geo_dx = geo_d0 * dl0 + geo_d1 * dl1;
+  const Lanes col_dx = col_d0 * dl0 + col_d1 * dl1;
+
+  // With one w at every corner (orthographic views, screen-space 2D) nothing needs the
+  // perspective divide per pixel.
+  const bool affine = v0.inv_w == v1.inv_w && v0.inv_w == v2.inv_w;
+  const float w = 1.0f / v0.inv_w;
   const Image& image = *ctx.target->color;
-  const bool depth_test = ctx.state->depth_test && ctx.target->depth != nullptr;
-  const RasterTexture& texture = *ctx.texture;
+  float* const depth = ctx.target->depth;
+  const bool depth_test = ctx.state->depth_test && depth != nullptr;
+  const bool depth_write = ctx.state->depth_write && depth != nullptr;
+  const EdgeStep s0 = StepOf(step_x0), s1 = StepOf(step_x1), s2 = StepOf(step_x2);
+  const int64_t last_k = x_last - x_begin;
   for (int y = y_begin; y <= y_last; ++y, row0 += step_y0, row1 += step_y1, row2 += step_y2) {
-    const float* depth_row =
-        depth_test ? ctx.target->depth + static_cast<std::size_t>(y) * image.Width() : nullptr;
-    int64_t w0 = row0, w1 = row1, w2 = row2;
-    int count = 0;
-    bool entered = false;
-    for (int x = x_begin; x <= x_last; ++x, w0 += step_x0, w1 += step_x1, w2 += step_x2) {
-      if ((w0 | w1 | w2) < 0) {
-        if (entered) break;  // a triangle's row is one run
-        continue;
+    int64_t lo = 0, hi = last_k;
+    Narrow(row0, s0, lo, hi);
+    Narrow(row1, s1, lo, hi);
+    Narrow(row2, s2, lo, hi);
+    if (lo > hi) continue;
+    float* depth_row =
+        depth != nullptr ? depth + static_cast<std::size_t>(y) * image.Width() : nullptr;
+    const float l0 = static_cast<float>(row0 + lo * step_x0) * inv_area;
+    const float l1 = static_cast<float>(row1 + lo * step_x1) * inv_area;
+    const Lanes geo = a2.geo + geo_d0 * l0 + geo_d1 * l1;
+    const Lanes col = a2.col + col_d0 * l0 + col_d1 * l1;
+    const int x0 = x_begin + static_cast<int>(lo), x1 = x_begin + static_cast<int>(hi);
+    const auto gather = [&](auto affine_tag, auto tinted_tag) {
+      constexpr bool kAffine = decltype(affine_tag)::value;
+      if constexpr (decltype(tinted_tag)::value) {
+        GatherTinted<SourceChannels, TargetChannels, kAffine>(
+            ctx, y, x0, x1, depth_row, depth_test, depth_write, geo, col, geo_dx, col_dx, w);
+      } else {
+        GatherRow<SourceChannels, TargetChannels, kAffine>(
+            ctx, y, x0, x1, depth_row, depth_test, depth_write, geo, col, geo_dx, col_dx, w);
       }
-      entered = true;
-      const float l0 = static_cast<float>(w0) * inv_area;
-      const float l1 = static_cast<float>(w1) * inv_area;
-      const float l2 = 1.0f - l0 - l1;
-      const float z = l0 * v0.z + l1 * v1.z + l2 * v2.z;
-      if (depth_row != nullptr && !(z <= depth_row[x])) continue;
-      const float inv_w = l0 * v0.inv_w + l1 * v1.inv_w + l2 * v2.inv_w;
-      const float w = 1.0f / inv_w;
-      ShaderPixel& p = ctx.pixels[static_cast<std::size_t>(count)];
-      p.uv = (v0.uv_w * l0 + v1.uv_w * l1 + v2.uv_w * l2) * w;
-      p.tint = (v0.color_w * l0 + v1.color_w * l1 + v2.color_w * l2) * w;
-      p.source = SampleSource<SourceChannels>(texture, p.uv);
-      p.destination = Color();
-      ctx.xs[static_cast<std::size_t>(count)] = x;
-      ctx.zs[static_cast<std::size_t>(count)] = z;
-      ++count;
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (ctx.tinted) {
+      affine ? gather(Yes{}, Yes{}) : gather(No{}, Yes{});
+    } else {
+      affine ? gather(Yes{}, No{}) : gather(No{}, No{});
     }
-    FlushRow<TargetChannels>(ctx, y, count);
   }
 }
 
 template <int SourceChannels, int TargetChannels>
-void SetUpAndFill(DrawContext& ctx, const RasterVertex& a, const RasterVertex& b,
-                  const RasterVertex& c) {
-  ScreenVertex s0, s1, s2;
-  const IntRect& viewport = ctx.target->viewport;
-  if (!Project(a, viewport, s0) || !Project(b, viewport, s1) || !Project(c, viewport, s2)) return;
+void FillProjected(DrawContext& ctx, const ScreenVertex& s0, const ScreenVertex& s1,
+                   const ScreenVertex& s2) {
   const int64_t area = (s1.x - s0.x) * (s2.y - s0.y) - (s1.y - s0.y) * (s2.x - s0.x);
   if (area == 0) return;
   // Clockwise on the screen (negative area) is a front face.
@@ -267,10 +398,28 @@ void SetUpAndFill(DrawContext& ctx, const RasterVertex& a, const RasterVertex& b
 }
 
 template <int SourceChannels, int TargetChannels>
+void SetUpAndFill(DrawContext& ctx, const RasterVertex& a, const RasterVertex& b,
+                  const RasterVertex& c) {
+  ScreenVertex s0, s1, s2;
+  const IntRect& viewport = ctx.target->viewport;
+  if (!Project(a, viewport, s0) || !Project(b, viewport, s1) || !Project(c, viewport, s2)) return;
+  FillProjected<SourceChannels, TargetChannels>(ctx, s0, s1, s2);
+}
+
+template <int SourceChannels, int TargetChannels>
 void DrawAll(DrawContext& ctx, std::span<const RasterVertex> vertices,
              std::span<const int> indices) {
   const auto n = static_cast<unsigned>(vertices.size());
   RasterVertex poly[kMaxClipped], scratch[kMaxClipped];
+  // Vertices are shared by several triangles: each is classified and projected once.
+  std::vector<unsigned>& codes = ctx.codes;
+  std::vector<ScreenVertex>& screen = ctx.screen;
+  codes.resize(n);
+  screen.resize(n);
+  for (unsigned i = 0; i < n; ++i) {
+    codes[i] = Outcode(vertices[i].clip);
+    if (codes[i] == 0 && !Project(vertices[i], ctx.target->viewport, screen[i])) codes[i] = kUnprojectable;
+  }
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
     const int i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
     if (static_cast<unsigned>(i0) >= n || static_cast<unsigned>(i1) >= n ||
@@ -280,10 +429,14 @@ void DrawAll(DrawContext& ctx, std::span<const RasterVertex> vertices,
     const RasterVertex& a = vertices[static_cast<std::size_t>(i0)];
     const RasterVertex& b = vertices[static_cast<std::size_t>(i1)];
     const RasterVertex& c = vertices[static_cast<std::size_t>(i2)];
-    const unsigned ca = Outcode(a.clip), cb = Outcode(b.clip), cc = Outcode(c.clip);
+    const unsigned ca = codes[static_cast<std::size_t>(i0)], cb = codes[static_cast<std::size_t>(i1)],
+                   cc = codes[static_cast<std::size_t>(i2)];
+    if (((ca | cb | cc) & kUnprojectable) != 0) continue;
     if ((ca & cb & cc) != 0) continue;  // wholly outside one plane
     if ((ca | cb | cc) == 0) {
-      SetUpAndFill<SourceChannels, TargetChannels>(ctx, a, b, c);
+      FillProjected<SourceChannels, TargetChannels>(ctx, screen[static_cast<std::size_t>(i0)],
+                                                    screen[static_cast<std::size_t>(i1)],
+                                                    screen[static_cast<std::size_t>(i2)]);
       continue;
     }
     poly[0] = a;
@@ -300,6 +453,7 @@ void DrawAll(DrawContext& ctx, std::span<const RasterVertex> vertices,
       SetUpAndFill<SourceChannels, TargetChannels>(ctx, poly[0], poly[k], poly[k + 1]);
     }
   }
+  Flush<TargetChannels>(ctx);
 }
 
 template <int SourceChannels>
@@ -314,45 +468,69 @@ void DrawForTarget(DrawContext& ctx, std::span<const RasterVertex> vertices,
 
 }  // namespace
 
-void DrawTriangles(const RasterTarget& target, const RasterState& state,
-                   std::span<const RasterVertex> vertices, std::span<const int> indices,
-                   const RasterTexture& texture, const PixelProgram& program) {
-  if (target.color == nullptr || target.color->Empty() || !program) return;
+namespace {
+
+// Shades through `program`, or inline as source x tint x multiply when there is none.
+void Draw(const RasterTarget& target, const RasterState& state,
+          std::span<const RasterVertex> vertices, std::span<const int> indices,
+          const RasterTexture& texture, const PixelProgram* program, const Color& multiply) {
+  if (target.color == nullptr || target.color->Empty()) return;
   DrawContext ctx;
   ctx.target = &target;
   ctx.state = &state;
   ctx.texture = &texture;
-  ctx.program = &program;
+  ctx.program = program;
+  ctx.tinted = program == nullptr;
+  ctx.multiply = blend_detail::ToLanes(multiply);
   ctx.scissor = Intersect(Intersect(target.scissor, target.viewport),
                           IntRect{0, 0, target.color->Width(), target.color->Height()});
   if (ctx.scissor.Empty() || target.viewport.Empty()) return;
-  const auto width = static_cast<std::size_t>(ctx.scissor.width);
-  ShaderPixel blank;
-  blank.source_image = texture.image;
-  ctx.pixels.assign(width, blank);
-  ctx.xs.assign(width, 0);
-  ctx.zs.assign(width, 0.0f);
-  const Image* source = texture.image;
-  if (source == nullptr || source->Empty()) {
-    // No texture reads white; an empty one reads as nothing, as its texels would.
-    if (source != nullptr) {
-      RasterTexture clear = texture;
-      clear.image = nullptr;
-      const PixelProgram tinted = [&program](const PixelRun& run) {
-        for (ShaderPixel* p = run.pixels; p != run.pixels + run.count; ++p) p->source = Color();
-        program(run);
-      };
-      ctx.program = &tinted;
-      ctx.texture = &clear;
-      DrawForTarget<0>(ctx, vertices, indices);
-      return;
-    }
-    DrawForTarget<0>(ctx, vertices, indices);
-  } else if (source->Channels() == 4) {
-    DrawForTarget<4>(ctx, vertices, indices);
-  } else {
-    DrawForTarget<3>(ctx, vertices, indices);
+  if (!ctx.tinted) {
+    // A batch small enough to stay in the cache, large enough to make the call cheap.
+    ctx.capacity = kBatch;
+    const auto capacity = static_cast<std::size_t>(ctx.capacity);
+    ShaderPixel blank;
+    blank.source_image = texture.image;
+    ctx.pixels.assign(capacity, blank);
+    ctx.targets.assign(capacity, nullptr);
   }
+  const Image* source = texture.image;
+  if (source == nullptr) {
+    DrawForTarget<0>(ctx, vertices, indices);
+  } else if (source->Empty()) {
+    // An empty texture reads as nothing, as its texels would: transparent black.
+    RasterTexture clear = texture;
+    clear.image = nullptr;
+    ctx.texture = &clear;
+    const PixelProgram cleared = [program](const PixelRun& run) {
+      for (ShaderPixel* p = run.pixels; p != run.pixels + run.count; ++p) p->source = Color();
+      (*program)(run);
+    };
+    if (program != nullptr) ctx.program = &cleared;
+    ctx.multiply = blend_detail::ToLanes(Color());
+    DrawForTarget<0>(ctx, vertices, indices);
+  } else {
+    ctx.source = ViewOf(*source);
+    if (source->Channels() == 4) {
+      DrawForTarget<4>(ctx, vertices, indices);
+    } else {
+      DrawForTarget<3>(ctx, vertices, indices);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawTriangles(const RasterTarget& target, const RasterState& state,
+                   std::span<const RasterVertex> vertices, std::span<const int> indices,
+                   const RasterTexture& texture, const PixelProgram& program) {
+  if (program) Draw(target, state, vertices, indices, texture, &program, Color());
+}
+
+void DrawTrianglesTinted(const RasterTarget& target, const RasterState& state,
+                         std::span<const RasterVertex> vertices, std::span<const int> indices,
+                         const RasterTexture& texture, const Color& multiply) {
+  Draw(target, state, vertices, indices, texture, nullptr, multiply);
 }
 
 }  // namespace eng

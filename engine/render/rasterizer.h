@@ -75,4 +75,10 @@ void DrawTriangles(const RasterTarget& target, const RasterState& state,
                    std::span<const RasterVertex> vertices, std::span<const int> indices,
                    const RasterTexture& texture, const PixelProgram& program);
 
+// The same with every pixel shaded as source x tint x `multiply` (what a program doing just
+// that would give), computed inline: the common case of sprites, widgets and plain meshes.
+void DrawTrianglesTinted(const RasterTarget& target, const RasterState& state,
+                         std::span<const RasterVertex> vertices, std::span<const int> indices,
+                         const RasterTexture& texture, const Color& multiply);
+
 }  // namespace eng

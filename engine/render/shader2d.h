@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,14 @@ class Shader2D {
   const ShaderPropertyDecl* FindProperty(std::string_view name) const;
   int PassCount() const { return static_cast<int>(passes_.size()); }
   bool Supported() const { return supported_; }
+  // Declares pass 0 to be source x tint x the colour property `color_property` (none: no
+  // colour) over the destination, so that renderers may shade it inline rather than
+  // through the program. The program must compute exactly that.
+  Shader2D& SetTintedSource(std::string color_property) {
+    tinted_source_ = std::move(color_property);
+    return *this;
+  }
+  const std::optional<std::string>& TintedSource() const { return tinted_source_; }
   // The render queue a material of this shader starts with.
   int RenderQueue() const { return render_queue_; }
   Shader2D& SetRenderQueue(int queue) {
@@ -122,6 +131,7 @@ class Shader2D {
   std::vector<ShaderPass> passes_;
   bool supported_;
   int render_queue_ = kRenderQueueGeometry;
+  std::optional<std::string> tinted_source_;
 };
 
 class ShaderRegistry {

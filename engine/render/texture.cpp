@@ -61,8 +61,8 @@ int Texture2D::MipmapCount() const {
 }
 
 bool Texture2D::Readable(const char* operation) const {
-  return Check(readable_, "Texture \"" + GetName() + "\" is not readable: " + operation +
-                              " refused");
+  if (readable_) return true;
+  return Check(false, "Texture \"" + GetName() + "\" is not readable: " + operation + " refused");
 }
 
 Color Texture2D::GetPixel(int x, int y) const {

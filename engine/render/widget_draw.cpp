@@ -63,12 +63,6 @@ IntRect CoveredPixels(const Rect& r) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-void Tinted(const PixelRun& run) {
-  for (ShaderPixel* p = run.pixels; p != run.pixels + run.count; ++p) {
-    p->destination = Multiply(p->source, p->tint);
-  }
-}
-
 const RasterState kWidgetState{CullMode::Off, false, false, RasterBlend::AlphaBlend};
 
 // A picture placed pixel for pixel with its top-left corner at (left, top), tinted.
@@ -83,7 +77,8 @@ void DrawPicture(const RasterTarget& target, const Image& picture, int left, int
   const RasterVertex quad[4] = {at(l, b, {0, 0}), at(l, t, {0, 1}), at(r, t, {1, 1}),
                                 at(r, b, {1, 0})};
   static constexpr int kIndices[6] = {0, 1, 2, 2, 3, 0};
-  DrawTriangles(target, kWidgetState, quad, kIndices, RasterTexture{&picture}, Tinted);
+  DrawTrianglesTinted(target, kWidgetState, quad, kIndices, RasterTexture{&picture},
+                      Color(1, 1, 1, 1));
 }
 
 void DrawLabel(TextImageCache& text, const Placement& placement, const RasterTarget& target,
@@ -160,8 +155,8 @@ void DrawWidgetItems(RenderSystem& system, const Camera& camera, const RasterTar
       average = average + color;
     }
     if (!item.indices.empty()) {
-      DrawTriangles(clipped, kWidgetState, vertices, item.indices, RasterTexture{item.image},
-                    Tinted);
+      DrawTrianglesTinted(clipped, kWidgetState, vertices, item.indices,
+                          RasterTexture{item.image}, Color(1, 1, 1, 1));
     }
     if (item.image == nullptr && !item.missing_name.empty() && !vertices.empty()) {
       DrawMissingName(system.TextImages(), placement, clipped, item,

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/math/matrix.h"
+#include "engine/render/builtin_shaders.h"
+#include "engine/render/draw2d.h"
 #include "image_fixtures.h"
 
 namespace eng {
@@ -164,6 +166,56 @@ TEST(Rasterizer, TheScissorAndTheViewportBoundTheDraw) {
     for (int x = 0; x < 8; ++x) drawn += image.GetPixel(x, y) == Color(1, 1, 1, 1) ? 1 : 0;
   EXPECT_EQ(drawn, 12);  // columns 5..7, rows 0..3
   EXPECT_EQ(image.GetPixel(4, 0), kBlack);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// The inline tinted shading must give what the shaders that declare it compute.
+TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
+  ShaderRegistry registry;
+  RegisterBuiltinShaders(registry);
+  Image texture(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) texture.SetPixel(x, y, Color(0.3f * x, 0.5f * y, 0.9f, 0.25f + 0.3f * x));
+  const Image rgb_texture = [&] {
+    Image t(3, 2, PixelFormat::RGB8);
+    CopyImage(texture, t);
+    return t;
+  }();
+  const std::vector<RasterVertex> v{At(1, 1, 12, 12, Color(1, 0.5f, 0.2f, 0.9f)),
+                                    At(2, 11, 12, 12, Color(0.2f, 1, 1, 0.4f)),
+                                    At(11, 6, 12, 12, Color(1, 1, 1, 1))};
+  const std::vector<int> idx{0, 1, 2};
+  ShaderProperties values;
+  values.SetColor("_Color", Color(0.8f, 0.6f, 1, 0.7f));
+  int checked = 0;
+  for (const std::string& name : registry.Names()) {
+    const Shader2D& shader = *registry.Find(name);
+    if (!shader.TintedSource()) continue;
+    ++checked;
+    const Color multiply = shader.TintedSource()->empty() ? Color(1, 1, 1, 1) : values.GetColor("_Color");
+    for (RasterBlend blend : {RasterBlend::Opaque, RasterBlend::AlphaBlend})
+      for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+        for (const Image* source : {static_cast<const Image*>(&texture), &rgb_texture, static_cast<const Image*>(nullptr)}) {
+          Image a = testing::Filled(12, 12, Color(0.1f, 0.2f, 0.3f, 0.5f), format);
+          Image b = a;
+          DrawTriangles(Whole(a), Flat(blend), v, idx, {source}, shader.Bind(0, values));
+          DrawTrianglesTinted(Whole(b), Flat(blend), v, idx, {source}, multiply);
+          for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+              const Color32 pa = a.GetPixel32(x, y), pb = b.GetPixel32(x, y);
+              ASSERT_LE(std::abs(pa.r - pb.r) + std::abs(pa.g - pb.g) + std::abs(pa.b - pb.b) +
+                            std::abs(pa.a - pb.a),
+                        1)
+                  << name << " at " << x << "," << y;
+            }
+        }
+  }
+  EXPECT_GE(checked, 5);
 }
 
 }  // namespace
