@@ -183,7 +183,12 @@ RenderTexture* RunImageEffects(Runtime& rt, Camera& camera, RenderTexture* pictu
                                                       picture->TargetHeight(), 0,
                                                       picture->Format());
     ClearImage(next->Target(), Color());
-    h.OnRenderImage(*picture, *next);
+    try {
+      h.OnRenderImage(*picture, *next);
+    } catch (...) {
+      RenderTexture::ReleaseTemporary(next);  // the picture so far goes on to the next effect
+      throw;
+    }
     RenderTexture::ReleaseTemporary(picture);
     picture = next;
   });

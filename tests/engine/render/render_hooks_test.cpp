@@ -67,6 +67,12 @@ class SwapEffect : public Component, public ImageEffectHook {
   }
 };
 
+class BrokenEffect : public Component, public ImageEffectHook {
+  ENG_COMPONENT(BrokenEffect, Component)
+ public:
+  void OnRenderImage(RenderTexture&, RenderTexture&) override { throw std::runtime_error("no blur"); }
+};
+
 class RenderHooks : public testing::RenderScene {
  protected:
   void SetUp() override { g_calls = &calls; }
@@ -132,6 +138,18 @@ TEST_F(RenderHooks, AHookThatThrowsIsLoggedAndTheRenderGoesOn) {
   cam->Render();
   EXPECT_TRUE(log().Contains(LogLevel::Error, "broken mirror"));
   EXPECT_EQ(target->GetImage().GetPixel(32, 32), kOpaqueRed);
+}
+
+TEST_F(RenderHooks, AnEffectThatThrowsPassesThePictureOnAndLeaksNothing) {
+  RenderTexture* target = Target();
+  Camera* cam = AddCamera("cam", target);
+  AddMesh("quad", Quad(), kOpaqueRed);
+  cam->GetObject().AddComponent<BrokenEffect>();
+  cam->GetObject().AddComponent<SwapEffect>();
+  cam->Render();
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "no blur"));
+  EXPECT_EQ(target->GetImage().GetPixel(32, 32), kOpaqueBlue);
+  EXPECT_EQ(RenderSystem::Of(rt()).Temporaries().InUseCount(), 0);
 }
 
 TEST_F(RenderHooks, TheRenderPhaseDrawsWhatWasAskedForOnce) {
