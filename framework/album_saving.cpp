@@ -2,25 +2,13 @@
 #include <filesystem>
 
 #include "engine/platform/files.h"
-#include "framework/framework_runtime.h"
 #include "framework/native_services.h"
+#include "framework/run_or_plain_files.h"
 #include "framework/text_utils.h"
 
 namespace {
 
 using Codes = YxUtilsActionCodes;
-
-// The run's file service when one is installed (so its change hook hears of the picture),
-// else a plain one: the album lies outside the game's folders anyway.
-class AlbumFiles {
- public:
-  AlbumFiles() : installed_(FrameworkRuntime().GetServices().Find<eng::Files>()) {}
-  eng::Files& Get() { return installed_ ? *installed_ : plain_; }
-
- private:
-  eng::Files* installed_;
-  eng::Files plain_;
-};
 
 // "<stamp><extension>", or "<stamp>_<n><extension>" with the first n that names no file yet,
 // so two pictures saved within one second both stay.
@@ -42,7 +30,7 @@ std::optional<std::string> YxUtilsNativeServices::SavePictureToSystemAlbum(std::
                   "YxUtils: the native layer named no album folder for \"" + std::string(folderName) +
                       "\"; the picture is not saved"))
     return std::nullopt;
-  AlbumFiles album_files;
+  RunOrPlainFiles album_files;
   eng::Files& files = album_files.Get();
   if (!eng::Check(files.FolderExists(*folder), "YxUtils: the album folder " + *folder +
                                                     " does not exist; the picture is not saved"))
@@ -57,7 +45,7 @@ std::optional<std::string> YxUtilsNativeServices::SavePictureToSystemAlbum(std::
 
 std::optional<std::string> YxUtilsNativeServices::SaveGifToSystemAlbum(std::string_view path) {
   const std::filesystem::path source(path);
-  const std::optional<eng::Bytes> bytes = AlbumFiles().Get().ReadAllBytes(source);
+  const std::optional<eng::Bytes> bytes = RunOrPlainFiles().Get().ReadAllBytes(source);
   if (!bytes) return std::nullopt;  // the file service logged why
   return SavePictureToSystemAlbum(*bytes, source.parent_path().filename().string(), ".gif");
 }

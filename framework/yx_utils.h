@@ -11,6 +11,7 @@
 #include "framework/scene_object_utils.h"
 #include "framework/text_utils.h"
 #include "services/yx_utils_ads.h"
+#include "toolkit/screen_capture.h"
 
 class YxUtils : public YxUtilsActionCodes,
                 public YxUtilsBridge,
@@ -19,7 +20,8 @@ class YxUtils : public YxUtilsActionCodes,
                 public YxUtilsFiles,
                 public YxUtilsGeometry,
                 public YxUtilsSceneObjects,
-                public YxUtilsAds {
+                public YxUtilsAds,
+                public YxUtilsCapture {
  public:
   YxUtils() = delete;
 };

@@ -30,7 +30,8 @@ void PopupBoxBase::Describe(eng::TypeBuilder<PopupBoxBase>& b) {
 eng::Object* PopupBoxBase::InstantiateUnderUiRoot(std::string_view path) {
   eng::Runtime& rt = FrameworkRuntime();
   eng::Object* ui_root = rt.Find("UI Root");
-  eng::Check(ui_root != nullptr, "PopupBoxBase: no UI Root for " + std::string(path) + "; it is made at the scene root");
+  eng::Check(ui_root != nullptr,
+             "PopupBoxBase: no UI Root for " + std::string(path) + "; it is made at the scene root");
   eng::Object* copy = eng::Instantiate(rt, path, ui_root);
   if (!eng::Check(copy != nullptr, "PopupBoxBase: no template at " + std::string(path))) return nullptr;
   eng::AddChild(ui_root, copy);

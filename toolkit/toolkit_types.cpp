@@ -1,0 +1,13 @@
+#include "toolkit/toolkit_types.h"
+
+#include "toolkit/quad_renderer.h"
+#include "toolkit/snapshot.h"
+#include "toolkit/vn_snapshot.h"
+#include "toolkit/yx_screen_fade.h"
+
+void RegisterToolkitTypes(eng::TypeRegistry& registry) {
+  registry.Add<QuadRenderer>();
+  registry.Add<YxScreenFade>();
+  registry.Add<VnSnapshot>();
+  registry.Add<Snapshot>();
+}
