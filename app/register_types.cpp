@@ -4,9 +4,12 @@
 #include "engine/audio/audio_types.h"
 #include "engine/fx/fx_types.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_types.h"
 #include "framework/schedule.h"
 #include "framework/scheduler.h"
 #include "framework/scheduler_action.h"
+#include "scenes/date/date_scenes.h"
+#include "scenes/makeover/makeover_scenes.h"
 
 namespace tiara {
 
@@ -15,10 +18,13 @@ void RegisterAllTypes(eng::TypeRegistry& types) {
   eng::RegisterAudioTypes(types);
   eng::RegisterFxTypes(types);
   eng::RegisterAnimTypes(types);
+  eng::RegisterUiTypes(types);
   types.Add<Schedule>();
   types.Add<SchedulerAction>();
   types.Add<Scheduler>();
   types.Add<TimeManager>();
+  RegisterMakeoverSceneTypes(types);
+  RegisterDateSceneTypes(types);
 }
 
 }  // namespace tiara
