@@ -13,11 +13,37 @@
 
 namespace {
 
-struct LoadingState {
+// The run's transition state. It also watches the load of the loading scene itself: when
+// that fails (a missing or faulty scene file), the change goes on without it.
+struct LoadingState final : eng::FrameSystem {
+  explicit LoadingState(eng::Runtime& runtime) : rt(runtime) { rt.AddSystem(this); }
+  ~LoadingState() override { rt.RemoveSystem(this); }
+  LoadingState(const LoadingState&) = delete;
+  LoadingState& operator=(const LoadingState&) = delete;
+
+  void ApplySceneLoads() override {
+    if (!request || !request->IsDone()) return;
+    const bool failed = request->Failed();
+    const std::string loading_scene = request->SceneName();
+    request.reset();
+    // A scene without the loading object would leave the flag set for ever, too.
+    if (failed || !rt.FindComponent<LoadingScene>(true)) LoadDirectly(loading_scene);
+  }
+  // Without its loading scene the change still happens, uncovered, rather than leaving the
+  // scene blocked behind its touch blocker.
+  void LoadDirectly(const std::string& loading_scene) {
+    eng::LogError("LoadingScene: the loading scene \"" + loading_scene + "\" cannot be added; \"" + sNextScene +
+                  "\" is loaded directly");
+    IsLoading = false;
+    if (eng::Scenes::Of(rt).LoadScene(sNextScene, eng::SceneLoadMode::Single)) sCurScene = sNextScene;
+  }
+
+  eng::Runtime& rt;
   bool IsLoading = false;
   float FadeDuration = 0.0f;
   std::string sCurScene = "TitleCg";
   std::string sNextScene;
+  std::shared_ptr<eng::SceneOperation> request;  // the load of the loading scene, until done
 };
 
 LoadingState& State() { return FrameworkState<LoadingState>(); }
@@ -48,14 +74,8 @@ void LoadingScene::GotoScene(const std::string& toSceneKey, const std::string& l
   s.FadeDuration = fade_time;
   s.sNextScene = toSceneKey;
   s.IsLoading = true;
-  auto& scenes = eng::Scenes::Of(rt);
-  if (scenes.LoadScene(loadingSceneName, eng::SceneLoadMode::Additive)) return;
-  // Without its loading scene the change still happens, uncovered, rather than leaving the
-  // scene blocked behind its touch blocker.
-  eng::LogError("LoadingScene: the loading scene \"" + loadingSceneName + "\" cannot be added; \"" + toSceneKey +
-                "\" is loaded directly");
-  s.IsLoading = false;
-  if (scenes.LoadScene(toSceneKey, eng::SceneLoadMode::Single)) s.sCurScene = toSceneKey;
+  s.request = eng::Scenes::Of(rt).LoadSceneAsync(loadingSceneName, eng::SceneLoadMode::Additive);
+  if (s.request->IsDone()) s.ApplySceneLoads();  // refused at once: an unknown name
 }
 
 void LoadingScene::OnCreate() {
