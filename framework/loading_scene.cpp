@@ -35,7 +35,12 @@ struct LoadingState final : eng::FrameSystem {
     eng::LogError("LoadingScene: the loading scene \"" + loading_scene + "\" cannot be added; \"" + sNextScene +
                   "\" is loaded directly");
     IsLoading = false;
-    if (eng::Scenes::Of(rt).LoadScene(sNextScene, eng::SceneLoadMode::Single)) sCurScene = sNextScene;
+    auto& scenes = eng::Scenes::Of(rt);
+    if (!scenes.LoadScene(sNextScene, eng::SceneLoadMode::Single) && sNextScene != LoadingScene::kFallbackScene) {
+      sNextScene = LoadingScene::kFallbackScene;
+      scenes.LoadScene(sNextScene, eng::SceneLoadMode::Single);
+    }
+    sCurScene = sNextScene;
   }
 
   eng::Runtime& rt;

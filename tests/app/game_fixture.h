@@ -52,7 +52,6 @@ class GameHarness {
   void StartToMain() { ASSERT_TRUE(ReachScene("Main", 5.0f)); }
   // What the loaded scene base's button or key would do.
   void Goto(const std::string& scene) { PBase::Instance()->GotoScene(scene); }
-  void CallOnScene(const std::string& method) { rt().CallMethod(PBase::Instance(), method, {}); }
   void TapKey(int code) { rt().Service<eng::Input>().TapKey(code); }
 
   // Outgoing native codes from the trace, from event index `from`.
