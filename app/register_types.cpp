@@ -7,10 +7,13 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "framework/schedule.h"
 #include "framework/scheduler.h"
 #include "framework/scheduler_action.h"
+#include "scenes/date/date_scenes.h"
+#include "scenes/makeover/makeover_scenes.h"
 
 namespace tiara {
 
@@ -23,10 +26,13 @@ void RegisterAllTypes(eng::TypeRegistry& types) {
   eng::RegisterCanvasTypes(types);
   eng::RegisterPhysicsTypes(types);
   eng::RegisterMeshTypes(types);
+  eng::RegisterRenderTypes(types);
   types.Add<Schedule>();
   types.Add<SchedulerAction>();
   types.Add<Scheduler>();
   types.Add<TimeManager>();
+  RegisterMakeoverSceneTypes(types);
+  RegisterDateSceneTypes(types);
 }
 
 }  // namespace tiara

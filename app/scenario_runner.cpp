@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/screen_points.h"
+#include "app/screen_shot.h"
 #include "engine/canvas/text.h"
 #include "engine/input/input.h"
 #include "engine/math/float_text.h"
@@ -10,6 +11,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/label.h"
+#include "framework/loading_scene.h"
 
 namespace tiara {
 namespace {
@@ -66,8 +68,10 @@ bool ScenarioRunner::RunUntil(const std::function<bool()>& done, float seconds) 
 
 bool ScenarioRunner::SceneIs(const std::string& name) const {
   auto& scenes = eng::Scenes::Of(const_cast<GameHost&>(host_).rt());
-  // A scene change through the loading scene is under way while that scene is loaded.
-  return scenes.ActiveSceneName() == name && !scenes.Busy() && !scenes.FindLoaded("LoadingScene");
+  // A scene change through the loading scene is under way while that scene is loaded and
+  // until its cover is lifted.
+  return scenes.ActiveSceneName() == name && !scenes.Busy() && !scenes.FindLoaded("LoadingScene") &&
+         !LoadingScene::IsLoading();
 }
 
 eng::Object* ScenarioRunner::ResolvePath(const std::string& path) const {
@@ -146,7 +150,8 @@ bool ScenarioRunner::Exec(const ScriptCommand& c) {
     return true;
   }
   if (c.name == "shot") {
-    out_("line " + std::to_string(c.line) + ": shot: this build cannot draw the screen yet; no picture written");
+    std::string error;
+    if (!WriteScreenShot(rt, shots_, a[0], error)) return Fail(c, error);
     return true;
   }
   return Touch(c);

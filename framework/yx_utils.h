@@ -10,6 +10,8 @@
 #include "framework/native_services.h"
 #include "framework/scene_object_utils.h"
 #include "framework/text_utils.h"
+#include "framework/yx_utils_scene_fade.h"
+#include "framework/yx_utils_startup.h"
 #include "services/yx_utils_ads.h"
 #include "toolkit/screen_capture.h"
 
@@ -21,6 +23,8 @@ class YxUtils : public YxUtilsActionCodes,
                 public YxUtilsGeometry,
                 public YxUtilsSceneObjects,
                 public YxUtilsAds,
+                public YxUtilsStartup,
+                public YxUtilsSceneFade,
                 public YxUtilsCapture {
  public:
   YxUtils() = delete;
