@@ -15,6 +15,7 @@
 #include "engine/wiring/engine_modules.h"
 #include "framework/framework_setup.h"
 #include "framework/game_progress_data.h"
+#include "toolkit/toolkit_links.h"
 
 namespace tiara {
 namespace {
@@ -66,6 +67,7 @@ void GameHost::InstallServices() {
   eng::Resources::Of(rt).SetRoot(options_.content_dir);
   eng::ConnectEngineModules(rt);
   InstallFramework(rt);
+  LinkToolkit();
   eng::Scenes::Of(rt);
 }
 
@@ -90,7 +92,7 @@ void GameHost::WireTrace() {
     Record("native", std::move(f));
   });
   eng::AudioSystem::Of(rt).Recorder().SetObserver([this](const eng::SoundRecord& s) {
-    if (s.event != eng::SoundEvent::Play) return;
+    if (s.event != eng::SoundEvent::Play && s.event != eng::SoundEvent::PlayOneShot) return;
     nlohmann::json f = {{"id", s.id}, {"loop", s.loop}};
     if (!s.key.empty()) f["key"] = s.key;
     if (!s.clip.empty()) f["clip"] = s.clip;

@@ -14,6 +14,8 @@
 #include "framework/scheduler_action.h"
 #include "scenes/date/date_scenes.h"
 #include "scenes/makeover/makeover_scenes.h"
+#include "toolkit/toolkit_types.h"
+#include "widgets/widget_types.h"
 
 namespace tiara {
 
@@ -33,6 +35,8 @@ void RegisterAllTypes(eng::TypeRegistry& types) {
   types.Add<TimeManager>();
   RegisterMakeoverSceneTypes(types);
   RegisterDateSceneTypes(types);
+  RegisterWidgetTypes(types);
+  RegisterToolkitTypes(types);
 }
 
 }  // namespace tiara

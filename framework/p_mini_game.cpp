@@ -156,12 +156,14 @@ void PMiniGame::OnSnapshotClickSave() {
   if (slot == lastIndex) return;  // this popup's photo is saved already
   FrameworkLinks& links = FrameworkLinks::Of();
   const std::string name = GameProgressData::Instance().PhotoName() + std::to_string(slot);
-  if (FrameworkLinks::Has(links.saveTextureToPersistent, "the PNG writer") &&
-      links.saveTextureToPersistent(captureTex, name)) {
-    const eng::Files* files = GetRuntime().GetServices().Find<eng::Files>();
-    eng::LogInfo("Saved Successfully:" + (files ? files->Roots().data.string() : std::string()));
+  // Only a photo that reached its file uses up its slot; a failed one can be saved again.
+  if (!FrameworkLinks::Has(links.saveTextureToPersistent, "the PNG writer") ||
+      !links.saveTextureToPersistent(captureTex, name)) {
+    eng::LogError("The photo " + name + " was not saved; its slot stays free");
+    return;
   }
-  // The slot moves on whether or not the write succeeded.
+  const eng::Files* files = GetRuntime().GetServices().Find<eng::Files>();
+  eng::LogInfo("Saved Successfully:" + (files ? files->Roots().data.string() : std::string()));
   slot = (slot + 1) % kPhotoSlots;
   GameProgressData::SetPhotoIndex(slot);
   lastIndex = slot;

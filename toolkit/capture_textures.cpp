@@ -1,23 +1,34 @@
 #include "toolkit/capture_textures.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/core/check.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_file.h"
 #include "engine/res/resources.h"
 #include "framework/framework_runtime.h"
+
+namespace {
+
+eng::Texture2D* LoadTextureOfPath(std::string_view path) {
+  eng::Runtime& rt = FrameworkRuntime();
+  eng::Resources& resources = eng::Resources::Of(rt);
+  if (!resources.Exists(path, "texture")) return nullptr;
+  std::string error;
+  std::unique_ptr<eng::Texture2D> texture =
+      eng::LoadTextureFile(rt, resources.Root() / resources.FileOf(path, "texture"), std::string(path), error);
+  if (!eng::Check(texture != nullptr, "YxUtils: " + error)) return nullptr;
+  return static_cast<eng::Texture2D*>(rt.Store().Insert(std::move(texture)));
+}
+
+}  // namespace
 
 CaptureTextureLoader& CaptureTextureLoader::Of() { return FrameworkState<CaptureTextureLoader>(); }
 
 eng::Texture2D* LoadCaptureTexture(std::string_view path) {
   const CaptureTextureLoader& loader = CaptureTextureLoader::Of();
-  eng::Texture2D* texture = nullptr;
-  if (loader.load) {
-    texture = loader.load(path);
-  } else {
-    eng::Resources& resources = eng::Resources::Of(FrameworkRuntime());
-    if (resources.Exists(path, "texture")) texture = dynamic_cast<eng::Texture2D*>(resources.Load(path, "texture"));
-  }
+  eng::Texture2D* texture = loader.load ? loader.load(path) : LoadTextureOfPath(path);
   eng::Check(texture != nullptr, "YxUtils: no texture at " + std::string(path) + "; the capture has no watermark");
   return texture;
 }
@@ -25,9 +36,8 @@ eng::Texture2D* LoadCaptureTexture(std::string_view path) {
 void UnloadCaptureTexture(eng::Texture2D* texture) {
   if (!texture) return;
   const CaptureTextureLoader& loader = CaptureTextureLoader::Of();
-  if (loader.unload) {
+  if (loader.unload)
     loader.unload(texture);
-  } else if (auto* asset = dynamic_cast<eng::Asset*>(texture)) {
-    eng::Resources::Of(FrameworkRuntime()).Release(asset);
-  }
+  else
+    FrameworkRuntime().DestroyImmediate(texture);
 }

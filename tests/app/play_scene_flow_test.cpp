@@ -170,16 +170,22 @@ TEST_F(PhotoTest, APhotoIsTakenAFifteenthOfASecondAfterTheLastPressAndSavedOnceP
   EXPECT_EQ(SavedSlot(), 2);
 }
 
-TEST_F(PhotoTest, TheRingWrapsAfterTheEighthSlotAndMovesOnWhenAWriteFails) {
+TEST_F(PhotoTest, TheRingWrapsAfterTheEighthSlotAndAFailedWriteKeepsItsSlot) {
   GameProgressData::SetPhotoIndex(7);
   on_save();
   EXPECT_TRUE(std::filesystem::exists(data() / "SavedPhoto7.png"));
   EXPECT_EQ(SavedSlot(), 0);
   on_close();
+  auto writer = FrameworkLinks::Of().saveTextureToPersistent;
   FrameworkLinks::Of().saveTextureToPersistent = [](const CapturedTexture&, const std::string&) { return false; };
   on_save();
-  EXPECT_EQ(SavedSlot(), 1) << "the slot moves on anyway";
+  EXPECT_EQ(SavedSlot(), 0) << "no slot is used up by a photo that was not saved";
   EXPECT_FALSE(std::filesystem::exists(data() / "SavedPhoto0.png"));
+  EXPECT_TRUE(Logged("The photo SavedPhoto0 was not saved; its slot stays free"));
+  FrameworkLinks::Of().saveTextureToPersistent = writer;
+  on_save();  // the same popup may try again
+  EXPECT_TRUE(std::filesystem::exists(data() / "SavedPhoto0.png"));
+  EXPECT_EQ(SavedSlot(), 1);
 }
 
 }  // namespace

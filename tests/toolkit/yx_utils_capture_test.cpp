@@ -100,6 +100,21 @@ TEST_F(Capture, TheStampFillsTheBottomRightCornerAndLeavesNothingBehind) {
   EXPECT_TRUE(Same(Pixel(YxUtils::CaptureScreen(), 1023, 0), kRed));
 }
 
+TEST_F(Capture, TheGamesIconIsReadFromItsFileAndGoesAfterTheCapture) {
+  CaptureTextureLoader::Of() = {};
+  YxUtils::CaptureScreenWithWaterMark3D(kStampPath);
+  Frames(1);
+  const std::size_t live = rt().Store().LiveCount();
+  eng::Texture2D* shot = YxUtils::CaptureScreenWithWaterMark3D(kStampPath);
+  ASSERT_NE(shot, nullptr);
+  const eng::Color icon = Pixel(shot, 1024 - 90, 48);  // the icon's pink, left of its star
+  EXPECT_GT(icon.r, 0.9f);
+  EXPECT_GT(icon.b, 0.6f);
+  EXPECT_TRUE(Same(Pixel(shot, 1024 - 100, 48), kRed));
+  Frames(1);
+  EXPECT_EQ(rt().Store().LiveCount(), live);  // texture, stamp and its material are gone
+}
+
 TEST_F(Capture, AMissingStampTextureStillCaptures) {
   eng::Texture2D* shot = YxUtils::CaptureScreenWithWaterMark3D("Nowhere/icon");
   ASSERT_NE(shot, nullptr);
