@@ -3,18 +3,19 @@
 #include "catalogue/strings_template.h"
 #include "engine/ui/label.h"
 #include "framework/game_progress_data.h"
+#include "framework/p_mini_game.h"
 
 void HeartTipDialog::Describe(eng::TypeBuilder<HeartTipDialog>& b) {
   b.Method("OnButtonClick", &HeartTipDialog::OnButtonClick);
 }
 
-void HeartTipDialog::ShowDialog(GotoSceneFn game) {
+void HeartTipDialog::ShowDialog(PMiniGame* game) {
   GameProgressData& progress = GameProgressData::Instance();
   if (progress.GetCollectHeart() + progress.GetRewardHeart() < kHeartsForADate) return;
   HeartTipDialog* tip = CreateFromTemplate<HeartTipDialog>(kTemplatePath);
   if (!tip) return;
   tip->Show(nullptr, PopupMode::ScaleOutbackWithAlpha);
-  tip->curGame = std::move(game);
+  tip->curGame = game;
 }
 
 void HeartTipDialog::SuperAwake() {
@@ -31,6 +32,6 @@ void HeartTipDialog::OnButtonClick() {
   if (name == "Close") {
     Hide(nullptr, true);
   } else if (name == "BackMap") {
-    if (curGame) curGame("Main", "LoadingScene");
+    if (PMiniGame* game = curGame.Get()) game->GotoScene("Main", "LoadingScene");
   }
 }

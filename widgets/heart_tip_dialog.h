@@ -3,7 +3,8 @@
 // hides and destroys it; "BackMap" asks the calling play scene to go home.
 
 #include "widgets/popup_box_base.h"
-#include "widgets/popup_scene_links.h"
+
+class PMiniGame;
 
 class HeartTipDialog : public PopupBoxBase {
   ENG_COMPONENT(HeartTipDialog, PopupBoxBase)
@@ -14,11 +15,11 @@ class HeartTipDialog : public PopupBoxBase {
   static void Describe(eng::TypeBuilder<HeartTipDialog>& b);
 
   // Shows the tip under "UI Root" when collected plus reward hearts reach 3, remembering
-  // the calling play scene's scene change; below 3 nothing happens.
-  static void ShowDialog(GotoSceneFn game);
+  // the calling play scene; below 3 nothing happens.
+  static void ShowDialog(PMiniGame* game);
 
-  // The calling play scene's GotoScene; empty when none was given.
-  GotoSceneFn curGame;
+  // The calling play scene; none when none was given or it has gone.
+  eng::Ref<PMiniGame> curGame;
 
   // Bound in the template to its buttons; dispatches on the current button's name.
   void OnButtonClick();

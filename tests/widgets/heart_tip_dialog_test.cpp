@@ -5,46 +5,57 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/input/input.h"
 #include "engine/ui/label.h"
 #include "framework/game_progress_data.h"
-#include "tests/widgets/widget_fixture.h"
+#include "framework/loading_scene.h"
+#include "tests/framework/scene_fixture.h"
 #include "widgets/heart_tip_dialog.h"
 
 namespace {
 
-class HeartTip : public widget_test::WidgetTest {
+class HeartTip : public scene_testing::SceneFixture {
  protected:
+  HeartTip() { RegisterWidgetTypes(rt().Types()); }
   HeartTipDialog* ShowWith(int collected, int reward) {
     GameProgressData::Instance().SaveCollectHeart(collected);
     GameProgressData::Instance().SaveRewardHeart(reward);
-    HeartTipDialog::ShowDialog([this](const std::string& scene, const std::string& loading) {
-      calls.Add("goto:" + scene + "/" + loading);
-    });
+    HeartTipDialog::ShowDialog(scene);
     return rt().FindComponent<HeartTipDialog>();
   }
+  // The scene is loaded (its blocker down) and the tip has finished showing.
+  void Settle() { Advance(1.0f); }
   void TapButton(HeartTipDialog* tip, const std::string& name) {
     const eng::Vec3 p = tip->GetObject().FindDescendant(name)->GetTransform().LocalPosition();
-    in().Tap(At(p.x, p.y));
+    rt().Service<eng::Input>().Tap(eng::Vec2(512 + p.x, 384 + p.y));
     Frames(3);
   }
+  std::size_t Popups() {
+    std::size_t n = 0;
+    for (const auto& r : eng::AudioSystem::Of(rt()).Recorder().Plays()) n += r.key == "Common:popup";
+    return n;
+  }
+
+  scene_testing::ProbeScene* scene = MakeScene(PageNumber::P002);
 };
 
 TEST_F(HeartTip, BelowThreeHeartsNothingShows) {
   EXPECT_EQ(ShowWith(1, 1), nullptr);
   EXPECT_EQ(ShowWith(0, 2), nullptr);
-  EXPECT_TRUE(SoundKeys().empty());
+  EXPECT_EQ(Popups(), 0u);
 }
 
 TEST_F(HeartTip, FromThreeHeartsTheTipShowsItsTextAndBackMapGoesHome) {
   HeartTipDialog* tip = ShowWith(2, 1);
   ASSERT_NE(tip, nullptr);
-  EXPECT_EQ(tip->GetObject().Parent(), &Root());
+  EXPECT_EQ(tip->GetObject().Parent(), ui_root);
   EXPECT_EQ(tip->Mode(), PopupBoxBase::PopupMode::ScaleOutbackWithAlpha);
+  EXPECT_EQ(tip->curGame.Get(), scene);
   auto* label = tip->GetObject().FindDescendant("Label01")->GetComponent<eng::UiLabel>();
   EXPECT_EQ(label->Text(), "Hey, you've got just enough hearts for a date!");
-  Advance(0.7f);
+  Settle();
   TapButton(tip, "BackMap");
-  EXPECT_EQ(calls.Joined(), "goto:Main/LoadingScene");
+  EXPECT_EQ(LoadingScene::sNextScene(), "Main");
   EXPECT_TRUE(tip->IsShowed());  // the scene change removes it
 }
 
@@ -52,9 +63,9 @@ TEST_F(HeartTip, CloseHidesAndDestroysAndBackMapWithoutASceneDoesNothing) {
   HeartTipDialog* tip = ShowWith(3, 0);
   ASSERT_NE(tip, nullptr);
   tip->curGame = nullptr;
-  Advance(0.7f);
+  Settle();
   TapButton(tip, "BackMap");
-  EXPECT_EQ(calls.Joined(), "");
+  EXPECT_NE(LoadingScene::sNextScene(), "Main");
   eng::Ref<eng::Object> object(&tip->GetObject());
   TapButton(tip, "Close");
   Advance(0.7f);
