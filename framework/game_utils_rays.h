@@ -1,0 +1,48 @@
+#pragma once
+// Ray casts from the current touch point and pointer lookups of GameUtils.
+//
+// Casts through the UI camera see the widget toolkit's boxes (which in this engine are not
+// physics colliders) and the physics colliders; every other cast sees the physics colliders
+// only, so a 3D ray never stops on an interface box it happens to cross. Physics colliders
+// are reached through the input's physics ray caster, which the physics world installs;
+// without one they are simply absent. The nearest hit wins.
+
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/object.h"
+#include "engine/input/physics_raycaster.h"
+#include "engine/math/ray.h"
+
+class GameUtilsRays {
+ public:
+  using RaycastHit = eng::PhysicsHit;  // the hit collider's object, the point, the distance
+  static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+
+  // True when the ray from the camera through the current touch point hits a collider whose
+  // object is named hitName; `hit` then holds the nearest hit (also when its name differs).
+  // The camera is the toolkit's main UI camera when is2D, else the main camera. A non-empty
+  // layerMask names the one layer seen, up to `distance`; an empty one casts without limit
+  // on the default layers. Outside touch delivery there is no touch point: false, logged.
+  static bool raycastHit(std::string_view hitName, bool is2D, RaycastHit& hit, std::string_view layerMask = "",
+                         float distance = 100);
+  // The same test, unlimited, for the main camera's ray through the current touch point.
+  static bool raycastHitViewport(std::string_view hitName, RaycastHit& hit);
+  // When the main camera's ray through the touch point hits anything, turns `node` over
+  // `time` seconds (a look-at tween) to face the hit point.
+  static void turnToTouchPos(eng::Object* node, float time = 0.1f);
+  // Of the canvas elements under the pointer (top-most first): the first one's object for an
+  // empty name, else the first whose object is named `name`; none when there is none.
+  static eng::Object* OnePointColliderObject(std::string_view name = "");
+
+  // The nearest collider the ray meets within max_distance on the layers of `mask`; the
+  // toolkit's boxes count when `toolkit_boxes`.
+  static std::optional<RaycastHit> CastNearest(const eng::Ray& ray, float max_distance, unsigned mask,
+                                               bool toolkit_boxes = false);
+
+ protected:
+  // CastNearest into `hit`; true when there is a hit and its object is named hitName.
+  static bool CastNamed(const eng::Ray& ray, float max_distance, unsigned mask, bool toolkit_boxes,
+                        std::string_view hitName, RaycastHit& hit);
+};
