@@ -2,15 +2,20 @@
 
 #include <cmath>
 
+#include "app/screen_points.h"
+#include "engine/canvas/text.h"
+#include "engine/input/input.h"
 #include "engine/math/float_text.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/label.h"
 
 namespace tiara {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kScriptFinger = 0;
 
 int FramesFor(double seconds) { return std::max(0, static_cast<int>(std::lround(seconds / kFrame))); }
 
@@ -85,6 +90,7 @@ bool ScenarioRunner::Exec(const ScriptCommand& c) {
   };
   if (c.name == "expect") return Expect(c);
   if (c.name == "restart") {
+    held_ = false;
     host_.Kill();
     host_.Launch();
     return true;
@@ -104,8 +110,10 @@ bool ScenarioRunner::Exec(const ScriptCommand& c) {
     return true;
   }
   if (c.name == "until-scene") {
-    if (RunUntil([&] { return SceneIs(a[0]); }, static_cast<float>(number(1, 30))))
+    if (RunUntil([&] { return SceneIs(a[0]); }, static_cast<float>(number(1, 30)))) {
+      Frames(1);  // the scene's first frame: starts and layout have run, as before any touch
       return true;
+    }
     return Fail(c, "the scene " + a[0] + " was not reached (the active scene is \"" +
                        (host_.Running() ? eng::Scenes::Of(host_.rt()).ActiveSceneName() : std::string("none")) + "\")");
   }
@@ -141,8 +149,74 @@ bool ScenarioRunner::Exec(const ScriptCommand& c) {
     out_("line " + std::to_string(c.line) + ": shot: this build cannot draw the screen yet; no picture written");
     return true;
   }
-  // tap, tap-at, press, release, drag, drag-at, key
-  return Fail(c, "touch and key input is not part of this build yet");
+  return Touch(c);
+}
+
+bool ScenarioRunner::PointOf(const ScriptCommand& c, const std::string& path, eng::Vec2& point) {
+  eng::Object* o = ResolvePath(path);
+  if (!o) return Fail(c, "no object at " + path);
+  if (!o->ActiveInHierarchy()) return Fail(c, path + " is not active");
+  auto p = ScreenPointOf(*o);
+  if (!p) return Fail(c, "no camera shows " + path);
+  point = *p;
+  return true;
+}
+
+bool ScenarioRunner::Touch(const ScriptCommand& c) {
+  const auto& a = c.args;
+  eng::Input& input = host_.rt().Service<eng::Input>();
+  auto at = [&](std::size_t i) { return eng::Vec2(static_cast<float>(*ParseNumber(a[i])), static_cast<float>(*ParseNumber(a[i + 1]))); };
+  if (c.name == "key") {
+    input.TapKey(a[0] == "back" ? eng::key::kBack : eng::key::kMenu);
+    Frames(2);
+    return true;
+  }
+  if (c.name == "release") {
+    if (!held_) return Fail(c, "no touch is held");
+    input.ReleaseTouch(kScriptFinger);
+    held_ = false;
+    Frames(1);
+    return true;
+  }
+  eng::Vec2 from, to;
+  if (c.name == "tap" || c.name == "press") {
+    if (!PointOf(c, a[0], from)) return false;
+  } else if (c.name == "tap-at") {
+    from = at(0);
+  } else if (c.name == "drag") {
+    if (!PointOf(c, a[0], from) || !PointOf(c, a[2], to)) return false;
+  } else if (c.name == "drag-at") {
+    from = at(0);
+    to = at(3);
+  } else {
+    return Fail(c, "unknown command");
+  }
+  if (held_) return Fail(c, "a touch is still held (release it first)");
+  if (c.name == "press") {
+    input.PressTouch(kScriptFinger, from);
+    held_ = true;
+    Frames(1);
+    return true;
+  }
+  if (c.name == "tap" || c.name == "tap-at") {
+    input.PressTouch(kScriptFinger, from);
+    Frames(1);
+    input.ReleaseTouch(kScriptFinger);
+    Frames(1);
+    return true;
+  }
+  // A drag: press, move in steps over its time, release.
+  const double seconds = a.size() > (c.name == "drag" ? 3u : 5u) ? *ParseNumber(a.back()) : 0.5;
+  const int steps = std::max(1, FramesFor(seconds));
+  input.PressTouch(kScriptFinger, from);
+  Frames(1);
+  for (int i = 1; i <= steps; ++i) {
+    input.MoveTouch(kScriptFinger, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+    Frames(1);
+  }
+  input.ReleaseTouch(kScriptFinger);
+  Frames(1);
+  return true;
 }
 
 void ScenarioRunner::ExpectResult(const ScriptCommand& c, bool ok, const std::string& message) {
@@ -225,8 +299,15 @@ bool ScenarioRunner::Expect(const ScriptCommand& c) {
     bool exists = path && std::filesystem::is_regular_file(*path);
     ExpectResult(c, exists == (what == "file"),
                  (what == "file" ? "expected the file " : "expected no file ") + a[1] + " in the data folder");
-  } else {
-    ExpectResult(c, false, "labels cannot be read in this build yet");
+  } else {  // label
+    eng::Object* o = ResolvePath(a[1]);
+    std::optional<std::string> text;
+    if (o)
+      if (auto* label = o->GetComponent<eng::UiLabel>()) text = label->Text();
+    if (o && !text)
+      if (auto* canvas_text = o->GetComponent<eng::Text>()) text = canvas_text->GetText();
+    std::string found = !o ? "no object" : text ? "\"" + *text + "\"" : std::string("no label");
+    ExpectResult(c, text && *text == a[2], "expected " + a[1] + " to show \"" + a[2] + "\", found " + found);
   }
   return true;
 }

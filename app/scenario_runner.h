@@ -27,6 +27,8 @@ class ScenarioRunner {
  private:
   bool Exec(const ScriptCommand& c);
   bool Expect(const ScriptCommand& c);
+  bool Touch(const ScriptCommand& c);
+  bool PointOf(const ScriptCommand& c, const std::string& path, eng::Vec2& point);
   void Frames(int n);
   bool RunUntil(const std::function<bool()>& done, float seconds);
   eng::Object* ResolvePath(const std::string& path) const;
@@ -41,6 +43,7 @@ class ScenarioRunner {
   std::size_t native_cursor_ = 0;  // trace index after the last matched `expect native`
   std::size_t sound_cursor_ = 0;
   int failures_ = 0;
+  bool held_ = false;  // `press` holds the script's finger until `release`
 };
 
 }  // namespace tiara
