@@ -7,6 +7,8 @@
 #include "engine/core/check.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/math/vector.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/collider.h"
@@ -35,7 +37,13 @@ std::optional<GameUtilsRays::RaycastHit> NearestToolkitBox(eng::Runtime& rt, con
     if (!Finite(origin) || !Finite(direction)) continue;  // a zero scale has no local space
     const std::optional<float> t = box->Intersect(origin, direction);
     if (!t || *t > max_distance || (best && *t >= best->distance)) continue;
-    best = GameUtilsRays::RaycastHit{&o, ray.GetPoint(*t), *t};
+    GameUtilsRays::RaycastHit hit;
+    hit.point = ray.GetPoint(*t);
+    hit.distance = *t;
+    hit.object = &o;
+    hit.normal = eng::Normalize(o.GetTransform().TransformDirection(eng::Vec3(0, 0, 1)));
+    if (eng::Dot(hit.normal, ray.direction) > 0) hit.normal = -hit.normal;
+    best = hit;
   }
   return best;
 }
@@ -62,9 +70,8 @@ std::optional<GameUtilsRays::RaycastHit> GameUtilsRays::CastNearest(const eng::R
   eng::Runtime& rt = FrameworkRuntime();
   std::optional<RaycastHit> best;
   if (toolkit_boxes) best = NearestToolkitBox(rt, ray, max_distance, mask);
-  if (eng::PhysicsRaycaster* physics = rt.Service<eng::Input>().GetPhysicsRaycaster())
-    if (auto hit = physics->Raycast(ray, max_distance, mask))
-      if (hit->object && (!best || hit->distance < best->distance)) best = hit;
+  if (auto hit = eng::PhysicsWorld::Of(rt).Raycast(ray, max_distance, mask))
+    if (!best || hit->distance < best->distance) best = hit;
   return best;
 }
 
@@ -74,7 +81,8 @@ bool GameUtilsRays::CastNamed(const eng::Ray& ray, float max_distance, unsigned 
   if (!found) return false;
   hit = *found;
   // The debug view's line to the hit point has no counterpart in the headless engine.
-  return hit.object && hit.object->GetName() == hitName;
+  const eng::Object* object = hit.object.Get();
+  return object && object->GetName() == hitName;
 }
 
 bool GameUtilsRays::raycastHit(std::string_view hitName, bool is2D, RaycastHit& hit, std::string_view layerMask,

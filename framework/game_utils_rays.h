@@ -2,22 +2,22 @@
 // Ray casts from the current touch point and pointer lookups of GameUtils.
 //
 // Casts through the UI camera see the widget toolkit's boxes (which in this engine are not
-// physics colliders) and the physics colliders; every other cast sees the physics colliders
-// only, so a 3D ray never stops on an interface box it happens to cross. Physics colliders
-// are reached through the input's physics ray caster, which the physics world installs;
-// without one they are simply absent. The nearest hit wins.
+// physics colliders) and the physics world's colliders; every other cast sees the physics
+// colliders only, so a 3D ray never stops on an interface box it happens to cross. The
+// nearest hit wins. A toolkit box is flat: its hit has no physics collider, and its normal
+// is the box's plane normal facing the ray.
 
 #include <limits>
 #include <optional>
 #include <string_view>
 
 #include "engine/core/object.h"
-#include "engine/input/physics_raycaster.h"
+#include "engine/physics/collider.h"
 #include "engine/math/ray.h"
 
 class GameUtilsRays {
  public:
-  using RaycastHit = eng::PhysicsHit;  // the hit collider's object, the point, the distance
+  using RaycastHit = eng::RaycastHit;
   static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
   // True when the ray from the camera through the current touch point hits a collider whose

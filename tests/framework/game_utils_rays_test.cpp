@@ -8,7 +8,7 @@
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/rect_transform.h"
-#include "engine/input/physics_raycaster.h"
+#include "engine/physics/primitive_colliders.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/render/camera.h"
@@ -20,29 +20,9 @@ namespace {
 using eng::Vec2;
 using eng::Vec3;
 
-// Stands for the physics world: one collider object that every ray meets at `distance`.
-class FakePhysics : public eng::PhysicsRaycaster {
- public:
-  std::optional<eng::PhysicsHit> Raycast(const eng::Ray& ray, float max_distance, unsigned layer_mask) override {
-    ++casts;
-    last_ray = ray;
-    last_max = max_distance;
-    last_mask = layer_mask;
-    if (!object || distance > max_distance) return std::nullopt;
-    return eng::PhysicsHit{object, ray.GetPoint(distance), distance};
-  }
-  eng::Object* object = nullptr;
-  float distance = 5;
-  int casts = 0;
-  eng::Ray last_ray;
-  float last_max = 0;
-  unsigned last_mask = 0;
-};
-
 class Rays : public eng::UiTest {
  protected:
   Rays() {
-    in().SetPhysicsRaycaster(&physics);
     // The bar's slots; the finger presses one of them and the test runs inside that press.
     slot = Touchable("Slot", 0, 0, 200, 200, 1);
     Touchable("Cover", 300, 0, 200, 200, 2);
@@ -67,8 +47,14 @@ class Rays : public eng::UiTest {
     o->GetTransform().SetPosition(Vec3(100, 0, -10));
     return o->AddComponent<eng::Camera>();
   }
+  // A physics box of size `size` centred at `at`.
+  eng::Object* Box(const std::string& name, Vec3 at, Vec3 size = Vec3(1)) {
+    eng::Object* o = rt().CreateObject(name);
+    o->GetTransform().SetPosition(at);
+    o->AddComponent<eng::BoxCollider>()->SetSize(size);
+    return o;
+  }
 
-  FakePhysics physics;
   eng::UiWidget* slot = nullptr;
   std::function<void()> during_press;
   GameUtils::RaycastHit hit;
@@ -82,7 +68,7 @@ TEST_F(Rays, TheUiCameraRayFindsTheToolkitBoxUnderTheTouch) {
   });
   EXPECT_TRUE(named);
   EXPECT_FALSE(other) << "a hit on another object is no hit";
-  ASSERT_NE(hit.object, nullptr);
+  ASSERT_TRUE(hit.object);
   EXPECT_EQ(hit.object->GetName(), "Slot") << "the record holds the nearest hit even when the name differs";
   const Vec3 local = root_object().GetTransform().InverseTransformPoint(hit.point);
   EXPECT_NEAR(local.x, 20, 0.01f);
@@ -102,7 +88,6 @@ TEST_F(Rays, ANamedLayerLimitsTheCastAndAnEmptyOneDoesNot) {
     PressAt(0, 0, [&] { result = GameUtils::raycastHit("Slot", true, hit, c.layer, c.distance); });
     EXPECT_EQ(result, c.hits) << "layer \"" << c.layer << "\" distance " << c.distance;
   }
-  EXPECT_EQ(physics.last_mask, 1u << eng::LayerTable::kWater);
   bool unknown = true;
   PressAt(0, 0, [&] { unknown = GameUtils::raycastHit("Slot", true, hit, "NoSuchLayer"); });
   EXPECT_FALSE(unknown);
@@ -116,25 +101,27 @@ TEST_F(Rays, ThereIsNoTouchPointOutsideTouchDelivery) {
 
 TEST_F(Rays, MainCameraCastsGoToThePhysicsWorldAndTheNearestHitWins) {
   MainCamera();
-  eng::Object* cube = rt().CreateObject("Cube");
-  physics.object = cube;
+  Box("Cube", Vec3(100, 0, 0));
+  Box("Hidden", Vec3(100, 0, -2))->SetLayer(eng::LayerTable::kIgnoreRaycast);
   bool named = false, viewport = false;
   PressAt(0, 0, [&] {
     named = GameUtils::raycastHit("Cube", false, hit);
     viewport = GameUtils::raycastHitViewport("Cube", hit);
   });
-  EXPECT_TRUE(named);
+  EXPECT_TRUE(named) << "through the screen centre, past the layer that casts ignore";
   EXPECT_TRUE(viewport) << "the touch's pixels are turned into a viewport point";
-  EXPECT_EQ(physics.last_mask, eng::LayerTable::kDefaultRaycastMask);
-  EXPECT_TRUE(std::isinf(physics.last_max));
-  EXPECT_TRUE(eng::ApproxEqual(physics.last_ray.direction, Vec3(0, 0, 1), 1e-4f)) << "through the screen centre";
-  EXPECT_NEAR(hit.point.x, 100, 1e-3f);
+  EXPECT_TRUE(eng::ApproxEqual(hit.point, Vec3(100, 0, -0.5f), 1e-3f));
+  EXPECT_TRUE(eng::ApproxEqual(hit.normal, Vec3(0, 0, -1), 1e-4f));
 
-  // Through the UI camera the physics hit counts too, when it is the nearer one.
-  physics.distance = 2;
-  bool through_ui = false;
-  PressAt(0, 0, [&] { through_ui = GameUtils::raycastHit("Cube", true, hit); });
-  EXPECT_TRUE(through_ui);
+  // Through the UI camera a physics collider in front of the slot is the nearer hit.
+  Box("Shield", Vec3(0, 0, -0.01f), Vec3(1, 1, 0));
+  bool shield = false, slot_hit = true;
+  PressAt(0, 0, [&] {
+    slot_hit = GameUtils::raycastHit("Slot", true, hit);
+    shield = hit.object && hit.object->GetName() == "Shield";
+  });
+  EXPECT_FALSE(slot_hit);
+  EXPECT_TRUE(shield);
 }
 
 TEST_F(Rays, AnObjectsOwnAxesGiveTheDirectionOfTheInstanceCast) {
@@ -142,24 +129,24 @@ TEST_F(Rays, AnObjectsOwnAxesGiveTheDirectionOfTheInstanceCast) {
   eng::Object* eye = rt().CreateObject("eye");
   eye->GetTransform().SetPosition(Vec3(1, 2, 3));
   eye->GetTransform().SetEulerAngles(Vec3(0, 90, 0));  // its forward is world +x
-  physics.object = rt().CreateObject("Wall");
+  Box("Wall", Vec3(6.5f, 2, 3));
   EXPECT_TRUE(utils->raycastHit(eye, "Wall", hit, Vec3(0, 0, 1)));
-  EXPECT_TRUE(eng::ApproxEqual(physics.last_ray.direction, Vec3(1, 0, 0), 1e-5f));
   EXPECT_TRUE(eng::ApproxEqual(hit.point, Vec3(6, 2, 3), 1e-4f));
   EXPECT_FALSE(utils->raycastHit(eye, "Floor", hit, Vec3(0, 0, 1)));
+  EXPECT_FALSE(utils->raycastHit(eye, "Wall", hit, Vec3(0, 1, 0))) << "upwards misses it";
 }
 
 TEST_F(Rays, TurningToTheTouchLooksAtTheHitPointOverTheGivenTime) {
   MainCamera();
-  physics.object = rt().CreateObject("Floor");
+  eng::Object* floor = Box("Floor", Vec3(100, 0, -5));
   eng::Object* princess = rt().CreateObject("princess");
   princess->GetTransform().SetPosition(Vec3(100, 0, 10));
   PressAt(0, 0, [&] { GameUtils::turnToTouchPos(princess, 0.1f); });
   Advance(0.2f);
-  // The hit point (100, 0, -5) lies straight behind her.
+  // The hit point (100, 0, -5.5) lies straight behind her.
   EXPECT_TRUE(eng::ApproxEqual(princess->GetTransform().TransformDirection(Vec3(0, 0, 1)), Vec3(0, 0, -1), 1e-3f));
 
-  physics.object = nullptr;  // nothing under the finger: she stays as she is
+  floor->SetActive(false);  // nothing under the finger: she stays as she is
   const eng::Quat before = princess->GetTransform().Rotation();
   PressAt(0, 0, [&] { GameUtils::turnToTouchPos(princess); });
   Advance(0.2f);

@@ -1,13 +1,10 @@
 // PNG files of the persistent data folder, as GameUtils' texture helpers store them.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "engine/platform/files.h"
 #include "engine/render/image_codec.h"
 #include "engine/testing/engine_test.h"
-#include "engine/testing/temp_folder.h"
 #include "framework/persistent_files.h"
+#include "tests/framework/data_folder_fixture.h"
 
 namespace {
 
@@ -18,17 +15,9 @@ eng::Image Picture(int w, int h) {
   return image;
 }
 
-class PngFiles : public eng::testing::EngineTest {
+class PngFiles : public framework_test::DataFolderTest {
  protected:
-  PngFiles() {
-    eng::Folders roots;
-    roots.data = data.Path();
-    files = &rt().GetServices().Install(std::make_unique<eng::Files>(roots));
-  }
   std::string Path(const char* name) { return *persistent_files::PathOf(name, ".png", "test"); }
-
-  eng::testing::TempFolder data;
-  eng::Files* files = nullptr;
 };
 
 TEST_F(PngFiles, APhotoSlotIsReplacedAndReadBackAtItsSavedSize) {

@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <optional>
 
-#include "engine/platform/files.h"
 #include "engine/testing/engine_test.h"
-#include "engine/testing/temp_folder.h"
 #include "framework/game_utils.h"
+#include "tests/framework/data_folder_fixture.h"
 
 namespace {
 
@@ -195,17 +192,9 @@ TEST(XmlRecords, DocumentsThatDoNotFitNameTheSourceAndTheElement) {
   }
 }
 
-class RecordFiles : public eng::testing::EngineTest {
+class RecordFiles : public framework_test::DataFolderTest {
  protected:
-  RecordFiles() {
-    eng::Folders roots;
-    roots.data = data.Path();
-    files = &rt().GetServices().Install(std::make_unique<eng::Files>(roots));
-  }
   std::string Read(const std::string& name) { return files->ReadText(data / name).value_or("(no file)"); }
-
-  eng::testing::TempFolder data;
-  eng::Files* files = nullptr;
 };
 
 TEST_F(RecordFiles, RecordsGoToThePersistentFolderAndComeBack) {

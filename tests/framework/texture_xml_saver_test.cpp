@@ -2,14 +2,10 @@
 // expected cipher texts were made with the openssl command line tool and the built-in key.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "engine/platform/files.h"
-#include "engine/testing/engine_test.h"
-#include "engine/testing/temp_folder.h"
 #include "framework/resource_texts.h"
 #include "framework/setting_asset.h"
 #include "framework/xml_saver.h"
+#include "tests/framework/data_folder_fixture.h"
 
 namespace {
 
@@ -19,16 +15,11 @@ struct Note {
   static auto XmlMembers() { return std::make_tuple(XmlMember("text", &Note::text)); }
 };
 
-class XmlSaverTest : public eng::testing::EngineTest {
+class XmlSaverTest : public framework_test::DataFolderTest {
  protected:
   XmlSaverTest() {
-    eng::Folders roots;
-    roots.data = data.Path();
-    files = &rt().GetServices().Install(std::make_unique<eng::Files>(roots));
     rt().Service<FrameworkResourceTexts>().settings_asset = [this](std::string_view) { return settings; };
   }
-  eng::testing::TempFolder data;
-  eng::Files* files = nullptr;
   std::optional<std::string> settings = R"({"Language": "English"})";
 };
 
