@@ -141,3 +141,10 @@ eng::Object* GameUtilsRays::OnePointColliderObject(std::string_view name) {
   }
   return nullptr;
 }
+
+eng::Object* GameUtilsRays::FindGuiGameObject(std::string_view name) {
+  // The active "UI Root" and the children-first search below it, as the scene utilities
+  // define them.
+  const eng::Object* root = FrameworkRuntime().Find("UI Root");
+  return root ? root->FindDescendant(name) : nullptr;
+}

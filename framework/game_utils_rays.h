@@ -1,5 +1,5 @@
 #pragma once
-// Ray casts from the current touch point and pointer lookups of GameUtils.
+// Ray casts from the current touch point, pointer lookups and interface lookups of GameUtils.
 //
 // Casts through the UI camera see the widget toolkit's boxes (which in this engine are not
 // physics colliders) and the physics world's colliders; every other cast sees the physics
@@ -35,6 +35,17 @@ class GameUtilsRays {
   // Of the canvas elements under the pointer (top-most first): the first one's object for an
   // empty name, else the first whose object is named `name`; none when there is none.
   static eng::Object* OnePointColliderObject(std::string_view name = "");
+
+  // The first object named `name` below the active "UI Root" (inactive ones included):
+  // direct children first, then each child's subtree in child order by the same rule. None
+  // when there is no such object or no UI root.
+  static eng::Object* FindGuiGameObject(std::string_view name);
+  // Its component T; none when there is no such object or it has no T.
+  template <class T>
+  static T* FindGuiComponent(std::string_view name) {
+    eng::Object* found = FindGuiGameObject(name);
+    return found ? found->GetComponent<T>() : nullptr;
+  }
 
   // The nearest collider the ray meets within max_distance on the layers of `mask`; the
   // toolkit's boxes count when `toolkit_boxes`.

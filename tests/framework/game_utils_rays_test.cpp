@@ -184,4 +184,22 @@ TEST_F(Rays, ThePointerPicksCanvasElementsTopMostFirst) {
   EXPECT_EQ(GameUtils::OnePointColliderObject(), nullptr);
 }
 
+TEST_F(Rays, InterfaceObjectsAreFoundUnderTheUiRootChildrenFirst) {
+  // A deeper namesake is found until a direct child of the root bears the name.
+  eng::Object* popup = eng::AddChild(rt(), &root_object(), "Popup");
+  eng::Object* deep = eng::AddChild(rt(), eng::AddChild(rt(), popup, "Frame"), "NextButton");
+  eng::Object* hidden = eng::AddChild(rt(), popup, "PauseButton");
+  hidden->SetActive(false);
+  EXPECT_EQ(GameUtils::FindGuiGameObject("NextButton"), deep);
+  eng::Object* direct = eng::AddChild(rt(), &root_object(), "NextButton");
+  EXPECT_EQ(GameUtils::FindGuiGameObject("NextButton"), direct);
+  EXPECT_EQ(GameUtils::FindGuiGameObject("PauseButton"), hidden) << "inactive objects count";
+  EXPECT_EQ(GameUtils::FindGuiComponent<eng::UiWidget>("Slot"), slot);
+  EXPECT_EQ(GameUtils::FindGuiComponent<eng::UiPanel>("Slot"), nullptr);
+  EXPECT_EQ(GameUtils::FindGuiGameObject("Missing"), nullptr);
+  rt().CreateObject("Slot");  // outside the UI root
+  root_object().SetActive(false);
+  EXPECT_EQ(GameUtils::FindGuiGameObject("Slot"), nullptr) << "no active UI root";
+}
+
 }  // namespace
