@@ -1,20 +1,40 @@
 #pragma once
-// XML records in the app's persistent data folder (GameUtils). A record is any type that
-// describes itself for xml_record.h; the file is the persistent data folder + "/" + filePath
-// + ".xml". Saves are atomic: a failed save leaves the earlier record as it was. Faults of
-// the file system or of the document are not caught: they reach the caller as exceptions
+// PNG files and XML records of GameUtils, by full path or by a bare name in the app's
+// persistent data folder (the folder + "/" + name + ".png" or ".xml"). Writes are atomic: a
+// failed write leaves the earlier file as it was.
+//
+// PNG: a missing file is no error (none, false); a file that does not decode gives no
+// texture, with an error naming it; failed writes are false, logged.
+// XML: a record is any type that describes itself for xml_record.h. Faults of the file
+// system or of the document are not caught: they reach the caller as exceptions
 // (persistent_files::FileError, XmlRecordError) naming the file.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/canvas/sprite.h"
 #include "engine/core/log.h"
+#include "engine/render/texture.h"
 #include "framework/persistent_files.h"
 #include "framework/xml_record.h"
 
 class GameUtilsFiles {
  public:
+  // False, writing nothing, when the texture is none; otherwise replaces the file with the
+  // texture as PNG and returns true (false, logged, when it cannot be encoded or written).
+  static bool SaveTexture(const eng::Texture2D* texture, const std::string& toFileNameFullPath);
+  // A new texture (in the runtime's store, the caller's to destroy) holding the file's
+  // picture at its own size; none when the file does not exist or does not decode.
+  static eng::Texture2D* GetTexture(const std::string& toFileNameFullPath);
+  // False when the file does not exist; otherwise deletes it and returns true.
+  static bool RemoveTexture(const std::string& toFileNameFullPath);
+  static bool SaveTextureToPersistent(const eng::Texture2D* texture, std::string_view name);
+  static eng::Texture2D* GetTextureFrom(std::string_view name);
+  static bool RemoveTextureToPersistent(std::string_view name);
+  // A sprite over the whole of GetTextureFrom(name), pivot at its centre; none without one.
+  static eng::Sprite* GetSprite(std::string_view name);
+
   // Logs the full path (info), then, for a record, replaces the file with its XML; nothing is
   // written for none.
   template <XmlRecord R>

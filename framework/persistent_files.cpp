@@ -22,12 +22,9 @@ std::optional<std::string> PathOf(std::string_view name, std::string_view extens
   return files->Roots().data.string() + "/" + std::string(name) + std::string(extension);
 }
 
-bool WritePng(const eng::Image& image, const std::string& path) {
-  std::string error;
-  const std::optional<std::vector<std::uint8_t>> png = eng::EncodePng(image, &error);
-  if (!eng::Check(png.has_value(), "GameUtils: no PNG for " + path + ": " + error)) return false;
+bool WriteBytes(std::span<const std::uint8_t> bytes, const std::string& path) {
   eng::Files* files = FrameworkFiles("GameUtils.SaveTexture");
-  return files && files->WriteBytes(path, *png);
+  return files && files->WriteBytes(path, bytes);
 }
 
 std::optional<eng::Image> ReadPng(const std::string& path) {

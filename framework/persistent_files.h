@@ -3,7 +3,9 @@
 // every write is atomic and reported to its change hook). Paths are full paths; PathOf
 // builds those of the persistent data folder.
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,9 +24,9 @@ class FileError : public std::runtime_error {
 // when the run has no file service.
 std::optional<std::string> PathOf(std::string_view name, std::string_view extension, std::string_view caller);
 
-// Encodes the image as PNG and replaces the file with it; false (logged) when encoding or
-// writing fails, the earlier file then unchanged.
-bool WritePng(const eng::Image& image, const std::string& path);
+// Replaces the file with the bytes; false (logged) when writing fails, the earlier file then
+// unchanged.
+bool WriteBytes(std::span<const std::uint8_t> bytes, const std::string& path);
 // None without a log when the file does not exist; none, with an error naming the file,
 // when it cannot be read or does not decode.
 std::optional<eng::Image> ReadPng(const std::string& path);

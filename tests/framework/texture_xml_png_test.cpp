@@ -3,6 +3,7 @@
 
 #include "engine/render/image_codec.h"
 #include "engine/testing/engine_test.h"
+#include "framework/game_utils.h"
 #include "framework/persistent_files.h"
 #include "tests/framework/data_folder_fixture.h"
 
@@ -23,8 +24,8 @@ class PngFiles : public framework_test::DataFolderTest {
 TEST_F(PngFiles, APhotoSlotIsReplacedAndReadBackAtItsSavedSize) {
   const std::string path = Path("SavedPhoto3");
   EXPECT_EQ(path, data.Path().string() + "/SavedPhoto3.png");
-  ASSERT_TRUE(persistent_files::WritePng(Picture(2, 2), path));
-  ASSERT_TRUE(persistent_files::WritePng(Picture(5, 3), path));
+  ASSERT_TRUE(persistent_files::WriteBytes(*eng::EncodePng(Picture(2, 2)), path));
+  ASSERT_TRUE(persistent_files::WriteBytes(*eng::EncodePng(Picture(5, 3)), path));
   const std::optional<eng::Image> back = persistent_files::ReadPng(path);
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(*back, Picture(5, 3));
@@ -51,11 +52,59 @@ TEST_F(PngFiles, MissingFilesAreNoErrorButUndecodableOnesAre) {
   EXPECT_FALSE(files->Exists(broken));
 }
 
-TEST_F(PngFiles, AnEmptyPictureIsNotWrittenAndTheEarlierFileStays) {
-  const std::string path = Path("SavedPhoto0");
-  ASSERT_TRUE(persistent_files::WritePng(Picture(3, 3), path));
-  EXPECT_FALSE(persistent_files::WritePng(eng::Image(), path));
-  EXPECT_EQ(*persistent_files::ReadPng(path), Picture(3, 3));
+eng::Texture2D* TextureOf(eng::Runtime& rt, const eng::Image& image) {
+  eng::Texture2D* t = eng::Texture2D::Create(rt, image.Width(), image.Height());
+  t->MutableImage() = image;
+  return t;
+}
+
+TEST_F(PngFiles, TexturesSavedUnderANameComeBackAtTheirSavedSize) {
+  ASSERT_TRUE(GameUtils::SaveTextureToPersistent(TextureOf(rt(), Picture(2, 2)), "SavedPhoto3"));
+  ASSERT_TRUE(GameUtils::SaveTextureToPersistent(TextureOf(rt(), Picture(6, 4)), "SavedPhoto3"));
+  EXPECT_TRUE(files->Exists(data / "SavedPhoto3.png"));
+  eng::Texture2D* back = GameUtils::GetTextureFrom("SavedPhoto3");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Width(), 6);
+  EXPECT_EQ(back->Height(), 4);
+  EXPECT_EQ(back->GetImage(), Picture(6, 4));
+  EXPECT_TRUE(back->IsReadable());
+
+  eng::Sprite* sprite = GameUtils::GetSprite("SavedPhoto3");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->rect.width, 6);
+  EXPECT_EQ(sprite->rect.height, 4);
+  EXPECT_EQ(sprite->rect.x, 0);
+  EXPECT_EQ(sprite->pivot, eng::Vec2(0.5f, 0.5f));
+  EXPECT_EQ(sprite->texture.width, 6);
+  ASSERT_NE(sprite->texture.asset.Get(), nullptr);
+  EXPECT_EQ(static_cast<eng::Texture2D*>(sprite->texture.asset.Get())->GetImage(), Picture(6, 4));
+
+  // Full paths work the same way.
+  const std::string path = (data / "copy.png").string();
+  EXPECT_TRUE(GameUtils::SaveTexture(back, path));
+  EXPECT_EQ(GameUtils::GetTexture(path)->GetImage(), Picture(6, 4));
+  EXPECT_TRUE(GameUtils::RemoveTexture(path));
+  EXPECT_EQ(GameUtils::GetTexture(path), nullptr);
+}
+
+TEST_F(PngFiles, NothingIsSavedWithoutAReadableTextureAndNothingMadeOfAMissingOrBrokenFile) {
+  ASSERT_TRUE(GameUtils::SaveTextureToPersistent(TextureOf(rt(), Picture(3, 3)), "Eyeshadow"));
+  EXPECT_FALSE(GameUtils::SaveTextureToPersistent(nullptr, "Eyeshadow"));
+  EXPECT_TRUE(log().Records().empty()) << "no texture is no error";
+  eng::Texture2D* locked = TextureOf(rt(), Picture(1, 1));
+  locked->Apply(false, true);
+  EXPECT_FALSE(GameUtils::SaveTextureToPersistent(locked, "Eyeshadow"));
+  EXPECT_EQ(GameUtils::GetTextureFrom("Eyeshadow")->GetImage(), Picture(3, 3)) << "the earlier file stays";
+
+  EXPECT_EQ(GameUtils::GetTextureFrom("Fingernail4"), nullptr);
+  EXPECT_EQ(GameUtils::GetSprite("Fingernail4"), nullptr);
+  EXPECT_FALSE(GameUtils::RemoveTextureToPersistent("Fingernail4"));
+  files->WriteText(data / "Fingernail2.png", "not a picture");
+  log().Clear();
+  EXPECT_EQ(GameUtils::GetTextureFrom("Fingernail2"), nullptr) << "no texture of whatever the loader left";
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "Fingernail2.png"));
+  EXPECT_TRUE(GameUtils::RemoveTextureToPersistent("Fingernail2"));
+  EXPECT_FALSE(files->Exists(data / "Fingernail2.png"));
 }
 
 TEST(PngFilesWithoutFileService, PathsAreNoneAndLogged) {
