@@ -1,5 +1,8 @@
 #include "app/game_host.h"
 
+#include <chrono>
+#include <cmath>
+
 #include "app/register_types.h"
 #include "engine/audio/audio_system.h"
 #include "engine/math/float_text.h"
@@ -11,6 +14,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/wiring/engine_modules.h"
 #include "framework/framework_setup.h"
+#include "framework/game_progress_data.h"
 
 namespace tiara {
 namespace {
@@ -105,8 +109,11 @@ void GameHost::WireTrace() {
 
 void GameHost::Launch() {
   if (runtime_) Kill();
+  // A launch is a new process: the game's in-memory counters start again.
+  GameProgressData::ResetProcessState();
   runtime_ = std::make_unique<eng::Runtime>();
   runtime_->GetLog().SetEcho(false);
+  SimulateWallClock();
   InstallServices();
   WireTrace();
   if (options_.setup) options_.setup(*runtime_);
@@ -115,6 +122,16 @@ void GameHost::Launch() {
     runtime_->GetLog().Write(eng::LogLevel::Error, "the content has no scene to start with");
   else
     eng::Scenes::Of(*runtime_).LoadScene(first);
+}
+
+void GameHost::SimulateWallClock() {
+  // The phone's clock moves with the simulated time, in whole milliseconds as a clock reads,
+  // so "90 seconds later" in a script is 90 seconds for the game too.
+  eng::Clock& clock = runtime_->GetClock();
+  const auto start = std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+  clock.SetWallClock([start, &clock] {
+    return start + std::chrono::milliseconds(std::llround(clock.RealTimeExact() * 1000.0));
+  });
 }
 
 void GameHost::Kill() {
@@ -126,8 +143,15 @@ void GameHost::Kill() {
 
 void GameHost::Quit() {
   if (!runtime_) return;
-  runtime_->Shutdown();
+  // Objects go first, with their hooks (which may still write preferences); then what is
+  // pending is saved, before the shutdown takes the store away with the other services.
+  for (int round = 0; round < 8 && !runtime_->Roots().empty(); ++round) {
+    std::vector<eng::Ref<eng::Object>> roots(runtime_->Roots().begin(), runtime_->Roots().end());
+    for (const auto& root : roots)
+      if (eng::Object* o = root.Get()) runtime_->DestroyImmediate(o);
+  }
   if (auto* prefs = runtime_->GetServices().Find<eng::Preferences>()) prefs->Save();
+  runtime_->Shutdown();
   native_ = nullptr;
   runtime_.reset();
 }

@@ -51,6 +51,7 @@ class GameHost {
 
  private:
   void InstallServices();
+  void SimulateWallClock();
   void WireTrace();
   void Record(const std::string& kind, nlohmann::json fields);
 

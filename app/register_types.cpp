@@ -12,6 +12,8 @@
 #include "framework/schedule.h"
 #include "framework/scheduler.h"
 #include "framework/scheduler_action.h"
+#include "scenes/date/date_scenes.h"
+#include "scenes/makeover/makeover_scenes.h"
 
 namespace tiara {
 
@@ -29,6 +31,8 @@ void RegisterAllTypes(eng::TypeRegistry& types) {
   types.Add<SchedulerAction>();
   types.Add<Scheduler>();
   types.Add<TimeManager>();
+  RegisterMakeoverSceneTypes(types);
+  RegisterDateSceneTypes(types);
 }
 
 }  // namespace tiara

@@ -11,6 +11,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/label.h"
+#include "framework/loading_scene.h"
 
 namespace tiara {
 namespace {
@@ -67,8 +68,10 @@ bool ScenarioRunner::RunUntil(const std::function<bool()>& done, float seconds) 
 
 bool ScenarioRunner::SceneIs(const std::string& name) const {
   auto& scenes = eng::Scenes::Of(const_cast<GameHost&>(host_).rt());
-  // A scene change through the loading scene is under way while that scene is loaded.
-  return scenes.ActiveSceneName() == name && !scenes.Busy() && !scenes.FindLoaded("LoadingScene");
+  // A scene change through the loading scene is under way while that scene is loaded and
+  // until its cover is lifted.
+  return scenes.ActiveSceneName() == name && !scenes.Busy() && !scenes.FindLoaded("LoadingScene") &&
+         !LoadingScene::IsLoading();
 }
 
 eng::Object* ScenarioRunner::ResolvePath(const std::string& path) const {

@@ -60,4 +60,7 @@ class Common : public CommonAds {
   // The key of the sound that goes with a particle effect: "Particles:" and the last
   // segment of its resource path ("Particles/p003/finger" gives "Particles:finger").
   static std::string ParticlesSoundKey(std::string_view particlePath);
+
+  // Forwards to the current scene base (false raises its touch blocker); nothing without one.
+  static void SetSceneTouchEnable(bool enable);
 };

@@ -10,6 +10,8 @@
 #include "framework/native_services.h"
 #include "framework/scene_object_utils.h"
 #include "framework/text_utils.h"
+#include "framework/yx_utils_scene_fade.h"
+#include "framework/yx_utils_startup.h"
 #include "services/yx_utils_ads.h"
 
 class YxUtils : public YxUtilsActionCodes,
@@ -19,7 +21,9 @@ class YxUtils : public YxUtilsActionCodes,
                 public YxUtilsFiles,
                 public YxUtilsGeometry,
                 public YxUtilsSceneObjects,
-                public YxUtilsAds {
+                public YxUtilsAds,
+                public YxUtilsStartup,
+                public YxUtilsSceneFade {
  public:
   YxUtils() = delete;
 };

@@ -117,6 +117,16 @@ int TweenManager::KillAll(bool complete) {
   });
 }
 
+int TweenManager::KillWhere(const std::function<bool(const Tween&)>& pred, bool complete) {
+  int count = 0;
+  ForEachMatch(nullptr, TweenMatch::IdOrTarget, [&](Tween& t) {
+    if (!pred(t)) return;
+    ++count;
+    Guard(t, complete ? "completing" : "a kill", [&] { t.KillNow(complete); });
+  });
+  return count;
+}
+
 void TweenManager::KillOne(Tween& t, bool complete) {
   ++busy_;
   Guard(t, complete ? "completing" : "a kill", [&] { t.KillNow(complete); });

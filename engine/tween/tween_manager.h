@@ -123,6 +123,8 @@ class TweenManager final : public FrameSystem {
   int Kill(const TweenId& key, TweenMatch match = TweenMatch::IdOrTarget, bool complete = false);
   int Complete(const TweenId& key, TweenMatch match = TweenMatch::IdOrTarget) { return Kill(key, match, true); }
   int KillAll(bool complete = false);
+  // Kills every outermost tween for which `pred` holds (sequences included).
+  int KillWhere(const std::function<bool(const Tween&)>& pred, bool complete = false);
   int Pause(const TweenId& key, TweenMatch match = TweenMatch::IdOrTarget);
   int Play(const TweenId& key, TweenMatch match = TweenMatch::IdOrTarget);
   int PauseAll();

@@ -3,6 +3,8 @@
 
 #include "engine/render/image_codec.h"
 #include "engine/testing/engine_test.h"
+#include "framework/framework_links.h"
+#include "framework/framework_setup.h"
 #include "framework/game_utils.h"
 #include "framework/persistent_files.h"
 #include "tests/framework/data_folder_fixture.h"
@@ -105,6 +107,18 @@ TEST_F(PngFiles, NothingIsSavedWithoutAReadableTextureAndNothingMadeOfAMissingOr
   EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "Fingernail2.png"));
   EXPECT_TRUE(GameUtils::RemoveTextureToPersistent("Fingernail2"));
   EXPECT_FALSE(files->Exists(data / "Fingernail2.png"));
+}
+
+TEST_F(PngFiles, ThePlayScenesPhotoWriterIsTheTexturePngWriter) {
+  InstallFramework(rt());
+  auto& save = FrameworkLinks::Of().saveTextureToPersistent;
+  ASSERT_TRUE(save);
+  EXPECT_TRUE(save(CapturedTexture(TextureOf(rt(), Picture(4, 4))), "SavedPhoto5"));
+  EXPECT_EQ(GameUtils::GetTextureFrom("SavedPhoto5")->GetImage(), Picture(4, 4));
+  EXPECT_FALSE(save(CapturedTexture(), "SavedPhoto6")) << "no capture, no file";
+  EXPECT_FALSE(save(CapturedTexture(rt().CreateObject("not a picture")), "SavedPhoto6"));
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "is not a 2D texture; SavedPhoto6.png is not written"));
+  EXPECT_FALSE(files->Exists(data / "SavedPhoto6.png"));
 }
 
 TEST(PngFilesWithoutFileService, PathsAreNoneAndLogged) {

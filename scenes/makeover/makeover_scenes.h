@@ -1,0 +1,55 @@
+#pragma once
+// The home, title and makeover scene classes as far as the scene bases need them: the page
+// (which picks the music and the entry voice) and, on the makeover pages, the next button.
+// Each gives way to its full class as the scene is built.
+
+#include "framework/p_mini_game.h"
+
+// A makeover page: binds its next button at start.
+template <PageNumber kPage>
+class MakeoverPage : public PMiniGame {
+ public:
+  PageNumber GetPageNum() override { return kPage; }
+  void SuperStart() override {
+    PMiniGame::SuperStart();
+    AutoInitRightTopButton();
+  }
+};
+
+class P001Scene : public MakeoverPage<PageNumber::P001> {
+  ENG_COMPONENT(P001Scene, PMiniGame)
+};
+
+class P002Scene : public MakeoverPage<PageNumber::P002> {
+  ENG_COMPONENT(P002Scene, PMiniGame)
+};
+
+class P003Scene : public MakeoverPage<PageNumber::P003> {
+  ENG_COMPONENT(P003Scene, PMiniGame)
+};
+
+class P005Scene : public MakeoverPage<PageNumber::P005> {
+  ENG_COMPONENT(P005Scene, PMiniGame)
+};
+
+// The last page of the cycle leads back to the first (or home, with the hearts).
+class P004Scene : public MakeoverPage<PageNumber::P004> {
+  ENG_COMPONENT(P004Scene, PMiniGame)
+ public:
+  void OnClickNextBtn() override;
+};
+
+class MainScene : public PMiniGame {
+  ENG_COMPONENT(MainScene, PMiniGame)
+ public:
+  PageNumber GetPageNum() override { return PageNumber::Main; }
+};
+
+// The title movie scene derives from the scene base itself: no menu, no music of the base.
+class TitleCgScene : public PBase {
+  ENG_COMPONENT(TitleCgScene, PBase)
+ public:
+  PageNumber GetPageNum() override { return PageNumber::TitleCg; }
+};
+
+void RegisterMakeoverSceneTypes(eng::TypeRegistry& types);

@@ -1,0 +1,152 @@
+// Scene changes through the loading scene: the order and timing of a transition, the
+// interstitial rules, dropped requests, failures, time scale 0 and the tweens that a leaving
+// scene base kills.
+#include <gtest/gtest.h>
+
+#include "engine/tween/tween_manager.h"
+#include "framework/common.h"
+#include "framework/game_progress_data.h"
+#include "tests/app/game_fixture.h"
+
+namespace {
+
+using game_testing::GameTest;
+
+class SceneChangeTest : public GameTest {
+ protected:
+  void SetUp() override { StartToMain(); }
+  // Goes to `scene` from the current one; the native codes sent on the way.
+  std::vector<int> Change(const std::string& scene) {
+    const std::size_t mark = Mark();
+    Goto(scene);
+    EXPECT_TRUE(ReachScene(scene)) << scene;
+    return NativeCodes(mark);
+  }
+  static bool Has(const std::vector<int>& codes, int code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+  }
+};
+
+TEST_F(SceneChangeTest, ATransitionCoversSwapsThroughTheBlankSceneAndUncoversOnRealTime) {
+  const std::size_t mark = Mark();
+  const float asked = rt().GetClock().RealTimeSinceStartup();
+  Goto("P001");
+  EXPECT_TRUE(LoadingScene::IsLoading());
+  EXPECT_EQ(LoadingScene::sNextScene(), "P001");
+
+  float blank_at = -1, target_at = -1, done_at = -1, loaded_at = -1;
+  const int level_before = GameProgressData::GameLevel;
+  ASSERT_TRUE(RunUntil([&] {
+    const float now = rt().GetClock().RealTimeSinceStartup() - asked;
+    if (blank_at < 0 && ActiveScene() == "LoadingBlankScene") blank_at = now;
+    if (target_at < 0 && ActiveScene() == "P001") target_at = now;
+    if (done_at < 0 && target_at >= 0 && !LoadingScene::IsLoading()) done_at = now;
+    if (loaded_at < 0 && GameProgressData::GameLevel == level_before + 1) loaded_at = now;
+    return loaded_at >= 0;
+  }));
+  EXPECT_EQ(ScenesLoaded(mark), (std::vector<std::string>{"LoadingScene", "LoadingBlankScene", "P001"}));
+  EXPECT_NEAR(blank_at, 1.05f, 0.06f) << "the page cover takes 1.0 s, whatever fade time was asked";
+  EXPECT_NEAR(target_at - blank_at, 0.32f, 0.06f) << "0.3 s on the blank scene";
+  EXPECT_NEAR(done_at - target_at, 1.0f, 0.06f) << "the uncovering takes 1.0 s";
+  EXPECT_GT(loaded_at, done_at) << "OnLoaded only once the loading scene is done";
+  EXPECT_LE(loaded_at - done_at, 0.12f);
+  EXPECT_EQ(LoadingScene::sCurScene(), "P001");
+  EXPECT_EQ(GameProgressData::SceneIndex, 2);
+  EXPECT_EQ(rt().Find("LoadingScene"), nullptr) << "the loading object destroys itself";
+  EXPECT_TRUE(Has(NativeCodes(mark), 13)) << "the scene base hides the banner";
+}
+
+TEST_F(SceneChangeTest, TheFirstChangeSendsNoCrossInterstitialAndTheNextOneDoes) {
+  EXPECT_FALSE(Has(Change("P001"), 135)) << "the current scene still reads TitleCg";
+  EXPECT_EQ(GameProgressData::GameLevel, 1);
+  EXPECT_TRUE(Has(Change("Main"), 135)) << "level 1 on the way home";
+  EXPECT_EQ(GameProgressData::GameLevel, 1) << "Main does not count";
+}
+
+TEST_F(SceneChangeTest, HomeAfterMoreThanTwoPlayScenesCallsThePacingInsteadAndResetsTheLevel) {
+  Change("P001");
+  Change("P002");
+  EXPECT_TRUE(Has(Change("P003"), 135));
+  ASSERT_EQ(GameProgressData::GameLevel, 3);
+  const int paced = Common::FullAdCount();
+  const std::vector<int> sent = Change("Main");
+  EXPECT_FALSE(Has(sent, 135));
+  EXPECT_FALSE(Has(sent, 31)) << "the pacing counts, it shows nothing";
+  EXPECT_EQ(Common::FullAdCount(), paced + 1);
+  EXPECT_EQ(GameProgressData::GameLevel, 0);
+}
+
+TEST_F(SceneChangeTest, WithLevelTwoHomeSendsTheCrossInterstitial) {
+  Change("P001");
+  Change("P002");
+  ASSERT_EQ(GameProgressData::GameLevel, 2);
+  EXPECT_TRUE(Has(Change("Main"), 135));
+}
+
+TEST_F(SceneChangeTest, ChangesFromOrToTheTitleSceneNeverSendTheCrossInterstitial) {
+  Change("P001");
+  EXPECT_FALSE(Has(Change("TitleCg"), 135));
+  EXPECT_FALSE(Has(Change("Main"), 135)) << "from TitleCg";
+}
+
+TEST_F(SceneChangeTest, ARequestDuringAChangeIsDroppedAndOneAfterwardsWorks) {
+  Goto("P001");
+  Frames(30);
+  Goto("P002");
+  ASSERT_TRUE(ReachScene("P001"));
+  Wait(2.0f);
+  EXPECT_EQ(ActiveScene(), "P001");
+  Change("P002");
+  EXPECT_EQ(ActiveScene(), "P002");
+}
+
+TEST_F(SceneChangeTest, AChangeAskedForAtTimeScaleZeroStillCompletes) {
+  rt().GetClock().SetTimeScale(0.0f);
+  Goto("P001");
+  ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "P001" && !LoadingScene::IsLoading(); }, 5.0f));
+  EXPECT_EQ(rt().Find("LoadingScene"), nullptr);
+}
+
+TEST_F(SceneChangeTest, ATargetThatCannotBeLoadedIsLoggedAndTheChangeEndsAtMain) {
+  Goto("Nowhere");
+  ASSERT_TRUE(ReachScene("Main"));
+  EXPECT_TRUE(Logged("the scene \"Nowhere\" could not be loaded; going to \"Main\" instead"));
+  EXPECT_EQ(LoadingScene::sCurScene(), "Main");
+  Change("P001");  // and the game goes on
+}
+
+TEST_F(SceneChangeTest, WithoutItsLoadingSceneTheTargetLoadsDirectly) {
+  PBase::Instance()->GotoScene("P001", "NoLoadingScene");
+  EXPECT_FALSE(LoadingScene::IsLoading());
+  ASSERT_TRUE(ReachScene("P001"));
+  EXPECT_TRUE(Logged("the loading scene \"NoLoadingScene\" cannot be added"));
+}
+
+TEST_F(SceneChangeTest, ALeavingSceneBaseKillsTheSceneTweensButNotThoseOfPersistentObjects) {
+  auto& tweens = eng::TweenManager::Of(rt());
+  std::vector<std::string> completed;
+  tweens.Scale(rt().Find("UI Root/Title"), 2.0f, 30.0f).OnComplete([&] { completed.push_back("scene"); });
+  tweens.Timer(30.0f).OnComplete([&] { completed.push_back("unbound"); });
+  eng::Object* library = rt().Find("_VnLibraryCore_");
+  bool persistent_done = false;
+  tweens.MoveLocal(library, eng::Vec3(0, 0, 1), 1.5f).SetTimeBase(eng::TimeBase::Real).OnComplete([&] {
+    persistent_done = true;
+  });
+  Change("P001");
+  EXPECT_TRUE(completed.empty()) << "killed without completing";
+  EXPECT_FALSE(tweens.IsTweening(library)) << "finished by now";
+  EXPECT_TRUE(persistent_done);
+  EXPECT_EQ(tweens.LiveCount(), 0u);
+}
+
+TEST_F(SceneChangeTest, EveryPageSceneCanBeEnteredAndLeft) {
+  for (const char* page : {"TitleCg", "P001", "P002", "P003", "P005", "P004", "EatScene", "DanceScene", "PhotoScene"}) {
+    Change(page);
+    ASSERT_EQ(ActiveScene(), page);
+    ASSERT_NE(PBase::Instance(), nullptr);
+    EXPECT_EQ(PBase::Instance()->QueryCurrentPage(), page);
+    Change("Main");
+  }
+}
+
+}  // namespace
