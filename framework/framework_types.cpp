@@ -1,5 +1,14 @@
 #include "framework/framework_types.h"
 
+#include "framework/active_object.h"
+#include "framework/append_child.h"
+#include "framework/debug_overlays.h"
+#include "framework/dev_draw.h"
+#include "framework/dirty_object.h"
+#include "framework/keep_coordinate.h"
+#include "framework/quality_manager.h"
+#include "framework/small_behaviours.h"
+#include "framework/switch_game_object.h"
 #include "framework/yx_application.h"
 #include "framework/yx_native_delegate.h"
 #include "framework/yx_sound2d.h"
@@ -8,4 +17,18 @@ void RegisterFrameworkTypes(eng::TypeRegistry& registry) {
   registry.Add<YxApplication>();
   registry.Add<YxNativeDelegate>();
   registry.Add<YxSound2D>();
+
+  registry.Add<ActiveObject>();
+  registry.Add<SwitchGameObject>();
+  registry.Add<AppendChild>();
+  registry.Add<KeepCoordinate>();
+  registry.Add<YxAnimationEventDelegate>();
+  registry.Add<YxAutoDestroy>();
+  registry.Add<YxAutoInactive>();
+  registry.Add<BehaviourBase>();
+  registry.Add<DirtyObject>();
+  registry.Add<QualityManager>();
+  registry.Add<ScreenDebug>();
+  registry.Add<FPS>();
+  registry.Add<GuiText>();
 }
