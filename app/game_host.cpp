@@ -9,6 +9,8 @@
 #include "engine/res/basic_assets.h"
 #include "engine/res/resources.h"
 #include "engine/scene/scenes.h"
+#include "engine/wiring/engine_modules.h"
+#include "framework/framework_setup.h"
 
 namespace tiara {
 namespace {
@@ -58,6 +60,8 @@ void GameHost::InstallServices() {
   rt.GetServices().Install<eng::NativeLayer>(std::move(native));
   RegisterAllTypes(rt.Types());
   eng::Resources::Of(rt).SetRoot(options_.content_dir);
+  eng::ConnectEngineModules(rt);
+  InstallFramework(rt);
   eng::Scenes::Of(rt);
 }
 
@@ -105,6 +109,7 @@ void GameHost::Launch() {
   runtime_->GetLog().SetEcho(false);
   InstallServices();
   WireTrace();
+  if (options_.setup) options_.setup(*runtime_);
   std::string first = FirstScene();
   if (first.empty())
     runtime_->GetLog().Write(eng::LogLevel::Error, "the content has no scene to start with");

@@ -22,6 +22,8 @@ struct HostOptions {
   std::uint64_t seed = 1;
   int screen_width = 1024;
   int screen_height = 768;
+  // Runs on each new runtime before its first scene loads (tests register their types).
+  std::function<void(eng::Runtime&)> setup;
 };
 
 class GameHost {

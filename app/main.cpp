@@ -3,16 +3,120 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/check_content_command.h"
+#include "app/demo_script.h"
+#include "app/game_host.h"
+#include "app/scenario_runner.h"
+#include "app/scenario_script.h"
+#include "app/trace.h"
+
+namespace {
+
+constexpr int kBadArguments = 2;
+
+struct PlayArgs {
+  std::string script;
+  std::string data;
+  std::string trace;
+  std::string shots = ".";
+  std::uint64_t seed = 1;
+  bool quiet = false;
+  bool keep = false;
+};
+
+std::filesystem::path MakeTempDataFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tiara-data-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+int Play(const PlayArgs& args) {
+  std::string text = tiara::kDemoScript;
+  if (!args.script.empty()) {
+    std::ifstream in(args.script);
+    if (!in) {
+      std::fprintf(stderr, "tiara: cannot read the script %s\n", args.script.c_str());
+      return kBadArguments;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+  }
+  tiara::ScriptError error;
+  auto script = tiara::ParseScript(text, error);
+  if (!script) {
+    std::fprintf(stderr, "%s:%s\n", args.script.empty() ? "demo" : args.script.c_str(), error.Text().c_str());
+    return kBadArguments;
+  }
+
+  bool temporary = args.data.empty();
+  std::filesystem::path data = temporary ? MakeTempDataFolder() : std::filesystem::path(args.data);
+  if (data.empty()) {
+    std::fprintf(stderr, "tiara: cannot make a data folder\n");
+    return kBadArguments;
+  }
+
+  tiara::Trace trace(args.trace);
+  if (!trace.Ok()) {
+    std::fprintf(stderr, "tiara: cannot write the trace %s\n", args.trace.c_str());
+    return kBadArguments;
+  }
+  if (!args.quiet) trace.SetEcho([](const nlohmann::json& e) { std::puts(tiara::Trace::Describe(e).c_str()); });
+
+  int status;
+  {
+    tiara::HostOptions options;
+    options.content_dir = TIARA_CONTENT_DIR;
+    options.data_dir = data;
+    options.seed = args.seed;
+    tiara::GameHost host(options, trace);
+    host.Launch();
+    tiara::ScenarioRunner runner(host, trace, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    runner.SetShotsFolder(args.shots);
+    status = runner.Run(*script);
+  }
+  if (temporary && !args.keep) {
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  } else if (temporary) {
+    std::printf("data folder kept: %s\n", data.string().c_str());
+  }
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"tiara: the game, headless"};
   app.set_version_flag("--version", std::string("tiara ") + TIARA_VERSION);
-  app.require_subcommand(0, 1);
+  app.require_subcommand(1);
+
+  PlayArgs play_args;
   auto* play = app.add_subcommand("play", "run the game (the built-in demo without --script)");
-  CLI11_PARSE(app, argc, argv);
-  if (play->parsed() || app.get_subcommands().empty()) {
-    std::printf("tiara: the game is not built yet\n");
-    return 0;
+  play->add_option("--script", play_args.script, "a scenario script to run");
+  play->add_option("--data", play_args.data, "the persistent data folder (default: a fresh temporary one)");
+  play->add_option("--trace", play_args.trace, "write the event trace as JSON lines");
+  play->add_option("--shots", play_args.shots, "where `shot` writes pictures");
+  play->add_option("--seed", play_args.seed, "seeds every random source");
+  play->add_flag("--quiet", play_args.quiet, "print no timeline");
+  play->add_flag("--keep", play_args.keep, "keep the temporary data folder");
+
+  std::string content_dir = TIARA_CONTENT_DIR;
+  auto* check = app.add_subcommand("check-content", "validate every content file and reference");
+  check->add_option("--content", content_dir, "the content folder");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? 0 : kBadArguments;
   }
+  if (play->parsed()) return Play(play_args);
+  if (check->parsed()) return tiara::CheckContentCommand(content_dir);
   return 0;
 }

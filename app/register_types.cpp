@@ -2,8 +2,12 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_types.h"
+#include "engine/canvas/canvas_types.h"
 #include "engine/fx/fx_types.h"
+#include "engine/physics/physics_types.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/ui/ui_types.h"
 #include "framework/schedule.h"
 #include "framework/scheduler.h"
 #include "framework/scheduler_action.h"
@@ -15,6 +19,10 @@ void RegisterAllTypes(eng::TypeRegistry& types) {
   eng::RegisterAudioTypes(types);
   eng::RegisterFxTypes(types);
   eng::RegisterAnimTypes(types);
+  eng::RegisterUiTypes(types);
+  eng::RegisterCanvasTypes(types);
+  eng::RegisterPhysicsTypes(types);
+  eng::RegisterMeshTypes(types);
   types.Add<Schedule>();
   types.Add<SchedulerAction>();
   types.Add<Scheduler>();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,17 @@ class Trace {
   // Adds "frame", "t" and "kind" to `fields` and records the event.
   void Add(std::uint64_t frame, float game_time, const std::string& kind, nlohmann::json fields);
   const std::vector<nlohmann::json>& Events() const { return events_; }
+  // Told of every event as it is added (the readable timeline of `tiara play`).
+  void SetEcho(std::function<void(const nlohmann::json&)> echo) { echo_ = std::move(echo); }
+  // One readable line for an event: "  12  0.20s  scene  loaded Main".
+  static std::string Describe(const nlohmann::json& event);
 
  private:
   std::ofstream out_;
   bool writing_ = false;
   bool failed_ = false;
   std::vector<nlohmann::json> events_;
+  std::function<void(const nlohmann::json&)> echo_;
 };
 
 }  // namespace tiara

@@ -1,0 +1,315 @@
+#include "app/scenario_runner.h"
+
+#include <cmath>
+
+#include "app/screen_points.h"
+#include "engine/canvas/text.h"
+#include "engine/input/input.h"
+#include "engine/math/float_text.h"
+#include "engine/platform/files.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/label.h"
+
+namespace tiara {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kScriptFinger = 0;
+
+int FramesFor(double seconds) { return std::max(0, static_cast<int>(std::lround(seconds / kFrame))); }
+
+std::string PrefText(const eng::PrefValue& v) {
+  if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+  if (const float* f = std::get_if<float>(&v)) return eng::FloatToText(*f);
+  return std::get<std::string>(v);
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(GameHost& host, Trace& trace, Output out)
+    : host_(host), trace_(trace), out_(std::move(out)) {}
+
+int ScenarioRunner::Run(const Script& script) {
+  for (const ScriptCommand& c : script.commands)
+    if (!Exec(c)) {
+      ++failures_;
+      break;
+    }
+  return failures_ == 0 ? 0 : 1;
+}
+
+bool ScenarioRunner::Fail(const ScriptCommand& c, const std::string& message) {
+  out_("line " + std::to_string(c.line) + ": " + c.name + ": " + message);
+  return false;
+}
+
+void ScenarioRunner::Frames(int n) {
+  for (int i = 0; i < n && host_.Running(); ++i) {
+    host_.Step(kFrame);
+    if (host_.QuitRequested()) {
+      out_("the game quit");
+      host_.Quit();
+    }
+  }
+}
+
+bool ScenarioRunner::RunUntil(const std::function<bool()>& done, float seconds) {
+  const int limit = FramesFor(seconds);
+  for (int i = 0; i <= limit; ++i) {
+    if (host_.Running() && done()) return true;
+    if (!host_.Running()) return false;
+    Frames(1);
+  }
+  return false;
+}
+
+bool ScenarioRunner::SceneIs(const std::string& name) const {
+  auto& scenes = eng::Scenes::Of(const_cast<GameHost&>(host_).rt());
+  // A scene change through the loading scene is under way while that scene is loaded.
+  return scenes.ActiveSceneName() == name && !scenes.Busy() && !scenes.FindLoaded("LoadingScene");
+}
+
+eng::Object* ScenarioRunner::ResolvePath(const std::string& path) const {
+  if (!host_.Running()) return nullptr;
+  eng::Runtime& rt = const_cast<GameHost&>(host_).rt();
+  if (path.rfind("//", 0) == 0) return rt.Find(path.substr(2));
+  auto slash = path.find('/');
+  std::string root = path.substr(0, slash);
+  std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+  for (eng::Object* r : rt.Roots())
+    if (r->GetName() == root)
+      if (eng::Object* o = r->FindPath(rest)) return o;
+  return nullptr;
+}
+
+bool ScenarioRunner::Exec(const ScriptCommand& c) {
+  const auto& a = c.args;
+  auto number = [&](std::size_t i, double fallback) {
+    return i < a.size() ? *ParseNumber(a[i]) : fallback;
+  };
+  if (c.name == "expect") return Expect(c);
+  if (c.name == "restart") {
+    held_ = false;
+    host_.Kill();
+    host_.Launch();
+    return true;
+  }
+  if (c.name == "native-answer") {
+    host_.NativeOverrides()[static_cast<int>(number(0, 0))] = a[1] == "-" ? std::nullopt : std::optional(a[1]);
+    return true;
+  }
+  if (!host_.Running()) return Fail(c, "the game is no longer running");
+  eng::Runtime& rt = host_.rt();
+  if (c.name == "wait") {
+    Frames(FramesFor(number(0, 0)));
+    return true;
+  }
+  if (c.name == "frames") {
+    Frames(static_cast<int>(number(0, 0)));
+    return true;
+  }
+  if (c.name == "until-scene") {
+    if (RunUntil([&] { return SceneIs(a[0]); }, static_cast<float>(number(1, 30)))) {
+      Frames(1);  // the scene's first frame: starts and layout have run, as before any touch
+      return true;
+    }
+    return Fail(c, "the scene " + a[0] + " was not reached (the active scene is \"" +
+                       (host_.Running() ? eng::Scenes::Of(host_.rt()).ActiveSceneName() : std::string("none")) + "\")");
+  }
+  if (c.name == "until-active") {
+    if (RunUntil([&] { eng::Object* o = ResolvePath(a[0]); return o && o->ActiveInHierarchy(); },
+                 static_cast<float>(number(1, 30))))
+      return true;
+    return Fail(c, a[0] + " did not become active");
+  }
+  if (c.name == "goto") {
+    // Exactly as a button of the loaded scene would: its scene base's GotoScene.
+    for (eng::Component* comp : rt.FindComponents<eng::Component>())
+      if (comp->Type().FindMethod("GotoScene")) return rt.CallMethod(comp, "GotoScene", a[0], true);
+    return Fail(c, "the loaded scene has no scene base to change scenes with");
+  }
+  if (c.name == "native-send") {
+    host_.Native().Post("Native_Callback", a[0]);
+    return true;
+  }
+  if (c.name == "native-message") {
+    host_.Native().Post(a[0], "");
+    return true;
+  }
+  if (c.name == "focus") {
+    rt.SetFocus(a[0] == "gained");
+    return true;
+  }
+  if (c.name == "time-scale") {
+    rt.GetClock().SetTimeScale(static_cast<float>(number(0, 1)));
+    return true;
+  }
+  if (c.name == "shot") {
+    out_("line " + std::to_string(c.line) + ": shot: this build cannot draw the screen yet; no picture written");
+    return true;
+  }
+  return Touch(c);
+}
+
+bool ScenarioRunner::PointOf(const ScriptCommand& c, const std::string& path, eng::Vec2& point) {
+  eng::Object* o = ResolvePath(path);
+  if (!o) return Fail(c, "no object at " + path);
+  if (!o->ActiveInHierarchy()) return Fail(c, path + " is not active");
+  auto p = ScreenPointOf(*o);
+  if (!p) return Fail(c, "no camera shows " + path);
+  point = *p;
+  return true;
+}
+
+bool ScenarioRunner::Touch(const ScriptCommand& c) {
+  const auto& a = c.args;
+  eng::Input& input = host_.rt().Service<eng::Input>();
+  auto at = [&](std::size_t i) { return eng::Vec2(static_cast<float>(*ParseNumber(a[i])), static_cast<float>(*ParseNumber(a[i + 1]))); };
+  if (c.name == "key") {
+    input.TapKey(a[0] == "back" ? eng::key::kBack : eng::key::kMenu);
+    Frames(2);
+    return true;
+  }
+  if (c.name == "release") {
+    if (!held_) return Fail(c, "no touch is held");
+    input.ReleaseTouch(kScriptFinger);
+    held_ = false;
+    Frames(1);
+    return true;
+  }
+  eng::Vec2 from, to;
+  if (c.name == "tap" || c.name == "press") {
+    if (!PointOf(c, a[0], from)) return false;
+  } else if (c.name == "tap-at") {
+    from = at(0);
+  } else if (c.name == "drag") {
+    if (!PointOf(c, a[0], from) || !PointOf(c, a[2], to)) return false;
+  } else if (c.name == "drag-at") {
+    from = at(0);
+    to = at(3);
+  } else {
+    return Fail(c, "unknown command");
+  }
+  if (held_) return Fail(c, "a touch is still held (release it first)");
+  if (c.name == "press") {
+    input.PressTouch(kScriptFinger, from);
+    held_ = true;
+    Frames(1);
+    return true;
+  }
+  if (c.name == "tap" || c.name == "tap-at") {
+    input.PressTouch(kScriptFinger, from);
+    Frames(1);
+    input.ReleaseTouch(kScriptFinger);
+    Frames(1);
+    return true;
+  }
+  // A drag: press, move in steps over its time, release.
+  const double seconds = a.size() > (c.name == "drag" ? 3u : 5u) ? *ParseNumber(a.back()) : 0.5;
+  const int steps = std::max(1, FramesFor(seconds));
+  input.PressTouch(kScriptFinger, from);
+  Frames(1);
+  for (int i = 1; i <= steps; ++i) {
+    input.MoveTouch(kScriptFinger, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+    Frames(1);
+  }
+  input.ReleaseTouch(kScriptFinger);
+  Frames(1);
+  return true;
+}
+
+void ScenarioRunner::ExpectResult(const ScriptCommand& c, bool ok, const std::string& message) {
+  trace_.Add(host_.Running() ? host_.rt().GetClock().FrameCount() : 0,
+             host_.Running() ? host_.rt().GetClock().Time() : 0.0f, "expect",
+             {{"line", c.line}, {"ok", ok}, {"message", ok ? std::string() : message}});
+  if (!ok) {
+    ++failures_;
+    out_("line " + std::to_string(c.line) + ": expect " + c.args[0] + " failed: " + message);
+  }
+}
+
+bool ScenarioRunner::Expect(const ScriptCommand& c) {
+  const auto& a = c.args;
+  const std::string& what = a[0];
+  const auto& events = trace_.Events();
+  if (what == "log") {
+    bool found = false;
+    for (const auto& e : events)
+      if (e["kind"] == "log" && e["text"].get<std::string>().find(a[1]) != std::string::npos) found = true;
+    ExpectResult(c, found, found ? "" : "expected a log line containing \"" + a[1] + "\", found none");
+    return true;
+  }
+  if (what == "native" || what == "no-native") {
+    const int code = static_cast<int>(*ParseNumber(a[1]));
+    std::optional<std::size_t> match;
+    for (std::size_t i = native_cursor_; i < events.size() && !match; ++i) {
+      const auto& e = events[i];
+      if (e["kind"] != "native" || e["dir"] != "out" || e["code"] != code) continue;
+      if (what == "native" && a.size() > 2 && e["param"] != a[2]) continue;
+      match = i;
+    }
+    if (what == "native") {
+      std::string wanted = "a native call " + a[1] + (a.size() > 2 ? " \"" + a[2] + "\"" : std::string());
+      ExpectResult(c, match.has_value(), match ? "" : "expected " + wanted + " after the previous match, found none");
+      if (match) native_cursor_ = *match + 1;
+    } else {
+      ExpectResult(c, !match, match ? "found a native call " + a[1] + " with \"" +
+                                          events[*match]["param"].get<std::string>() + "\""
+                                    : "");
+    }
+    return true;
+  }
+  if (what == "sound" || what == "no-sound") {
+    std::optional<std::size_t> match;
+    for (std::size_t i = sound_cursor_; i < events.size() && !match; ++i) {
+      const auto& e = events[i];
+      if (e["kind"] == "sound" && (e.value("key", "") == a[1] || e.value("clip", "") == a[1])) match = i;
+    }
+    if (what == "sound") {
+      ExpectResult(c, match.has_value(), match ? "" : "expected the sound " + a[1] + " after the previous match");
+      if (match) sound_cursor_ = *match + 1;
+    } else {
+      ExpectResult(c, !match, match ? "the sound " + a[1] + " was played" : "");
+    }
+    return true;
+  }
+  if (!host_.Running()) {
+    ExpectResult(c, false, "the game is no longer running");
+    return true;
+  }
+  eng::Runtime& rt = host_.rt();
+  if (what == "scene") {
+    std::string active = eng::Scenes::Of(rt).ActiveSceneName();
+    ExpectResult(c, active == a[1], "expected the scene " + a[1] + ", found \"" + active + "\"");
+  } else if (what == "active" || what == "inactive" || what == "missing") {
+    eng::Object* o = ResolvePath(a[1]);
+    std::string found = !o ? "missing" : o->ActiveInHierarchy() ? "active" : "inactive";
+    ExpectResult(c, found == what, "expected " + a[1] + " " + what + ", found it " + found);
+  } else if (what == "pref") {
+    auto* prefs = rt.GetServices().Find<eng::Preferences>();
+    std::optional<eng::PrefValue> saved = prefs ? prefs->SavedValue(a[1]) : std::nullopt;
+    std::string found = saved ? "\"" + PrefText(*saved) + "\"" : std::string("absent");
+    if (a[2] == "absent")
+      ExpectResult(c, !saved, "expected " + a[1] + " absent, found " + found);
+    else
+      ExpectResult(c, saved && PrefText(*saved) == a[3], "expected " + a[1] + " = \"" + a[3] + "\", found " + found);
+  } else if (what == "file" || what == "no-file") {
+    auto path = eng::SafeJoin(host_.Options().data_dir, a[1]);
+    bool exists = path && std::filesystem::is_regular_file(*path);
+    ExpectResult(c, exists == (what == "file"),
+                 (what == "file" ? "expected the file " : "expected no file ") + a[1] + " in the data folder");
+  } else {  // label
+    eng::Object* o = ResolvePath(a[1]);
+    std::optional<std::string> text;
+    if (o)
+      if (auto* label = o->GetComponent<eng::UiLabel>()) text = label->Text();
+    if (o && !text)
+      if (auto* canvas_text = o->GetComponent<eng::Text>()) text = canvas_text->GetText();
+    std::string found = !o ? "no object" : text ? "\"" + *text + "\"" : std::string("no label");
+    ExpectResult(c, text && *text == a[2], "expected " + a[1] + " to show \"" + a[2] + "\", found " + found);
+  }
+  return true;
+}
+
+}  // namespace tiara

@@ -1,0 +1,49 @@
+#pragma once
+// Runs a scenario script against a GameHost: commands drive the game the way a player and
+// the phone would; `expect` lines check what the game did. Failed expectations are reported
+// with the script line, what was expected and what was found; the run goes on after a
+// failed expectation and stops at a command that cannot be carried out.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/game_host.h"
+#include "app/scenario_script.h"
+#include "app/trace.h"
+
+namespace tiara {
+
+class ScenarioRunner {
+ public:
+  using Output = std::function<void(const std::string& line)>;
+  ScenarioRunner(GameHost& host, Trace& trace, Output out);
+
+  // 0 when every expectation held, 1 otherwise.
+  int Run(const Script& script);
+  // Where `shot` writes pictures (relative names are taken from here).
+  void SetShotsFolder(std::filesystem::path folder) { shots_ = std::move(folder); }
+
+ private:
+  bool Exec(const ScriptCommand& c);
+  bool Expect(const ScriptCommand& c);
+  bool Touch(const ScriptCommand& c);
+  bool PointOf(const ScriptCommand& c, const std::string& path, eng::Vec2& point);
+  void Frames(int n);
+  bool RunUntil(const std::function<bool()>& done, float seconds);
+  eng::Object* ResolvePath(const std::string& path) const;
+  bool SceneIs(const std::string& name) const;
+  bool Fail(const ScriptCommand& c, const std::string& message);
+  void ExpectResult(const ScriptCommand& c, bool ok, const std::string& message);
+
+  GameHost& host_;
+  Trace& trace_;
+  Output out_;
+  std::filesystem::path shots_ = ".";
+  std::size_t native_cursor_ = 0;  // trace index after the last matched `expect native`
+  std::size_t sound_cursor_ = 0;
+  int failures_ = 0;
+  bool held_ = false;  // `press` holds the script's finger until `release`
+};
+
+}  // namespace tiara

@@ -1,0 +1,445 @@
+// The physics world: who takes part, where colliders are, and the queries.
+
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/shape_geometry.h"
+#include "engine/physics/spring_joint.h"
+
+namespace eng {
+
+using detail::BodySlot;
+using detail::ColliderSlot;
+using detail::ToBt;
+
+namespace {
+
+// A collider's leaf box is a little larger than the collider, so flat colliders keep a
+// volume and rounding never culls a true hit; the exact tests decide.
+btDbvtVolume LeafVolume(const Bounds& b) {
+  const Vec3 pad = b.extents * 1e-4f + Vec3(1e-4f);
+  return btDbvtVolume::FromMM(ToBt(b.Min() - pad), ToBt(b.Max() + pad));
+}
+
+bool InMask(const Collider& c, unsigned mask) { return (mask >> (c.GetObject().Layer() & 31)) & 1u; }
+
+Placement PlacementOf(const Object& o) {
+  const Transform& t = o.GetTransform();
+  return Placement{t.Position(), t.Rotation(), t.LossyScale()};
+}
+
+// Nonzero when a link differs from an object's present values, compared bit for bit and
+// without branches: this runs for every watched object before every query.
+[[gnu::always_inline]] inline std::uint32_t Difference(const detail::ChainLink& seen, const Object* parent, Vec3 p,
+                                                       Quat r, Vec3 s) {
+  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  std::uint32_t diff = parent != seen.parent;
+  for (int i = 0; i < 3; ++i) diff |= (bits(p[i]) ^ bits(seen.position[i])) | (bits(s[i]) ^ bits(seen.scale[i]));
+  for (int i = 0; i < 4; ++i) diff |= bits(r[i]) ^ bits(seen.rotation[i]);
+  return diff;
+}
+
+// Whether an object is still where a link saw it.
+[[gnu::always_inline]] inline bool StillAsSeen(const detail::ChainLink& seen) {
+  const Transform& t = seen.object->GetTransform();
+  return Difference(seen, seen.object->Parent(), t.LocalPosition(), t.LocalRotation(), t.LocalScale()) == 0;
+}
+
+// Whether a chain copy still matches the scene. It follows the live parents, checking each
+// against the copy before going up, so it never touches an object that may be gone.
+bool ChainCurrent(const ColliderSlot& s) {
+  if (s.chain.empty()) return false;
+  const Object* o = s.chain[0].object;
+  for (const detail::ChainLink& l : s.chain) {
+    if (o != l.object || !StillAsSeen(l)) return false;
+    o = l.parent;
+  }
+  return true;
+}
+
+bool SameLink(const detail::ChainLink& a, const detail::ChainLink& b) {
+  return a.object == b.object && Difference(a, b.parent, b.position, b.rotation, b.scale) == 0;
+}
+
+// Records the chain; true when the objects in it (not their placements) changed.
+bool CaptureChain(ColliderSlot& s) {
+  std::size_t i = 0;
+  bool changed = false;
+  for (const Object* o = &s.collider->GetObject(); o; o = o->Parent(), ++i) {
+    const Transform& t = o->GetTransform();
+    const detail::ChainLink link{o, o->Parent(), t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    if (i < s.chain.size()) {
+      changed |= s.chain[i].object != o;
+      s.chain[i] = link;
+    } else {
+      changed = true;
+      s.chain.push_back(link);
+    }
+  }
+  changed |= i != s.chain.size();
+  s.chain.resize(i);
+  return changed;
+}
+
+template <class F>
+struct LeafVisitor : btDbvt::ICollide {
+  explicit LeafVisitor(F f) : visit(std::move(f)) {}
+  void Process(const btDbvtNode* leaf) override { visit(*static_cast<ColliderSlot*>(leaf->data)); }
+  F visit;
+};
+template <class F>
+LeafVisitor(F) -> LeafVisitor<F>;
+
+void FillRefs(Collider& c, RaycastHit& hit, Rigidbody* body) {
+  hit.collider = Ref<Collider>(&c);
+  hit.object = c.ObjectRef();
+  hit.rigidbody = Ref<Rigidbody>(body);
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::Impl() {
+  world.setGravity(btVector3(0, 0, 0));  // gravity is ours (see ApplyForces)
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  // Bullet's objects leave its world before it goes.
+  for (auto& b : bodies)
+    if (b->rb) world.removeRigidBody(b->rb.get());
+  for (auto& c : colliders) {
+    if (c->object) world.removeCollisionObject(c->object.get());
+    if (c->leaf) tree.remove(c->leaf);
+  }
+}
+
+void PhysicsWorld::Impl::Unplace(ColliderSlot& s) {
+  if (s.leaf) tree.remove(s.leaf);
+  s.leaf = nullptr;
+  s.placed = false;
+}
+
+void PhysicsWorld::Impl::LeaveSimulation(ColliderSlot& s) {
+  if (s.object) world.removeCollisionObject(s.object.get());
+  s.object.reset();
+  // Its body's compound refers to its shape: the body is rebuilt without it.
+  if (s.role_body) DropBody(*s.role_body);
+  s.role = detail::SimRole::None;
+  s.role_body = nullptr;
+}
+
+void PhysicsWorld::Impl::DropBody(BodySlot& b) {
+  if (b.rb) world.removeRigidBody(b.rb.get());
+  b.rb.reset();
+  b.shape.reset();
+  b.children.clear();
+  b.rebuild = true;
+}
+
+bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    return false;
+  const auto* ta = static_cast<const SimTag*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
+  const auto* tb = static_cast<const SimTag*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
+  return !(ta && tb && ta->body && ta->body == tb->body);
+}
+
+PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt), impl_(std::make_unique<Impl>()) {
+  impl_->world.before_solve = [this] { CollectContacts(); };
+  rt_.AddSystem(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  rt_.RemoveSystem(this);
+  for (auto& s : impl_->colliders) s->collider->slot_ = nullptr;
+  for (auto& b : impl_->bodies) b->body->slot_ = nullptr;
+}
+
+// --- who takes part ---
+
+void PhysicsWorld::AddCollider(Collider* c) {
+  if (c->slot_) return;
+  auto slot = std::make_unique<ColliderSlot>();
+  slot->collider = c;
+  slot->owner = impl_.get();
+  slot->order = c->InstanceId();
+  slot->reads_source = c->HasSource();
+  slot->tag.single = slot.get();
+  c->slot_ = slot.get();
+  impl_->colliders.push_back(std::move(slot));
+  impl_->watches_dirty = impl_->sim_dirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+  ColliderSlot* s = c->slot_;
+  if (!s) return;
+  impl_->LeaveSimulation(*s);
+  impl_->Unplace(*s);
+  c->slot_ = nullptr;
+  std::erase_if(impl_->colliders, [s](const auto& p) { return p.get() == s; });
+  impl_->watches_dirty = impl_->sim_dirty = true;
+}
+
+void PhysicsWorld::ForgetCollider(const Collider* c) {
+  const int id = c->InstanceId();
+  std::erase_if(impl_->ignored, [id](const auto& p) { return p.first == id || p.second == id; });
+}
+
+void PhysicsWorld::AddBody(Rigidbody* b) {
+  if (b->slot_) return;
+  auto slot = std::make_unique<BodySlot>();
+  slot->body = b;
+  slot->tag.body = slot.get();
+  b->slot_ = slot.get();
+  impl_->bodies.push_back(std::move(slot));
+  impl_->bodies_changed = impl_->sim_dirty = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* b) {
+  BodySlot* slot = b->slot_;
+  if (!slot) return;
+  impl_->DropBody(*slot);
+  for (auto& s : impl_->colliders) {
+    if (s->role_body == slot) s->role = detail::SimRole::None, s->role_body = nullptr;
+    if (s->body == slot) {
+      // A trigger that moved with it is filed again under its new group at the next step.
+      if (s->object) impl_->world.removeCollisionObject(s->object.get());
+      s->object.reset();
+      if (s->role == detail::SimRole::Alone) s->role = detail::SimRole::None;
+      s->body = nullptr;
+      s->tag.body = nullptr;
+    }
+  }
+  b->slot_ = nullptr;
+  std::erase_if(impl_->bodies, [slot](const auto& p) { return p.get() == slot; });
+  impl_->bodies_changed = impl_->sim_dirty = true;
+}
+
+void PhysicsWorld::AddJoint(SpringJoint* j) {
+  if (std::find(impl_->joints.begin(), impl_->joints.end(), j) == impl_->joints.end()) impl_->joints.push_back(j);
+}
+
+void PhysicsWorld::RemoveJoint(SpringJoint* j) { std::erase(impl_->joints, j); }
+
+Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
+  for (const Object* o = &c.GetObject(); o; o = o->Parent())
+    for (Component* comp : o->Components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp); rb && rb->slot_) return rb;
+  return nullptr;
+}
+
+void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+  if (!Check(a && b, "IgnoreCollision needs two colliders")) return;
+  const int ia = a->InstanceId(), ib = b->InstanceId();
+  const std::pair<int, int> key = std::minmax(ia, ib);
+  if (ignore)
+    impl_->ignored.insert(key);
+  else
+    impl_->ignored.erase(key);
+}
+
+bool PhysicsWorld::IsCollisionIgnored(const Collider* a, const Collider* b) const {
+  return a && b && impl_->Ignored(a->InstanceId(), b->InstanceId());
+}
+
+// --- placements ---
+
+bool PhysicsWorld::Refresh(Collider& c) {
+  ColliderSlot& s = *c.slot_;
+  const bool moved = !ChainCurrent(s);
+  const bool reshaped = s.shape_version != c.shape_version_ || c.SourceChanged();
+  if (!moved && !reshaped) return s.placed;
+  if (moved && CaptureChain(s)) {
+    s.parents_changed = true;
+    impl_->watches_dirty = true;
+  }
+  const Placement p = PlacementOf(c.GetObject());
+  s.geometry_changed |= reshaped || p.scale != s.scale || !s.placed;
+  s.scale = p.scale;
+  s.shape_version = c.shape_version_;
+  if (!c.PlaceShape(p)) {
+    impl_->Unplace(s);
+    return false;
+  }
+  s.placed = true;
+  btDbvtVolume volume = LeafVolume(c.ShapeBounds());
+  if (s.leaf)
+    impl_->tree.update(s.leaf, volume);
+  else
+    s.leaf = impl_->tree.insert(volume, &s);
+  return true;
+}
+
+void PhysicsWorld::Impl::BuildWatches() {
+  watches.clear();
+  watch_of.assign(colliders.size(), -1);
+  sourced.clear();
+  std::unordered_map<const Object*, int> index;
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    ColliderSlot& s = *colliders[i];
+    int up = -1;
+    for (auto l = s.chain.rbegin(); l != s.chain.rend(); ++l) {
+      auto [it, added] = index.try_emplace(l->object, static_cast<int>(watches.size()));
+      if (added) {
+        watches.push_back(detail::Watch{*l, up});
+      } else if (!SameLink(watches[it->second].seen, *l) || watches[it->second].up != up) {
+        // Placed at another moment than the colliders that share this object: placed again.
+        stale.push_back(&s);
+      }
+      up = it->second;
+    }
+    watch_of[i] = up;
+    if (s.reads_source) sourced.push_back(&s);
+  }
+  watches_dirty = false;
+}
+
+void PhysicsWorld::RefreshPlacements() {
+  Impl& impl = *impl_;
+  impl.stale.clear();
+  if (impl.watches_dirty) {
+    for (auto& s : impl.colliders)
+      if (s->chain.empty()) Refresh(*s->collider);
+    impl.BuildWatches();
+  }
+  // The common case, nothing moved, costs this one pass over the distinct objects.
+  impl.moved.resize(impl.watches.size());
+  bool any_moved = false;
+  for (std::size_t j = 0; j < impl.watches.size(); ++j) {
+    const detail::Watch& w = impl.watches[j];
+    const bool moved = (w.up >= 0 && impl.moved[w.up]) | !StillAsSeen(w.seen);
+    impl.moved[j] = moved;
+    any_moved |= moved;
+  }
+  if (any_moved)
+    for (std::size_t i = 0; i < impl.colliders.size(); ++i)
+      if (impl.moved[impl.watch_of[i]]) impl.stale.push_back(impl.colliders[i].get());
+  if (std::exchange(impl.shapes_stale, false))
+    for (auto& s : impl.colliders)
+      if (s->shape_version != s->collider->shape_version_) impl.stale.push_back(s.get());
+  for (ColliderSlot* s : impl.sourced)
+    if (s->collider->SourceChanged()) impl.stale.push_back(s);
+  for (ColliderSlot* s : impl.stale) Refresh(*s->collider);
+  // Every collider below a moved object was placed again just now: the watches take the
+  // objects as they are.
+  for (std::size_t j = 0; any_moved && j < impl.watches.size(); ++j) {
+    if (!impl.moved[j]) continue;
+    detail::ChainLink& seen = impl.watches[j].seen;
+    const Object* o = seen.object;
+    const Transform& t = o->GetTransform();
+    if (o->Parent() != seen.parent) impl.watches_dirty = true;
+    seen = detail::ChainLink{o, o->Parent(), t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+  }
+}
+
+void PhysicsWorld::OnEntityDestroyed(const Entity& entity) {
+  // No chain may keep pointing at a destroyed object (a collider moved away from it since
+  // it was placed): such chains are taken afresh, and so are the watches made from them.
+  // Watches are only read while no chain changed since they were made.
+  const auto* o = dynamic_cast<const Object*>(&entity);
+  if (!o) return;
+  for (auto& s : impl_->colliders)
+    for (const detail::ChainLink& l : s->chain)
+      if (l.object == o) {
+        s->chain.clear();
+        impl_->watches_dirty = true;
+        break;
+      }
+}
+
+// --- queries ---
+
+template <class F>
+void PhysicsWorld::VisitRay(const Ray& ray, float max_distance, F&& visit) {
+  if (ray.direction == Vec3(0.0f) || !(max_distance >= 0.0f)) return;
+  RefreshPlacements();
+  const btDbvtNode* root = impl_->tree.m_root;
+  if (!root) return;
+  // Bullet's tree walks a segment: the ray up to where it leaves the root's box.
+  float t_in, t_out;
+  if (!shapes::RaySpanInBox(ray.origin, ray.direction, detail::ToVec(root->volume.Mins()), detail::ToVec(root->volume.Maxs()), t_in,
+                            t_out))
+    return;
+  const float length = std::min(max_distance, t_out + 1.0f);
+  btVector3 inv;
+  unsigned signs[3];
+  for (int i = 0; i < 3; ++i) {
+    inv[i] = ray.direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / ray.direction[i];
+    signs[i] = inv[i] < 0.0f;
+  }
+  LeafVisitor visitor(visit);
+  const btVector3 from = ToBt(ray.origin), zero(0, 0, 0);
+  impl_->tree.rayTestInternal(root, from, ToBt(ray.GetPoint(length)), inv, signs, length, zero, zero, impl_->stack,
+                              visitor);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float max_distance, unsigned mask) {
+  std::optional<RaycastHit> best;
+  int best_order = 0;
+  VisitRay(ray, max_distance, [&](ColliderSlot& s) {
+    if (!InMask(*s.collider, mask)) return;
+    RaycastHit hit;
+    const float limit = best ? best->distance : max_distance;
+    if (!s.collider->RayTest(ray, limit, hit)) return;
+    if (best && (hit.distance > best->distance || (hit.distance == best->distance && s.order > best_order))) return;
+    best = hit;
+    best_order = s.order;
+    best->collider = Ref<Collider>(s.collider);
+  });
+  if (best) {
+    Collider* c = best->collider.Get();
+    FillRefs(*c, *best, FindBody(*c));
+  }
+  return best;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float max_distance, unsigned mask) {
+  std::vector<std::pair<int, RaycastHit>> found;
+  VisitRay(ray, max_distance, [&](ColliderSlot& s) {
+    RaycastHit hit;
+    if (InMask(*s.collider, mask) && s.collider->RayTest(ray, max_distance, hit)) {
+      FillRefs(*s.collider, hit, FindBody(*s.collider));
+      found.emplace_back(s.order, std::move(hit));
+    }
+  });
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
+  });
+  std::vector<RaycastHit> out;
+  out.reserve(found.size());
+  for (auto& f : found) out.push_back(std::move(f.second));
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, unsigned mask) {
+  std::vector<Collider*> out;
+  if (!(radius >= 0.0f)) return out;
+  RefreshPlacements();
+  if (!impl_->tree.m_root) return out;
+  struct Found {
+    float distance;
+    int order;
+    Collider* collider;
+  };
+  std::vector<Found> found;
+  LeafVisitor visitor([&](ColliderSlot& s) {
+    if (!InMask(*s.collider, mask)) return;
+    const float d = s.collider->DistanceTo(centre, radius);
+    if (d <= radius) found.push_back({d, s.order, s.collider});
+  });
+  impl_->tree.collideTVNoStackAlloc(impl_->tree.m_root, btDbvtVolume::FromCR(ToBt(centre), radius), impl_->stack,
+                                    visitor);
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+  });
+  for (const Found& f : found) out.push_back(f.collider);
+  return out;
+}
+
+}  // namespace eng

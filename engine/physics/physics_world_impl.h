@@ -1,0 +1,163 @@
+#pragma once
+// The physics world's records of colliders and bodies and its Bullet objects (internal to
+// engine/physics).
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace eng::detail {
+
+struct BodySlot;
+struct ColliderSlot;
+
+// What a Bullet collision object stands for.
+struct SimTag {
+  ColliderSlot* single = nullptr;  // a collider on its own (static, or a trigger)
+  BodySlot* body = nullptr;        // the body it moves with; its compound when `single` is none
+};
+
+// One level of an object's parent chain as it was when a collider was placed.
+struct ChainLink {
+  const Object* object;
+  const Object* parent;
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+
+// An object some collider's placement depends on (its own or an ancestor), once for all
+// the colliders below it.
+struct Watch {
+  ChainLink seen;  // as it was when its colliders were last placed
+  int up;          // the watch of its parent; -1 at the root
+};
+
+enum class SimRole { None, Alone, InBody };
+
+struct ColliderSlot {
+  Collider* collider = nullptr;
+  PhysicsWorld::Impl* owner = nullptr;
+  int order = 0;         // creation order
+  bool reads_source = false;  // its shape comes from elsewhere (a mesh), polled at refreshes
+  // --- placement (queries and simulation) ---
+  std::vector<ChainLink> chain;
+  unsigned shape_version = 0;
+  Vec3 scale{1.0f};
+  bool placed = false;            // has geometry to take part with
+  bool geometry_changed = true;   // since the simulation last made its shape
+  bool parents_changed = true;    // since the body it moves with was last looked up
+  btDbvtNode* leaf = nullptr;
+  // --- simulation ---
+  BodySlot* body = nullptr;  // the body it moves with, when that body takes part
+  SimRole role = SimRole::None;
+  BodySlot* role_body = nullptr;
+  int group = 0;
+  SimShape shape;
+  bool shape_on_moving_body = false;
+  std::unique_ptr<btCollisionObject> object;  // when alone
+  SimTag tag;
+};
+
+struct BodySlot {
+  Rigidbody* body = nullptr;
+  bool rebuild = true;
+  std::unique_ptr<btRigidBody> rb;
+  std::unique_ptr<btCollisionShape> shape;  // a compound of the children, or empty
+  std::vector<ColliderSlot*> children;      // compound child i is children[i]
+  Vec3 com{0.0f};                           // local, as used by the simulation
+  Vec3 inertia{1.0f};
+  Placement placement;
+  SimTag tag;
+  bool Kinematic() const { return body->IsKinematic(); }
+};
+
+// What the simulation's helpers read of colliders and bodies beyond their public face.
+struct PhysicsAccess {
+  static btTransform ShapeFrame(const Collider& c) {
+    Vec3 p;
+    Quat q;
+    c.SimFrame(p, q);
+    return ToBt(p, q);
+  }
+  static SimShape MakeSimShape(const Collider& c, bool on_moving_body) { return c.MakeSimShape(on_moving_body); }
+  // The body's own centre of mass, when the game set one.
+  static const Vec3* CustomCenterOfMass(const Rigidbody& r) { return r.custom_com_ ? &r.com_ : nullptr; }
+};
+
+// Bullet's world with a hook between finding the contacts and solving them.
+class HookedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  std::function<void()> before_solve;
+  void solveConstraints(btContactSolverInfo& info) override {
+    if (before_solve) before_solve();
+    btDiscreteDynamicsWorld::solveConstraints(info);
+  }
+};
+
+// Keeps colliders of one body apart and applies the static / kinematic / dynamic groups.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+// Bullet groups: dynamic bodies meet everything, kinematic ones everything, static
+// colliders everything but other static ones.
+inline constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
+inline constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+inline constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
+inline int MaskOf(int group) { return group == kGroupStatic ? (kGroupDynamic | kGroupKinematic) : -1; }
+
+}  // namespace eng::detail
+
+namespace eng {
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  detail::PairFilter filter;
+  detail::HookedWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  btDbvt tree;  // colliders' world boxes, for queries
+  // The objects the colliders' placements depend on, parents before children, so that a
+  // query's check that nothing moved costs one pass over the distinct objects.
+  std::vector<detail::Watch> watches;
+  std::vector<int> watch_of;  // per collider (as `colliders`): the watch of its object
+  bool watches_dirty = true;
+  bool shapes_stale = false;  // some collider's shape setters ran
+  bool sim_dirty = true;      // colliders or bodies joined, left or changed shape since the last sync
+  std::vector<std::uint8_t> moved;  // per watch, scratch
+  std::vector<detail::ColliderSlot*> sourced;  // colliders whose shape comes from a mesh
+  std::vector<detail::ColliderSlot*> stale;
+  btAlignedObjectArray<const btDbvtNode*> stack;
+
+  std::vector<std::unique_ptr<detail::ColliderSlot>> colliders;  // in the order they joined
+  std::vector<std::unique_ptr<detail::BodySlot>> bodies;
+  std::vector<SpringJoint*> joints;
+  std::set<std::pair<int, int>> ignored;  // by instance id, smaller first
+  bool bodies_changed = true;             // a body joined or left: look the bodies up again
+  std::vector<detail::Touch> touching;    // found by the step
+  ContactTracker contacts;
+
+  bool Ignored(int a, int b) const { return ignored.count(std::pair<int, int>(std::minmax(a, b))) != 0; }
+  void Unplace(detail::ColliderSlot& s);
+  void LeaveSimulation(detail::ColliderSlot& s);
+  void DropBody(detail::BodySlot& b);
+  void BuildWatches();
+};
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+#pragma once
+// Holds the mesh an object shows. `SharedMesh` may be shared with other objects (changing
+// it changes them all); `GetMesh` gives the filter its own instance, copied from the
+// shared mesh on first access and kept from then on.
+
+#include "engine/core/runtime.h"
+#include "engine/render/mesh.h"
+
+namespace eng {
+
+class MeshFilter : public Component {
+  ENG_COMPONENT(MeshFilter, Component)
+ public:
+  Mesh* SharedMesh() const { return shared_.Get(); }
+  void SetSharedMesh(Mesh* mesh) { shared_ = mesh; }
+  // The filter's own mesh: a copy ("<name> Instance") of the shared mesh made on first
+  // access, which then becomes the shared mesh too. Without a shared mesh an empty
+  // instance is made.
+  Mesh* GetMesh();
+  // Sets both the shared mesh and the instance (so GetMesh returns it unchanged).
+  void SetMesh(Mesh* mesh);
+
+ private:
+  Ref<Mesh> shared_;
+  Ref<Mesh> instance_;
+};
+
+// Registers MeshFilter by name.
+void RegisterMeshTypes(TypeRegistry& types);
+
+}  // namespace eng

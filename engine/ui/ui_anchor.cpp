@@ -1,0 +1,110 @@
+#include "engine/ui/ui_anchor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_system.h"
+
+#include <glm/gtc/matrix_access.hpp>
+
+namespace eng {
+
+void UiAnchor::Describe(TypeBuilder<UiAnchor>& b) {
+  b.Field("side", &UiAnchor::side)
+      .Field("pixelOffset", &UiAnchor::pixel_offset)
+      .Field("relativeOffset", &UiAnchor::relative_offset)
+      .Field("runOnlyOnce", &UiAnchor::run_only_once)
+      .Field("uiCamera", &UiAnchor::ui_camera);
+}
+
+bool UiAnchor::Apply() {
+  AnchorPass pass(GetRuntime());
+  return pass.Place(*this);
+}
+
+void UiAnchor::LayoutStep(AnchorPass& pass) {
+  if (run_only_once && applied_) return;
+  pass.Place(*this);
+}
+
+AnchorPass::AnchorPass(Runtime& rt) : rt_(rt), cameras_(UiCamera::List(rt)) {}
+
+Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
+  if (Camera* c = anchor.ui_camera.Get()) return c;
+  const unsigned layer = static_cast<unsigned>(anchor.GetObject().Layer());
+  for (UiCamera* ui : cameras_)
+    if (ui->event_type == UiEventType::UI && ((static_cast<unsigned>(ui->GetCamera()->culling_mask) >> layer) & 1u))
+      return ui->GetCamera();
+  return nullptr;
+}
+
+const AnchorPass::CameraMap& AnchorPass::MapOf(Camera* cam) {
+  auto it = maps_.find(cam);
+  if (it != maps_.end()) return it->second;
+  CameraMap m;
+  m.screen_min = Vec2(cam->ViewportToScreenPoint(Vec3(0.0f)));
+  m.screen_size = Vec2(cam->ViewportToScreenPoint(Vec3(1.0f, 1.0f, 0.0f))) - m.screen_min;
+  const Mat4 p = cam->ProjectionMatrix();
+  m.affine = p[0][3] == 0.0f && p[1][3] == 0.0f && p[2][3] == 0.0f && p[3][3] == 1.0f;
+  if (m.affine) {
+    // Measured across the whole view, so rounding spreads thin.
+    const Vec2 size = glm::max(m.screen_size, Vec2(1.0f));
+    const float span = std::max(1.0f, std::abs(cam->far_clip - cam->near_clip));
+    const Vec3 corner = cam->ScreenToWorldPoint(Vec3(m.screen_min, 0.0f));
+    m.per_x = (cam->ScreenToWorldPoint(Vec3(m.screen_min + Vec2(size.x, 0.0f), 0.0f)) - corner) / size.x;
+    m.per_y = (cam->ScreenToWorldPoint(Vec3(m.screen_min + Vec2(0.0f, size.y), 0.0f)) - corner) / size.y;
+    m.per_depth = (cam->ScreenToWorldPoint(Vec3(m.screen_min, span)) - corner) / span;
+    m.origin = corner - m.per_x * m.screen_min.x - m.per_y * m.screen_min.y;
+    m.depth_row = glm::row(cam->WorldToCameraMatrix(), 2);
+  }
+  return maps_.emplace(cam, m).first->second;
+}
+
+const AnchorPass::ParentMatrices& AnchorPass::MatricesOf(Object* parent) {
+  auto it = parents_.find(parent);
+  if (it != parents_.end()) return it->second;
+  const Transform& t = parent->GetTransform();
+  return parents_.emplace(parent, ParentMatrices{t.LocalToWorldMatrix(), t.WorldToLocalMatrix()}).first->second;
+}
+
+void AnchorPass::Moved(Object* object) {
+  // Matrices of the moved object and of anything below it no longer hold.
+  std::erase_if(parents_, [object](const auto& e) { return e.first->IsChildOf(object); });
+}
+
+bool AnchorPass::Place(UiAnchor& anchor) {
+  Camera* cam = CameraFor(anchor);
+  if (!cam) return false;
+  const CameraMap& m = MapOf(cam);
+  Object& o = anchor.GetObject();
+  Transform& t = o.GetTransform();
+  Object* parent = o.Parent();
+  const ParentMatrices* pm = parent ? &MatricesOf(parent) : nullptr;
+  const Vec3 world = pm ? Vec3(pm->to_world * Vec4(t.LocalPosition(), 1.0f)) : t.LocalPosition();
+  const Vec2 fraction = AnchorSideFraction(anchor.side) + anchor.relative_offset;
+  Vec3 target;
+  if (m.affine) {
+    const Vec2 screen = m.screen_min + fraction * m.screen_size + anchor.pixel_offset;
+    const float depth = glm::dot(m.depth_row, Vec4(world, 1.0f));
+    target = m.origin + m.per_x * screen.x + m.per_y * screen.y + m.per_depth * depth;
+  } else {
+    Vec3 screen = cam->ViewportToScreenPoint(Vec3(fraction, 0.0f));
+    float depth = cam->WorldToScreenPoint(world).z;
+    target = cam->ScreenToWorldPoint(Vec3(Vec2(screen) + anchor.pixel_offset, depth));
+  }
+  t.SetLocalPosition(pm ? Vec3(pm->to_local * Vec4(target, 1.0f)) : target);
+  anchor.applied_ = true;
+  Moved(&o);
+  return true;
+}
+
+void UiAnchor::OnEnable() {
+  applied_ = false;
+  UiRegister(this);
+  Apply();
+}
+
+void UiAnchor::OnDisable() { UiUnregister(this); }
+
+}  // namespace eng

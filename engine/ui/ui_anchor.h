@@ -1,0 +1,79 @@
+#pragma once
+// Keeps its object at one side (or corner, or the centre) of what a UI camera shows,
+// moved by a pixel offset: the nine "Screen_" + side objects under "UI Root" carry one.
+// It places itself when enabled and in every layout pass (only once per enable with
+// `run_only_once`); its distance from the camera is kept.
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/ui/ui_enums.h"
+
+namespace eng {
+
+class UiAnchor;
+class UiCamera;
+
+// The work a layout pass shares between its anchors: the UI cameras, each camera's
+// screen-to-world map, and parents' matrices (dropped when an anchor moves an ancestor).
+class AnchorPass {
+ public:
+  explicit AnchorPass(Runtime& rt);
+  // Places the anchor's object; false when no camera shows it.
+  bool Place(UiAnchor& anchor);
+
+ private:
+  struct CameraMap {
+    Vec2 screen_min{0.0f}, screen_size{0.0f};
+    bool affine = false;  // orthographic: screen and depth map linearly to the world
+    Vec3 origin{0.0f}, per_x{0.0f}, per_y{0.0f}, per_depth{0.0f};
+    Vec4 depth_row{0.0f};  // the view matrix's z row: depth = dot(row, (p, 1))
+  };
+  struct ParentMatrices {
+    Mat4 to_world;
+    Mat4 to_local;
+  };
+  Camera* CameraFor(const UiAnchor& anchor);
+  const CameraMap& MapOf(Camera* cam);
+  const ParentMatrices& MatricesOf(Object* parent);
+  void Moved(Object* object);
+
+  Runtime& rt_;
+  std::vector<UiCamera*> cameras_;
+  std::unordered_map<Camera*, CameraMap> maps_;
+  std::unordered_map<Object*, ParentMatrices> parents_;
+};
+
+class UiAnchor : public Component {
+  ENG_COMPONENT(UiAnchor, Component)
+ public:
+  static void Describe(TypeBuilder<UiAnchor>& b);
+
+  AnchorSide side = AnchorSide::Center;
+  Vec2 pixel_offset{0.0f};     // pixels, added on screen
+  Vec2 relative_offset{0.0f};  // fractions of the camera's view, added on screen
+  bool run_only_once = false;
+  // The camera to follow; none: the UI camera that shows the object's layer.
+  Ref<Camera> ui_camera;
+
+  Vec2 PixelOffset() const { return pixel_offset; }
+  void SetPixelOffset(Vec2 offset) { pixel_offset = offset; }
+  // The pivot a widget docked here would use.
+  Pivot MatchingPivot() const { return PivotOfSide(side); }
+
+  // Places the object now; false when no camera shows it.
+  bool Apply();
+  // The layout pass's call: applies unless a run-once anchor has applied since its enable.
+  void LayoutStep(AnchorPass& pass);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class AnchorPass;
+  bool applied_ = false;
+};
+
+}  // namespace eng

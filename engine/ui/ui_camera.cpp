@@ -1,0 +1,43 @@
+#include "engine/ui/ui_camera.h"
+
+#include <algorithm>
+
+#include "engine/ui/ui_system.h"
+
+namespace eng {
+
+void UiCamera::Describe(TypeBuilder<UiCamera>& b) {
+  b.Field("eventType", &UiCamera::event_type).Field("eventMask", &UiCamera::event_mask).Field("multiTouch", &UiCamera::multi_touch);
+}
+
+Camera* UiCamera::GetCamera() const { return GetObject().GetComponent<Camera>(); }
+
+std::vector<UiCamera*> UiCamera::List(Runtime& rt) {
+  std::vector<UiCamera*> out;
+  UiSystem* ui = UiSystem::Find(rt);
+  if (!ui) return out;
+  for (UiCamera* c : ui->List<UiCamera>()) {
+    Camera* cam = c->GetCamera();
+    if (cam && cam->Enabled()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](UiCamera* a, UiCamera* b) { return a->GetCamera()->depth > b->GetCamera()->depth; });
+  return out;
+}
+
+UiCamera* UiCamera::Main(Runtime& rt) {
+  for (UiCamera* c : List(rt))
+    if (c->event_type == UiEventType::UI) return c;
+  return nullptr;
+}
+
+UiCamera* UiCamera::ForLayer(Runtime& rt, int layer) {
+  for (UiCamera* c : List(rt))
+    if (c->event_type == UiEventType::UI && (static_cast<unsigned>(c->GetCamera()->culling_mask) >> layer & 1u)) return c;
+  return nullptr;
+}
+
+void UiCamera::OnEnable() { UiRegister(this); }
+void UiCamera::OnDisable() { UiUnregister(this); }
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#include "engine/ui/ui_types.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/collider.h"
+#include "engine/ui/grid.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/springs.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/texture_widget.h"
+#include "engine/ui/ui_anchor.h"
+#include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_root.h"
+
+namespace eng {
+
+void RegisterUiTypes(TypeRegistry& types) {
+  types.Add<UiRoot>();
+  types.Add<UiAnchor>();
+  types.Add<UiCamera>();
+  types.Add<UiCollider>();
+  types.Add<UiPanel>();
+  types.Add<UiWidget>();
+  types.Add<UiSprite>();
+  types.Add<UiLabel>();
+  types.Add<UiTexture>();
+  types.Add<UiButton>();
+  types.Add<UiProgressBar>();
+  types.Add<UiSlider>();
+  types.Add<UiScrollView>();
+  types.Add<UiDragScrollView>();
+  types.Add<SpringPosition>();
+  types.Add<SpringPanel>();
+  types.Add<UiGrid>();
+}
+
+}  // namespace eng

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "engine/testing/engine_test.h"
+#include "tests/engine/physics/physics_test_util.h"
+
+namespace eng {
+
+// Writes every physics message its object receives into the test's call log.
+class ContactLog : public Component {
+  ENG_COMPONENT(ContactLog, Component)
+ public:
+  static void Describe(TypeBuilder<ContactLog>& b) {
+    b.Method("OnCollisionEnter", &ContactLog::CollisionEnter)
+        .Method("OnCollisionStay", &ContactLog::CollisionStay)
+        .Method("OnCollisionExit", &ContactLog::CollisionExit)
+        .Method("OnTriggerEnter", &ContactLog::TriggerEnter)
+        .Method("OnTriggerExit", &ContactLog::TriggerExit);
+  }
+  testing::CallLog* calls = nullptr;
+
+ private:
+  void Add(const char* what, const Ref<Object>& other) {
+    calls->Add(GetName() + "." + what + "(" + (other ? other->GetName() : std::string("none")) + ")");
+  }
+  void CollisionEnter(Ref<Object> o) { Add("enter", o); }
+  void CollisionStay(Ref<Object> o) { Add("stay", o); }
+  void CollisionExit(Ref<Object> o) { Add("exit", o); }
+  void TriggerEnter(Ref<Object> o) { Add("trigger-enter", o); }
+  void TriggerExit(Ref<Object> o) { Add("trigger-exit", o); }
+};
+
+// On its first collision: puts its object away and makes a fresh prop in its place.
+class Respawner : public Component {
+  ENG_COMPONENT(Respawner, Component)
+ public:
+  static void Describe(TypeBuilder<Respawner>& b) { b.Method("OnCollisionEnter", &Respawner::Landed); }
+  testing::CallLog* calls = nullptr;
+
+ private:
+  void Landed(Ref<Object>) {
+    calls->Add(GetName() + ".respawned");
+    Object* copy = GetRuntime().CreateObject(GetName() + "(Clone)");
+    copy->GetTransform().SetPosition(GetTransform().Position());
+    copy->AddComponent<SphereCollider>();
+    copy->AddComponent<Rigidbody>();
+    GetObject().SetActive(false);
+  }
+};
+
+namespace {
+
+using testing::AddBox;
+using testing::AddSphere;
+using testing::MakeObject;
+
+constexpr float kH = 0.02f;
+
+class Contacts : public testing::EngineTest {
+ protected:
+  template <class C>
+  C* Logged(C* c) {
+    c->GetObject().template AddComponent<ContactLog>()->calls = &calls;
+    return c;
+  }
+  Rigidbody* Body(Collider* c, bool kinematic = false) {
+    auto* rb = c->GetObject().AddComponent<Rigidbody>();
+    rb->SetKinematic(kinematic);
+    rb->SetUseGravity(false);
+    return rb;
+  }
+  std::string Step(int n = 1) {
+    calls.Clear();
+    Frames(n, kH);
+    return calls.Joined();
+  }
+};
+
+TEST_F(Contacts, ATeleportIntoOverlapBeginsThenStaysThenEnds) {
+  Collider* wall = Logged(AddBox(rt(), "wall", {0, 0, 0}, {1, 4, 4}));
+  Collider* box = Logged(AddBox(rt(), "box", {5, 0, 0}));
+  Body(box);
+  EXPECT_EQ(Step(), "");
+  box->GetTransform().SetPosition({0.9f, 0, 0});  // 0.1 into the wall
+  EXPECT_EQ(Step(), "wall.enter(box) box.enter(wall)");
+  EXPECT_EQ(Step(), "wall.stay(box) box.stay(wall)");
+  box->GetTransform().SetPosition({5, 0, 0});
+  EXPECT_EQ(Step(), "wall.exit(box) box.exit(wall)");
+  EXPECT_EQ(Step(), "");
+  (void)wall;
+}
+
+TEST_F(Contacts, AFallingBallBeginsOnceAndStaysWhileItRests) {
+  Logged(AddBox(rt(), "floor", {0, -0.5f, 0}, {10, 1, 10}));
+  SphereCollider* ball = Logged(AddSphere(rt(), "ball", {0, 1.5f, 0}));
+  ball->GetObject().AddComponent<Rigidbody>();
+  Advance(2.0f);
+  EXPECT_EQ(calls.CountOf("ball.enter(floor)"), 1u);
+  EXPECT_EQ(calls.CountOf("floor.enter(ball)"), 1u);
+  EXPECT_EQ(calls.CountOf("ball.exit(floor)"), 0u);
+  EXPECT_EQ(Step(), "floor.stay(ball) ball.stay(floor)");
+}
+
+TEST_F(Contacts, TriggersEnterAndExitAndTakeNoContact) {
+  Collider* zone = Logged(AddBox(rt(), "zone", {0, 0, 0}, {2, 2, 2}));
+  zone->SetTrigger(true);
+  SphereCollider* ball = Logged(AddSphere(rt(), "ball", {-3, 0, 0}));
+  Rigidbody* rb = Body(ball);
+  rb->SetVelocity({5, 0, 0});  // 0.1 per step: through the zone and out
+  std::string all;
+  for (int i = 0; i < 80; ++i) all += Step() + (calls.Entries().empty() ? "" : " ");
+  EXPECT_EQ(all, "zone.trigger-enter(ball) ball.trigger-enter(zone) zone.trigger-exit(ball) ball.trigger-exit(zone) ");
+  EXPECT_NEAR(rb->Velocity().x, 5.0f, 1e-4f);  // not slowed
+}
+
+TEST_F(Contacts, WhoReports) {
+  // Static against static, and a kinematic body against a static solid: nothing.
+  Logged(AddBox(rt(), "a", {0, 0, 0}));
+  Logged(AddBox(rt(), "b", {0.5f, 0, 0}));
+  Body(Logged(AddBox(rt(), "k", {0, 0, 0.5f})), true);
+  EXPECT_EQ(Step(), "");
+  // A kinematic body in a static trigger: the trigger reports.
+  Collider* zone = Logged(AddBox(rt(), "zone", {20, 0, 0}, {3, 3, 3}));
+  zone->SetTrigger(true);
+  rt().Find("k")->GetTransform().SetPosition({20, 0, 0});
+  EXPECT_EQ(Step(), "k.trigger-enter(zone) zone.trigger-enter(k)");  // k was made first
+}
+
+TEST_F(Contacts, ATriggerMovesWithItsBody) {
+  Object* body = MakeObject(rt(), "body", {0, 5, 0});
+  auto* rb = body->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  Object* sensor = MakeObject(rt(), "sensor", {0, 5, 0}, body);
+  sensor->AddComponent<BoxCollider>()->SetTrigger(true);
+  sensor->AddComponent<ContactLog>()->calls = &calls;
+  Logged(AddBox(rt(), "post", {3, 5, 0}));
+  rb->SetVelocity({10, 0, 0});  // reaches the post after about 0.2 s
+  std::string all;
+  for (int i = 0; i < 15; ++i) all += Step();
+  EXPECT_EQ(all, "sensor.trigger-enter(post) post.trigger-enter(sensor)");
+}
+
+TEST_F(Contacts, ATriggerCanBecomeSolid) {
+  Collider* floor = Logged(AddBox(rt(), "floor", {0, -0.5f, 0}, {10, 1, 10}));
+  floor->SetTrigger(true);
+  SphereCollider* ball = Logged(AddSphere(rt(), "ball", {0, 0.45f, 0}));
+  ball->GetObject().AddComponent<Rigidbody>();
+  EXPECT_EQ(Step(), "floor.trigger-enter(ball) ball.trigger-enter(floor)");
+  floor->SetTrigger(false);
+  EXPECT_EQ(Step(), "floor.trigger-exit(ball) ball.trigger-exit(floor) floor.enter(ball) ball.enter(floor)");
+  Advance(1.0f);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);  // caught by the floor
+}
+
+TEST_F(Contacts, AStaticColliderMovedBySettingItsPositionIsSeen) {
+  SphereCollider* ball = Logged(AddSphere(rt(), "ball", {0, 0, 0}));
+  Body(ball);
+  Collider* razor = Logged(AddBox(rt(), "razor", {0, 5, 0}));  // no body: moved by the game
+  EXPECT_EQ(Step(), "");
+  razor->GetTransform().SetPosition({0, 0.8f, 0});
+  EXPECT_EQ(Step(), "ball.enter(razor) razor.enter(ball)");
+}
+
+TEST_F(Contacts, MessagesAlsoReachTheBodysObject) {
+  Object* body = MakeObject(rt(), "body", {0, 0, 0});
+  body->AddComponent<ContactLog>()->calls = &calls;
+  auto* rb = body->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  Object* part = MakeObject(rt(), "part", {0, 0, 0}, body);
+  part->AddComponent<SphereCollider>();
+  part->AddComponent<ContactLog>()->calls = &calls;
+  Logged(AddBox(rt(), "wall", {0.8f, 0, 0}));
+  EXPECT_EQ(Step(), "part.enter(wall) body.enter(wall) wall.enter(part)");
+}
+
+TEST_F(Contacts, IgnoredPairsNeitherTouchNorReport) {
+  Collider* floor = Logged(AddBox(rt(), "floor", {0, -0.5f, 0}, {10, 1, 10}));
+  SphereCollider* ball = Logged(AddSphere(rt(), "ball", {0, 0.5f, 0}));
+  ball->GetObject().AddComponent<Rigidbody>();
+  PhysicsWorld& world = PhysicsWorld::Of(rt());
+  world.IgnoreCollision(floor, ball);
+  EXPECT_TRUE(world.IsCollisionIgnored(ball, floor));
+  Advance(0.5f);
+  EXPECT_EQ(calls.Joined(), "");
+  EXPECT_LT(ball->GetTransform().Position().y, -0.5f);  // fell through
+  world.IgnoreCollision(floor, ball, false);
+  ball->GetTransform().SetPosition({0, 0.45f, 0});
+  EXPECT_EQ(Step(), "floor.enter(ball) ball.enter(floor)");
+}
+
+TEST_F(Contacts, APairEndsWhenAColliderLeaves) {
+  Collider* wall = Logged(AddBox(rt(), "wall", {0, 0, 0}));
+  Collider* box = Logged(AddBox(rt(), "box", {0.9f, 0, 0}));
+  Body(box);
+  EXPECT_EQ(Step(), "wall.enter(box) box.enter(wall)");
+  wall->SetEnabled(false);
+  EXPECT_EQ(Step(), "wall.exit(box) box.exit(wall)");
+  wall->SetEnabled(true);
+  EXPECT_EQ(Step(), "wall.enter(box) box.enter(wall)");
+  // A destroyed partner is there until the end of the frame, then the pair ends quietly.
+  rt().Destroy(&wall->GetObject());
+  EXPECT_EQ(Step(), "wall.stay(box) box.stay(wall)");
+  EXPECT_EQ(Step(), "");
+}
+
+TEST_F(Contacts, HandlersMayChangeTheSceneDuringTheMessages) {
+  // As the eating scene's props do: a prop that lands is put away and replaced.
+  Logged(AddBox(rt(), "floor", {0, -0.5f, 0}, {10, 1, 10}));
+  SphereCollider* prop = AddSphere(rt(), "prop", {0, 0.45f, 0});
+  prop->GetObject().AddComponent<Rigidbody>();
+  prop->GetObject().AddComponent<Respawner>()->calls = &calls;
+  EXPECT_EQ(Step(), "floor.enter(prop) prop.respawned");
+  EXPECT_FALSE(prop->GetObject().ActiveSelf());
+  EXPECT_EQ(Step(), "floor.exit(prop) floor.enter(prop(Clone))");
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/math/rotation.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/testing/engine_test.h"
+#include "tests/engine/physics/physics_test_util.h"
+
+namespace eng {
+namespace {
+
+using testing::AddBox;
+using testing::AddMesh;
+using testing::AddSphere;
+using testing::ExpectVec;
+using testing::MakeObject;
+
+constexpr float kInf = PhysicsWorld::kInfinity;
+constexpr unsigned kDefaultMask = LayerTable::kDefaultRaycastMask;
+
+struct RayCase {
+  const char* name;
+  std::function<void(Runtime&)> build;
+  Ray ray;
+  float max_distance = kInf;
+  unsigned mask = kDefaultMask;
+  const char* expect_object = nullptr;  // none: no hit
+  float expect_distance = 0;
+  Vec3 expect_normal{0.0f};
+};
+
+const Ray kAlongZ(Vec3(0, 0, 0), Vec3(0, 0, 1));
+
+const RayCase kRayCases[] = {
+    {"a zero-thickness blocker is hit on its plane",
+     [](Runtime& rt) { AddBox(rt, "wall", {0, 0, 5}, {9999, 9999, 0}); }, kAlongZ, kInf, kDefaultMask, "wall", 5,
+     {0, 0, -1}},
+    {"a zero-thickness blocker is hit from behind too",
+     [](Runtime& rt) { AddBox(rt, "wall", {0, 0, 5}, {9999, 9999, 0}); }, Ray({0, 0, 9}, {0, 0, -1}), kInf,
+     kDefaultMask, "wall", 4, {0, 0, 1}},
+    {"a box is entered on its near face", [](Runtime& rt) { AddBox(rt, "box", {0, 0, 5}); }, kAlongZ, kInf,
+     kDefaultMask, "box", 4.5f, {0, 0, -1}},
+    {"a ray starting inside a box misses it", [](Runtime& rt) { AddBox(rt, "box", {0, 0, 0.2f}); }, kAlongZ},
+    {"a ray starting inside a sphere misses it", [](Runtime& rt) { AddSphere(rt, "ball", {0, 0, 0.3f}); }, kAlongZ},
+    {"a ray starting inside a capsule misses it",
+     [](Runtime& rt) { MakeObject(rt, "pill", {0, 0.8f, 0})->AddComponent<CapsuleCollider>(); }, kAlongZ},
+    {"a ray from inside one box goes on to the next",
+     [](Runtime& rt) {
+       AddBox(rt, "inner", {0, 0, 0});
+       AddBox(rt, "outer", {0, 0, 10});
+     },
+     kAlongZ, kInf, kDefaultMask, "outer", 9.5f, {0, 0, -1}},
+    {"a sphere is hit on its surface", [](Runtime& rt) { AddSphere(rt, "ball", {0, 0, 5}, 1); }, kAlongZ, kInf,
+     kDefaultMask, "ball", 4, {0, 0, -1}},
+    {"a capsule is hit on its side",
+     [](Runtime& rt) { MakeObject(rt, "pill", {0, 0, 5})->AddComponent<CapsuleCollider>(); }, kAlongZ, kInf,
+     kDefaultMask, "pill", 4.5f, {0, 0, -1}},
+    {"a capsule is hit on its rounded end",
+     [](Runtime& rt) { MakeObject(rt, "pill", {0, -5, 0})->AddComponent<CapsuleCollider>(); },
+     Ray({0, 0, 0}, {0, -1, 0}), kInf, kDefaultMask, "pill", 4, {0, 1, 0}},
+    {"a quad is hit from its front", [](Runtime& rt) { AddMesh(rt, "quad", {0, 0, 5}, PrimitiveType::Quad); }, kAlongZ,
+     kInf, kDefaultMask, "quad", 5, {0, 0, -1}},
+    {"a quad is not hit from behind", [](Runtime& rt) { AddMesh(rt, "quad", {0, 0, 5}, PrimitiveType::Quad); },
+     Ray({0, 0, 9}, {0, 0, -1})},
+    {"a closed mesh is hit on its near side",
+     [](Runtime& rt) { AddMesh(rt, "cube", {0, 0, 5}, PrimitiveType::Box); }, kAlongZ, kInf, kDefaultMask, "cube",
+     4.5f, {0, 0, -1}},
+    {"a closed mesh is not hit from inside (its back faces)",
+     [](Runtime& rt) { AddMesh(rt, "cube", {0, 0, 0.1f}, PrimitiveType::Box); }, kAlongZ},
+    {"a convex mesh is hit on its hull", [](Runtime& rt) { AddMesh(rt, "hull", {0, 0, 5}, PrimitiveType::Box, true); },
+     kAlongZ, kInf, kDefaultMask, "hull", 4.5f, {0, 0, -1}},
+    {"a ray starting inside a convex mesh misses it",
+     [](Runtime& rt) { AddMesh(rt, "hull", {0, 0, 0.1f}, PrimitiveType::Sphere, true); }, kAlongZ},
+    {"triggers are hit",
+     [](Runtime& rt) { AddBox(rt, "zone", {0, 0, 5})->SetTrigger(true); }, kAlongZ, kInf, kDefaultMask, "zone", 4.5f,
+     {0, 0, -1}},
+    {"the default mask leaves out the ignore-ray-cast layer",
+     [](Runtime& rt) {
+       AddBox(rt, "hidden", {0, 0, 3})->GetObject().SetLayer(LayerTable::kIgnoreRaycast);
+       AddBox(rt, "seen", {0, 0, 6});
+     },
+     kAlongZ, kInf, kDefaultMask, "seen", 5.5f, {0, 0, -1}},
+    {"an explicit mask may include the ignore-ray-cast layer",
+     [](Runtime& rt) { AddBox(rt, "hidden", {0, 0, 3})->GetObject().SetLayer(LayerTable::kIgnoreRaycast); }, kAlongZ,
+     kInf, PhysicsWorld::kAllLayers, "hidden", 2.5f, {0, 0, -1}},
+    {"a mask without the collider's layer misses it",
+     [](Runtime& rt) { AddBox(rt, "box", {0, 0, 3})->GetObject().SetLayer(8); }, kAlongZ, kInf, 1u << 9},
+    {"a mask with the collider's layer hits it",
+     [](Runtime& rt) { AddBox(rt, "box", {0, 0, 3})->GetObject().SetLayer(8); }, kAlongZ, kInf, 1u << 8, "box", 2.5f,
+     {0, 0, -1}},
+    {"a maximum distance short of the face misses", [](Runtime& rt) { AddBox(rt, "box", {0, 0, 5}); }, kAlongZ, 4.49f},
+    {"a maximum distance reaching the face hits", [](Runtime& rt) { AddBox(rt, "box", {0, 0, 5}); }, kAlongZ, 4.5f,
+     kDefaultMask, "box", 4.5f, {0, 0, -1}},
+    {"a zero direction hits nothing", [](Runtime& rt) { AddBox(rt, "box", {0, 0, 5}); }, Ray({0, 0, 0}, {0, 0, 0})},
+    {"a disabled collider is not hit", [](Runtime& rt) { AddBox(rt, "box", {0, 0, 5})->SetEnabled(false); }, kAlongZ},
+    {"a collider on an inactive object is not hit",
+     [](Runtime& rt) { AddBox(rt, "box", {0, 0, 5})->GetObject().SetActive(false); }, kAlongZ},
+    {"a box takes its object's scale and turn",
+     [](Runtime& rt) {
+       BoxCollider* b = AddBox(rt, "box", {0, 0, 10});
+       b->GetTransform().SetLocalScale({4, 1, 1});  // 4 long in x, turned so x runs along z
+       b->GetTransform().SetEulerAngles({0, 90, 0});
+     },
+     kAlongZ, kInf, kDefaultMask, "box", 8, {0, 0, -1}},
+    {"a collider's centre offsets it in its object's frame",
+     [](Runtime& rt) {
+       BoxCollider* b = AddBox(rt, "box", {0, 0, 10});
+       b->SetCenter({0, 0, -2});
+       b->GetTransform().SetLocalScale({1, 1, 2});
+     },
+     kAlongZ, kInf, kDefaultMask, "box", 5, {0, 0, -1}},
+};
+
+class RayRules : public ::testing::TestWithParam<RayCase> {};
+
+TEST_P(RayRules, NearestHit) {
+  const RayCase& c = GetParam();
+  testing::EngineHarness h;
+  c.build(h.rt());
+  std::optional<RaycastHit> hit = PhysicsWorld::Of(h.rt()).Raycast(c.ray, c.max_distance, c.mask);
+  if (!c.expect_object) {
+    EXPECT_FALSE(hit) << "hit " << hit->object->GetName();
+    return;
+  }
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->GetName(), c.expect_object);
+  EXPECT_EQ(&hit->collider->GetObject(), hit->object.Get());
+  EXPECT_NEAR(hit->distance, c.expect_distance, 1e-4f);
+  ExpectVec(hit->point, c.ray.GetPoint(c.expect_distance));
+  ExpectVec(hit->normal, c.expect_normal);
+  // The same rule holds for every form of the cast.
+  std::vector<RaycastHit> all = PhysicsWorld::Of(h.rt()).RaycastAll(c.ray, c.max_distance, c.mask);
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all[0].collider, hit->collider);
+  EXPECT_EQ(hit->collider->Raycast(c.ray, c.max_distance)->distance, hit->distance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RayRules, ::testing::ValuesIn(kRayCases), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
+
+class Raycasts : public testing::EngineTest {
+ protected:
+  PhysicsWorld& world() { return PhysicsWorld::Of(rt()); }
+};
+
+TEST_F(Raycasts, AllHitsComeByDistanceThenCreationOrder) {
+  AddBox(rt(), "far", {0, 0, 9});
+  AddBox(rt(), "near", {0, 0, 3});
+  AddSphere(rt(), "twin1", {0, 0, 6.5f});  // same distance as twin2: creation order decides
+  AddBox(rt(), "twin2", {0, 0, 6.5f}, Vec3(1.0f));
+  AddBox(rt(), "behind", {0, 0, -5});
+  std::vector<std::string> names;
+  for (const RaycastHit& h : world().RaycastAll(kAlongZ)) names.push_back(h.object->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"near", "twin1", "twin2", "far"}));
+  // The nearest cast breaks the same tie the same way.
+  Object* twin1 = rt().Find("twin1");
+  rt().Find("near")->SetActive(false);
+  EXPECT_EQ(world().Raycast(kAlongZ)->object.Get(), twin1);
+  EXPECT_EQ(world().RaycastAll(kAlongZ, 6.0f).size(), 2u);
+}
+
+TEST_F(Raycasts, AQuadReportsTheBarycentricTextureCoordinate) {
+  MeshCollider* quad = AddMesh(rt(), "canvas", {1, 2, 10}, PrimitiveType::Quad);
+  quad->GetTransform().SetLocalScale({2, 4, 1});
+  // Local (0.25, -0.25) of the unit quad: uv (0.75, 0.25).
+  const Ray ray(Vec3(1 + 0.5f, 2 - 1.0f, 0), Vec3(0, 0, 1));
+  std::optional<RaycastHit> hit = world().Raycast(ray);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->texture_coord.x, 0.75f, 1e-5f);
+  EXPECT_NEAR(hit->texture_coord.y, 0.25f, 1e-5f);
+  EXPECT_NEAR(hit->barycentric.x + hit->barycentric.y + hit->barycentric.z, 1.0f, 1e-5f);
+  EXPECT_GE(hit->triangle_index, 0);
+  ExpectVec(hit->point, {1.5f, 1, 10});
+  ExpectVec(hit->normal, {0, 0, -1});
+  // A convex mesh collider reports no texture coordinate.
+  quad->SetConvex(true);
+  hit = world().Raycast(ray);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->texture_coord, Vec2(0.0f));
+  EXPECT_EQ(hit->triangle_index, -1);
+}
+
+TEST_F(Raycasts, AMirroredMeshStillFacesOutwards) {
+  MeshCollider* cube = AddMesh(rt(), "cube", {0, 0, 5}, PrimitiveType::Box);
+  cube->GetTransform().SetLocalScale({-1, 1, 1});
+  std::optional<RaycastHit> hit = world().Raycast(kAlongZ);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-5f);
+  ExpectVec(hit->normal, {0, 0, -1});
+  EXPECT_FALSE(world().Raycast(Ray({0, 0, 5}, {0, 0, 1})));  // from inside
+}
+
+TEST_F(Raycasts, ObjectsMovedBySettingTheirPositionAreSeenAtOnce) {
+  BoxCollider* box = AddBox(rt(), "box", {0, 0, 5});
+  ASSERT_TRUE(world().Raycast(kAlongZ));
+  box->GetTransform().SetPosition({0, 10, 5});
+  EXPECT_FALSE(world().Raycast(kAlongZ));
+  Object* parent = MakeObject(rt(), "parent", {0, 10, 0});
+  box->GetObject().SetParent(parent, true);
+  parent->GetTransform().SetPosition({0, 0, 2});  // the box follows to (0, 0, 7)
+  std::optional<RaycastHit> hit = world().Raycast(kAlongZ);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 6.5f, 1e-4f);
+  box->SetSize({1, 1, 3});
+  EXPECT_NEAR(world().Raycast(kAlongZ)->distance, 5.5f, 1e-4f);
+}
+
+TEST_F(Raycasts, CollidersOutliveTheParentsTheyLeft) {
+  Object* old_parent = MakeObject(rt(), "old", {0, 0, 0});
+  Object* new_parent = MakeObject(rt(), "new", {0, 0, 0});
+  BoxCollider* box = AddBox(rt(), "box", {0, 0, 5});
+  box->GetObject().SetParent(old_parent, true);
+  ASSERT_TRUE(world().Raycast(kAlongZ));
+  box->GetObject().SetParent(new_parent, true);
+  rt().DestroyImmediate(old_parent);
+  new_parent->GetTransform().SetPosition({0, 0, 1});
+  EXPECT_NEAR(world().Raycast(kAlongZ)->distance, 5.5f, 1e-5f);
+  rt().DestroyImmediate(new_parent);  // takes the box with it
+  EXPECT_FALSE(world().Raycast(kAlongZ));
+}
+
+TEST_F(Raycasts, AMeshColliderFollowsItsMesh) {
+  MeshCollider* c = AddMesh(rt(), "canvas", {0, 0, 5}, PrimitiveType::Quad);
+  ASSERT_TRUE(world().Raycast(kAlongZ));
+  // Edited in place: the quad turned round to face +z.
+  Mesh* mesh = c->SharedMesh();
+  std::vector<int> tris = mesh->Triangles();
+  std::swap(tris[1], tris[2]);
+  std::swap(tris[4], tris[5]);
+  mesh->SetTriangles(tris);
+  EXPECT_FALSE(world().Raycast(kAlongZ));
+  // Swapped for another mesh; then a destroyed mesh leaves nothing to hit.
+  Mesh* box = Mesh::CreatePrimitive(rt(), PrimitiveType::Box);
+  c->SetSharedMesh(box);
+  EXPECT_NEAR(world().Raycast(kAlongZ)->distance, 4.5f, 1e-5f);
+  rt().DestroyImmediate(box);
+  EXPECT_FALSE(world().Raycast(kAlongZ));
+}
+
+TEST_F(Raycasts, AMeshColliderTakesItsFiltersMeshAndAHitNamesItsBody) {
+  Object* body = MakeObject(rt(), "body", {0, 0, 5});
+  body->AddComponent<Rigidbody>();
+  Object* part = MakeObject(rt(), "part", {0, 0, 5}, body);
+  part->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::CreatePrimitive(rt(), PrimitiveType::Box));
+  part->AddComponent<MeshCollider>();
+  std::optional<RaycastHit> hit = world().Raycast(kAlongZ);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object.Get(), part);
+  EXPECT_EQ(hit->rigidbody.Get(), body->GetComponent<Rigidbody>());
+  EXPECT_EQ(hit->collider->AttachedRigidbody(), body->GetComponent<Rigidbody>());
+}
+
+TEST_F(Raycasts, OverlapSphereListsCollidersByDistanceThenCreationOrder) {
+  AddBox(rt(), "box", {3, 0, 0});             // surface 2.5 away
+  AddSphere(rt(), "ball", {0, 2, 0}, 0.5f);   // surface 1.5 away
+  AddSphere(rt(), "around", {0, 0, 0}, 0.2f);  // holds the centre: 0
+  AddBox(rt(), "far", {10, 0, 0});
+  AddBox(rt(), "tied", {-3, 0, 0});  // as far as "box", made later
+  AddBox(rt(), "masked", {0, -1, 0})->GetObject().SetLayer(7);
+  AddMesh(rt(), "quad", {0, 0, 2.8f}, PrimitiveType::Quad);  // its plane 2.8 away, both sides count
+  std::vector<std::string> names;
+  for (Collider* c : world().OverlapSphere({0, 0, 0}, 3.0f, ~(1u << 7))) names.push_back(c->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"around", "ball", "box", "tied", "quad"}));
+  EXPECT_EQ(world().OverlapSphere({0, 0, 0}, 3.0f).size(), 6u);
+  EXPECT_TRUE(world().OverlapSphere({0, 0, 0}, -1.0f).empty());
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,171 @@
+// The UI root's scale, screen anchors, grids and springs.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/ui/grid.h"
+#include "engine/ui/springs.h"
+#include "engine/ui/ui_anchor.h"
+#include "ui_fixture.h"
+
+namespace eng {
+namespace {
+
+using Layout = UiTest;
+
+TEST_F(Layout, TheRootDecidesUiUnitsPerPixel) {
+  struct Case {
+    UiScaling style;
+    int manual, screen_height;
+    int active;
+    float adjustment;
+  };
+  const Case cases[] = {
+      {UiScaling::PixelPerfect, 0, 768, 768, 1.0f},
+      {UiScaling::PixelPerfect, 0, 2048, 1536, 0.75f},  // above the maximum height
+      {UiScaling::PixelPerfect, 0, 200, 320, 1.6f},     // below the minimum height
+      {UiScaling::FixedSize, 1536, 768, 1536, 2.0f},
+  };
+  for (const Case& c : cases) {
+    root().scaling_style = c.style;
+    root().manual_height = c.manual;
+    rt().Service<Screen>().SetSize(1024, c.screen_height);
+    Frames(1);
+    EXPECT_EQ(root().ActiveHeight(), c.active);
+    EXPECT_FLOAT_EQ(root().PixelSizeAdjustment(), c.adjustment);
+    EXPECT_FLOAT_EQ(root_object().GetTransform().LocalScale().y, 2.0f / float(c.active));
+  }
+}
+
+TEST_F(Layout, TheNineAnchorsSitAtTheirSidesOfTheScreenAndFollowItsSize) {
+  for (Vec2 screen : {Vec2(1024, 768), Vec2(800, 1280)}) {
+    rt().Service<Screen>().SetSize(int(screen.x), int(screen.y));
+    Frames(1);
+    for (int i = 0; i < kAnchorSideCount; ++i) {
+      auto side = static_cast<AnchorSide>(i);
+      Object* a = rt().Find("UI Root/Screen_" + std::string(AnchorSideName(side)));
+      ASSERT_NE(a, nullptr) << AnchorSideName(side);
+      Vec3 s = ui_camera().WorldToScreenPoint(a->GetTransform().Position());
+      Vec2 want = AnchorSideFraction(side) * screen;
+      EXPECT_NEAR(s.x, want.x, 1e-2f) << AnchorSideName(side);
+      EXPECT_NEAR(s.y, want.y, 1e-2f) << AnchorSideName(side);
+    }
+  }
+}
+
+TEST_F(Layout, AnAnchorAddsItsPixelOffsetInPixelsWhateverTheUnits) {
+  root().scaling_style = UiScaling::FixedSize;
+  root().manual_height = 1536;  // two units per pixel
+  auto* anchor = rt().Find("UI Root/Screen_TopRight")->GetComponent<UiAnchor>();
+  anchor->SetPixelOffset(Vec2(-10, -20));
+  anchor->GetTransform().SetLocalPosition(Vec3(0, 0, 7));
+  Frames(1);
+  Vec3 local = anchor->GetTransform().LocalPosition();
+  EXPECT_NEAR(local.x, 1024 - 20, 1e-2f);
+  EXPECT_NEAR(local.y, 768 - 40, 1e-2f);
+  EXPECT_NEAR(local.z, 7, 1e-3f) << "its distance from the camera stays";
+  EXPECT_EQ(anchor->MatchingPivot(), Pivot::TopRight);
+}
+
+TEST_F(Layout, ARunOnceAnchorPlacesItselfAgainOnlyWhenReEnabled) {
+  auto* anchor = rt().Find("UI Root/Screen_Right")->GetComponent<UiAnchor>();
+  anchor->run_only_once = true;
+  anchor->SetEnabled(false);
+  anchor->SetEnabled(true);
+  rt().Service<Screen>().SetSize(600, 768);
+  Frames(1);
+  EXPECT_NEAR(anchor->GetTransform().LocalPosition().x, 512, 1e-2f);
+  anchor->SetEnabled(false);
+  anchor->SetEnabled(true);
+  EXPECT_NEAR(anchor->GetTransform().LocalPosition().x, 300, 1e-2f);
+}
+
+TEST_F(Layout, GridsPlaceTheirChildrenInCellsWhenEnabledAndWhenAsked) {
+  struct Case {
+    GridArrangement arrangement;
+    int max_per_line;
+    GridSorting sorting;
+    const char* expected;  // "name:x,y" in placing order
+  };
+  const Case cases[] = {
+      {GridArrangement::Horizontal, 0, GridSorting::None, "c:0,0 a:10,0 b:20,0"},
+      {GridArrangement::Vertical, 0, GridSorting::None, "c:0,0 a:0,-5 b:0,-10"},
+      {GridArrangement::Horizontal, 2, GridSorting::Alphabetic, "a:0,0 b:10,0 c:0,-5"},
+      {GridArrangement::Vertical, 2, GridSorting::None, "c:0,0 a:0,-5 b:10,0"},
+  };
+  for (const Case& c : cases) {
+    Object* holder = AddChild(rt(), &root_object(), "grid");
+    for (const char* name : {"c", "a", "hidden", "b"}) AddChild(rt(), holder, name);
+    holder->FindChild("hidden")->SetActive(false);
+    auto* grid = holder->AddComponent<UiGrid>();  // an active object: placed at once
+    grid->cell_width = 10;
+    grid->cell_height = 5;
+    grid->arrangement = c.arrangement;
+    grid->max_per_line = c.max_per_line;
+    grid->sorting = c.sorting;
+    grid->reposition_now = true;
+    Frames(1);
+    std::string got;
+    for (Object* o : grid->ChildList()) {
+      Vec3 p = o->GetTransform().LocalPosition();
+      got += (got.empty() ? "" : " ") + o->GetName() + ":" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
+    }
+    EXPECT_EQ(got, c.expected);
+    rt().DestroyImmediate(holder);
+  }
+}
+
+TEST_F(Layout, AGridAddedAtRunTimePlacesItsChildrenBeforeAnyFrameHookReadsThem) {
+  Object* holder = AddChild(rt(), &root_object(), "carousel");
+  AddChild(rt(), holder, "first");
+  AddChild(rt(), holder, "second");
+  auto* grid = holder->AddComponent<UiGrid>();
+  EXPECT_EQ(holder->FindChild("second")->GetTransform().LocalPosition(), Vec3(200, 0, 0));
+  int repositions = 0;
+  grid->on_reposition = [&] { ++repositions; };
+  Frames(2);
+  EXPECT_EQ(repositions, 1) << "once more at its start, then only when asked";
+}
+
+TEST_F(Layout, APositionSpringClosesTheDistanceExponentiallyThenSnapsAndFinishesOnce) {
+  Object* o = AddChild(rt(), &root_object(), "sprung");
+  auto* spring = SpringPosition::Begin(o, Vec3(100, 0, 0), 10);
+  int finished = 0;
+  spring->on_finished = [&] { ++finished; };
+  Frames(1);  // the spring starts and takes its first step
+  const float start = 100.0f - o->GetTransform().LocalPosition().x;
+  Frames(30);
+  float left = 100.0f - o->GetTransform().LocalPosition().x;
+  EXPECT_NEAR(left / start, std::exp(-10.0f * 0.5f), 1e-3f);
+  EXPECT_TRUE(RunUntil([&] { return finished > 0; }, 300));
+  EXPECT_EQ(o->GetTransform().LocalPosition(), Vec3(100, 0, 0));
+  EXPECT_FALSE(spring->Enabled());
+  Frames(5);
+  EXPECT_EQ(finished, 1);
+  // A new start replaces target, strength and finish.
+  SpringPosition::Begin(o, Vec3(0, 50, 0), 20);
+  EXPECT_FALSE(static_cast<bool>(spring->on_finished));
+  EXPECT_TRUE(RunUntil([&] { return !spring->Enabled(); }, 300));
+  EXPECT_EQ(o->GetTransform().LocalPosition(), Vec3(0, 50, 0));
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(Layout, APanelSpringMovesTheContentWhileTheClipRegionStaysOnScreen) {
+  Object* po = AddChild(rt(), &root_object(), "list");
+  auto* panel = po->AddComponent<UiPanel>();
+  panel->clipping = UiClipping::Clip;
+  auto before = panel->WorldCorners();
+  bool done = false;
+  SpringPanel::Begin(po, Vec3(-120, 40, 0), 13)->on_finished = [&] { done = true; };
+  EXPECT_TRUE(RunUntil([&] { return done; }, 300));
+  EXPECT_EQ(po->GetTransform().LocalPosition(), Vec3(-120, 40, 0));
+  auto after = panel->WorldCorners();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(after[i].x, before[i].x, 1e-4f);
+    EXPECT_NEAR(after[i].y, before[i].y, 1e-4f);
+  }
+}
+
+}  // namespace
+}  // namespace eng
