@@ -19,6 +19,12 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/math/rect.h"
+#include "widgets/event_trigger_listener.h"
+
+namespace eng {
+class Camera;
+class RectTransform;
+}  // namespace eng
 
 namespace ContainerCoreMain {
 
@@ -95,8 +101,21 @@ class Extensions {
   static std::vector<int> ToIntArray(std::string_view str, char delimiter);
   static std::vector<int> ToIntArray(std::string_view str, std::string_view delimiter);
 
+  // A press-and-release click with scale feedback on go's pointer-event listener: a press
+  // shrinks go to 0.8 (with doScale); every release that ends a press, wherever the finger
+  // lifts, grows it back to 1 after 0.1 s and then calls onClick with go and the release's
+  // event data (0.2 s after the release). go's other handlers stay.
+  static void OnUpClick(eng::Object* go, VENKO::MODULE::EventTriggerListener::VoidDelegate onClick,
+                        bool doScale = true);
+
   // Larger minimum corner, smaller maximum corner; a negative size when they are disjoint.
   static eng::Rect IntersectionWith(const eng::Rect& rect, const eng::Rect& other);
+  // How many of the rectangle's world corners the camera shows on screen (left and bottom
+  // edges in, right and top edges out). Without a camera (an overlay canvas) world units
+  // are screen pixels.
+  static int CountCornersVisibleFrom(const eng::RectTransform* rectTransform, const eng::Camera* camera);
+  static bool IsFullyVisibleFrom(const eng::RectTransform* rectTransform, const eng::Camera* camera);
+  static bool IsVisibleFrom(const eng::RectTransform* rectTransform, const eng::Camera* camera);
 
   template <class C>
   static bool IsEmpty(const C* list) {
