@@ -35,6 +35,11 @@ PixelProgram SourceTintOver(const PropertyReader&) {
       [](const ShaderPixel& p) { return Over(Multiply(p.source, p.tint), p.destination); });
 }
 
+PixelProgram TintedReplace(const PropertyReader& properties) {
+  const Color color = properties.ColorOf("_Color");
+  return PerPixel([color](const ShaderPixel& p) { return Multiply(Multiply(p.source, p.tint), color); });
+}
+
 // The drawn image as it is.
 PixelProgram CopySource(const PropertyReader&) {
   return PerPixel([](const ShaderPixel& p) { return p.source; });
@@ -83,21 +88,32 @@ PixelProgram BoxBlur(const PropertyReader& properties, bool vertical) {
 void RegisterBuiltinShaders(ShaderRegistry& registry) {
   const auto tinted = [](std::string_view name) {
     return Shader2D(std::string(name), {Texture("_MainTex"), ColorProperty("_Color")},
-                    {TintedOver});
+                    {TintedOver})
+        .SetRenderQueue(kRenderQueueTransparent)
+        .SetTintedSource("_Color");
   };
   registry.Register(tinted(kDrawTextureShader));
+  registry.Register(tinted(kSpriteShader));
   registry.Register(tinted(kColorShader));
   registry.Register(Shader2D(std::string(kCoverDestShader),
                              {Texture("_MainTex"), ColorProperty("_Color")}, {CoverDest}));
   registry.Register(Shader2D(std::string(kCanvasCleanEffectSaveShader),
                              {Texture("_MainTex"), Texture("_TargetTex"),
                               Texture("_DrawTex", kClear), FloatProperty("_BeginDraw", 0.0f)},
-                             {CanvasCleanEffectSave}));
-  registry.Register(Shader2D(std::string(kScratchShader), {Texture("_MainTex")}, {SourceTintOver}));
+                             {CanvasCleanEffectSave})
+                        .SetRenderQueue(kRenderQueueTransparent));
+  registry.Register(Shader2D(std::string(kScratchShader), {Texture("_MainTex")}, {SourceTintOver})
+                        .SetRenderQueue(kRenderQueueTransparent)
+                        .SetTintedSource(""));
   registry.Register(
       Shader2D(std::string(kFluidWaveShader),
                {Texture("_MainTex"), ColorProperty("_Color"), FloatProperty("_Smooth", 0.0f)},
-               {TintedOver}));
+               {TintedOver})
+          .SetRenderQueue(kRenderQueueTransparent)
+          .SetTintedSource("_Color"));
+  registry.Register(Shader2D(std::string(kUnlitShader),
+                             {Texture("_MainTex"), ColorProperty("_Color")}, {TintedReplace})
+                        .SetTintedSource("_Color"));
   registry.Register(Shader2D(std::string(kBoxBlurShader),
                              {Texture("_MainTex"), FloatProperty("_DownSampleValue", 0.0f)},
                              {CopySource, [](const PropertyReader& p) { return BoxBlur(p, true); },

@@ -17,6 +17,12 @@
 //   kBoxBlurShader           pass 0 copies (the draw's bilinear sampling does the downsampling);
 //                            pass 1 averages 2R + 1 texels vertically and pass 2 horizontally,
 //                            R = "_DownSampleValue" rounded (at most 64).
+//   "Unlit/Texture"          source x tint x "_Color", replacing the destination: the plain
+//                            material of opaque meshes.
+//   "Sprites/Default"        source x tint x "_Color", over the destination: the material of
+//                            sprite renderers that are given none.
+// Every shader that blends over the destination starts its materials in the transparent
+// render queue; the others in the geometry queue.
 // "Over" is Porter-Duff source-over with straight alpha (see blend.h). Unset colours read
 // white, unset textures sample white, except "_DrawTex", which samples transparent.
 
@@ -32,6 +38,8 @@ inline constexpr std::string_view kCoverDestShader = "VnShader/CoverDest";
 inline constexpr std::string_view kCanvasCleanEffectSaveShader = "Custom/CanvasCleanEffectSave";
 inline constexpr std::string_view kScratchShader = "VnShader/Scratch";
 inline constexpr std::string_view kFluidWaveShader = "VnShader/Fluid Wave";
+inline constexpr std::string_view kUnlitShader = "Unlit/Texture";
+inline constexpr std::string_view kSpriteShader = "Sprites/Default";
 // The blur's name is a setting of the blur effect; this is the one the engine provides.
 inline constexpr std::string_view kBoxBlurShader = "Custom/BoxBlur";
 

@@ -5,6 +5,8 @@
 
 #include "engine/math/matrix.h"
 #include "engine/math/vector.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 
 namespace eng {
@@ -34,14 +36,30 @@ std::vector<Camera*> Camera::AllCameras(Runtime& rt) {
   return cams;
 }
 
+Camera* Camera::Current(Runtime& rt) {
+  RenderSystem* system = rt.GetServices().Find<RenderSystem>();
+  return system != nullptr ? system->CurrentCamera() : nullptr;
+}
+
+RenderTexture* Camera::TargetTexture() const { return target_texture_.Get(); }
+
+void Camera::SetTargetTexture(RenderTexture* texture) { target_texture_ = Ref<RenderTexture>(texture); }
+
+void Camera::Render() { RenderSystem::Of(GetRuntime()).RenderCamera(*this); }
+
+std::pair<int, int> Camera::FullTargetSize() const {
+  if (const RenderTexture* t = target_texture_.Get()) return {t->TargetWidth(), t->TargetHeight()};
+  if (target_size_) return *target_size_;
+  const Screen& screen = GetRuntime().Service<Screen>();
+  return {screen.Width(), screen.Height()};
+}
+
 int Camera::PixelWidth() const {
-  int w = target_size_ ? target_size_->first : GetRuntime().Service<Screen>().Width();
-  return std::max(1, static_cast<int>(std::lround(w * rect.width)));
+  return std::max(1, static_cast<int>(std::lround(FullTargetSize().first * rect.width)));
 }
 
 int Camera::PixelHeight() const {
-  int h = target_size_ ? target_size_->second : GetRuntime().Service<Screen>().Height();
-  return std::max(1, static_cast<int>(std::lround(h * rect.height)));
+  return std::max(1, static_cast<int>(std::lround(FullTargetSize().second * rect.height)));
 }
 
 float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
@@ -72,14 +90,12 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
-  int full_w = target_size_ ? target_size_->first : GetRuntime().Service<Screen>().Width();
-  int full_h = target_size_ ? target_size_->second : GetRuntime().Service<Screen>().Height();
+  const auto [full_w, full_h] = FullTargetSize();
   return Vec3(rect.x * full_w + v.x * PixelWidth(), rect.y * full_h + v.y * PixelHeight(), v.z);
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
-  int full_w = target_size_ ? target_size_->first : GetRuntime().Service<Screen>().Width();
-  int full_h = target_size_ ? target_size_->second : GetRuntime().Service<Screen>().Height();
+  const auto [full_w, full_h] = FullTargetSize();
   return Vec3((s.x - rect.x * full_w) / PixelWidth(), (s.y - rect.y * full_h) / PixelHeight(), s.z);
 }
 

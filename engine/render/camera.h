@@ -2,8 +2,8 @@
 // Cameras: projection, placement and the conversions between screen (pixels, origin
 // bottom left), viewport (0..1) and world space. Every conversion is evaluated from the
 // camera's placement at the time of the call (nothing is cached), so a camera moved for a
-// moment inside a call converts at its new pose. Rendering belongs to the renderer; a
-// camera only describes what it would see.
+// moment inside a call converts at its new pose. Rendering belongs to the render system
+// (render_system.h); Render() asks it to draw this camera's view at once.
 
 #include <optional>
 #include <vector>
@@ -14,6 +14,8 @@
 #include "engine/math/rect.h"
 
 namespace eng {
+
+class RenderTexture;
 
 enum class CameraClear { Skybox = 1, SolidColor = 2, DepthOnly = 3, Nothing = 4 };
 
@@ -39,13 +41,22 @@ class Camera : public Component {
   Rect rect{0, 0, 1, 1};  // normalised viewport rectangle on its target
   bool depth_texture = false;
 
-  // The pixel size of what it draws into: its target texture when it has one (set by the
-  // renderer), else the screen, scaled by `rect`.
+  // The camera being rendered (the innermost one while hooks render others), or none.
+  static Camera* Current(Runtime& rt);
+
+  // The pixel size of what it draws into: its target texture when it has one, else a target
+  // size set by hand, else the screen, scaled by `rect`.
   int PixelWidth() const;
   int PixelHeight() const;
   float Aspect() const;
   void SetTargetSize(std::optional<std::pair<int, int>> size) { target_size_ = size; }
-  bool HasTarget() const { return target_size_.has_value(); }
+  bool HasTarget() const { return TargetTexture() != nullptr || target_size_.has_value(); }
+  // The render texture it draws into; none: the screen.
+  RenderTexture* TargetTexture() const;
+  void SetTargetTexture(RenderTexture* texture);
+
+  // Draws its view into its target once, at once, enabled or not.
+  void Render();
 
   // World to camera (view space looks along +z) and the projection. Setting either
   // overrides it until the matching Reset call.
@@ -70,6 +81,9 @@ class Camera : public Component {
 
  private:
   Vec3 ViewportToNdc(Vec2 viewport) const;
+  // The whole target's size, before `rect`.
+  std::pair<int, int> FullTargetSize() const;
+  Ref<RenderTexture> target_texture_;
   std::optional<std::pair<int, int>> target_size_;
   std::optional<Mat4> view_override_;
   std::optional<Mat4> projection_override_;

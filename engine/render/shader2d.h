@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,13 @@ Color Shade(const PixelProgram& program, const ShaderPixel& pixel);
 // reader lives only during the call: a pass copies out what its program needs.
 using ShaderPass = std::function<PixelProgram(const PropertyReader&)>;
 
+// Render queues: materials draw in ascending queue order; queues above kRenderQueueOpaqueLast
+// are transparent (blended over what is drawn, sorted back to front, no depth writes).
+inline constexpr int kRenderQueueGeometry = 2000;
+inline constexpr int kRenderQueueOpaqueLast = 2500;
+inline constexpr int kRenderQueueTransparent = 3000;
+inline bool IsTransparentQueue(int queue) { return queue > kRenderQueueOpaqueLast; }
+
 class Shader2D {
  public:
   Shader2D(std::string name, std::vector<ShaderPropertyDecl> properties,
@@ -100,6 +108,20 @@ class Shader2D {
   const ShaderPropertyDecl* FindProperty(std::string_view name) const;
   int PassCount() const { return static_cast<int>(passes_.size()); }
   bool Supported() const { return supported_; }
+  // Declares pass 0 to be source x tint x the colour property `color_property` (none: no
+  // colour) over the destination, so that renderers may shade it inline rather than
+  // through the program. The program must compute exactly that.
+  Shader2D& SetTintedSource(std::string color_property) {
+    tinted_source_ = std::move(color_property);
+    return *this;
+  }
+  const std::optional<std::string>& TintedSource() const { return tinted_source_; }
+  // The render queue a material of this shader starts with.
+  int RenderQueue() const { return render_queue_; }
+  Shader2D& SetRenderQueue(int queue) {
+    render_queue_ = queue;
+    return *this;
+  }
   // The program of pass `index` (0 .. PassCount() - 1) bound to `values`.
   PixelProgram Bind(int index, const ShaderProperties& values) const;
 
@@ -108,6 +130,8 @@ class Shader2D {
   std::vector<ShaderPropertyDecl> properties_;
   std::vector<ShaderPass> passes_;
   bool supported_;
+  int render_queue_ = kRenderQueueGeometry;
+  std::optional<std::string> tinted_source_;
 };
 
 class ShaderRegistry {

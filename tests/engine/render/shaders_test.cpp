@@ -71,6 +71,14 @@ TEST_F(Shaders, DeclareTheirPropertiesAndPasses) {
        {{"_Color", ShaderPropertyKind::Color}, {"_Smooth", ShaderPropertyKind::Float}},
        {"_Rim"}},
       {kBoxBlurShader, 3, {{"_DownSampleValue", ShaderPropertyKind::Float}}, {"_Color"}},
+      {kUnlitShader,
+       1,
+       {{"_MainTex", ShaderPropertyKind::Texture}, {"_Color", ShaderPropertyKind::Color}},
+       {"_DrawTex"}},
+      {kSpriteShader,
+       1,
+       {{"_MainTex", ShaderPropertyKind::Texture}, {"_Color", ShaderPropertyKind::Color}},
+       {"_DrawTex"}},
   };
   for (const Case& c : cases) {
     const Shader2D& shader = Get(c.shader);
@@ -85,7 +93,7 @@ TEST_F(Shaders, DeclareTheirPropertiesAndPasses) {
       EXPECT_FALSE(shader.HasProperty(name)) << c.shader << " " << name;
   }
   EXPECT_EQ(registry_.Find("VnShader/Missing"), nullptr);
-  EXPECT_EQ(registry_.Names().size(), 7u);
+  EXPECT_EQ(registry_.Names().size(), 9u);
 }
 
 TEST_F(Shaders, ARegisteredNameIsKept) {

@@ -1,0 +1,38 @@
+#include "app/screen_shot.h"
+
+#include "engine/platform/files.h"
+#include "engine/render/capture.h"
+#include "engine/render/image_codec.h"
+
+namespace tiara {
+
+bool WriteScreenShot(eng::Runtime& rt, const std::filesystem::path& shots_dir,
+                     std::string_view file, std::string& error) {
+  eng::Files files;
+  if (!files.CreateFolder(shots_dir)) {
+    error = "shot: cannot make the folder \"" + shots_dir.string() + "\"";
+    return false;
+  }
+  const std::optional<std::filesystem::path> path = eng::SafeJoin(shots_dir, file);
+  if (!path) {
+    error = "shot: \"" + std::string(file) + "\" is not a file name below \"" +
+            shots_dir.string() + "\"";
+    return false;
+  }
+  if (!files.CreateFolder(path->parent_path())) {
+    error = "shot: cannot make the folder \"" + path->parent_path().string() + "\"";
+    return false;
+  }
+  const std::optional<std::vector<std::uint8_t>> png = eng::EncodePng(eng::CaptureScreen(rt), &error);
+  if (!png) {
+    error = "shot: " + error;
+    return false;
+  }
+  if (!files.WriteBytes(*path, *png)) {
+    error = "shot: cannot write \"" + path->string() + "\"";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tiara

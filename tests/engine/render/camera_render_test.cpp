@@ -1,0 +1,149 @@
+// Cameras rendering their views through the CPU rasteriser.
+
+#include <gtest/gtest.h>
+
+#include "engine/render/capture.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "render_fixtures.h"
+
+namespace eng {
+namespace {
+
+using testing::kOpaqueBlack;
+using testing::kOpaqueBlue;
+using testing::kOpaqueGreen;
+using testing::kOpaqueRed;
+using testing::Quad;
+
+class CameraRender : public testing::RenderScene {
+ protected:
+  Color At(RenderTexture* t, int x, int y) { return t->GetImage().GetPixel(x, y); }
+};
+
+TEST_F(CameraRender, ACameraDrawsWhatItsMaskSeesOverItsBackground) {
+  RenderTexture* target = Target();
+  Camera* cam = AddCamera("cam", target);
+  AddMesh("quad", Quad(), kOpaqueRed);
+  MeshRenderer* hidden = AddMesh("hidden", Quad(2, 2, 1), kOpaqueBlue);
+  hidden->GetObject().SetLayer(5);
+  MeshRenderer* off = AddMesh("off", Quad(2, 2, 2), kOpaqueGreen);
+  off->SetEnabled(false);
+  MeshRenderer* inactive = AddMesh("inactive", Quad(2, 2, 3), kOpaqueGreen);
+  inactive->GetObject().SetActive(false);
+  cam->culling_mask = ~(1 << 5);
+  cam->Render();
+  // The unit quad covers the middle half of a view 2 units high.
+  EXPECT_EQ(At(target, 32, 32), kOpaqueRed);
+  EXPECT_EQ(At(target, 16, 16), kOpaqueRed);
+  EXPECT_EQ(At(target, 15, 15), kOpaqueBlack);
+  EXPECT_EQ(At(target, 2, 60), kOpaqueBlack);
+  cam->culling_mask = -1;
+  cam->Render();
+  EXPECT_EQ(At(target, 2, 60), kOpaqueBlue);
+  EXPECT_EQ(At(target, 32, 32), kOpaqueRed);  // nearer
+}
+
+TEST_F(CameraRender, BackFacesAreCulledAndAReversedCullingSwapsThem) {
+  RenderTexture* target = Target();
+  Camera* cam = AddCamera("cam", target);
+  AddMesh("away", testing::BackFacingQuad(), kOpaqueGreen);
+  cam->Render();
+  EXPECT_EQ(At(target, 32, 32), kOpaqueBlack);
+  RenderSystem::Of(rt()).invert_culling = true;
+  cam->Render();
+  EXPECT_EQ(At(target, 32, 32), kOpaqueGreen);
+}
+
+TEST_F(CameraRender, TransparentQueuesBlendBackToFrontAfterOpaqueOnes) {
+  RenderTexture* target = Target();
+  Camera* cam = AddCamera("cam", target);
+  // Made near first, so only sorting puts the far one first.
+  AddMesh("near", Quad(), Color(0, 0, 1, 0.5f), {0, 0, -1}, kColorShader);
+  AddMesh("far", Quad(), Color(1, 0, 0, 0.5f), {0, 0, 1}, kColorShader);
+  AddMesh("wall", Quad(2, 2), kOpaqueGreen, {0, 0, 2});
+  cam->Render();
+  // Green wall, red over it, blue over that.
+  const Color c = At(target, 32, 32);
+  EXPECT_NEAR(c.b, 0.5f, 0.01f);
+  EXPECT_NEAR(c.r, 0.25f, 0.01f);
+  EXPECT_NEAR(c.g, 0.25f, 0.01f);
+  // A transparent surface writes no depth, and the sorting order outranks distance.
+  rt().Find("far")->GetComponent<MeshRenderer>()->sorting_order = 1;
+  cam->Render();
+  const Color d = At(target, 32, 32);
+  EXPECT_NEAR(d.r, 0.5f, 0.01f);
+  EXPECT_NEAR(d.b, 0.25f, 0.01f);
+}
+
+TEST_F(CameraRender, ClearFlagsAndTheViewportRectangleDecideWhatIsRepainted) {
+  RenderTexture* target = Target();
+  Camera* first = AddCamera("first", target);
+  AddMesh("quad", Quad(), kOpaqueRed);
+  first->Render();
+  Camera* second = AddCamera("second", target);
+  second->culling_mask = 0;
+  second->clear_flags = CameraClear::DepthOnly;
+  second->Render();
+  EXPECT_EQ(At(target, 32, 32), kOpaqueRed);
+  second->clear_flags = CameraClear::SolidColor;
+  second->background_color = kOpaqueBlue;
+  second->rect = Rect(0, 0, 0.5f, 1);
+  second->Render();
+  EXPECT_EQ(At(target, 10, 32), kOpaqueBlue);
+  EXPECT_EQ(At(target, 40, 32), kOpaqueRed);
+  EXPECT_EQ(second->PixelWidth(), 32);
+}
+
+TEST_F(CameraRender, MeshesSampleTheMainTextureWithItsOffsetTintedByVertexColours) {
+  RenderTexture* target = Target(8);
+  Camera* cam = AddCamera("cam", target);
+  cam->orthographic_size = 0.5f;  // the unit quad fills the view
+  Texture2D* stripes = Texture2D::Create(rt(), 2, 1);
+  stripes->SetPixel(0, 0, kOpaqueRed);
+  stripes->SetPixel(1, 0, kOpaqueGreen);
+  stripes->wrap_mode = TextureWrapMode::Repeat;
+  MeshGeometry quad = Quad();
+  quad.colors.assign(4, Color(0.5f, 0.5f, 0.5f, 1));
+  MeshRenderer* r = AddMesh("quad", quad, Color(1, 1, 1, 1));
+  r->SharedMaterial()->SetMainTexture(stripes);
+  auto expect_near = [](Color got, Color want) {
+    EXPECT_NEAR(got.r, want.r, 0.01f);
+    EXPECT_NEAR(got.g, want.g, 0.01f);
+    EXPECT_NEAR(got.b, want.b, 0.01f);
+  };
+  cam->Render();
+  expect_near(At(target, 7, 4), Color(0, 0.5f, 0));
+  expect_near(At(target, 0, 4), Color(0.5f, 0, 0));
+  r->SharedMaterial()->SetMainTextureOffset({0.5f, 0});
+  cam->Render();
+  expect_near(At(target, 4, 4), Color(0.5f, 0, 0));  // wrapped round to the red texel
+}
+
+TEST_F(CameraRender, SpritesShowTheirPictureAtTheirPixelSizeFromBothSides) {
+  RenderTexture* target = Target();
+  Camera* cam = AddCamera("cam", target);
+  Texture2D* picture = Texture2D::Create(rt(), 100, 50);
+  picture->MutableImage().Fill(kOpaqueRed);
+  for (int x = 50; x < 100; ++x)
+    for (int y = 0; y < 50; ++y) picture->SetPixel(x, y, kOpaqueGreen);
+  auto* sprite = rt().CreateObject("sprite")->AddComponent<SpriteRenderer>();
+  EXPECT_EQ(sprite->SharedMaterial(), DefaultSpriteMaterial(rt()));
+  sprite->sprite = picture;
+  EXPECT_EQ(sprite->Size(), Vec2(1.0f, 0.5f));
+  cam->Render();
+  EXPECT_EQ(At(target, 20, 32), kOpaqueRed);
+  EXPECT_EQ(At(target, 44, 32), kOpaqueGreen);
+  EXPECT_EQ(At(target, 32, 44), kOpaqueBlack);  // half as high as wide
+  sprite->flip_x = true;
+  sprite->color = Color(1, 1, 1, 0.5f);
+  sprite->GetTransform().SetEulerAngles({0, 180, 0});  // seen from behind: mirrored back
+  cam->Render();
+  EXPECT_NEAR(At(target, 20, 32).r, 0.5f, 0.01f);
+  EXPECT_NEAR(At(target, 44, 32).g, 0.5f, 0.01f);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,222 @@
+#include "engine/render/rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/math/matrix.h"
+#include "engine/render/builtin_shaders.h"
+#include "engine/render/draw2d.h"
+#include "image_fixtures.h"
+
+namespace eng {
+namespace {
+
+const Color kBlack(0, 0, 0, 1);
+
+// The vertex colour as the shaded colour.
+void TintOnly(const PixelRun& run) {
+  for (ShaderPixel* p = run.pixels; p != run.pixels + run.count; ++p) p->destination = p->tint;
+}
+void SourceOnly(const PixelRun& run) {
+  for (ShaderPixel* p = run.pixels; p != run.pixels + run.count; ++p) p->destination = p->source;
+}
+
+RasterTarget Whole(Image& image, std::vector<float>* depth = nullptr) {
+  RasterTarget t;
+  t.color = &image;
+  t.depth = depth ? depth->data() : nullptr;
+  t.viewport = {0, 0, image.Width(), image.Height()};
+  t.scissor = t.viewport;
+  return t;
+}
+
+// A vertex at pixel (x, y) of a w x h viewport, depth z in NDC.
+RasterVertex At(float x, float y, int w, int h, Color color = Color(1, 1, 1, 1), float z = 0.0f) {
+  return {Vec4(x / w * 2 - 1, y / h * 2 - 1, z, 1), Vec2(x / w, y / h), color};
+}
+
+RasterState Flat(RasterBlend blend = RasterBlend::Opaque, CullMode cull = CullMode::Off) {
+  return {cull, false, false, blend};
+}
+
+TEST(Rasterizer, TrianglesSharingAnEdgeCoverEachPixelOnce) {
+  // A fan of triangles around an off-grid centre, drawn half transparent: a pixel covered
+  // twice would come out darker or lighter than the rest.
+  for (float cx : {8.0f, 8.5f, 7.3f}) {
+    Image image = testing::Filled(16, 16, kBlack);
+    std::vector<RasterVertex> v{At(cx, 7.7f, 16, 16, Color(1, 1, 1, 0.4f))};
+    const int spokes = 7;
+    for (int i = 0; i <= spokes; ++i) {
+      const float a = 6.2831853f * i / spokes;
+      v.push_back(At(cx + 20 * std::cos(a), 7.7f + 20 * std::sin(a), 16, 16, Color(1, 1, 1, 0.4f)));
+    }
+    std::vector<int> idx;
+    for (int i = 1; i <= spokes; ++i) idx.insert(idx.end(), {0, i, i + 1});
+    DrawTriangles(Whole(image), Flat(RasterBlend::AlphaBlend), v, idx, {}, TintOnly);
+    const Color32 expected = ToColor32(Color(0.4f, 0.4f, 0.4f, 1));
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) ASSERT_EQ(image.GetPixel32(x, y), expected) << x << "," << y << " cx " << cx;
+  }
+}
+
+TEST(Rasterizer, BackFacesAreCulledByTheClockwiseFrontConvention) {
+  // Clockwise on the screen (y up): bottom left, top left, top right.
+  const int n = 8;
+  std::vector<RasterVertex> v{At(0, 0, n, n), At(0, 8, n, n), At(8, 8, n, n)};
+  const std::vector<int> front{0, 1, 2}, back{0, 2, 1};
+  struct Case {
+    CullMode cull;
+    const std::vector<int>* order;
+    bool drawn;
+  } cases[] = {{CullMode::Back, &front, true},  {CullMode::Back, &back, false},
+               {CullMode::Front, &front, false}, {CullMode::Front, &back, true},
+               {CullMode::Off, &back, true}};
+  for (const Case& c : cases) {
+    Image image = testing::Filled(n, n, kBlack);
+    DrawTriangles(Whole(image), Flat(RasterBlend::Opaque, c.cull), v, *c.order, {}, TintOnly);
+    EXPECT_EQ(image.GetPixel(1, 6) == Color(1, 1, 1, 1), c.drawn) << int(c.cull);
+    EXPECT_EQ(image.GetPixel(6, 1), kBlack);  // below the diagonal: never covered
+  }
+}
+
+TEST(Rasterizer, TheDepthTestKeepsTheNearerSurfaceWhateverTheOrder) {
+  const int n = 4;
+  for (bool near_first : {true, false}) {
+    Image image = testing::Filled(n, n, kBlack);
+    std::vector<float> depth(n * n, 1.0f);
+    auto quad = [&](float z, Color color) {
+      std::vector<RasterVertex> v{At(0, 0, n, n, color, z), At(0, 4, n, n, color, z),
+                                  At(4, 4, n, n, color, z), At(4, 0, n, n, color, z)};
+      const std::vector<int> idx{0, 1, 2, 2, 3, 0};
+      DrawTriangles(Whole(image, &depth), {CullMode::Back, true, true, RasterBlend::Opaque}, v, idx, {},
+                    TintOnly);
+    };
+    if (near_first) {
+      quad(-0.5f, Color(1, 0, 0, 1));
+      quad(0.5f, Color(0, 0, 1, 1));
+    } else {
+      quad(0.5f, Color(0, 0, 1, 1));
+      quad(-0.5f, Color(1, 0, 0, 1));
+    }
+    EXPECT_EQ(image.GetPixel(2, 2), Color(1, 0, 0, 1));
+    EXPECT_NEAR(depth[2 * n + 2], 0.25f, 1e-6f);
+  }
+}
+
+TEST(Rasterizer, TrianglesCrossingTheNearPlaneOrFarOffScreenAreClippedNotLost) {
+  const Mat4 projection = Perspective(90, 1, 1, 100);
+  Image image = testing::Filled(32, 32, kBlack);
+  std::vector<float> depth(32 * 32, 1.0f);
+  // A floor running from behind the camera to far ahead, below the eye (clockwise from above).
+  auto p = [&](float x, float y, float z) {
+    return RasterVertex{projection * Vec4(x, y, z, 1), Vec2(0), Color(0, 1, 0, 1)};
+  };
+  const std::vector<RasterVertex> v{p(-5, -1, -5), p(-5, -1, 50), p(5, -1, 50), p(5, -1, -5)};
+  const std::vector<int> idx{0, 1, 2, 2, 3, 0};
+  DrawTriangles(Whole(image, &depth), {CullMode::Back, true, true, RasterBlend::Opaque}, v, idx, {},
+                TintOnly);
+  EXPECT_EQ(image.GetPixel(16, 2), Color(0, 1, 0, 1));   // the floor, near the bottom
+  EXPECT_EQ(image.GetPixel(16, 30), kBlack);             // the sky
+  // Huge and non-finite coordinates and indices past the end draw nothing wrong.
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<RasterVertex> wild{{Vec4(1e30f, 0, 0, 1)}, {Vec4(0, inf, 0, 1)}, {Vec4(0, 0, 0, 1e-30f)},
+                                       At(0, 0, 32, 32), At(0, 1e6f, 32, 32), At(1e6f, 1e6f, 32, 32)};
+  const std::vector<int> wild_idx{0, 1, 2, 3, 4, 5, 7, 8, 9, -1, 0, 1, 2, 3};
+  Image other = testing::Filled(32, 32, kBlack);
+  DrawTriangles(Whole(other), Flat(), wild, wild_idx, {}, TintOnly);
+  EXPECT_EQ(other.GetPixel(1, 31), Color(1, 1, 1, 1));  // the one sane triangle, clipped
+}
+
+TEST(Rasterizer, TextureCoordinatesAreInterpolatedWithPerspective) {
+  // A quad receding in depth: with perspective the texel halfway across the screen is
+  // nearer the quad's near edge than its far one.
+  const Mat4 projection = Perspective(90, 1, 0.5f, 100);
+  Image texture(2, 1);
+  texture.SetPixel(0, 0, Color(1, 0, 0, 1));
+  texture.SetPixel(1, 0, Color(0, 0, 1, 1));
+  // Runs across the whole view from x = -1 at depth 1 to x = 3 at depth 3 (NDC x = x / z):
+  // u = 0.5 lies at x = 1, z = 2, NDC 0.5, not at the screen's middle.
+  auto p = [&](float x, float y, float z, float u) {
+    return RasterVertex{projection * Vec4(x, y, z, 1), Vec2(u, 0.5f), Color(1, 1, 1, 1)};
+  };
+  const std::vector<RasterVertex> v{p(-1, -0.9f, 1, 0), p(-1, 0.9f, 1, 0), p(3, 2.7f, 3, 1),
+                                    p(3, -2.7f, 3, 1)};
+  Image image = testing::Filled(40, 40, kBlack);
+  DrawTriangles(Whole(image), Flat(), v, std::vector<int>{0, 1, 2, 2, 3, 0}, {&texture}, SourceOnly);
+  // Screen x of u = 0.5: NDC 0.5 -> pixel 30. Left of it red dominates, right of it blue.
+  const Color left = image.GetPixel(26, 20), right = image.GetPixel(34, 20);
+  EXPECT_GT(left.r, left.b);
+  EXPECT_GT(right.b, right.r);
+  const Color mid = image.GetPixel(30, 20);
+  EXPECT_NEAR(mid.r, mid.b, 0.1f);
+}
+
+TEST(Rasterizer, TheScissorAndTheViewportBoundTheDraw) {
+  Image image = testing::Filled(8, 8, kBlack);
+  RasterTarget t = Whole(image);
+  t.viewport = {4, 0, 4, 4};  // NDC -1..1 lands in the bottom-right quarter
+  t.scissor = {5, 0, 8, 8};
+  const std::vector<RasterVertex> v{At(-10, -10, 1, 1), At(-10, 10, 1, 1), At(10, 10, 1, 1), At(10, -10, 1, 1)};
+  DrawTriangles(t, Flat(), v, std::vector<int>{0, 1, 2, 2, 3, 0}, {}, TintOnly);
+  int drawn = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) drawn += image.GetPixel(x, y) == Color(1, 1, 1, 1) ? 1 : 0;
+  EXPECT_EQ(drawn, 12);  // columns 5..7, rows 0..3
+  EXPECT_EQ(image.GetPixel(4, 0), kBlack);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// The inline tinted shading must give what the shaders that declare it compute.
+TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
+  ShaderRegistry registry;
+  RegisterBuiltinShaders(registry);
+  Image texture(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) texture.SetPixel(x, y, Color(0.3f * x, 0.5f * y, 0.9f, 0.25f + 0.3f * x));
+  const Image rgb_texture = [&] {
+    Image t(3, 2, PixelFormat::RGB8);
+    CopyImage(texture, t);
+    return t;
+  }();
+  const std::vector<RasterVertex> v{At(1, 1, 12, 12, Color(1, 0.5f, 0.2f, 0.9f)),
+                                    At(2, 11, 12, 12, Color(0.2f, 1, 1, 0.4f)),
+                                    At(11, 6, 12, 12, Color(1, 1, 1, 1))};
+  const std::vector<int> idx{0, 1, 2};
+  ShaderProperties values;
+  values.SetColor("_Color", Color(0.8f, 0.6f, 1, 0.7f));
+  int checked = 0;
+  for (const std::string& name : registry.Names()) {
+    const Shader2D& shader = *registry.Find(name);
+    if (!shader.TintedSource()) continue;
+    ++checked;
+    const Color multiply = shader.TintedSource()->empty() ? Color(1, 1, 1, 1) : values.GetColor("_Color");
+    for (RasterBlend blend : {RasterBlend::Opaque, RasterBlend::AlphaBlend})
+      for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+        for (const Image* source : {static_cast<const Image*>(&texture), &rgb_texture, static_cast<const Image*>(nullptr)}) {
+          Image a = testing::Filled(12, 12, Color(0.1f, 0.2f, 0.3f, 0.5f), format);
+          Image b = a;
+          DrawTriangles(Whole(a), Flat(blend), v, idx, {source}, shader.Bind(0, values));
+          DrawTrianglesTinted(Whole(b), Flat(blend), v, idx, {source}, multiply);
+          for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+              const Color32 pa = a.GetPixel32(x, y), pb = b.GetPixel32(x, y);
+              ASSERT_LE(std::abs(pa.r - pb.r) + std::abs(pa.g - pb.g) + std::abs(pa.b - pb.b) +
+                            std::abs(pa.a - pb.a),
+                        1)
+                  << name << " at " << x << "," << y;
+            }
+        }
+  }
+  EXPECT_GE(checked, 5);
+}
+
+}  // namespace
+}  // namespace eng
