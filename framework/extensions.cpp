@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/framework_runtime.h"
 
@@ -81,6 +82,62 @@ eng::Transform* Extensions::FindByHierarchyPath(std::string_view path) {
     }
   for (std::size_t i = 1; at && i < parts.size(); ++i) at = at->FindChild(parts[i]);
   return at ? &at->GetTransform() : nullptr;
+}
+
+eng::Texture2D* Extensions::CreateTextureFromAtlas(const eng::Texture2D* mainTexture, const eng::Rect& rect,
+                                                   int fullWidth, int fullHeight) {
+  if (!eng::Check(mainTexture != nullptr, "Extensions.CreateTextureFromAtlas: no atlas texture")) return nullptr;
+  const std::vector<eng::Color32> atlas = mainTexture->GetPixels32();
+  const auto clamp = [](int v, int hi) { return std::clamp(v, 0, std::max(hi, 0)); };
+  const int x = static_cast<int>(rect.x);
+  const int y = static_cast<int>(rect.y);
+  const int width = static_cast<int>(rect.width);
+  const int height = static_cast<int>(rect.height);
+  const int x0 = clamp(x, fullWidth);
+  const int y0 = clamp(y, fullHeight);
+  const int w = clamp(width, fullWidth);
+  const int h = clamp(height, fullHeight);
+  if (w == 0 || h == 0) return nullptr;
+  // The atlas size comes from the caller; reading past the pixels would be reading garbage.
+  if (!eng::Check(atlas.size() >= static_cast<std::size_t>(fullWidth) * static_cast<std::size_t>(fullHeight),
+                  "Extensions.CreateTextureFromAtlas: " + mainTexture->GetName() + " holds " +
+                      std::to_string(atlas.size()) + " pixels, not " + std::to_string(fullWidth) + " x " +
+                      std::to_string(fullHeight)))
+    return nullptr;
+  const int x_last = std::min(x0 + width, fullWidth - 1);
+  const int y_last = std::min(y0 + height, fullHeight - 1);
+  std::vector<eng::Color32> cut(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int i = 0; i < h; ++i)
+    for (int k = 0; k < w; ++k)
+      cut[static_cast<std::size_t>(i * w + k)] =
+          atlas[static_cast<std::size_t>(std::min(y0 + i, y_last)) * static_cast<std::size_t>(fullWidth) +
+                static_cast<std::size_t>(std::min(x0 + k, x_last))];
+  eng::Texture2D* texture = eng::Texture2D::Create(FrameworkRuntime(), w, h, eng::PixelFormat::ARGB32, false);
+  if (texture) texture->SetPixels32(cut);
+  return texture;
+}
+
+eng::Rect Extensions::BestFit(const eng::Texture* tex, float width, float height, float scale, bool isRotate) {
+  if (!eng::Check(tex != nullptr && tex->Width() > 0 && tex->Height() > 0, "Extensions.BestFit: no texture"))
+    return eng::Rect();
+  const float tw = static_cast<float>(tex->Width());
+  const float th = static_cast<float>(tex->Height());
+  const float aspect = isRotate ? th / tw : tw / th;
+  float w, h;
+  if (width <= 0 || (height > 0 && width / height >= aspect)) {
+    h = height * scale;
+    w = h * aspect;
+  } else {
+    w = width * scale;
+    h = w / aspect;
+  }
+  return eng::Rect((width - w) / 2, (height - h) / 2, w, h);
+}
+
+std::vector<eng::Texture2D*> Extensions::ToTextureArray(const std::vector<eng::Entity*>& list) {
+  std::vector<eng::Texture2D*> out(list.size(), nullptr);
+  for (std::size_t i = 0; i < list.size(); ++i) out[i] = dynamic_cast<eng::Texture2D*>(list[i]);
+  return out;
 }
 
 std::vector<float> Extensions::ToFloatArray(std::string_view str, char delimiter) {

@@ -23,7 +23,10 @@
 
 namespace eng {
 class Camera;
+class Entity;
 class RectTransform;
+class Texture;
+class Texture2D;
 }  // namespace eng
 
 namespace ContainerCoreMain {
@@ -92,6 +95,19 @@ class Extensions {
   // Down from a root of the active scene by direct children named by each part; none when a
   // part is missing (a leading "/" names no root).
   static eng::Transform* FindByHierarchyPath(std::string_view path);
+
+  // A new fullWidth x fullHeight-atlas cut-out: the rectangle's pixels (position and size
+  // truncated; past the atlas the last row or column repeats) in a texture without mip
+  // levels, its pixels set but not uploaded. None for an empty rectangle, and (with an error)
+  // when the texture holds fewer pixels than fullWidth x fullHeight.
+  static eng::Texture2D* CreateTextureFromAtlas(const eng::Texture2D* mainTexture, const eng::Rect& rect,
+                                                int fullWidth, int fullHeight);
+  // The texture's shape (turned a quarter with isRotate) fitted into a width x height box,
+  // times scale, centred in it.
+  static eng::Rect BestFit(const eng::Texture* tex, float width, float height, float scale = 1.0f,
+                           bool isRotate = false);
+  // Each entry that is a 2D texture, none for the others.
+  static std::vector<eng::Texture2D*> ToTextureArray(const std::vector<eng::Entity*>& list);
 
   // Splits at every `delimiter` and parses each part; a part that is not a number throws
   // std::invalid_argument (std::out_of_range when it does not fit).

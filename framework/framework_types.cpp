@@ -8,7 +8,9 @@
 #include "framework/keep_coordinate.h"
 #include "framework/quality_manager.h"
 #include "framework/small_behaviours.h"
+#include "framework/static_splash.h"
 #include "framework/switch_game_object.h"
+#include "framework/ui_depth.h"
 #include "framework/yx_application.h"
 #include "framework/yx_native_delegate.h"
 #include "framework/yx_sound2d.h"
@@ -31,4 +33,6 @@ void RegisterFrameworkTypes(eng::TypeRegistry& registry) {
   registry.Add<ScreenDebug>();
   registry.Add<FPS>();
   registry.Add<GuiText>();
+  registry.Add<UIDepth>();
+  registry.Add<VENKO::StaticSplash>();
 }
