@@ -1,8 +1,9 @@
 #pragma once
 // ContainerCoreMain::Extensions: small operations on engine and collection types, each taking
-// the extended value first: hierarchy paths, number lists from text, rectangle tests,
-// emptiness and random picks of collections, get-or-add of a component and a lazy
-// distinct-by-key sequence.
+// the extended value first: hierarchy paths, atlas cut-outs and best-fit rectangles, number
+// lists from text, a press-and-release click with scale feedback, rectangle intersection and
+// visibility, emptiness and random picks of collections, get-or-add of a component and a
+// lazy distinct-by-key sequence.
 
 #include <cstddef>
 #include <functional>
