@@ -7,6 +7,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "framework/schedule.h"
 #include "framework/scheduler.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes(eng::TypeRegistry& types) {
   eng::RegisterCanvasTypes(types);
   eng::RegisterPhysicsTypes(types);
   eng::RegisterMeshTypes(types);
+  eng::RegisterRenderTypes(types);
   types.Add<Schedule>();
   types.Add<SchedulerAction>();
   types.Add<Scheduler>();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/screen_points.h"
+#include "app/screen_shot.h"
 #include "engine/canvas/text.h"
 #include "engine/input/input.h"
 #include "engine/math/float_text.h"
@@ -146,7 +147,8 @@ bool ScenarioRunner::Exec(const ScriptCommand& c) {
     return true;
   }
   if (c.name == "shot") {
-    out_("line " + std::to_string(c.line) + ": shot: this build cannot draw the screen yet; no picture written");
+    std::string error;
+    if (!WriteScreenShot(rt, shots_, a[0], error)) return Fail(c, error);
     return true;
   }
   return Touch(c);

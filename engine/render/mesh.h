@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/entity.h"
+#include "engine/render/mesh_geometry.h"
 #include "engine/math/bounds.h"
 #include "engine/math/color.h"
 #include "engine/math/types.h"
@@ -27,13 +28,8 @@ class Runtime;
 enum class PrimitiveType { Quad, Box, Sphere, Cylinder };
 
 // The arrays of a mesh. uv, normals and colours are empty or hold one entry per vertex.
-struct MeshData {
-  std::vector<Vec3> vertices;
-  std::vector<Vec2> uv;  // the first texture coordinate set
-  std::vector<Vec3> normals;
-  std::vector<Color> colors;
-  std::vector<int> triangles;  // three vertex indices per triangle
-};
+// The arrays of a mesh are the geometry the renderers draw.
+using MeshData = MeshGeometry;
 
 class Mesh;
 

@@ -5,12 +5,18 @@
 
 #include "engine/core/runtime.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_geometry.h"
 
 namespace eng {
 
-class MeshFilter : public Component {
+class MeshFilter : public Component, public MeshSource {
   ENG_COMPONENT(MeshFilter, Component)
  public:
+  // What a mesh renderer on the same object draws: the shared mesh's arrays.
+  const MeshGeometry* RenderGeometry() const override {
+    const Mesh* mesh = shared_.Get();
+    return mesh ? &mesh->Data() : nullptr;
+  }
   Mesh* SharedMesh() const { return shared_.Get(); }
   void SetSharedMesh(Mesh* mesh) { shared_ = mesh; }
   // The filter's own mesh: a copy ("<name> Instance") of the shared mesh made on first

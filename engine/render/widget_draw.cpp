@@ -97,8 +97,8 @@ void DrawLabel(TextImageCache& text, const Placement& placement, const RasterTar
   const Image* picture = text.Get(item.font_path, item.text, pixels);
   if (picture == nullptr) return;
   float left = box.x0;
-  if (item.alignment == TextAlignment::Center) left = (box.x0 + box.x1 - picture->Width()) * 0.5f;
-  if (item.alignment == TextAlignment::Right) left = box.x1 - picture->Width();
+  if (item.alignment == DrawTextAlignment::Center) left = (box.x0 + box.x1 - picture->Width()) * 0.5f;
+  if (item.alignment == DrawTextAlignment::Right) left = box.x1 - picture->Width();
   DrawPicture(target, *picture, static_cast<int>(std::lround(left)),
               static_cast<int>(std::lround(box.y1)), Multiply(item.text_color, item.tint));
 }

@@ -23,7 +23,7 @@ enum class WidgetSpace {
   Screen,  // positions are pixels of the camera's target, origin bottom left
 };
 
-enum class TextAlignment { Left, Center, Right };
+enum class DrawTextAlignment { Left, Center, Right };
 
 struct WidgetVertex {
   Vec3 position{0.0f};
@@ -52,7 +52,7 @@ struct WidgetDrawItem {
   Vec3 text_corners[4] = {};
   float font_size = 16.0f;
   Color text_color{1.0f, 1.0f, 1.0f, 1.0f};
-  TextAlignment alignment = TextAlignment::Left;
+  DrawTextAlignment alignment = DrawTextAlignment::Left;
   std::string font_path;  // empty: the default font (DejaVu Sans)
 
   // Multiplies every colour of the item (the widget's and its panel's alpha).

@@ -5,7 +5,9 @@
 #include "engine/input/physics_raycaster.h"
 #include "engine/math/vector.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_system.h"
 #include "engine/res/instantiate.h"
+#include "engine/wiring/widget_drawing.h"
 
 namespace eng {
 namespace {
@@ -38,6 +40,8 @@ void ConnectEngineModules(Runtime& rt) {
     if (!hit) return std::nullopt;
     return SegmentHit{hit->object.Get(), hit->point};
   });
+  auto& widget_draws = rt.Service<UiWidgetDraws>();
+  rt.Service<RenderSystem>().AddWidgetSource(&widget_draws);
   FxSystem::Of(rt).SetCloner([](Object& original, Object* parent) { return CloneObject(original, parent); });
 }
 

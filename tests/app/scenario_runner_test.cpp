@@ -95,3 +95,30 @@ TEST_F(ScenarioRunnerTest, ARestartKeepsOnlyWhatWasSaved) {
 
 }  // namespace
 }  // namespace tiara
+
+namespace tiara {
+namespace {
+
+TEST_F(ScenarioRunnerTest, AShotWritesWhatTheScreenShows) {
+  eng::testing::TempFolder shots;
+  ScriptError error;
+  auto script = ParseScript("until-scene Menu 2\ntap \"UI Root/PlayButton\"\nshot menu/after-tap.png\n", error);
+  ASSERT_TRUE(script);
+  HostOptions options;
+  options.content_dir = std::string(TIARA_FIXTURES_DIR) + "/app_content";
+  options.data_dir = data.Path();
+  options.setup = [](eng::Runtime& rt) { rt.Types().Add<ClickCounter>(); };
+  Trace trace;
+  GameHost host(options, trace);
+  host.Launch();
+  std::vector<std::string> output;
+  ScenarioRunner runner(host, trace, [&](const std::string& line) { output.push_back(line); });
+  runner.SetShotsFolder(shots.Path());
+  EXPECT_EQ(runner.Run(*script), 0) << (output.empty() ? "" : output.front());
+  EXPECT_TRUE(std::filesystem::is_regular_file(shots / "menu/after-tap.png"));
+  auto bad = ParseScript("shot ../outside.png\n", error);
+  EXPECT_EQ(runner.Run(*bad), 1);
+}
+
+}  // namespace
+}  // namespace tiara

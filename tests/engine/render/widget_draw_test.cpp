@@ -111,7 +111,7 @@ TEST_F(WidgetDraws, ASpriteWithoutItsPictureIsItsColourWithItsName) {
 }
 
 TEST_F(WidgetDraws, LabelsSetTheirTextFromTheTopOfTheirRectangle) {
-  auto label = [](TextAlignment alignment) {
+  auto label = [](DrawTextAlignment alignment) {
     WidgetDrawItem item;
     item.space = WidgetSpace::Screen;
     item.text = "Hi";
@@ -132,13 +132,13 @@ TEST_F(WidgetDraws, LabelsSetTheirTextFromTheTopOfTheirRectangle) {
         }
     return std::pair{first, last};
   };
-  source_.items = {label(TextAlignment::Left)};
+  source_.items = {label(DrawTextAlignment::Left)};
   const Image& left = Draw();
   const auto [l0, l1] = red_columns(left);
   EXPECT_GE(l0, 0);
   EXPECT_LT(l0, 4);
   EXPECT_EQ(CountPixels(left, 0, 0, 64, 40, kOpaqueBlack), 64 * 40);  // it stays near the top
-  source_.items = {label(TextAlignment::Right)};
+  source_.items = {label(DrawTextAlignment::Right)};
   const auto [r0, r1] = red_columns(Draw());
   EXPECT_GT(r1, 58);
   EXPECT_EQ(r1 - r0, l1 - l0);

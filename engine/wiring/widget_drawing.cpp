@@ -1,0 +1,61 @@
+#include "engine/wiring/widget_drawing.h"
+
+#include "engine/render/camera.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_mesh.h"
+#include "engine/ui/ui_tools.h"
+#include "engine/ui/widget.h"
+
+namespace eng {
+namespace {
+
+DrawTextAlignment AlignmentOf(const UiLabel& label) {
+  switch (label.alignment) {
+    case TextAlignment::Center: return DrawTextAlignment::Center;
+    case TextAlignment::Right: return DrawTextAlignment::Right;
+    default: return DrawTextAlignment::Left;
+  }
+}
+
+}  // namespace
+
+void UiWidgetDraws::CollectWidgetDraws(const Camera& camera, std::vector<WidgetDrawItem>& out) {
+  const unsigned mask = static_cast<unsigned>(camera.culling_mask);
+  UiMesh mesh;
+  for (UiWidget* w : DrawOrder(rt_)) {
+    Object& o = w->GetObject();
+    if (!w->IsActiveAndEnabled() || !(mask >> o.Layer() & 1u)) continue;
+    const float alpha = w->FinalAlpha();
+    if (alpha <= 0) continue;
+    WidgetDrawItem item;
+    DrawDepth depth = w->GetDrawDepth();
+    item.panel_depth = depth.panel;
+    item.widget_depth = depth.widget;
+    item.tint = Color(1, 1, 1, alpha);
+    const Transform& t = o.GetTransform();
+    if (auto* label = dynamic_cast<UiLabel*>(w)) {
+      if (label->Text().empty()) continue;
+      auto corners = w->WorldCorners();
+      for (int i = 0; i < 4; ++i) item.text_corners[i] = corners[static_cast<std::size_t>(i)];
+      item.text = label->Text();
+      item.font_size = static_cast<float>(label->font_size);
+      item.text_color = w->GetColor();
+      item.alignment = AlignmentOf(*label);
+      out.push_back(std::move(item));
+      continue;
+    }
+    mesh.Clear();
+    w->Fill(mesh);
+    if (mesh.indices.empty()) continue;
+    for (const UiVertex& v : mesh.vertices)
+      item.vertices.push_back(WidgetVertex{t.TransformPoint(v.position), v.uv, v.color});
+    for (std::uint32_t i : mesh.indices) item.indices.push_back(static_cast<int>(i));
+    // Atlas pictures are not loaded into the toolkit yet: the sprite shows its name.
+    if (auto* sprite = dynamic_cast<UiSprite*>(w)) item.missing_name = sprite->SpriteName();
+    out.push_back(std::move(item));
+  }
+}
+
+}  // namespace eng
