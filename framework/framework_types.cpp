@@ -18,11 +18,13 @@
 #include "framework/static_splash.h"
 #include "framework/switch_game_object.h"
 #include "framework/ui_depth.h"
+#include "framework/game_utils.h"
 #include "framework/yx_application.h"
 #include "framework/yx_native_delegate.h"
 #include "framework/yx_sound2d.h"
 
 void RegisterFrameworkTypes(eng::TypeRegistry& registry) {
+  registry.Add<GameUtils>();
   registry.Add<YxApplication>();
   registry.Add<ApplicationScene>();
   registry.Add<YxNativeDelegate>();
