@@ -14,7 +14,10 @@
 #include "engine/ui/collider.h"
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_system.h"
+#include "framework/dev_draw.h"
 #include "framework/framework_runtime.h"
+#include "framework/yx_utils.h"
+#include "widgets/yx_gui_tools.h"
 
 namespace {
 
@@ -80,9 +83,10 @@ bool GameUtilsRays::CastNamed(const eng::Ray& ray, float max_distance, unsigned 
   const std::optional<RaycastHit> found = CastNearest(ray, max_distance, mask, toolkit_boxes);
   if (!found) return false;
   hit = *found;
-  // The debug view's line to the hit point has no counterpart in the headless engine.
   const eng::Object* object = hit.object.Get();
-  return object && object->GetName() == hitName;
+  if (!object || object->GetName() != hitName) return false;
+  DebugDraw::Of(FrameworkRuntime()).DrawLine(ray.origin, hit.point, eng::Color::kYellow, 1.0f);
+  return true;
 }
 
 bool GameUtilsRays::raycastHit(std::string_view hitName, bool is2D, RaycastHit& hit, std::string_view layerMask,
@@ -143,8 +147,5 @@ eng::Object* GameUtilsRays::OnePointColliderObject(std::string_view name) {
 }
 
 eng::Object* GameUtilsRays::FindGuiGameObject(std::string_view name) {
-  // The active "UI Root" and the children-first search below it, as the scene utilities
-  // define them.
-  const eng::Object* root = FrameworkRuntime().Find("UI Root");
-  return root ? root->FindDescendant(name) : nullptr;
+  return YxUtils::FindGameObjectByNameInAllChildren(YxGuiTools::GetActiveUIRootGameObject(), name);
 }

@@ -21,7 +21,8 @@ class GameUtilsRays {
   static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
   // True when the ray from the camera through the current touch point hits a collider whose
-  // object is named hitName; `hit` then holds the nearest hit (also when its name differs).
+  // object is named hitName (a yellow debug line to the hit point then shows for 1 second);
+  // `hit` holds the nearest hit, also when its name differs.
   // The camera is the toolkit's main UI camera when is2D, else the main camera. A non-empty
   // layerMask names the one layer seen, up to `distance`; an empty one casts without limit
   // on the default layers. Outside touch delivery there is no touch point: false, logged.
@@ -36,9 +37,9 @@ class GameUtilsRays {
   // empty name, else the first whose object is named `name`; none when there is none.
   static eng::Object* OnePointColliderObject(std::string_view name = "");
 
-  // The first object named `name` below the active "UI Root" (inactive ones included):
-  // direct children first, then each child's subtree in child order by the same rule. None
-  // when there is no such object or no UI root.
+  // The first object named `name` below the active "UI Root" (inactive ones included), in
+  // the order of YxUtils::FindGameObjectByNameInAllChildren. None when there is no such
+  // object or no UI root.
   static eng::Object* FindGuiGameObject(std::string_view name);
   // Its component T; none when there is no such object or it has no T.
   template <class T>

@@ -12,6 +12,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/render/camera.h"
+#include "framework/dev_draw.h"
 #include "framework/game_utils.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -73,6 +74,15 @@ TEST_F(Rays, TheUiCameraRayFindsTheToolkitBoxUnderTheTouch) {
   const Vec3 local = root_object().GetTransform().InverseTransformPoint(hit.point);
   EXPECT_NEAR(local.x, 20, 0.01f);
   EXPECT_NEAR(local.y, -30, 0.01f);
+
+  // The successful cast shows a yellow line to the hit point for a second.
+  const std::vector<DebugDraw::Line> lines = DebugDraw::Of(rt()).Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].end, hit.point);
+  EXPECT_EQ(lines[0].color, eng::Color::kYellow);
+  EXPECT_EQ(lines[0].duration, 1.0f);
+  Advance(1.1f);
+  EXPECT_TRUE(DebugDraw::Of(rt()).Lines().empty());
 }
 
 TEST_F(Rays, ANamedLayerLimitsTheCastAndAnEmptyOneDoesNot) {
