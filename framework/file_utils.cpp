@@ -17,12 +17,6 @@ namespace {
 
 constexpr double kUrlReadLimitSeconds = 10.0;
 
-eng::Files* RunFiles(std::string_view caller) {
-  eng::Files* files = FrameworkRuntime().GetServices().Find<eng::Files>();
-  eng::Check(files != nullptr, std::string(caller) + ": the run has no file service");
-  return files;
-}
-
 std::string Decode(std::string bytes, YxTextEncoding encoding) {
   if (encoding == YxTextEncoding::ASCII) {
     for (char& c : bytes)
@@ -71,7 +65,7 @@ std::vector<std::string> YxUtilsFiles::CreateFileList(std::string_view path, int
 }
 
 std::string YxUtilsFiles::GetWritableFolderPath(std::string_view folder) {
-  eng::Files* files = RunFiles("YxUtils.GetWritableFolderPath");
+  eng::Files* files = FrameworkFiles("YxUtils.GetWritableFolderPath");
   if (!files) return {};
   const std::string path = files->Roots().data.string() + "/" + std::string(folder);
   if (!files->FolderExists(path) && !files->CreateFolder(path)) return {};
@@ -107,7 +101,7 @@ std::string YxUtilsFiles::ReadFileAllText(std::string_view fullPath, YxTextEncod
 }
 
 std::string YxUtilsFiles::ReadStreamingAssetsFileAllText(std::string_view path) {
-  eng::Files* files = RunFiles("YxUtils.ReadStreamingAssetsFileAllText");
+  eng::Files* files = FrameworkFiles("YxUtils.ReadStreamingAssetsFileAllText");
   if (!files) return {};
   return ReadFileAllText(eng::JoinPath(files->Roots().packaged_assets, path));
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/platform/files.h"
 #include "engine/platform/native_layer.h"
 
 eng::Runtime& FrameworkRuntime() {
@@ -16,4 +17,10 @@ eng::NativeLayer* FrameworkNativeLayer(std::string_view caller, int action) {
   eng::Check(layer != nullptr, std::string(caller) + ": no native layer is installed; action " +
                                    std::to_string(action) + " is not sent");
   return layer;
+}
+
+eng::Files* FrameworkFiles(std::string_view caller) {
+  eng::Files* files = FrameworkRuntime().GetServices().Find<eng::Files>();
+  eng::Check(files != nullptr, std::string(caller) + ": the run has no file service");
+  return files;
 }

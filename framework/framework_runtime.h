@@ -19,8 +19,12 @@ T& FrameworkState() {
 }
 
 namespace eng {
+class Files;
 class NativeLayer;
-}
+}  // namespace eng
+
+// The run's file service; nullptr, with an error naming `caller`, when none is installed.
+eng::Files* FrameworkFiles(std::string_view caller);
 
 // The run's native layer service; nullptr, with an error naming `caller` and the action that
 // is not sent, when none is installed.

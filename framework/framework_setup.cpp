@@ -2,17 +2,31 @@
 
 #include "engine/platform/native_delivery.h"
 #include "framework/audio_clips.h"
+#include "framework/framework_links.h"
 #include "framework/framework_types.h"
+#include "framework/game_utils.h"
 #include "framework/yx_sound2d.h"
 #include "framework/resource_texts.h"
 #include "framework/setting_asset.h"
+#include "toolkit/toolkit_types.h"
+#include "widgets/widget_types.h"
 
 void InstallFramework(eng::Runtime& rt) {
   RegisterFrameworkTypes(rt.Types());
+  RegisterWidgetTypes(rt.Types());
+  RegisterToolkitTypes(rt.Types());
   rt.Service<eng::NativeDelivery>();
   if (!rt.GetServices().Find<FrameworkResourceTexts>())
     rt.GetServices().Install(std::make_unique<FrameworkResourceTexts>(EngineResourceTexts(rt)));
   InstallSettingsLanguageSource();
   eng::Runtime* runtime = &rt;
   YxSound2D::SetClipLoader([runtime](const std::string& path) { return LoadAudioClip(*runtime, path); });
+  rt.Service<FrameworkLinks>().saveTextureToPersistent = [](const CapturedTexture& texture, const std::string& name) {
+    const eng::Entity* entity = texture.Get();
+    const auto* picture = dynamic_cast<const eng::Texture2D*>(entity);
+    if (entity && !eng::Check(picture != nullptr, "GameUtils.SaveTextureToPersistent: " + entity->Describe() +
+                                                      " is not a 2D texture; " + name + ".png is not written"))
+      return false;
+    return GameUtils::SaveTextureToPersistent(picture, name);
+  };
 }

@@ -49,6 +49,16 @@ bool ReadPromoteGames(const json& root, std::vector<keyValuePair>& out, std::str
   return true;
 }
 
+bool ReadKey(const json& root, std::string& out, std::string_view path) {
+  const auto it = root.find("XmlSaverKey");
+  if (it == root.end()) return true;
+  // The key is never echoed into the log.
+  if (!it->is_string() || it->get<std::string>().size() != 32)
+    return Fault(path, "XmlSaverKey is not a text of 32 bytes");
+  out = it->get<std::string>();
+  return true;
+}
+
 }  // namespace
 
 std::optional<SettingAsset> SettingAsset::FromSettingsText(std::string_view text, std::string_view path) {
@@ -58,7 +68,7 @@ std::optional<SettingAsset> SettingAsset::FromSettingsText(std::string_view text
     return std::nullopt;
   }
   static constexpr std::string_view kMembers[] = {"Language", "PromoteGames", "IsEducationalApp",
-                                                  "showVenkoGameCode", "IsParentControlEnable"};
+                                                  "showVenkoGameCode", "IsParentControlEnable", "XmlSaverKey"};
   for (const auto& [name, value] : root.items())
     if (std::find(std::begin(kMembers), std::end(kMembers), name) == std::end(kMembers))
       eng::LogWarning("Settings asset " + std::string(path) + ": unknown member " + name + " is ignored");
@@ -66,7 +76,8 @@ std::optional<SettingAsset> SettingAsset::FromSettingsText(std::string_view text
   const bool ok = ReadLanguage(root, asset.Language, path) && ReadPromoteGames(root, asset.PromoteGames, path) &&
                   ReadBool(root, "IsEducationalApp", asset.IsEducationalApp, path) &&
                   ReadBool(root, "showVenkoGameCode", asset.showVenkoGameCode, path) &&
-                  ReadBool(root, "IsParentControlEnable", asset.IsParentControlEnable, path);
+                  ReadBool(root, "IsParentControlEnable", asset.IsParentControlEnable, path) &&
+                  ReadKey(root, asset.XmlSaverKey, path);
   if (!ok) return std::nullopt;
   return asset;
 }

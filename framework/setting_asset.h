@@ -25,6 +25,10 @@ struct SettingAsset {
   bool IsEducationalApp = false;
   bool showVenkoGameCode = true;
   bool IsParentControlEnable = false;
+  // The AES-256 key of XmlSaver files: 32 bytes (32 decimal digits). The default is the key
+  // such files were always written with, so they still open.
+  static constexpr const char* kDefaultXmlSaverKey = "60418293750618240395716284950371";
+  std::string XmlSaverKey = kDefaultXmlSaverKey;
 
   // The asset from its JSON form ({"Language": "English", "PromoteGames": [{"key": ..,
   // "value": ..}], "IsEducationalApp": false, ...}); members left out keep the values of a new

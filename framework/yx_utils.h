@@ -5,10 +5,13 @@
 
 #include "framework/file_utils.h"
 #include "framework/geometry_utils.h"
+#include "framework/hit_tests.h"
+#include "framework/mesh_utils.h"
 #include "framework/native_action_codes.h"
 #include "framework/native_bridge.h"
 #include "framework/native_services.h"
 #include "framework/scene_object_utils.h"
+#include "framework/screen_units.h"
 #include "framework/text_utils.h"
 #include "framework/yx_utils_scene_fade.h"
 #include "framework/yx_utils_startup.h"
@@ -22,6 +25,9 @@ class YxUtils : public YxUtilsActionCodes,
                 public YxUtilsFiles,
                 public YxUtilsGeometry,
                 public YxUtilsSceneObjects,
+                public YxUtilsScreen,
+                public YxUtilsHitTests,
+                public YxUtilsMeshes,
                 public YxUtilsAds,
                 public YxUtilsStartup,
                 public YxUtilsSceneFade,

@@ -1,5 +1,5 @@
 #pragma once
-// Registration of the capture, fade and photo popup component types.
+// Registers the component types of touch manipulation, effects and capture.
 
 #include "engine/core/type_registry.h"
 

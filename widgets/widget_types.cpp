@@ -1,5 +1,6 @@
 #include "widgets/widget_types.h"
 
+#include "widgets/event_trigger_listener.h"
 #include "widgets/heart_tip_dialog.h"
 #include "widgets/info_dialog.h"
 #include "widgets/keep_side_widget.h"
@@ -8,6 +9,7 @@
 #include "widgets/popup_box_base.h"
 
 void RegisterWidgetTypes(eng::TypeRegistry& registry) {
+  registry.Add<VENKO::MODULE::EventTriggerListener>();
   registry.Add<PopupBoxBase>();
   registry.Add<InfoDialog>();
   registry.Add<NormalPopupBox>();

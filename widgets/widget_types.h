@@ -1,5 +1,5 @@
 #pragma once
-// Registration of the interface widgets' component types.
+// Registers the component types of the item trays and interface widgets.
 
 #include "engine/core/type_registry.h"
 

@@ -1,0 +1,7 @@
+#include "framework/dirty_object.h"
+
+void DirtyObject::SuperUpdate() {
+  if (!mIsDirty) return;
+  OnDoRefresh();
+  mIsDirty = false;
+}
