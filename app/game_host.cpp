@@ -15,7 +15,6 @@
 #include "engine/wiring/engine_modules.h"
 #include "framework/framework_setup.h"
 #include "framework/game_progress_data.h"
-#include "toolkit/toolkit_links.h"
 
 namespace tiara {
 namespace {
@@ -67,7 +66,6 @@ void GameHost::InstallServices() {
   eng::Resources::Of(rt).SetRoot(options_.content_dir);
   eng::ConnectEngineModules(rt);
   InstallFramework(rt);
-  LinkToolkit();
   eng::Scenes::Of(rt);
 }
 

@@ -14,8 +14,6 @@
 #include "framework/scheduler_action.h"
 #include "scenes/date/date_scenes.h"
 #include "scenes/makeover/makeover_scenes.h"
-#include "toolkit/toolkit_types.h"
-#include "widgets/widget_types.h"
 
 namespace tiara {
 
@@ -35,8 +33,6 @@ void RegisterAllTypes(eng::TypeRegistry& types) {
   types.Add<TimeManager>();
   RegisterMakeoverSceneTypes(types);
   RegisterDateSceneTypes(types);
-  RegisterWidgetTypes(types);
-  RegisterToolkitTypes(types);
 }
 
 }  // namespace tiara

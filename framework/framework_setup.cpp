@@ -8,6 +8,7 @@
 #include "framework/yx_sound2d.h"
 #include "framework/resource_texts.h"
 #include "framework/setting_asset.h"
+#include "toolkit/toolkit_links.h"
 #include "toolkit/toolkit_types.h"
 #include "widgets/widget_types.h"
 
@@ -15,6 +16,7 @@ void InstallFramework(eng::Runtime& rt) {
   RegisterFrameworkTypes(rt.Types());
   RegisterWidgetTypes(rt.Types());
   RegisterToolkitTypes(rt.Types());
+  LinkToolkit();
   rt.Service<eng::NativeDelivery>();
   if (!rt.GetServices().Find<FrameworkResourceTexts>())
     rt.GetServices().Install(std::make_unique<FrameworkResourceTexts>(EngineResourceTexts(rt)));

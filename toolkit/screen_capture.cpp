@@ -15,9 +15,9 @@
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_tools.h"
 #include "framework/framework_runtime.h"
+#include "framework/screen_units.h"
 #include "toolkit/capture_state.h"
 #include "toolkit/capture_textures.h"
-#include "toolkit/ui_units.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ void ShowCaptureOn(eng::Object* watermarkTemplate) {
   auto* widget = holder ? holder->GetComponent<eng::UiTexture>() : nullptr;
   if (!eng::Check(widget != nullptr && kept != nullptr, "Error Watermark Template!")) return;
   widget->SetTexture(eng::TextureRef{kept, kept->Width(), kept->Height()});
-  widget->SetDimensions(static_cast<int>(Pixel2Gui(static_cast<float>(kept->Width()))),
-                        static_cast<int>(Pixel2Gui(static_cast<float>(kept->Height()))));
+  widget->SetDimensions(static_cast<int>(YxUtilsScreen::Pixel2Gui(static_cast<float>(kept->Width()))),
+                        static_cast<int>(YxUtilsScreen::Pixel2Gui(static_cast<float>(kept->Height()))));
 }
 
 // The UI camera draws over the picture still in the kept render texture, which is read
@@ -115,11 +115,13 @@ eng::Texture2D* YxUtilsCapture::CaptureScreenWithWaterMark3D(std::string_view te
     const float tw = static_cast<float>(mark->Width()), th = static_cast<float>(mark->Height());
     const float z = camera->near_clip + 0.01f;
     const eng::Mat4 to_camera = camera->GetTransform().WorldToLocalMatrix();
-    const eng::Vec3 one_unit = camera->ScreenToWorldPoint(eng::Vec3(sw / 2 + Gui2Pixel(1.0f), sh / 2, z));
+    const eng::Vec3 one_unit =
+        camera->ScreenToWorldPoint(eng::Vec3(sw / 2 + YxUtilsScreen::Gui2Pixel(1.0f), sh / 2, z));
     const float unit = eng::Vec3(to_camera * eng::Vec4(one_unit, 1.0f)).x;
     eng::Transform& t = stamp->GetTransform();
     t.SetLocalScale(eng::Vec3(unit * tw, unit * th, 1.0f));
-    t.SetPosition(camera->ScreenToWorldPoint(eng::Vec3(sw - Gui2Pixel(tw / 2), Gui2Pixel(th / 2), z)));
+    t.SetPosition(camera->ScreenToWorldPoint(
+        eng::Vec3(sw - YxUtilsScreen::Gui2Pixel(tw / 2), YxUtilsScreen::Gui2Pixel(th / 2), z)));
   }
 
   eng::Texture2D* result = CaptureScreen(camera, isTransparent, cullingMask);

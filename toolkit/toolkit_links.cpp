@@ -4,9 +4,7 @@
 
 #include "engine/core/check.h"
 #include "engine/core/object.h"
-#include "engine/platform/files.h"
 #include "engine/render/texture.h"
-#include "framework/file_utils.h"
 #include "framework/framework_links.h"
 #include "framework/yx_utils.h"
 #include "toolkit/snapshot.h"
@@ -58,12 +56,6 @@ void LinkToolkit() {
   };
   links.subscribeSnapshotSave = [](eng::Object* popup, FrameworkLinks::Callback handler) {
     if (Snapshot* snapshot = SnapshotOf(popup)) snapshot->OnClickSave.Add(std::move(handler));
-  };
-  links.saveTextureToPersistent = [](const CapturedTexture& texture, const std::string& name) {
-    const std::string folder = YxUtils::GetWritableFolderPath();
-    return !folder.empty() && YxUtils::SaveTextureToDisk(dynamic_cast<const eng::Texture2D*>(texture.Get()),
-                                                         eng::JoinPath(folder, name + ".png"))
-                                  .has_value();
   };
   links.moveSideWidget = [](eng::Object* widget, bool in, float duration, eng::Ease ease,
                             FrameworkLinks::WidgetCallback call, float delay) {

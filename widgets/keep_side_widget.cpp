@@ -7,6 +7,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_tweens.h"
 #include "engine/ui/ui_tools.h"
+#include "framework/yx_utils.h"
 #include "engine/ui/widget.h"
 
 namespace {
@@ -51,7 +52,7 @@ void KeepSideWidget::PlaceToSide(eng::AnchorSide new_side, bool isShowed) {
   side = new_side;
   eng::Object& self = GetObject();
   eng::Object* anchor = GetRuntime().Find(kAnchorPrefix + std::string(eng::AnchorSideName(new_side)));
-  eng::AddChild(anchor, &self);
+  YxUtils::AddChild(anchor, &self, true);
   const eng::Vec2 p = isShowed ? CalcShowLocalPosition() : CalcHideLocalPosition();
   GetTransform().SetLocalPosition(eng::Vec3(p, 0.0f));
 }

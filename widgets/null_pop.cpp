@@ -1,6 +1,6 @@
 #include "widgets/null_pop.h"
 
-#include "widgets/popup_scene_links.h"
+#include "framework/game_utils.h"
 
 void NullPop::Describe(eng::TypeBuilder<NullPop>& b) {
   b.Method("CloseDestroy", &NullPop::CloseDestroy).Method("CloseHide", &NullPop::CloseHide);
@@ -8,12 +8,11 @@ void NullPop::Describe(eng::TypeBuilder<NullPop>& b) {
 
 void NullPop::SuperAwake() {
   PopupBoxBase::SuperAwake();
-  const std::string name = ShowEventName();
-  PopupSceneLinks& links = PopupSceneLinks::Of();
-  if (!eng::Check(static_cast<bool>(links.addEvent), "NullPop: no named-event table for " + name)) return;
+  GameUtils* events = GameUtils::Instance();
+  if (!events) return;  // logged by the lookup
   // The table outlives a destroyed popup, so the handler holds a handle.
   eng::Ref<NullPop> self(this);
-  links.addEvent(name, [self] {
+  events->addEvent(ShowEventName(), [self] {
     if (NullPop* popup = self.Get()) popup->OnShowEvent();
   });
 }

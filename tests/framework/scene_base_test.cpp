@@ -122,7 +122,8 @@ TEST_F(SceneBaseTest, TwoPhotoPressesATenthApartTakeOnePhotoAFifteenthAfterTheSe
   Advance(0.5f);
   EXPECT_EQ(calls.CountOf("DoSnapshot"), 1u);
   EXPECT_FALSE(scene->mEventMask->GetObject().ActiveSelf()) << "touches come back once the photo shows";
-  EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "the screen capture is not available"));
+  // This run has no main camera to capture.
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "YxUtils CaptureScreen: not found the mainCamera."));
 }
 
 TEST_F(SceneBaseTest, TheBannerCheckRunsExceptOnTheNailAndSpaPages) {

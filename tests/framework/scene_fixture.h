@@ -12,14 +12,11 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_tools.h"
-#include "engine/render/camera.h"
 #include "engine/ui/ui_types.h"
 #include "framework/game_progress_data.h"
 #include "framework/p_mini_game.h"
 #include "framework/yx_sound2d.h"
 #include "tests/framework/framework_test_util.h"
-#include "toolkit/toolkit_types.h"
-#include "widgets/widget_types.h"
 
 namespace scene_testing {
 
@@ -73,10 +70,6 @@ class SceneFixture : public framework_test::FrameworkTest {
     GameProgressData::ResetProcessState();
     eng::RegisterUiTypes(rt().Types());
     eng::RegisterAnimTypes(rt().Types());
-    // The scene bases build the photo popup and its watermark from the game's templates.
-    rt().Types().Add<eng::Camera>();
-    RegisterWidgetTypes(rt().Types());
-    RegisterToolkitTypes(rt().Types());
     eng::Resources::Of(rt()).SetRoot(TIARA_CONTENT_DIR);
     eng::Scenes::Of(rt());
     ui_root = &eng::CreateUiRoot(rt())->GetObject();

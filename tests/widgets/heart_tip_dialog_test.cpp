@@ -16,7 +16,6 @@ namespace {
 
 class HeartTip : public scene_testing::SceneFixture {
  protected:
-  HeartTip() { RegisterWidgetTypes(rt().Types()); }
   HeartTipDialog* ShowWith(int collected, int reward) {
     GameProgressData::Instance().SaveCollectHeart(collected);
     GameProgressData::Instance().SaveRewardHeart(reward);

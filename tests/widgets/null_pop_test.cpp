@@ -3,40 +3,39 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "engine/core/object.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_tools.h"
 #include "tests/widgets/widget_fixture.h"
+#include "framework/game_utils.h"
 #include "widgets/null_pop.h"
-#include "widgets/popup_scene_links.h"
 
 namespace {
 
 class NullPopTest : public widget_test::WidgetTest {
  protected:
-  NullPopTest() {
-    PopupSceneLinks::Of().addEvent = [this](const std::string& name, ED_Void action) {
-      calls.Add("add:" + name);
-      events[name] = std::move(action);
-    };
-  }
+  NullPopTest() { utils = rt().CreateObject("GameUtils")->AddComponent<GameUtils>(); }
   NullPop* Make(const std::string& name = "NullPop") {
     eng::Object* o = eng::AddChild(rt(), &Root(), name);
     eng::AddWidget<eng::UiWidget>(o, 1, "content");
     eng::AddWidget<eng::UiSprite>(o, 0, "mask");
     return o->AddComponent<NullPop>();
   }
-  void Raise(const std::string& name) { events.at(name)(); }
+  void Raise(const std::string& name) { utils->invokEvent(name); }
+  std::string Registered() {
+    std::string names;
+    for (const std::string& n : utils->eventName) names += (names.empty() ? "" : " ") + n;
+    return names;
+  }
 
-  std::map<std::string, ED_Void> events;
+  GameUtils* utils = nullptr;
 };
 
 TEST_F(NullPopTest, ItsEventShowsItOnlyWhenItIsHiddenAndClear) {
   NullPop* pop = Make();
-  EXPECT_EQ(calls.Joined(), "add:ShowNullPop");
+  EXPECT_EQ(Registered(), "ShowNullPop");
   EXPECT_FALSE(pop->GetObject().ActiveSelf());
 
   Raise("ShowNullPop");
@@ -63,7 +62,7 @@ TEST_F(NullPopTest, ItsEventShowsItOnlyWhenItIsHiddenAndClear) {
 
 TEST_F(NullPopTest, CloseDestroyRemovesItAndItsEventThenDoesNothing) {
   NullPop* pop = Make("SavePop");
-  EXPECT_EQ(calls.Joined(), "add:ShowSavePop");
+  EXPECT_EQ(Registered(), "ShowSavePop");
   Raise("ShowSavePop");
   Advance(1.0f);
   eng::Ref<eng::Object> object(&pop->GetObject());
@@ -75,10 +74,11 @@ TEST_F(NullPopTest, CloseDestroyRemovesItAndItsEventThenDoesNothing) {
   EXPECT_EQ(CountOfSound("Common:popup"), 1u);
 }
 
-TEST_F(NullPopTest, WithoutANamedEventTableTheRegistrationIsLogged) {
-  PopupSceneLinks::Of().addEvent = nullptr;
+TEST_F(NullPopTest, TwoPopupsOfOneNameCannotShareTheTable) {
   Make();
-  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "no named-event table for ShowNullPop"));
+  Make();
+  EXPECT_EQ(Registered(), "ShowNullPop");
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "ShowNullPop is already registered"));
 }
 
 }  // namespace
