@@ -9,6 +9,9 @@ namespace eng {
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 
+// The CPU picture of the renderer is eng::Image too; this one lives in an inline namespace
+// so the two never share a symbol in one program.
+inline namespace canvas_image {
 class Image : public Graphic {
   ENG_COMPONENT(Image, Graphic)
  public:
@@ -55,6 +58,7 @@ class Image : public Graphic {
   float fill_amount_ = 1.0f;
   bool fill_clockwise_ = true;
 };
+}  // namespace canvas_image
 
 class RawImage : public Graphic {
   ENG_COMPONENT(RawImage, Graphic)

@@ -35,8 +35,8 @@ std::string SettingsAsset::GetText(std::string_view key, std::string fallback) c
   return j && j->is_string() ? j->get<std::string>() : std::move(fallback);
 }
 
-const AtlasSprite* AtlasAsset::Find(std::string_view name) const {
-  for (const AtlasSprite& s : sprites_)
+const AtlasAssetSprite* AtlasAsset::Find(std::string_view name) const {
+  for (const AtlasAssetSprite& s : sprites_)
     if (s.name == name) return &s;
   return nullptr;
 }
@@ -76,13 +76,13 @@ std::unique_ptr<Asset> LoadAtlasAsset(const LoadSource& source) {
   std::string texture;
   if (r.Read("texture", texture) && !source.GetResources().Exists(texture, "texture"))
     source.Fault(r.At("texture"), "no texture resource at \"" + texture + "\"");
-  std::vector<AtlasSprite> sprites;
+  std::vector<AtlasAssetSprite> sprites;
   const nlohmann::json* list = r.Require("sprites");
   if (list && !list->is_array()) source.Fault(r.At("sprites"), "expected an array of sprites");
   if (list && list->is_array()) {
     for (std::size_t i = 0; i < list->size(); ++i) {
       JsonObjectReader s((*list)[i], r.At("sprites") / i, source.Faults(), "a sprite");
-      AtlasSprite sprite;
+      AtlasAssetSprite sprite;
       s.Read("name", sprite.name, true);
       struct Size {
         const char* key;

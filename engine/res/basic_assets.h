@@ -59,7 +59,7 @@ class AudioClipAsset final : public Asset {
   float length_;
 };
 
-struct AtlasSprite {
+struct AtlasAssetSprite {
   std::string name;
   int x = 0;
   int y = 0;
@@ -71,17 +71,17 @@ struct AtlasSprite {
 // "height", "x", "y"}]} with the sprites in atlas order.
 class AtlasAsset final : public Asset {
  public:
-  AtlasAsset(std::string texture, std::vector<AtlasSprite> sprites)
+  AtlasAsset(std::string texture, std::vector<AtlasAssetSprite> sprites)
       : texture_(std::move(texture)), sprites_(std::move(sprites)) {}
   static const char* AssetKind() { return "atlas"; }
   const char* KindName() const override { return "Atlas"; }
   const std::string& TexturePath() const { return texture_; }
-  const std::vector<AtlasSprite>& Sprites() const { return sprites_; }
-  const AtlasSprite* Find(std::string_view name) const;
+  const std::vector<AtlasAssetSprite>& Sprites() const { return sprites_; }
+  const AtlasAssetSprite* Find(std::string_view name) const;
 
  private:
   std::string texture_;
-  std::vector<AtlasSprite> sprites_;
+  std::vector<AtlasAssetSprite> sprites_;
 };
 
 // "<path>.font.json": {"face": a font face name, "size": pixels (default 16)}.
