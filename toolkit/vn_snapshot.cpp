@@ -7,7 +7,6 @@
 #include "engine/core/object.h"
 #include "engine/render/texture.h"
 #include "engine/res/asset_field.h"
-#include "engine/res/basic_assets.h"
 #include "engine/ui/button.h"
 #include "framework/audio_clips.h"
 #include "framework/framework_runtime.h"
@@ -42,9 +41,6 @@ void VnSnapshot::Describe(eng::TypeBuilder<VnSnapshot>& b) {
       .Method("SetSnapshotVisible", &VnSnapshot::SetSnapshotVisible)
       .Method("OnButtonClick", &VnSnapshot::OnButtonClick);
 }
-
-VnSnapshot::VnSnapshot() = default;
-VnSnapshot::~VnSnapshot() = default;
 
 VnSnapshot* VnSnapshot::Current() { return FrameworkState<SnapshotCurrent>().preview.Get(); }
 

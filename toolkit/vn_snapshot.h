@@ -13,10 +13,10 @@
 
 #include "engine/core/component.h"
 #include "engine/res/asset.h"
+#include "engine/res/basic_assets.h"
 #include "engine/ui/texture_widget.h"
 
 namespace eng {
-class AudioClipAsset;  // engine/res/basic_assets.h, kept out of this header (its AtlasSprite meets the toolkit's)
 class Texture;
 }
 class YxScreenFade;
@@ -29,8 +29,6 @@ class VnSnapshot : public eng::Component {
   static constexpr float kHiddenMaskAlpha = 0.01f;
 
   static void Describe(eng::TypeBuilder<VnSnapshot>& b);
-  VnSnapshot();
-  ~VnSnapshot() override;
 
   // The preview created last in this run; none once it is destroyed.
   static VnSnapshot* Current();

@@ -11,7 +11,8 @@
 #include "engine/res/instantiate.h"
 #include "engine/ui/ui_tools.h"
 #include "framework/yx_utils.h"
-#include "tests/toolkit/fixture_clip.h"
+#include "engine/res/basic_assets.h"
+#include "framework/audio_clips.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/snapshot.h"
 #include "toolkit/vn_snapshot.h"
@@ -133,7 +134,11 @@ TEST_F(Preview, EveryButtonClickReachesTheTargetAndPlaysTheClip) {
   VnSnapshot* preview = Make();
   preview->ButtonClickTarget = receiver;
   preview->ButtonClickTargetMethod = "OnSnapshotButton";
-  ASSERT_TRUE(toolkit_test::SetFixtureClickClip(rt(), *preview));
+  eng::Resources& resources = eng::Resources::Of(rt());
+  resources.SetRoot(std::string(TIARA_FIXTURES_DIR) + "/content");
+  preview->ButtonClickAudioClip = resources.Load<eng::AudioClipAsset>("Audio/titlesound");
+  ASSERT_NE(LoadAudioClip(rt(), "Audio/titlesound"), nullptr);  // kept for the run
+  resources.SetRoot(TIARA_CONTENT_DIR);
   preview->ShowSnapshot(YxUtils::CaptureScreen());
   Advance(1.0f);
   TapButton(preview, "ButtonPhotos");
