@@ -12,6 +12,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/label.h"
 #include "framework/loading_scene.h"
+#include "framework/p_base.h"
 
 namespace tiara {
 namespace {
@@ -68,10 +69,11 @@ bool ScenarioRunner::RunUntil(const std::function<bool()>& done, float seconds) 
 
 bool ScenarioRunner::SceneIs(const std::string& name) const {
   auto& scenes = eng::Scenes::Of(const_cast<GameHost&>(host_).rt());
-  // A scene change through the loading scene is under way while that scene is loaded and
-  // until its cover is lifted.
+  // A scene change through the loading scene is under way while that scene is loaded, until
+  // its cover is lifted and until the new scene base has seen it and lowered its touch blocker.
+  const PBase* scene_base = PBase::Instance();
   return scenes.ActiveSceneName() == name && !scenes.Busy() && !scenes.FindLoaded("LoadingScene") &&
-         !LoadingScene::IsLoading();
+         !LoadingScene::IsLoading() && (!scene_base || scene_base->HasLoaded());
 }
 
 eng::Object* ScenarioRunner::ResolvePath(const std::string& path) const {
@@ -132,6 +134,21 @@ bool ScenarioRunner::Exec(const ScriptCommand& c) {
     for (eng::Component* comp : rt.FindComponents<eng::Component>())
       if (comp->Type().FindMethod("GotoScene")) return rt.CallMethod(comp, "GotoScene", a[0], true);
     return Fail(c, "the loaded scene has no scene base to change scenes with");
+  }
+  if (c.name == "set-pref") {
+    auto* prefs = rt.GetServices().Find<eng::Preferences>();
+    if (!prefs) return Fail(c, "the game has no preferences store");
+    // Whole numbers are saved as integers, other numbers as floats, the rest as text.
+    const std::string& value = a[2];
+    const std::optional<double> parsed = ParseNumber(value);
+    if (parsed && value.find_first_of(".eE") == std::string::npos && std::abs(*parsed) <= 2147483647.0)
+      prefs->SetInt(a[0], static_cast<int>(*parsed));
+    else if (parsed)
+      prefs->SetFloat(a[0], static_cast<float>(*parsed));
+    else
+      prefs->SetString(a[0], value);
+    if (!prefs->Save()) return Fail(c, "the preferences store did not save " + a[0]);
+    return true;
   }
   if (c.name == "native-send") {
     host_.Native().Post("Native_Callback", a[0]);

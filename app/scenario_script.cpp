@@ -35,6 +35,7 @@ const std::unordered_map<std::string, Shape>& Shapes() {
       {"time-scale", {1, 1, {0}}},
       {"shot", {1, 1, {}}},
       {"restart", {0, 0, {}}},
+      {"set-pref", {3, 3, {}}},  // KEY = VALUE: written and saved, as the game would save it
       {"expect", {1, 8, {}}},
   };
   return shapes;
@@ -88,6 +89,7 @@ bool CheckCommand(const ScriptCommand& c, std::string& message) {
     return message = c.name + " is written with 'to' between its ends", false;
   if (c.name == "key" && c.args[0] != "back" && c.args[0] != "menu")
     return message = "key takes back or menu", false;
+  if (c.name == "set-pref" && c.args[1] != "=") return message = "set-pref is written KEY = VALUE", false;
   if (c.name == "focus" && c.args[0] != "lost" && c.args[0] != "gained")
     return message = "focus takes lost or gained", false;
   if (c.name == "expect") return CheckExpect(c, message);

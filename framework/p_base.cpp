@@ -103,6 +103,7 @@ void PBase::OnIsLoadingCheck() {
   if (LoadingScene::IsLoading()) return;
   if (eng::UiPanel* mask = mEventMask.Get()) mask->GetObject().SetActive(false);
   CancelInvoke("OnIsLoadingCheck");
+  mHasLoaded = true;
   OnLoaded();
   NotifyProxies([](PBaseProxy& p) { p.OnNotifyLoaded(); });
 }

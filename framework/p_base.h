@@ -63,6 +63,8 @@ class PBase : public eng::Component {
   void SetSceneTouchEnable(bool enable);
   // The name of GetPageNum().
   std::string QueryCurrentPage();
+  // OnLoaded has run: the load is over and the touch blocker is down.
+  bool HasLoaded() const { return mHasLoaded; }
   // Tweens the main camera to `dest`'s position and rotation; `callback` ends the rotation.
   void MoveCamera(eng::Object* dest, float duration, std::function<void()> callback = {},
                   eng::Ease ease = eng::Ease::Linear);
@@ -132,6 +134,7 @@ class PBase : public eng::Component {
   eng::Ref<eng::UiAnchor> mAdsReferenceAnchor;
 
  private:
+  bool mHasLoaded = false;
   void GotoSceneByName(std::string sceneName);
   void SetMultiTouch(bool on);
   void HandleBackKey();

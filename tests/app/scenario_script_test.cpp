@@ -41,6 +41,7 @@ TEST(ScenarioScript, BadScriptsNameTheLineAndTheFault) {
       {"expect weather sunny\n", 1, "unknown expectation 'weather'"},
       {"expect native x\n", 1, "expect native needs a numeric code"},
       {"expect pref K 1\n", 1, "expect pref takes KEY = VALUE or KEY absent"},
+      {"set-pref K 1 2\n", 1, "set-pref is written KEY = VALUE"},
       {"frames 2\n\n\nexpect label X\n", 4, "expect label takes 2 argument(s)"},
   };
   for (const auto& c : cases) {
