@@ -40,7 +40,10 @@ void UiWidgetDraws::CollectWidgetDraws(const Camera& camera, std::vector<WidgetD
       auto corners = w->WorldCorners();
       for (int i = 0; i < 4; ++i) item.text_corners[i] = corners[static_cast<std::size_t>(i)];
       item.text = label->Text();
-      item.font_size = static_cast<float>(label->font_size);
+      // The font size is in the label's own units; the corners are in world units.
+      const float world_height = glm::length(corners[1] - corners[0]);
+      const float units_to_world = w->Height() > 0 ? world_height / static_cast<float>(w->Height()) : 1.0f;
+      item.font_size = static_cast<float>(label->font_size) * units_to_world;
       item.text_color = w->GetColor();
       item.alignment = AlignmentOf(*label);
       out.push_back(std::move(item));
