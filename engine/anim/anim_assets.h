@@ -1,11 +1,12 @@
 #pragma once
-// Making the animation assets from content documents: the entry points the resources
-// module's kind loaders call (its registration of the two kinds is the one piece left to
-// it). Errors name the JSON pointer at fault; the caller adds the file's name.
+// Making the animation assets from content documents: clips ("animation", "<path>.anim.json")
+// and controllers ("controller", "<path>.controller.json") as resources, and the same from
+// documents already parsed. A controller's clip paths are resource paths of clips.
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/anim/animation_clip.h"
@@ -13,7 +14,19 @@
 
 namespace eng {
 
+class LoadSource;
+class Resources;
 class Runtime;
+
+// Registers the two kinds with their loaders (replacing the resources module's plain
+// checks of those files, so checking content reads them as the game would).
+void RegisterAnimationKinds(Resources& resources);
+
+// The loaders: none, with a fault naming the JSON pointer, when the document is faulty; a
+// controller also when a clip it names does not load. A clip document without a name is
+// named after its file.
+std::unique_ptr<Asset> LoadClipAsset(const LoadSource& source);
+std::unique_ptr<Asset> LoadControllerAsset(const LoadSource& source);
 
 // The clip asset at a content path, or none when there is none.
 using ClipLookup = std::function<Ref<AnimationClip>(const std::string& path)>;

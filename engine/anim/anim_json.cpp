@@ -4,12 +4,17 @@
 
 namespace eng::anim_json {
 
-bool Fail(std::string& error, const Pointer& at, std::string_view message) {
-  if (error.empty()) error = (at.empty() ? std::string("/") : at.to_string()) + ": " + std::string(message);
+std::string Fault::Text() const {
+  if (empty()) return {};
+  return (at.empty() ? std::string("/") : at.to_string()) + ": " + message;
+}
+
+bool Fail(Fault& error, const Pointer& at, std::string_view message) {
+  if (error.empty()) error = Fault{at, message.empty() ? std::string("is at fault") : std::string(message)};
   return false;
 }
 
-MemberReader::MemberReader(const nlohmann::json& value, Pointer at, std::string& error)
+MemberReader::MemberReader(const nlohmann::json& value, Pointer at, Fault& error)
     : at_(std::move(at)), error_(error) {
   if (value.is_object())
     object_ = &value;

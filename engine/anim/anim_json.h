@@ -1,7 +1,7 @@
 #pragma once
-// Reading animation content (clips, controllers) from JSON. The first fault is kept as
-// "<JSON pointer>: <message>" and every later read gives up, so one bad value yields one
-// clear error instead of a cascade.
+// Reading animation content (clips, controllers) from JSON. The first fault is kept (the
+// JSON pointer of the value at fault and what is wrong with it) and every later read gives
+// up, so one bad value yields one clear error instead of a cascade.
 
 #include <nlohmann/json.hpp>
 
@@ -15,14 +15,25 @@ namespace eng::anim_json {
 
 using Pointer = nlohmann::json::json_pointer;
 
+// The first fault of a read; empty while there is none.
+struct Fault {
+  Pointer at;
+  std::string message;
+
+  bool empty() const { return message.empty(); }
+  // "<JSON pointer>: <message>", the pointer of the document itself written "/"; empty
+  // while there is no fault.
+  std::string Text() const;
+};
+
 // Keeps the fault in `error` (when none is kept yet); always returns false.
-bool Fail(std::string& error, const Pointer& at, std::string_view message);
+bool Fail(Fault& error, const Pointer& at, std::string_view message);
 
 // The members of one JSON object; unknown members are faults (a misspelt key in content
 // must not pass silently).
 class MemberReader {
  public:
-  MemberReader(const nlohmann::json& value, Pointer at, std::string& error);
+  MemberReader(const nlohmann::json& value, Pointer at, Fault& error);
 
   bool Ok() const { return error_.empty(); }
   const Pointer& At() const { return at_; }
@@ -58,7 +69,7 @@ class MemberReader {
   };
   const nlohmann::json* object_ = nullptr;
   Pointer at_;
-  std::string& error_;
+  Fault& error_;
   std::vector<std::string> known_;
   NoObjects context_;
 };

@@ -1,19 +1,22 @@
 #pragma once
 // A clip asset: clip data with an identity in the runtime's store, so animators and clip
-// players hold it by handle and see it gone once it is destroyed.
+// players hold it by handle and see it gone once it is destroyed. Content names clips by
+// resource path (kind "animation", "<path>.anim.json").
 
 #include <string>
 
 #include "engine/anim/clip_data.h"
-#include "engine/core/entity.h"
 #include "engine/core/ref.h"
+#include "engine/res/asset.h"
 
 namespace eng {
 
 class Runtime;
 
-class AnimationClip final : public Entity {
+class AnimationClip final : public Asset {
  public:
+  static const char* AssetKind() { return "animation"; }
+
   // `data` must have passed Validate (FromJson does it).
   explicit AnimationClip(AnimationClipData data) : data_(std::move(data)) {}
   // Validates `data` and puts the clip into the runtime's store; none (and an error

@@ -6,6 +6,7 @@
 #include "engine/anim/animation_system.h"
 #include "engine/anim/clip_events.h"
 #include "engine/core/runtime.h"
+#include "engine/res/asset_field.h"
 
 namespace eng {
 namespace {
@@ -22,10 +23,12 @@ const char* KindText(AnimatorParameterType type) {
 
 }  // namespace
 
+void Animator::Describe(TypeBuilder<Animator>& b) { b.Field("controller", &Animator::controller_); }
+
 void Animator::SetController(Ref<AnimatorController> controller) {
   if (bound_) bindings_.Write(bindings_.Defaults(), {});
   ++serial_;
-  controller_ = controller;
+  controller_ = controller.Get();
   bound_ = false;
   bindings_.Clear();
   clips_.clear();
@@ -65,7 +68,7 @@ void Animator::SetController(Ref<AnimatorController> controller) {
       }
 }
 
-void Animator::Rebind() { SetController(controller_); }
+void Animator::Rebind() { SetController(controller_.Weak()); }
 
 const AnimatorController* Animator::Live() const {
   // Layers point into the controller's data, so nothing of them is read once it is gone.
@@ -225,6 +228,12 @@ int Animator::CurrentClipCount(int layer) const {
 }
 
 // --- the step ---
+
+// A controller set from content (or carried into a copy) has only been stored: start it
+// over here, unless code has set one meanwhile.
+void Animator::OnCreate() {
+  if (serial_ == 0 && controller_) SetController(controller_.Weak());
+}
 
 void Animator::OnEnable() { GetRuntime().Service<AnimationSystem>().Add(this); }
 

@@ -37,12 +37,16 @@
 #include "engine/anim/property_bindings.h"
 #include "engine/anim/state_behaviour.h"
 #include "engine/core/component.h"
+#include "engine/res/asset.h"
 
 namespace eng {
 
 class Animator : public Component {
   ENG_COMPONENT(Animator, Component)
  public:
+  // Content: "controller": a controller's resource path (or null).
+  static void Describe(TypeBuilder<Animator>& b);
+
   // Starts over with the controller: parameters at their defaults, every layer at its
   // default state (entered at the next step), the states' behaviours made anew. The
   // properties the previous controller drove go back to the values they had before it.
@@ -105,6 +109,7 @@ class Animator : public Component {
   void Step(float dt);
 
  protected:
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -122,7 +127,7 @@ class Animator : public Component {
   AnimatorStateInfo Info(const AnimatorController& c, int layer, int state, float normalized_time) const;
   void Request(std::string_view state, int layer, const std::function<void(AnimatorLayer&, int)>& request);
 
-  Ref<AnimatorController> controller_;
+  AssetRef<AnimatorController> controller_;
   unsigned serial_ = 0;  // bumped by SetController, so a dispatch notices it
   AnimatorParameters params_;
   std::vector<AnimatorLayer> layers_;

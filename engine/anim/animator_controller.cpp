@@ -34,7 +34,7 @@ Ref<AnimatorController> AnimatorController::Create(Runtime& rt, AnimatorControll
 }
 
 void AnimatorController::SetStateClip(int layer, int state, Ref<AnimationClip> clip) {
-  states_.at(GlobalIndex(layer, state)).clip = clip;
+  states_.at(GlobalIndex(layer, state)).clip = clip.Get();
 }
 
 bool AnimatorController::BindClips(const std::function<Ref<AnimationClip>(const std::string& path)>& find,

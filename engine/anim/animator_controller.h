@@ -1,5 +1,7 @@
 #pragma once
-// An animator controller asset: controller data with the clip assets of its states.
+// An animator controller asset: controller data with the clip assets of its states, which
+// it holds while it lives. Content names controllers by resource path (kind "controller",
+// "<path>.controller.json").
 
 #include <functional>
 #include <string>
@@ -8,8 +10,8 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/clip_events.h"
 #include "engine/anim/controller_data.h"
-#include "engine/core/entity.h"
 #include "engine/core/ref.h"
+#include "engine/res/asset.h"
 
 namespace eng {
 
@@ -25,8 +27,10 @@ struct StateTiming {
   float Length() const { return speed == 0 ? clip_length : clip_length / (speed < 0 ? -speed : speed); }
 };
 
-class AnimatorController final : public Entity {
+class AnimatorController final : public Asset {
  public:
+  static const char* AssetKind() { return "controller"; }
+
   // `data` must have passed Resolve (FromJson does it).
   explicit AnimatorController(AnimatorControllerData data);
   // Resolves `data` and puts the controller into the runtime's store; none (and an error
@@ -60,7 +64,7 @@ class AnimatorController final : public Entity {
 
  private:
   struct StateExtra {
-    Ref<AnimationClip> clip;
+    AssetRef<AnimationClip> clip;
     std::string full_path;
     int short_hash = 0;
     int full_hash = 0;

@@ -10,6 +10,7 @@
 namespace eng {
 namespace {
 
+using anim_json::Fault;
 using anim_json::MemberReader;
 using anim_json::Pointer;
 
@@ -21,7 +22,7 @@ constexpr std::array<const char*, kTransformChannelCount> kChannelNames = {
     "localScale.x", "localScale.y", "localScale.z",
 };
 
-bool ReadTangent(const nlohmann::json& j, const Pointer& at, float& out, std::string& error) {
+bool ReadTangent(const nlohmann::json& j, const Pointer& at, float& out, Fault& error) {
   if (j.is_number()) {
     out = j.get<float>();
     return true;
@@ -33,7 +34,7 @@ bool ReadTangent(const nlohmann::json& j, const Pointer& at, float& out, std::st
   return anim_json::Fail(error, at, "expected a number, \"inf\" or \"-inf\"");
 }
 
-bool ReadKeys(const nlohmann::json& j, const Pointer& at, Curve& out, std::string& error) {
+bool ReadKeys(const nlohmann::json& j, const Pointer& at, Curve& out, Fault& error) {
   if (!j.is_array() || j.empty()) return anim_json::Fail(error, at, "expected a non-empty array of keys");
   std::vector<CurveKey> keys;
   for (std::size_t i = 0; i < j.size(); ++i) {
@@ -56,7 +57,7 @@ bool ReadKeys(const nlohmann::json& j, const Pointer& at, Curve& out, std::strin
   return true;
 }
 
-bool ReadCurve(const nlohmann::json& j, const Pointer& at, ClipCurve& out, std::string& error) {
+bool ReadCurve(const nlohmann::json& j, const Pointer& at, ClipCurve& out, Fault& error) {
   MemberReader r(j, at, error);
   r.Read("path", out.target.path);
   std::string property;
@@ -85,7 +86,7 @@ bool ReadCurve(const nlohmann::json& j, const Pointer& at, ClipCurve& out, std::
   return r.Finish();
 }
 
-bool ReadEvent(const nlohmann::json& j, const Pointer& at, ClipEvent& out, std::string& error) {
+bool ReadEvent(const nlohmann::json& j, const Pointer& at, ClipEvent& out, Fault& error) {
   MemberReader r(j, at, error);
   r.Read("time", out.time, true);
   r.Read("function", out.function, true);
@@ -133,7 +134,14 @@ std::string CurveTarget::Describe() const {
 }
 
 std::optional<AnimationClipData> AnimationClipData::FromJson(const nlohmann::json& json, std::string& error) {
-  error.clear();
+  Fault fault;
+  auto clip = FromJson(json, fault);
+  error = fault.Text();
+  return clip;
+}
+
+std::optional<AnimationClipData> AnimationClipData::FromJson(const nlohmann::json& json, Fault& error) {
+  error = Fault();
   AnimationClipData clip;
   MemberReader r(json, Pointer(), error);
   r.Read("name", clip.name);

@@ -16,6 +16,10 @@
 
 namespace eng {
 
+namespace anim_json {
+struct Fault;
+}
+
 // What a clip does past its end. Default defers to whoever plays it (the clip player,
 // then the clip; a clip left at Default plays once).
 enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
@@ -99,6 +103,8 @@ struct AnimationClipData {
   // "events": [{"time", "function", "text" | "float" | "int" | "object"}]}. Tangents may be
   // "inf" (a step). An absent length is the latest key or event time.
   static std::optional<AnimationClipData> FromJson(const nlohmann::json& json, std::string& error);
+  // The same with the fault's pointer and message apart (for callers that report them).
+  static std::optional<AnimationClipData> FromJson(const nlohmann::json& json, anim_json::Fault& fault);
   // Checks the length and the event times and sorts the events; error names the fault.
   bool Validate(std::string& error);
 };

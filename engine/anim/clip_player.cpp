@@ -6,6 +6,7 @@
 #include "engine/anim/animation_system.h"
 #include "engine/anim/clip_events.h"
 #include "engine/core/runtime.h"
+#include "engine/res/asset_field.h"
 
 namespace eng {
 namespace {
@@ -53,6 +54,27 @@ void ClipState::SetEnabled(bool enabled) {
 
 void ClipPlayer::Describe(TypeBuilder<ClipPlayer>& b) {
   b.Field("playAutomatically", &ClipPlayer::play_automatically_).Field("wrapMode", &ClipPlayer::wrap_mode_);
+  b.Field("clip", &ClipPlayer::clip_).Field("clips", &ClipPlayer::clips_);
+}
+
+// Content only stores the clips; their states are made here, before the first enable
+// may play the default clip. A state code added meanwhile keeps its name.
+void ClipPlayer::OnCreate() {
+  for (const AssetRef<AnimationClip>& clip : clips_) {
+    if (!clip) continue;
+    const ClipState* same = State(clip->GetName());
+    if (!same)
+      AddClip(clip.Weak());
+    else
+      Check(same->Clip() == clip.Get(),
+            "ClipPlayer: two clips are named \"" + clip->GetName() + "\"; the one from \"" + clip->Path() +
+                "\" is left out",
+            LogLevel::Warning, GetName());
+  }
+  if (AnimationClip* clip = clip_.Get()) {
+    const bool listed = std::any_of(states_.begin(), states_.end(), [&](const auto& s) { return s->Clip() == clip; });
+    if (!listed && !State(clip->GetName())) AddClip(clip_.Weak());
+  }
 }
 
 ClipState* ClipPlayer::AddClip(Ref<AnimationClip> clip, std::string name) {
@@ -70,7 +92,7 @@ ClipState* ClipPlayer::AddClip(Ref<AnimationClip> clip, std::string name) {
     *state = ClipState{};
     state->name_ = kept;
   }
-  state->clip_ = clip;
+  state->clip_ = c;
   return state;
 }
 
@@ -236,7 +258,7 @@ void ClipPlayer::Advance(ClipState& s, float dt, std::vector<ClipState*>& ending
   if (to == s.event_from_ && !s.event_inclusive_) return;
   events_.clear();
   SweepClipEvents(clip->Data(), SpanOf(mode), s.event_from_, s.event_inclusive_, to, events_);
-  for (int e : events_) due_.push_back(DueEvent{s.clip_, e});
+  for (int e : events_) due_.push_back(DueEvent{s.clip_.Weak(), e});
   s.event_from_ = to;
   s.event_inclusive_ = false;
 }

@@ -18,6 +18,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/property_bindings.h"
 #include "engine/core/component.h"
+#include "engine/res/asset.h"
 
 namespace eng {
 
@@ -48,7 +49,7 @@ class ClipState {
  private:
   friend class ClipPlayer;
   std::string name_;
-  Ref<AnimationClip> clip_;
+  AssetRef<AnimationClip> clip_;
   float time_ = 0;
   float speed_ = 1;
   float weight_ = 1;
@@ -66,11 +67,13 @@ class ClipState {
 class ClipPlayer : public Component {
   ENG_COMPONENT(ClipPlayer, Component)
  public:
+  // Content: "clip" (the default clip) and "clips" (each under its own name), resource
+  // paths of clips; the default clip joins the states when no state holds it.
   static void Describe(TypeBuilder<ClipPlayer>& b);
 
   // The default clip (what Play() plays).
   AnimationClip* Clip() const { return clip_.Get(); }
-  void SetClip(Ref<AnimationClip> clip) { clip_ = clip; }
+  void SetClip(Ref<AnimationClip> clip) { clip_ = clip.Get(); }
   // Adds a state for the clip under `name` (empty: the clip's name); a state of that
   // name is replaced. nullptr (and an error) without a clip.
   ClipState* AddClip(Ref<AnimationClip> clip, std::string name = {});
@@ -108,6 +111,7 @@ class ClipPlayer : public Component {
   void Step(float dt);
 
  protected:
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -122,7 +126,8 @@ class ClipPlayer : public Component {
   void Sample();
   void FireDue();
 
-  Ref<AnimationClip> clip_;
+  AssetRef<AnimationClip> clip_;
+  std::vector<AssetRef<AnimationClip>> clips_;  // as content names them
   std::vector<std::unique_ptr<ClipState>> states_;
   WrapMode wrap_mode_ = WrapMode::Default;
   bool play_automatically_ = true;

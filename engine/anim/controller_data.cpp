@@ -8,6 +8,7 @@
 namespace eng {
 namespace {
 
+using anim_json::Fault;
 using anim_json::MemberReader;
 using anim_json::Pointer;
 
@@ -30,7 +31,7 @@ bool ReadEnum(MemberReader& r, std::string_view key, const std::array<const char
   return r.Fail(r.At(key), "\"" + text + "\" is not one of " + list);
 }
 
-bool ReadParameter(const nlohmann::json& j, const Pointer& at, AnimatorParameterData& p, std::string& error) {
+bool ReadParameter(const nlohmann::json& j, const Pointer& at, AnimatorParameterData& p, Fault& error) {
   MemberReader r(j, at, error);
   r.Read("name", p.name, true);
   ReadEnum(r, "type", kParameterTypes, p.type);
@@ -46,7 +47,7 @@ bool ReadParameter(const nlohmann::json& j, const Pointer& at, AnimatorParameter
   return r.Finish();
 }
 
-bool ReadCondition(const nlohmann::json& j, const Pointer& at, TransitionConditionData& c, std::string& error) {
+bool ReadCondition(const nlohmann::json& j, const Pointer& at, TransitionConditionData& c, Fault& error) {
   MemberReader r(j, at, error);
   r.Read("parameter", c.parameter, true);
   if (!r.Require("mode")) return false;
@@ -55,7 +56,7 @@ bool ReadCondition(const nlohmann::json& j, const Pointer& at, TransitionConditi
   return r.Finish();
 }
 
-bool ReadTransition(const nlohmann::json& j, const Pointer& at, TransitionData& t, bool any_state, std::string& error) {
+bool ReadTransition(const nlohmann::json& j, const Pointer& at, TransitionData& t, bool any_state, Fault& error) {
   MemberReader r(j, at, error);
   r.Read("to", t.destination, true);
   if (const nlohmann::json* list = r.FindArray("conditions"))
@@ -84,7 +85,7 @@ void ReadList(MemberReader& r, std::string_view key, std::vector<T>& out, F read
   }
 }
 
-bool ReadState(const nlohmann::json& j, const Pointer& at, AnimatorStateData& s, std::string& error) {
+bool ReadState(const nlohmann::json& j, const Pointer& at, AnimatorStateData& s, Fault& error) {
   MemberReader r(j, at, error);
   r.Read("name", s.name, true);
   r.Read("clip", s.clip);
@@ -107,7 +108,7 @@ bool ReadState(const nlohmann::json& j, const Pointer& at, AnimatorStateData& s,
   return r.Finish();
 }
 
-bool ReadLayer(const nlohmann::json& j, const Pointer& at, AnimatorLayerData& l, std::string& error) {
+bool ReadLayer(const nlohmann::json& j, const Pointer& at, AnimatorLayerData& l, Fault& error) {
   MemberReader r(j, at, error);
   r.Read("name", l.name, true);
   r.Read("weight", l.weight);
@@ -132,7 +133,7 @@ bool ModeFits(ConditionMode mode, AnimatorParameterType type) {
 }
 
 bool ResolveTransition(const AnimatorControllerData& data, const AnimatorLayerData& layer, TransitionData& t,
-                       const Pointer& at, std::string& error) {
+                       const Pointer& at, Fault& error) {
   t.destination_index = FindState(layer, t.destination);
   if (t.destination_index < 0)
     return anim_json::Fail(error, at / "to", "the layer \"" + layer.name + "\" has no state \"" + t.destination + "\"");
@@ -181,7 +182,14 @@ int FindState(const AnimatorLayerData& layer, std::string_view name) {
 }
 
 std::optional<AnimatorControllerData> AnimatorControllerData::FromJson(const nlohmann::json& json, std::string& error) {
-  error.clear();
+  Fault fault;
+  auto data = FromJson(json, fault);
+  error = fault.Text();
+  return data;
+}
+
+std::optional<AnimatorControllerData> AnimatorControllerData::FromJson(const nlohmann::json& json, Fault& error) {
+  error = Fault();
   AnimatorControllerData data;
   MemberReader r(json, Pointer(), error);
   r.Read("name", data.name);
@@ -196,6 +204,13 @@ std::optional<AnimatorControllerData> AnimatorControllerData::FromJson(const nlo
 }
 
 bool AnimatorControllerData::Resolve(std::string& error) {
+  Fault fault;
+  const bool resolved = Resolve(fault);
+  error = fault.Text();
+  return resolved;
+}
+
+bool AnimatorControllerData::Resolve(Fault& error) {
   const Pointer root;
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     if (parameters[i].name.empty()) return anim_json::Fail(error, root / "parameters" / i / "name", "is empty");

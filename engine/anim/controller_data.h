@@ -12,6 +12,10 @@
 
 namespace eng {
 
+namespace anim_json {
+struct Fault;
+}
+
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
 struct AnimatorParameterData {
@@ -89,12 +93,15 @@ struct AnimatorControllerData {
   //  "none|source|destination|sourceThenDestination|destinationThenSource",
   //  "canTransitionToSelf"}. Resolves the result; error names the JSON pointer at fault.
   static std::optional<AnimatorControllerData> FromJson(const nlohmann::json& json, std::string& error);
+  // The same with the fault's pointer and message apart (for callers that report them).
+  static std::optional<AnimatorControllerData> FromJson(const nlohmann::json& json, anim_json::Fault& fault);
 
   // Checks names (parameters, layers, states of a layer: unique, not empty), destinations,
   // conditions (a known parameter, a mode that fits its type), that each transition waits
   // for a condition or an exit time, and fills the index fields. error names the JSON
   // pointer of the fault (as the content file would have it).
   bool Resolve(std::string& error);
+  bool Resolve(anim_json::Fault& fault);
 
   int FindParameter(std::string_view name) const;
   int FindLayer(std::string_view name) const;

@@ -6,7 +6,8 @@
 // and kinds whose loaders other modules register later; until then their files are
 // checked but nothing loads them:
 //   texture    .png              material   .material.json    mesh  .mesh.json
-//   controller .controller.json  animation  .anim.json  (animator state machines, clips)
+//   controller .controller.json  animation  .anim.json  (animator state machines, clips:
+//                                the animation module's RegisterAnimationKinds)
 
 namespace eng {
 

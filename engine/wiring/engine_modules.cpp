@@ -1,5 +1,6 @@
 #include "engine/wiring/engine_modules.h"
 
+#include "engine/anim/anim_assets.h"
 #include "engine/fx/fx_system.h"
 #include "engine/input/input.h"
 #include "engine/input/physics_raycaster.h"
@@ -7,6 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/res/instantiate.h"
+#include "engine/res/resources.h"
 #include "engine/wiring/widget_drawing.h"
 
 namespace eng {
@@ -43,6 +45,7 @@ void ConnectEngineModules(Runtime& rt) {
   auto& widget_draws = rt.Service<UiWidgetDraws>();
   rt.Service<RenderSystem>().AddWidgetSource(&widget_draws);
   FxSystem::Of(rt).SetCloner([](Object& original, Object* parent) { return CloneObject(original, parent); });
+  RegisterAnimationKinds(Resources::Of(rt));
 }
 
 }  // namespace eng

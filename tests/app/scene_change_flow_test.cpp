@@ -3,6 +3,7 @@
 // scene base kills.
 #include <gtest/gtest.h>
 
+#include "engine/anim/clip_player.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/common.h"
 #include "framework/game_progress_data.h"
@@ -54,6 +55,40 @@ TEST_F(SceneChangeTest, ATransitionCoversSwapsThroughTheBlankSceneAndUncoversOnR
   EXPECT_EQ(GameProgressData::SceneIndex, 2);
   EXPECT_EQ(rt().Find("LoadingScene"), nullptr) << "the loading object destroys itself";
   EXPECT_TRUE(Has(NativeCodes(mark), 13)) << "the scene base hides the banner";
+}
+
+TEST_F(SceneChangeTest, ThePageSlidesInWithOpenBeforeTheSwapAndOutWithCloseOnceTheTargetHasLoaded) {
+  const float asked = rt().GetClock().RealTimeSinceStartup();
+  Goto("P001");
+  float open_from = -1, open_to = -1, close_from = -1, blank_at = -1, target_at = -1;
+  float first_y = -1, y_at_blank = -1, last_y = -1;
+  bool close_early = false;
+  ASSERT_TRUE(RunUntil([&] {
+    const float now = rt().GetClock().RealTimeSinceStartup() - asked;
+    eng::Object* page = rt().Find("LoadingScene/Loading");
+    if (!page) return target_at >= 0;  // the loading object is gone once it has uncovered the target
+    const auto* player = page->GetComponent<eng::ClipPlayer>();
+    const float y = rt().Find("LoadingScene/Loading/Page")->GetTransform().LocalPosition().y;
+    if (open_from < 0 && player->IsPlaying("open")) open_from = now, first_y = y;
+    if (open_from >= 0 && open_to < 0 && !player->IsPlaying("open")) open_to = now;
+    if (blank_at < 0 && ActiveScene() == "LoadingBlankScene") blank_at = now, y_at_blank = y;
+    if (target_at < 0 && ActiveScene() == "P001") target_at = now;
+    if (player->IsPlaying("close") && target_at < 0) close_early = true;
+    if (close_from < 0 && player->IsPlaying("close")) close_from = now;
+    last_y = y;
+    return false;
+  }));
+  ASSERT_GE(open_from, 0.0f) << "\"open\" never played";
+  ASSERT_GE(close_from, 0.0f) << "\"close\" never played";
+  EXPECT_LT(open_from, 0.1f) << "\"open\" plays as the loading scene starts";
+  EXPECT_GT(first_y, 1400.0f) << "the page comes in from above the screen";
+  EXPECT_NEAR(open_to - open_from, 1.0f, 0.06f);
+  EXPECT_LE(open_to, blank_at + 0.02f) << "the page has covered the screen before the old scene goes";
+  EXPECT_EQ(y_at_blank, 0.0f);
+  EXPECT_FALSE(close_early) << "\"close\" waits for the target scene";
+  EXPECT_LT(close_from - target_at, 0.1f);
+  EXPECT_GT(last_y, 1400.0f) << "the page has left the screen when the loading object goes";
+  EXPECT_FALSE(Logged("no clip named"));
 }
 
 TEST_F(SceneChangeTest, TheFirstChangeSendsNoCrossInterstitialAndTheNextOneDoes) {
