@@ -7,6 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/res/instantiate.h"
+#include "engine/wiring/content_assets.h"
 #include "engine/wiring/widget_drawing.h"
 
 namespace eng {
@@ -28,6 +29,7 @@ class WorldRaycaster final : public PhysicsRaycaster {
 }  // namespace
 
 void ConnectEngineModules(Runtime& rt) {
+  ConnectContentAssets(rt);
   auto& raycaster = rt.Service<WorldRaycaster>();
   rt.Service<Input>().SetPhysicsRaycaster(&raycaster);
 
