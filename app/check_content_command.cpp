@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/register_types.h"
-#include "engine/anim/anim_assets.h"
 #include "engine/core/runtime.h"
 #include "engine/res/check_content.h"
 #include "engine/res/resources.h"
@@ -17,7 +16,6 @@ int CheckContentCommand(const std::filesystem::path& content_dir) {
   RegisterAllTypes(rt.Types());
   InstallFramework(rt);
   eng::Resources::Of(rt).SetRoot(content_dir);
-  eng::RegisterAnimationKinds(eng::Resources::Of(rt));  // clips and controllers by their real readers
   auto faults = eng::CheckContent(content_dir, rt);
   for (const auto& f : faults) std::printf("%s\n", f.ToString().c_str());
   if (faults.empty()) {

@@ -1,6 +1,7 @@
 #include "framework/framework_setup.h"
 
 #include "engine/platform/native_delivery.h"
+#include "engine/wiring/content_assets.h"
 #include "framework/audio_clips.h"
 #include "framework/framework_links.h"
 #include "framework/framework_types.h"
@@ -17,6 +18,7 @@ void InstallFramework(eng::Runtime& rt) {
   RegisterWidgetTypes(rt.Types());
   RegisterToolkitTypes(rt.Types());
   LinkToolkit();
+  eng::ConnectContentAssets(rt);
   rt.Service<eng::NativeDelivery>();
   if (!rt.GetServices().Find<FrameworkResourceTexts>())
     rt.GetServices().Install(std::make_unique<FrameworkResourceTexts>(EngineResourceTexts(rt)));

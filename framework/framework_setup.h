@@ -2,8 +2,9 @@
 // Prepares a runtime for the framework: registers its component types (and those of the
 // widgets and toolkit folders), has the incoming native messages delivered at the start of
 // each frame, and makes the text table's language follow
-// the settings asset, and reads its text resources through the engine's resources unless
-// other readers are installed. The services that depend on how the run is set up are the
+// the settings asset, reads its text resources through the engine's resources unless
+// other readers are installed, and connects the content's pictures (eng::ConnectContentAssets).
+// The services that depend on how the run is set up are the
 // caller's to install: the native layer (eng::NativeLayer), files (eng::Files) and
 // preferences (eng::Preferences).
 

@@ -1,25 +1,25 @@
 #include "toolkit/capture_textures.h"
 
-#include <memory>
 #include <string>
 
 #include "engine/core/check.h"
 #include "engine/render/texture.h"
-#include "engine/render/texture_file.h"
 #include "engine/res/resources.h"
 #include "framework/framework_runtime.h"
 
 namespace {
 
 eng::Texture2D* LoadTextureOfPath(std::string_view path) {
-  eng::Runtime& rt = FrameworkRuntime();
-  eng::Resources& resources = eng::Resources::Of(rt);
-  if (!resources.Exists(path, "texture")) return nullptr;
-  std::string error;
-  std::unique_ptr<eng::Texture2D> texture =
-      eng::LoadTextureFile(rt, resources.Root() / resources.FileOf(path, "texture"), std::string(path), error);
-  if (!eng::Check(texture != nullptr, "YxUtils: " + error)) return nullptr;
-  return static_cast<eng::Texture2D*>(rt.Store().Insert(std::move(texture)));
+  eng::Resources& resources = eng::Resources::Of(FrameworkRuntime());
+  if (!resources.Exists(path, eng::Texture2D::AssetKind())) return nullptr;
+  return resources.Load<eng::Texture2D>(path);  // a file that does not decode is reported by name
+}
+
+// Only what the resources loaded and nobody holds goes: the stamp may also be a picture
+// some widget or material keeps showing.
+void ReleaseTexture(eng::Texture2D* texture) {
+  if (texture->Path().empty() || texture->Holds() > 0) return;
+  eng::Resources::Of(FrameworkRuntime()).Release(texture);
 }
 
 }  // namespace
@@ -39,5 +39,5 @@ void UnloadCaptureTexture(eng::Texture2D* texture) {
   if (loader.unload)
     loader.unload(texture);
   else
-    FrameworkRuntime().DestroyImmediate(texture);
+    ReleaseTexture(texture);
 }

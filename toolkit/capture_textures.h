@@ -1,7 +1,7 @@
 #pragma once
 // Textures by resources path for the capture's watermark stamp: loaded for one capture and
-// unloaded after it. The default reads the texture file of the path ("<path>.png" below the
-// resources' root) into a texture of its own; the run may install another loader.
+// unloaded after it. The default loads the resources' texture of the path and releases it
+// after, unless something holds it; the run may install another loader.
 
 #include <functional>
 #include <string_view>

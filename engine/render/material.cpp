@@ -38,14 +38,14 @@ Material* Material::Create(Runtime& rt, std::string_view shader_name, std::strin
 }
 
 Material* Material::Copy(Runtime& rt, const Material& source) {
-  Material* copy = Create(rt, source.shader_, source.name_);
+  Material* copy = Create(rt, source.shader_, source.GetName());
   copy->CopyPropertiesFrom(source);
   copy->render_queue_ = source.render_queue_;
   return copy;
 }
 
 void Material::SetShader(const Shader2D* shader) {
-  if (Check(shader != nullptr, "Material \"" + name_ + "\": a shader cannot be set to none")) {
+  if (Check(shader != nullptr, "Material \"" + GetName() + "\": a shader cannot be set to none")) {
     shader_ = shader;
   }
 }
@@ -80,7 +80,7 @@ const Material::TextureSlot* Material::FindSlot(std::string_view name) const {
 
 void Material::SetTexture(std::string_view name, Texture* texture) {
   TextureSlot& slot = Slot(name);
-  slot.texture = Ref<Texture>(texture);
+  slot.texture = AssetRef<Texture>(texture);
   slot.set = true;
 }
 

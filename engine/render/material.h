@@ -2,24 +2,26 @@
 // Materials: a shader from the runtime's registry, property values by name and a render
 // queue. Run-time assets in the runtime's store (Ref<Material>), destroyed by
 // Runtime::Destroy / DestroyImmediate. Texture properties hold handles: a destroyed texture
-// reads as none.
+// reads as none, and a loaded one is not released as unused while a material shows it.
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/core/entity.h"
 #include "engine/core/ref.h"
+#include "engine/res/asset.h"
 #include "engine/render/shader2d.h"
 #include "engine/render/shader_properties.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 
 class Runtime;
-class Texture;
 
 // The runtime's shaders: the engine's built-in ones (builtin_shaders.h) and any a module adds.
 ShaderRegistry& Shaders(Runtime& rt);
@@ -29,7 +31,7 @@ const Shader2D* FindShader(Runtime& rt, std::string_view name);
 inline constexpr std::string_view kMainTexture = "_MainTex";
 inline constexpr std::string_view kMainColor = "_Color";
 
-class Material final : public Entity {
+class Material final : public Asset {
  public:
   // None, with an error, when there is no shader (or none of that name).
   static Material* Create(Runtime& rt, const Shader2D* shader, std::string name = "");
@@ -43,9 +45,11 @@ class Material final : public Entity {
   using TextureLookup = std::function<Texture*(std::string_view path)>;
   static Material* FromJson(Runtime& rt, const nlohmann::json& json, std::string name,
                             const TextureLookup& textures, std::string& error);
+  // The same, not yet in the store (for the resources' material kind).
+  static std::unique_ptr<Material> MakeFromJson(Runtime& rt, const nlohmann::json& json, std::string name,
+                                                const TextureLookup& textures, std::string& error);
 
-  const std::string& GetName() const override { return name_; }
-  void SetName(std::string name) override { name_ = std::move(name); }
+  static const char* AssetKind() { return "material"; }
   const char* KindName() const override { return "Material"; }
 
   const Shader2D& GetShader() const { return *shader_; }
@@ -94,17 +98,16 @@ class Material final : public Entity {
 
  private:
   struct TextureSlot {
-    Ref<Texture> texture;
+    AssetRef<Texture> texture;
     bool set = false;
     Vec2 offset{0.0f};
     Vec2 scale{1.0f};
   };
-  Material(const Shader2D* shader, std::string name) : name_(std::move(name)), shader_(shader) {}
+  Material(const Shader2D* shader, std::string name) : shader_(shader) { SetName(std::move(name)); }
   TextureSlot& Slot(std::string_view name);
   const TextureSlot* FindSlot(std::string_view name) const;
   Vec4 Default(std::string_view name) const;
 
-  std::string name_;
   const Shader2D* shader_;
   // Floats, colours and vectors, and the images of the set textures (refreshed at each bind).
   mutable ShaderProperties values_;

@@ -68,6 +68,12 @@ bool ReadProperty(const Shader2D& shader, const std::string& key, const nlohmann
 
 Material* Material::FromJson(Runtime& rt, const nlohmann::json& json, std::string name,
                              const TextureLookup& textures, std::string& error) {
+  std::unique_ptr<Material> made = MakeFromJson(rt, json, std::move(name), textures, error);
+  return made ? static_cast<Material*>(rt.Store().Insert(std::move(made))) : nullptr;
+}
+
+std::unique_ptr<Material> Material::MakeFromJson(Runtime& rt, const nlohmann::json& json, std::string name,
+                                                 const TextureLookup& textures, std::string& error) {
   const std::string prefix = "material \"" + name + "\": ";
   if (!json.is_object()) {
     error = prefix + "expected an object";
@@ -105,7 +111,7 @@ Material* Material::FromJson(Runtime& rt, const nlohmann::json& json, std::strin
     }
   }
   // Made only once the whole description has passed, so a fault leaves nothing behind.
-  Material* material = Create(rt, shader, std::move(name));
+  std::unique_ptr<Material> material(new Material(shader, std::move(name)));
   for (const PendingValue& v : values) {
     switch (v.kind) {
       case ShaderPropertyKind::Float:

@@ -18,10 +18,14 @@ const std::vector<T>& Empty() {
 
 }  // namespace
 
-Mesh* Mesh::Create(Runtime& rt, std::string name) {
+std::unique_ptr<Mesh> Mesh::Make(std::string name) {
   std::unique_ptr<Mesh> mesh(new Mesh());
-  mesh->name_ = std::move(name);
-  return static_cast<Mesh*>(rt.Store().Insert(std::move(mesh)));
+  mesh->SetName(std::move(name));
+  return mesh;
+}
+
+Mesh* Mesh::Create(Runtime& rt, std::string name) {
+  return static_cast<Mesh*>(rt.Store().Insert(Make(std::move(name))));
 }
 
 Mesh* Mesh::Copy(Runtime& rt, std::string name) const {
@@ -39,7 +43,7 @@ void Mesh::Clear() {
 }
 
 bool Mesh::Readable(const char* what) const {
-  return Check(readable_, std::string("Not allowed to access ") + what + " on mesh '" + name_ +
+  return Check(readable_, std::string("Not allowed to access ") + what + " on mesh '" + GetName() +
                               "': the mesh is not readable");
 }
 
@@ -54,7 +58,7 @@ bool Mesh::SetVertices(std::vector<Vec3> vertices) {
   int used = 0;
   for (int i : data_.triangles) used = std::max(used, i + 1);
   if (!Check(static_cast<int>(vertices.size()) >= used,
-             "Mesh '" + name_ + "': the vertex array has fewer vertices than the triangles use (" +
+             "Mesh '" + GetName() + "': the vertex array has fewer vertices than the triangles use (" +
                  std::to_string(vertices.size()) + " < " + std::to_string(used) + ")"))
     return false;
   // Per-vertex arrays of another length no longer fit and go.
@@ -82,20 +86,20 @@ bool SetPerVertex(std::vector<T>& target, std::vector<T> values, std::size_t ver
 }  // namespace
 
 bool Mesh::SetUv(std::vector<Vec2> uv) {
-  if (!Readable("uv") || !SetPerVertex(data_.uv, std::move(uv), data_.vertices.size(), name_, "uv")) return false;
+  if (!Readable("uv") || !SetPerVertex(data_.uv, std::move(uv), data_.vertices.size(), GetName(), "uv")) return false;
   Touch();
   return true;
 }
 
 bool Mesh::SetNormals(std::vector<Vec3> normals) {
-  if (!Readable("normals") || !SetPerVertex(data_.normals, std::move(normals), data_.vertices.size(), name_, "normals"))
+  if (!Readable("normals") || !SetPerVertex(data_.normals, std::move(normals), data_.vertices.size(), GetName(), "normals"))
     return false;
   Touch();
   return true;
 }
 
 bool Mesh::SetColors(std::vector<Color> colors) {
-  if (!Readable("colors") || !SetPerVertex(data_.colors, std::move(colors), data_.vertices.size(), name_, "colors"))
+  if (!Readable("colors") || !SetPerVertex(data_.colors, std::move(colors), data_.vertices.size(), GetName(), "colors"))
     return false;
   Touch();
   return true;
@@ -103,12 +107,12 @@ bool Mesh::SetColors(std::vector<Color> colors) {
 
 bool Mesh::SetTriangles(std::vector<int> triangles) {
   if (!Readable("triangles")) return false;
-  if (!Check(triangles.size() % 3 == 0, "Mesh '" + name_ + "': the triangle list length " +
+  if (!Check(triangles.size() % 3 == 0, "Mesh '" + GetName() + "': the triangle list length " +
                                             std::to_string(triangles.size()) + " is not a multiple of 3"))
     return false;
   for (std::size_t k = 0; k < triangles.size(); ++k) {
     int i = triangles[k];
-    if (!Check(i >= 0 && i < VertexCount(), "Mesh '" + name_ + "': triangle index " + std::to_string(i) + " at " +
+    if (!Check(i >= 0 && i < VertexCount(), "Mesh '" + GetName() + "': triangle index " + std::to_string(i) + " at " +
                                                 std::to_string(k) + " is out of range (vertices: " +
                                                 std::to_string(VertexCount()) + ")"))
       return false;

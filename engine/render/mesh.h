@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/math/bounds.h"
 #include "engine/math/color.h"
 #include "engine/math/types.h"
+#include "engine/res/asset.h"
 
 namespace eng {
 
@@ -39,10 +41,13 @@ struct CombineInstance {
   Mat4 transform{1.0f};
 };
 
-class Mesh final : public Entity {
+class Mesh final : public Asset {
  public:
   // An empty, readable mesh owned by the runtime's store.
   static Mesh* Create(Runtime& rt, std::string name = "");
+  // The same, and a primitive (below), not yet in the store (for the resources' mesh kind).
+  static std::unique_ptr<Mesh> Make(std::string name = "");
+  static std::unique_ptr<Mesh> MakePrimitive(PrimitiveType type);
   // Quad: 1 x 1 in the x-y plane facing -z. Box: the unit cube. Sphere: diameter 1.
   // Cylinder: diameter 1, height 2 along y. All centred on the origin, faces outwards.
   static Mesh* CreatePrimitive(Runtime& rt, PrimitiveType type);
@@ -62,8 +67,7 @@ class Mesh final : public Entity {
   // A readable copy of this mesh with every array and flag.
   Mesh* Copy(Runtime& rt, std::string name) const;
 
-  const std::string& GetName() const override { return name_; }
-  void SetName(std::string name) override { name_ = std::move(name); }
+  static const char* AssetKind() { return "mesh"; }
   const char* KindName() const override { return "Mesh"; }
 
   // Empties every array and the bounds.
@@ -110,7 +114,6 @@ class Mesh final : public Entity {
   bool Readable(const char* what) const;
   void Touch() { ++version_; }
 
-  std::string name_;
   MeshData data_;
   Bounds bounds_;
   bool dynamic_ = false;

@@ -101,7 +101,7 @@ Mesh* Mesh::FromJson(Runtime& rt, const nlohmann::json& j, std::string name, std
     for (const char* key : {"vertices", "triangles", "uv", "normals", "colors"})
       if (j.contains(key)) return error = std::string("\"") + key + "\" cannot be given with \"primitive\"", nullptr;
     mesh = CreatePrimitive(rt, type);
-    mesh->name_ = std::move(name);
+    mesh->SetName(std::move(name));
   } else {
     MeshData d;
     if (!ReadData(j, d, error)) return nullptr;

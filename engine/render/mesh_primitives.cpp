@@ -110,6 +110,10 @@ bool Mesh::PrimitiveFromName(std::string_view name, PrimitiveType& out) {
 }
 
 Mesh* Mesh::CreatePrimitive(Runtime& rt, PrimitiveType type) {
+  return static_cast<Mesh*>(rt.Store().Insert(MakePrimitive(type)));
+}
+
+std::unique_ptr<Mesh> Mesh::MakePrimitive(PrimitiveType type) {
   Builder b;
   const char* name = "";
   switch (type) {
@@ -118,7 +122,7 @@ Mesh* Mesh::CreatePrimitive(Runtime& rt, PrimitiveType type) {
     case PrimitiveType::Sphere: BuildSphere(b), name = "Sphere"; break;
     case PrimitiveType::Cylinder: BuildCylinder(b), name = "Cylinder"; break;
   }
-  Mesh* mesh = Create(rt, name);
+  std::unique_ptr<Mesh> mesh = Make(name);
   mesh->data_ = std::move(b.d);
   mesh->RecalculateBounds();
   return mesh;

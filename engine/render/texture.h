@@ -16,6 +16,7 @@
 #include "engine/math/rect.h"
 #include "engine/render/image.h"
 #include "engine/render/image_codec.h"
+#include "engine/res/asset.h"
 
 namespace eng {
 
@@ -25,11 +26,9 @@ enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
 // Headless sampling is always bilinear; the mode is kept for the callers that set it.
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 
-class Texture : public Entity {
+// Textures are assets: the texture kind of the resources loads them from content files.
+class Texture : public Asset {
  public:
-  const std::string& GetName() const override { return name_; }
-  void SetName(std::string name) override { name_ = std::move(name); }
-
   int Width() const { return image_.Width(); }
   int Height() const { return image_.Height(); }
   // The pixels the renderer samples (empty for a render texture that is not created).
@@ -40,12 +39,11 @@ class Texture : public Entity {
   FilterMode filter_mode = FilterMode::Bilinear;
 
  protected:
-  Texture(Runtime& rt, std::string name) : runtime_(&rt), name_(std::move(name)) {}
+  Texture(Runtime& rt, std::string name) : runtime_(&rt) { SetName(std::move(name)); }
   Image image_;
 
  private:
   Runtime* runtime_;
-  std::string name_;
 };
 
 class Texture2D final : public Texture {
@@ -65,6 +63,7 @@ class Texture2D final : public Texture {
                                            std::string name, std::string& error,
                                            const DecodeLimits& limits = {});
 
+  static const char* AssetKind() { return "texture"; }
   const char* KindName() const override { return "Texture2D"; }
 
   // As asked for: ARGB32 stays ARGB32 (stored as RGBA8).

@@ -6,6 +6,7 @@
 // and kinds whose loaders other modules register later; until then their files are
 // checked but nothing loads them:
 //   texture    .png              material   .material.json    mesh  .mesh.json
+//     (the render module's RegisterRenderKinds)
 //   controller .controller.json  animation  .anim.json  (animator state machines, clips:
 //                                the animation module's RegisterAnimationKinds)
 

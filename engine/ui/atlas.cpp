@@ -122,14 +122,21 @@ Atlas* AtlasLibrary::Find(std::string_view path) const {
   return it == atlases_.end() ? nullptr : it->second.Get();
 }
 
-bool FieldCodec<Ref<Atlas>>::Read(Ref<Atlas>& out, const nlohmann::json& j, FieldContext&, std::string& error) {
+Atlas* AtlasLibrary::Load(std::string_view path, FieldContext* context) {
+  if (Atlas* atlas = Find(path)) return atlas;
+  Atlas* atlas = loader_ ? loader_(path, context) : nullptr;
+  if (atlas) Add(std::string(path), atlas);
+  return atlas;
+}
+
+bool FieldCodec<Ref<Atlas>>::Read(Ref<Atlas>& out, const nlohmann::json& j, FieldContext& ctx, std::string& error) {
   if (j.is_null()) {
     out.Reset();
     return true;
   }
   if (!j.is_string()) return error = "expected an atlas resource path or null", false;
   Runtime* rt = Runtime::Current();
-  Atlas* atlas = rt ? rt->Service<AtlasLibrary>().Find(j.get_ref<const std::string&>()) : nullptr;
+  Atlas* atlas = rt ? rt->Service<AtlasLibrary>().Load(j.get_ref<const std::string&>(), &ctx) : nullptr;
   if (!atlas) return error = "no atlas at \"" + j.get<std::string>() + "\"", false;
   out = Ref<Atlas>(atlas);
   return true;

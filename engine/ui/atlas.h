@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,15 +60,25 @@ class Atlas final : public Entity {
   std::vector<AtlasSprite> sprites_;
 };
 
-// Atlases by resource path ("UI/Atlas/Main"), for content fields that name one. The
-// resources module fills it (or replaces the lookup) once atlas assets load from content.
+// Atlases by resource path ("UI/Atlas/Main"), for content fields that name one. Atlases
+// not added by hand are made on first use by the loader the engine's wiring installs (from
+// the atlas resources and their textures) and kept.
 class AtlasLibrary {
  public:
+  // The atlas of `path`, or none (having reported why); `context` is the content reader's
+  // when a content field asks, so the atlas comes through the same resources.
+  using Loader = std::function<Atlas*(std::string_view path, FieldContext* context)>;
+
   void Add(std::string path, Atlas* atlas) { atlases_[std::move(path)] = Ref<Atlas>(atlas); }
+  void SetLoader(Loader loader) { loader_ = std::move(loader); }
+  // The atlas in the library, without loading.
   Atlas* Find(std::string_view path) const;
+  // The atlas in the library, else the loader's (kept from then on); none when neither has it.
+  Atlas* Load(std::string_view path, FieldContext* context = nullptr);
 
  private:
   std::map<std::string, Ref<Atlas>, std::less<>> atlases_;
+  Loader loader_;
 };
 
 // An atlas field is written in content as its resource path, or null.

@@ -1,6 +1,5 @@
 #include "engine/wiring/engine_modules.h"
 
-#include "engine/anim/anim_assets.h"
 #include "engine/fx/fx_system.h"
 #include "engine/input/input.h"
 #include "engine/input/physics_raycaster.h"
@@ -8,7 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/res/instantiate.h"
-#include "engine/res/resources.h"
+#include "engine/wiring/content_assets.h"
 #include "engine/wiring/widget_drawing.h"
 
 namespace eng {
@@ -30,6 +29,7 @@ class WorldRaycaster final : public PhysicsRaycaster {
 }  // namespace
 
 void ConnectEngineModules(Runtime& rt) {
+  ConnectContentAssets(rt);
   auto& raycaster = rt.Service<WorldRaycaster>();
   rt.Service<Input>().SetPhysicsRaycaster(&raycaster);
 
@@ -45,7 +45,6 @@ void ConnectEngineModules(Runtime& rt) {
   auto& widget_draws = rt.Service<UiWidgetDraws>();
   rt.Service<RenderSystem>().AddWidgetSource(&widget_draws);
   FxSystem::Of(rt).SetCloner([](Object& original, Object* parent) { return CloneObject(original, parent); });
-  RegisterAnimationKinds(Resources::Of(rt));
 }
 
 }  // namespace eng

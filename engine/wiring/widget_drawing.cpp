@@ -1,6 +1,7 @@
 #include "engine/wiring/widget_drawing.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
@@ -17,6 +18,15 @@ DrawTextAlignment AlignmentOf(const UiLabel& label) {
     case TextAlignment::Right: return DrawTextAlignment::Right;
     default: return DrawTextAlignment::Left;
   }
+}
+
+// The atlas picture a sprite samples; none when its atlas, its sprite or the atlas's
+// texture is missing.
+const Image* PictureOf(const UiSprite& sprite) {
+  if (!sprite.GetAtlasSprite()) return nullptr;
+  const auto* texture = dynamic_cast<const Texture*>(sprite.GetAtlas()->texture.asset.Get());
+  if (!texture || texture->GetImage().Empty()) return nullptr;
+  return &texture->GetImage();
 }
 
 }  // namespace
@@ -55,8 +65,10 @@ void UiWidgetDraws::CollectWidgetDraws(const Camera& camera, std::vector<WidgetD
     for (const UiVertex& v : mesh.vertices)
       item.vertices.push_back(WidgetVertex{t.TransformPoint(v.position), v.uv, v.color});
     for (std::uint32_t i : mesh.indices) item.indices.push_back(static_cast<int>(i));
-    // Atlas pictures are not loaded into the toolkit yet: the sprite shows its name.
-    if (auto* sprite = dynamic_cast<UiSprite*>(w)) item.missing_name = sprite->SpriteName();
+    if (auto* sprite = dynamic_cast<UiSprite*>(w)) {
+      item.image = PictureOf(*sprite);
+      if (!item.image) item.missing_name = sprite->SpriteName();
+    }
     out.push_back(std::move(item));
   }
 }

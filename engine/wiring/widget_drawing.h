@@ -1,7 +1,7 @@
 #pragma once
 // The widget toolkit's share of a camera render: every active widget on a layer the camera
-// draws, as a draw item of the renderer (its triangles in world space, its sprite's name
-// where no atlas picture is loaded, a label's text in its rectangle).
+// draws, as a draw item of the renderer (its triangles in world space over its atlas's
+// picture, or its sprite's name where there is none, a label's text in its rectangle).
 
 #include "engine/core/runtime.h"
 #include "engine/render/widget_draw.h"

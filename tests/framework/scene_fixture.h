@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/anim_assets.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/res/resources.h"
@@ -72,7 +71,6 @@ class SceneFixture : public framework_test::FrameworkTest {
     eng::RegisterUiTypes(rt().Types());
     eng::RegisterAnimTypes(rt().Types());
     eng::Resources::Of(rt()).SetRoot(TIARA_CONTENT_DIR);
-    eng::RegisterAnimationKinds(eng::Resources::Of(rt()));  // the loading page's clips
     eng::Scenes::Of(rt());
     ui_root = &eng::CreateUiRoot(rt())->GetObject();
     library = MakeLibraryObject();

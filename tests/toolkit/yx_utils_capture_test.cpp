@@ -306,6 +306,27 @@ TEST_F(Capture, ACaptureFromAFileIsKeptAndSavedAsItsFile) {
   EXPECT_EQ(YxUtils::GetLastScreenshotTexture2D(), nullptr);
 }
 
+TEST_F(Capture, ATextureSavedToTheAlbumIsItsPngThenTheMediaScanThenTheAlbumCall) {
+  const std::size_t before = layer->Calls().size();
+  const std::optional<std::string> saved = YxUtils::SaveTextureToSystemAlbum(stamp.Get(), "Starglade");
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(AlbumFiles().size(), 1u);
+  EXPECT_EQ(AlbumFiles().front().string(), *saved);
+  EXPECT_EQ(AlbumFiles().front().filename().string().size(), std::string("yyyyMMddHHmmss.png").size());
+  const std::optional<eng::Bytes> bytes = eng::Files().ReadAllBytes(*saved);
+  ASSERT_TRUE(bytes);
+  const std::optional<eng::Image> picture = eng::DecodeImage(*bytes, "album file");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 64);
+  EXPECT_EQ(picture->Height(), 32);
+  EXPECT_TRUE(Same(picture->GetPixel(10, 10), kGreen));
+
+  std::vector<std::pair<int, std::string>> told;
+  for (std::size_t i = before; i < layer->Calls().size(); ++i) told.emplace_back(layer->Calls()[i].code, layer->Calls()[i].param);
+  const std::vector<std::pair<int, std::string>> expected = {{5, "Starglade"}, {17, *saved}, {34, ""}};
+  EXPECT_EQ(told, expected);
+}
+
 TEST_F(Capture, TexturesAndFilesSaveWhereTheyAreAsked) {
   const std::optional<std::string> temp = YxUtils::SaveTextureToTemporaryFolderPath(stamp.Get());
   EXPECT_EQ(temp, temporary.Path().string() + "/temptexture.png");

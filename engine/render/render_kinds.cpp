@@ -1,0 +1,75 @@
+#include "engine/render/render_kinds.h"
+
+#include <cstdint>
+#include <span>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+#include "engine/res/material_desc.h"
+#include "engine/res/mesh_desc.h"
+#include "engine/res/resources.h"
+
+namespace eng {
+namespace {
+
+std::unique_ptr<Asset> LoadTexture(const LoadSource& source) {
+  std::optional<std::string> bytes = source.ReadBytes();
+  if (!bytes) return nullptr;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  std::string error;
+  std::unique_ptr<Texture2D> texture =
+      Texture2D::Decode(source.GetRuntime(), std::span(data, bytes->size()), source.Path(), error);
+  if (!texture) source.Fault(JsonPointer(), error);
+  return texture;
+}
+
+std::unique_ptr<Asset> LoadMaterial(const LoadSource& source) {
+  // The file's own rules (members, texture paths) first, with the place of each fault; then
+  // what only the shader knows (its properties and their kinds).
+  if (!ReadMaterialDesc(source)) return nullptr;
+  std::optional<nlohmann::json> doc = source.ReadJson();
+  if (!doc) return nullptr;
+  Resources& resources = source.GetResources();
+  std::string error;
+  std::unique_ptr<Material> material = Material::MakeFromJson(
+      source.GetRuntime(), *doc, source.Path(),
+      [&resources](std::string_view path) -> Texture* { return resources.Load<Texture2D>(path); }, error);
+  if (!material) source.Fault(JsonPointer(), error);
+  return material;
+}
+
+PrimitiveType PrimitiveOf(MeshPrimitive primitive) {
+  switch (primitive) {
+    case MeshPrimitive::Box: return PrimitiveType::Box;
+    case MeshPrimitive::Sphere: return PrimitiveType::Sphere;
+    case MeshPrimitive::Cylinder: return PrimitiveType::Cylinder;
+    default: return PrimitiveType::Quad;
+  }
+}
+
+std::unique_ptr<Asset> LoadMesh(const LoadSource& source) {
+  std::optional<MeshDesc> desc = ReadMeshDesc(source);
+  if (!desc) return nullptr;
+  if (desc->primitive != MeshPrimitive::None) return Mesh::MakePrimitive(PrimitiveOf(desc->primitive));
+  std::unique_ptr<Mesh> mesh = Mesh::Make();
+  const bool has_normals = !desc->normals.empty();
+  // The description has been checked whole, so the setters only refuse what it let through.
+  if (!mesh->SetVertices(std::move(desc->vertices)) || !mesh->SetUv(std::move(desc->uv)) ||
+      !mesh->SetNormals(std::move(desc->normals)) || !mesh->SetTriangles(std::move(desc->triangles))) {
+    source.Fault(JsonPointer(), "the geometry does not fit together");
+    return nullptr;
+  }
+  if (!has_normals) mesh->RecalculateNormals();
+  return mesh;
+}
+
+}  // namespace
+
+void RegisterRenderKinds(Resources& resources) {
+  resources.RegisterKind("texture", ".png", LoadTexture);
+  resources.RegisterKind("material", ".material.json", LoadMaterial);
+  resources.RegisterKind("mesh", ".mesh.json", LoadMesh);
+}
+
+}  // namespace eng

@@ -1,0 +1,115 @@
+// The render module's resource kinds: textures, materials naming their textures, meshes,
+// what faulty files give, and how releasing unused assets treats what materials show.
+
+#include "engine/render/render_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+#include "engine/res/resources.h"
+#include "engine/testing/engine_test.h"
+#include "engine/testing/temp_folder.h"
+
+namespace eng {
+namespace {
+
+class RenderKinds : public testing::EngineTest {
+ protected:
+  RenderKinds() {
+    res().SetRoot(content.Path());
+    RegisterRenderKinds(res());
+    Texture2D* red = Texture2D::Create(rt(), 4, 2, PixelFormat::RGBA8, false, "red");
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) red->SetPixel(x, y, y == 0 ? Color(1, 0, 0, 1) : Color(0, 1, 0, 1));
+    auto png = red->EncodeToPng();
+    Write("Pics/red.png", std::string(png->begin(), png->end()));
+    rt().DestroyImmediate(red);
+    Write("Pics/bad.png", "\x89PNG\r\n\x1a\n but nothing after the signature");
+    Write("Mats/red.material.json", R"({"shader": "Sprites/Default", "properties": {"_MainTex": "Pics/red", "_Color": [1, 1, 1, 0.5]}})");
+  }
+  Resources& res() { return Resources::Of(rt()); }
+  void Write(const std::string& file, const std::string& bytes) {
+    std::filesystem::create_directories((content / file).parent_path());
+    std::ofstream(content / file, std::ios::binary) << bytes;
+  }
+
+  testing::TempFolder content;
+};
+
+TEST_F(RenderKinds, ATextureLoadsOnceByPathWithItsPixels) {
+  auto* texture = res().Load<Texture2D>("Pics/red");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->Width(), 4);
+  EXPECT_EQ(texture->Height(), 2);
+  EXPECT_EQ(texture->GetPixel(3, 0), Color(1, 0, 0, 1));
+  EXPECT_EQ(texture->GetPixel(3, 1), Color(0, 1, 0, 1));
+  EXPECT_EQ(texture->Path(), "Pics/red");
+  EXPECT_EQ(texture->GetName(), "red");
+  EXPECT_EQ(res().Load<Texture2D>("Pics/red"), texture);
+}
+
+TEST_F(RenderKinds, AMaterialShowsTheTexturesItNamesAndKeepsThemWhileItIsHeld) {
+  auto* material = res().Load<Material>("Mats/red");
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->GetShader().Name(), "Sprites/Default");
+  EXPECT_EQ(material->GetMainColor(), Color(1, 1, 1, 0.5f));
+  auto* texture = res().Load<Texture2D>("Pics/red");
+  EXPECT_EQ(material->MainTexture(), texture);
+
+  AssetRef<Material> held(material);
+  EXPECT_EQ(res().UnloadUnused(), 0);
+  EXPECT_EQ(material->MainTexture(), texture);
+  held.Reset();
+  EXPECT_EQ(res().UnloadUnused(), 2);  // the material, then the texture nothing shows any more
+  EXPECT_EQ(res().LoadedCount(), 0u);
+}
+
+TEST_F(RenderKinds, MeshesArePrimitivesOrTheirOwnGeometry) {
+  Write("Meshes/box.mesh.json", R"({"primitive": "box"})");
+  Write("Meshes/tri.mesh.json", R"({"vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]], "triangles": [0, 1, 2]})");
+  auto* box = res().Load<Mesh>("Meshes/box");
+  ASSERT_NE(box, nullptr);
+  Mesh* reference = Mesh::CreatePrimitive(rt(), PrimitiveType::Box);
+  EXPECT_EQ(box->VertexCount(), reference->VertexCount());
+  EXPECT_EQ(box->TriangleCount(), reference->TriangleCount());
+  auto* tri = res().Load<Mesh>("Meshes/tri");
+  ASSERT_NE(tri, nullptr);
+  EXPECT_EQ(tri->TriangleCount(), 1);
+  ASSERT_EQ(tri->Normals().size(), 3u);
+  EXPECT_EQ(tri->Normals()[0], Vec3(0, 0, -1));  // computed: clockwise seen from -z faces -z
+  EXPECT_EQ(tri->GetBounds().Max(), Vec3(1, 1, 0));
+}
+
+TEST_F(RenderKinds, AFaultyFileGivesNothingAndAnErrorNamingIt) {
+  Write("Mats/noshader.material.json", R"({"shader": "No/Such", "properties": {}})");
+  Write("Mats/badprop.material.json", R"({"shader": "Sprites/Default", "properties": {"_Glow": 1}})");
+  Write("Mats/badtex.material.json", R"({"shader": "Sprites/Default", "properties": {"_MainTex": "Pics/bad"}})");
+  Write("Meshes/odd.mesh.json", R"({"vertices": [[0, 0, 0]], "triangles": [0, 0]})");
+  const struct {
+    const char* path;
+    const char* kind;
+    const char* error;
+  } cases[] = {
+      {"Pics/bad", "texture", "Pics/bad.png: "},
+      {"Mats/noshader", "material", "Mats/noshader.material.json: material \"Mats/noshader\": /shader: no shader"},
+      {"Mats/badprop", "material", "Mats/badprop.material.json: material \"Mats/badprop\": /properties/_Glow"},
+      {"Mats/badtex", "material", "Pics/bad.png: "},
+      {"Meshes/odd", "mesh", "Meshes/odd.mesh.json#/triangles"},
+  };
+  const std::size_t live = rt().Store().LiveCount();
+  for (const auto& c : cases) {
+    log().Clear();
+    EXPECT_EQ(res().Load(c.path, c.kind), nullptr) << c.path;
+    EXPECT_TRUE(log().Contains(LogLevel::Error, c.error)) << c.path;
+  }
+  EXPECT_EQ(res().LoadedCount(), 0u);
+  EXPECT_EQ(rt().Store().LiveCount(), live);  // nothing half-made stays behind
+}
+
+}  // namespace
+}  // namespace eng
