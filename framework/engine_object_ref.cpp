@@ -57,7 +57,7 @@ bool FieldCodec<EngineObjectRef>::Read(EngineObjectRef& out, const nlohmann::jso
 nlohmann::json FieldCodec<EngineObjectRef>::Write(const EngineObjectRef& v) {
   Entity* e = v.Get();
   if (!e) return nullptr;
-  if (auto* a = dynamic_cast<Asset*>(e)) return {{"asset", a->Path()}, {"kind", a->KindName()}};
+  if (auto* a = dynamic_cast<Asset*>(e)) return {{"asset", a->Path()}, {"kind", a->Kind()}};
   if (auto* c = dynamic_cast<Component*>(e)) return {{"object", c->GetName()}, {"component", c->Type().Name()}};
   return e->GetName();
 }

@@ -19,6 +19,8 @@ class Asset : public Entity {
   void SetName(std::string name) override { name_ = std::move(name); }
   // The resource path it was loaded from ("Audio/titlesound"); empty for run-time assets.
   const std::string& Path() const { return path_; }
+  // The resource kind it was loaded as ("texture"); empty for run-time assets.
+  const std::string& Kind() const { return kind_; }
   // How many AssetRefs hold it.
   int Holds() const { return holds_; }
 
@@ -31,6 +33,7 @@ class Asset : public Entity {
   friend class AssetRef;
   std::string name_;
   std::string path_;
+  std::string kind_;
   int holds_ = 0;
 };
 

@@ -118,6 +118,7 @@ Asset* Resources::Load(std::string_view path, std::string_view kind_name) {
   std::size_t slash = path.rfind('/');
   asset->name_ = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
   asset->path_ = std::string(path);
+  asset->kind_ = std::string(kind_name);
   auto* raw = static_cast<Asset*>(rt_.Store().Insert(std::move(asset)));
   cache_[key] = Ref<Asset>(raw);
   return raw;
