@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/gui_layer.h"
 #include "engine/res/instantiate.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/button.h"
@@ -85,6 +86,10 @@ void PBase::OnCreate() {
   eng::Runtime& rt = GetRuntime();
   FrameworkState<SceneBaseState>().Instance = this;
   rt.GetClock().SetTargetFrameRate(60);
+  // A frame counter in the scene draws through the main camera's on-screen text layer.
+  if (rt.Find("FPS Counter"))
+    if (eng::Camera* camera = eng::Camera::Main(rt); camera && !camera->GetObject().GetComponent<eng::GuiLayer>())
+      camera->GetObject().AddComponent<eng::GuiLayer>();
   OnNotifyAddProxy();
   InvokeRepeating("OnIsLoadingCheck", kLoadingCheckPeriod, kLoadingCheckPeriod);
   AutoInitEventMask();

@@ -133,7 +133,7 @@ void PMiniGame::AutoInitRightTopButton() {
 
 void PMiniGame::ShowNextButton(FrameworkLinks::WidgetCallback call, float delay) {
   if (eng::Object* button = nextButton.Get())
-    if (auto* collider = button->GetComponent<eng::UiCollider>()) collider->FitToWidgets();
+    if (auto* collider = button->GetComponent<eng::UiCollider>()) collider->FitToAllWidgets();
   SlideNextButton(true, std::move(call), delay);
 }
 

@@ -38,6 +38,12 @@ void UiCollider::FitToWidgets() {
   size = Vec3(b.Size().x, b.Size().y, 0.0f);
 }
 
+void UiCollider::FitToAllWidgets() {
+  const Bounds b = CalculateRelativeWidgetBounds(GetTransform(), GetObject(), true);
+  center = b.center;
+  size = Vec3(b.Size().x, b.Size().y, 0.0f);
+}
+
 void UiCollider::OnEnable() { UiRegister(this); }
 void UiCollider::OnDisable() { UiUnregister(this); }
 

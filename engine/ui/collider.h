@@ -28,6 +28,9 @@ class UiCollider : public Component {
   // Fits the box to the object's widget, or, without one, to the bounds of the widgets
   // below it, inactive ones included. Depth stays 0.
   void FitToWidgets();
+  // Fits the box to the bounds of every widget of the object and below it, inactive ones
+  // included, even when the object has a widget of its own.
+  void FitToAllWidgets();
 
  protected:
   void OnEnable() override;

@@ -3,6 +3,9 @@
 // complete-game hook.
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
+#include "engine/render/gui_layer.h"
+
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/collider.h"
@@ -52,6 +55,18 @@ TEST_F(SceneBaseTest, HooksRunInOrderAndOnLoadedOnceAtTheFirstLoadingCheck) {
   EXPECT_EQ(calls.CountOf("OnLoaded"), 1u) << "the check repeats only until it has succeeded";
   EXPECT_EQ(GameProgressData::GameLevel, 1);
   EXPECT_EQ(GameProgressData::SceneIndex, 2);
+}
+
+TEST_F(SceneBaseTest, AFrameCounterGetsTheMainCamerasOnScreenTextLayerOnce) {
+  eng::Object* camera = rt().CreateObject("Main Camera");
+  camera->SetTag("MainCamera");
+  camera->AddComponent<eng::Camera>();
+  rt().DestroyImmediate(&MakeScene(PageNumber::P001)->GetObject());
+  EXPECT_EQ(camera->GetComponent<eng::GuiLayer>(), nullptr) << "no counter, no layer";
+  rt().CreateObject("FPS Counter");
+  rt().DestroyImmediate(&MakeScene(PageNumber::P001)->GetObject());
+  MakeScene(PageNumber::P002);
+  EXPECT_EQ(camera->GetComponents<eng::GuiLayer>().size(), 1u);
 }
 
 TEST_F(SceneBaseTest, OnlyPlayPagesCountTowardTheLevel) {

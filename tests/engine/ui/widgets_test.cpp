@@ -257,5 +257,19 @@ TEST_F(Widgets, TheHelpersAttachResetMeasureAndShiftDepths) {
   EXPECT_EQ(col->size, Vec3(60, 30, 0));
 }
 
+TEST_F(Widgets, ACollidersBoxFitsItsOwnWidgetOrEveryWidgetBelowIt) {
+  auto* button = AddWidget<UiWidget>(&root_object(), 0, "button");
+  button->SetDimensions(100, 100);
+  auto* label = AddWidget<UiWidget>(&button->GetObject(), 1, "label");
+  label->SetDimensions(300, 20);
+  label->GetObject().SetActive(false);
+  auto* col = button->GetObject().AddComponent<UiCollider>();
+  col->FitToWidgets();
+  EXPECT_EQ(col->size, Vec3(100, 100, 0)) << "the object's own widget";
+  col->FitToAllWidgets();
+  EXPECT_NEAR(col->size.x, 300, 1e-3f) << "the inactive label below it counts too";
+  EXPECT_NEAR(col->size.y, 100, 1e-3f);
+}
+
 }  // namespace
 }  // namespace eng
