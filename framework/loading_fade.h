@@ -10,6 +10,8 @@
 
 #include "engine/core/component.h"
 #include "engine/math/color.h"
+#include "engine/render/material.h"
+#include "engine/render/render_hooks.h"
 
 class LoadingFade : public eng::Component {
   ENG_COMPONENT(LoadingFade, eng::Component)
@@ -43,10 +45,10 @@ class LoadingFade01 : public LoadingFade {
   void Run(const char* clip, Callback callback);
 };
 
-// The camera cover, on the loading scene's "Camera": the camera image is drawn through a
-// colour that goes from transparent white to opaque white over twice the duration, and back
-// over the duration.
-class LoadingCameraFade : public LoadingFade {
+// The camera cover, on the loading scene's "Camera": the camera image is covered with the
+// material's colour in proportion to its alpha, which goes from transparent white to opaque
+// white over twice the duration, and back over the duration.
+class LoadingCameraFade : public LoadingFade, public eng::ImageEffectHook {
   ENG_COMPONENT(LoadingCameraFade, LoadingFade)
  public:
   static constexpr const char* kShader = "VnShader/Color";
@@ -55,12 +57,21 @@ class LoadingCameraFade : public LoadingFade {
 
   void FadeIn(float duration, Callback callback) override;
   void FadeOut(float duration, Callback callback) override;
+  void OnRenderImage(eng::RenderTexture& source, eng::RenderTexture& destination) override;
 
-  // The cover material's colour (the material of kShader once the renderer draws it).
-  eng::Color mMatColor{1.0f, 1.0f, 1.0f, 0.0f};
+  // The cover's colour: transparent white until a fade moves it.
+  eng::Color MatColor() const;
+
+  // The cover material, made from kShader at creation.
+  eng::Ref<eng::Material> mMat;
   // While true the camera image passes unchanged.
   bool mLoading = false;
 
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+
  private:
+  void SetMatColor(const eng::Color& color);
   void TweenColor(float alpha, float seconds, Callback done);
 };

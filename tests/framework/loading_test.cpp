@@ -2,6 +2,8 @@
 // path, and the loading flag when a transition is cut short.
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/loading_blank_scene.h"
 #include "framework/loading_fade.h"
@@ -38,12 +40,33 @@ TEST_F(LoadingTest, TheCameraCoverTakesTwiceTheTimeToCoverAndTheTimeToUncoverEve
   fade->FadeIn(0.5f, [&] { covered = true; });
   EXPECT_NEAR(RealSecondsUntil([&] { return covered; }), 1.0f, 0.05f);
   EXPECT_TRUE(fade->mLoading);
-  EXPECT_EQ(fade->mMatColor, eng::Color(1, 1, 1, 1));
+  EXPECT_EQ(fade->MatColor(), eng::Color(1, 1, 1, 1));
   bool uncovered = false;
   fade->FadeOut(0.5f, [&] { uncovered = true; });
   EXPECT_FALSE(fade->mLoading);
   EXPECT_NEAR(RealSecondsUntil([&] { return uncovered; }), 0.5f, 0.05f);
-  EXPECT_EQ(fade->mMatColor, eng::Color(1, 1, 1, 0));
+  EXPECT_EQ(fade->MatColor(), eng::Color(1, 1, 1, 0));
+}
+
+TEST_F(LoadingTest, TheCameraCoverWhitensTheCameraImageByItsAlphaAndPassesItOnceCovered) {
+  eng::Object* root = rt().CreateObject("Loading Root");
+  eng::Object* camera_object = rt().CreateObject("Camera", root);
+  auto* camera = camera_object->AddComponent<eng::Camera>();
+  camera->clear_flags = eng::CameraClear::SolidColor;
+  camera->background_color = eng::Color(0, 0, 0, 1);
+  camera->SetTargetTexture(eng::RenderTexture::Create(rt(), 8, 8, 24, eng::PixelFormat::ARGB32, "target"));
+  LoadingCameraFade* fade = LoadingCameraFade::Create(root);
+  auto red_at_centre = [&] {
+    camera->Render();
+    return camera->TargetTexture()->GetImage().GetPixel(4, 4).r;
+  };
+  EXPECT_NEAR(red_at_centre(), 0.0f, 0.01f) << "transparent at first";
+  bool covered = false;
+  fade->FadeIn(0.5f, [&] { covered = true; });
+  RealSecondsUntil([&] { return fade->MatColor().a >= 0.5f; });
+  EXPECT_NEAR(red_at_centre(), fade->MatColor().a, 0.05f) << "white over black in proportion to alpha";
+  RealSecondsUntil([&] { return covered; });
+  EXPECT_NEAR(red_at_centre(), 0.0f, 0.01f) << "once covered the image passes unchanged";
 }
 
 TEST_F(LoadingTest, ThePageCoverLastsOneSecondWhateverIsAskedAndWithoutAPageLetsTheChangeGoOn) {
