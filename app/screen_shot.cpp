@@ -19,7 +19,8 @@ bool WriteScreenShot(eng::Runtime& rt, const std::filesystem::path& shots_dir,
             shots_dir.string() + "\"";
     return false;
   }
-  if (!files.CreateFolder(path->parent_path())) {
+  // A picture straight in the working folder ("." joined) has no parent to make.
+  if (!path->parent_path().empty() && !files.CreateFolder(path->parent_path())) {
     error = "shot: cannot make the folder \"" + path->parent_path().string() + "\"";
     return false;
   }

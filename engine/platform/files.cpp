@@ -140,8 +140,9 @@ std::optional<fs::path> SafeJoin(const fs::path& base, std::string_view relative
   fs::path joined = (base / rel).lexically_normal();
   // Links inside the folder may still lead out of it: compare the resolved forms.
   std::error_code ec_base, ec_joined;
-  fs::path real_base = fs::weakly_canonical(base, ec_base);
-  fs::path real = fs::weakly_canonical(joined, ec_joined);
+  // Absolute first: a relative path none of whose parts exist yet would stay relative.
+  fs::path real_base = fs::weakly_canonical(fs::absolute(base, ec_base), ec_base);
+  fs::path real = fs::weakly_canonical(fs::absolute(joined, ec_joined), ec_joined);
   if (ec_base || ec_joined) return refuse("it cannot be resolved");
   if (!IsWithin(real_base, real)) return refuse("it resolves outside the folder");
   return joined;

@@ -38,5 +38,19 @@ TEST_F(ScreenShot, WritesWhatTheScreenShowsAsAPngBelowTheShotsFolder) {
   EXPECT_FALSE(std::filesystem::exists(folder / "escape.png"));
 }
 
+// `tiara play` writes its pictures into the working folder unless told otherwise.
+TEST_F(ScreenShot, TheWorkingFolderTakesPicturesStraightIn) {
+  rt().Service<eng::Screen>().SetSize(8, 8);
+  rt().CreateObject("cam")->AddComponent<eng::Camera>();
+  eng::testing::TempFolder folder;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  std::string error;
+  const bool written = WriteScreenShot(rt(), ".", "here.png", error);
+  std::filesystem::current_path(previous);
+  EXPECT_TRUE(written) << error;
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "here.png"));
+}
+
 }  // namespace
 }  // namespace tiara

@@ -66,6 +66,20 @@ TEST(SafeJoin, RefusesEveryPathThatWouldLeaveItsFolder) {
   }
 }
 
+TEST(SafeJoin, AFolderGivenRelativeToTheWorkingFolderTakesFilesNotYetThere) {
+  TempFolder dir;
+  const fs::path relative_base = fs::relative(dir.Path(), fs::current_path());
+  ASSERT_TRUE(relative_base.is_relative());
+  LogCapture log;
+  for (const char* name : {"shot.png", "new/folder/shot.png"}) {
+    auto joined = SafeJoin(relative_base, name);
+    ASSERT_TRUE(joined.has_value()) << name;
+    EXPECT_EQ(*joined, (relative_base / name).lexically_normal());
+  }
+  EXPECT_FALSE(SafeJoin(relative_base, "../x").has_value());
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
 // Makes every write past `bytes` fail, as a full disk would, for as long as it lives.
 class FileSizeLimit {
  public:
