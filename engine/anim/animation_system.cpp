@@ -46,6 +46,7 @@ int AnimationSystem::PlayerCount() const { return CountLive(players_); }
 
 void AnimationSystem::StepAnimation() {
   const float dt = rt_.GetClock().DeltaTime();
+  const float real_dt = rt_.GetClock().UnscaledDeltaTime();
   stepping_ = true;
   // Those that join during the step (enabled by a clip event) start at the next frame.
   const std::size_t animators = animators_.size();
@@ -53,7 +54,7 @@ void AnimationSystem::StepAnimation() {
     if (Animator* a = animators_[i].Get()) rt_.Guard(a, "the animator step", [&] { a->Step(dt); });
   const std::size_t players = players_.size();
   for (std::size_t i = 0; i < players; ++i)
-    if (ClipPlayer* p = players_[i].Get()) rt_.Guard(p, "the clip player step", [&] { p->Step(dt); });
+    if (ClipPlayer* p = players_[i].Get()) rt_.Guard(p, "the clip player step", [&] { p->Step(p->UnscaledTime() ? real_dt : dt); });
   stepping_ = false;
   std::erase_if(animators_, [](const Ref<Animator>& r) { return r.Get() == nullptr; });
   std::erase_if(players_, [](const Ref<ClipPlayer>& r) { return r.Get() == nullptr; });

@@ -55,6 +55,7 @@ void ClipState::SetEnabled(bool enabled) {
 void ClipPlayer::Describe(TypeBuilder<ClipPlayer>& b) {
   b.Field("playAutomatically", &ClipPlayer::play_automatically_).Field("wrapMode", &ClipPlayer::wrap_mode_);
   b.Field("clip", &ClipPlayer::clip_).Field("clips", &ClipPlayer::clips_);
+  b.Field("unscaledTime", &ClipPlayer::unscaled_time_);
 }
 
 // Content only stores the clips; their states are made here, before the first enable

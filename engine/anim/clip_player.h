@@ -104,10 +104,16 @@ class ClipPlayer : public Component {
   bool PlayAutomatically() const { return play_automatically_; }
   void SetPlayAutomatically(bool on) { play_automatically_ = on; }
 
+  // Step on real time instead of game time, so the clips play on while the game is paused
+  // (covers and pages shown during a paused change).
+  bool UnscaledTime() const { return unscaled_time_; }
+  void SetUnscaledTime(bool on) { unscaled_time_ = on; }
+
   // The mode that governs the state now.
   WrapMode EffectiveWrapMode(const ClipState& state) const;
 
-  // One step of `dt` game seconds; the animation system calls it every frame.
+  // One step of `dt` seconds (game or real, see UnscaledTime); the animation system calls it
+  // every frame.
   void Step(float dt);
 
  protected:
@@ -131,6 +137,7 @@ class ClipPlayer : public Component {
   std::vector<std::unique_ptr<ClipState>> states_;
   WrapMode wrap_mode_ = WrapMode::Default;
   bool play_automatically_ = true;
+  bool unscaled_time_ = false;
   PropertyBindings bindings_;
   PoseBlend blend_;
   std::vector<float> values_;

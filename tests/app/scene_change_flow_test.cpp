@@ -135,10 +135,16 @@ TEST_F(SceneChangeTest, ARequestDuringAChangeIsDroppedAndOneAfterwardsWorks) {
   EXPECT_EQ(ActiveScene(), "P002");
 }
 
-TEST_F(SceneChangeTest, AChangeAskedForAtTimeScaleZeroStillCompletes) {
+TEST_F(SceneChangeTest, AChangeAskedForAtTimeScaleZeroStillCoversTheScreenAndCompletes) {
   rt().GetClock().SetTimeScale(0.0f);
   Goto("P001");
-  ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "P001" && !LoadingScene::IsLoading(); }, 5.0f));
+  float y_at_blank = -1;
+  ASSERT_TRUE(RunUntil([&] {
+    if (y_at_blank < 0 && ActiveScene() == "LoadingBlankScene")
+      y_at_blank = rt().Find("LoadingScene/Loading/Page")->GetTransform().LocalPosition().y;
+    return ActiveScene() == "P001" && !LoadingScene::IsLoading();
+  }, 5.0f));
+  EXPECT_EQ(y_at_blank, 0.0f) << "the page slid in while the game stood still";
   EXPECT_EQ(rt().Find("LoadingScene"), nullptr);
 }
 
