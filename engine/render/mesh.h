@@ -9,8 +9,6 @@
 // A mesh that is not readable keeps its data for the engine (renderer, colliders) but
 // refuses game-side reads and writes of its arrays with an error naming the mesh.
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,13 +49,6 @@ class Mesh final : public Asset {
   // Quad: 1 x 1 in the x-y plane facing -z. Box: the unit cube. Sphere: diameter 1.
   // Cylinder: diameter 1, height 2 along y. All centred on the origin, faces outwards.
   static Mesh* CreatePrimitive(Runtime& rt, PrimitiveType type);
-  // "Quad", "Box", "Sphere" or "Cylinder"; false for any other name.
-  static bool PrimitiveFromName(std::string_view name, PrimitiveType& out);
-  // A mesh from content: {"primitive": "Box"} or explicit arrays {"vertices": [[x,y,z],..],
-  // "triangles": [..], "uv": [[u,v],..], "normals": [..], "colors": [[r,g,b(,a)],..],
-  // "readable": bool, "dynamic": bool}. Normals are computed when not given. Returns
-  // nullptr and fills `error` (naming the key at fault) when the description is malformed.
-  static Mesh* FromJson(Runtime& rt, const nlohmann::json& j, std::string name, std::string& error);
   // A new mesh holding every part transformed by its matrix (normals by its inverse
   // transpose; a mirroring matrix has its triangles turned so they still face out).
   // Colours are kept when any part has them (white for the parts that have none); uv

@@ -100,15 +100,6 @@ void BuildCylinder(Builder& b) {
 
 }  // namespace
 
-bool Mesh::PrimitiveFromName(std::string_view name, PrimitiveType& out) {
-  static constexpr std::pair<std::string_view, PrimitiveType> kNames[] = {
-      {"Quad", PrimitiveType::Quad}, {"Box", PrimitiveType::Box}, {"Sphere", PrimitiveType::Sphere},
-      {"Cylinder", PrimitiveType::Cylinder}};
-  for (const auto& [n, t] : kNames)
-    if (n == name) return out = t, true;
-  return false;
-}
-
 Mesh* Mesh::CreatePrimitive(Runtime& rt, PrimitiveType type) {
   return static_cast<Mesh*>(rt.Store().Insert(MakePrimitive(type)));
 }

@@ -51,16 +51,23 @@ PrimitiveType PrimitiveOf(MeshPrimitive primitive) {
 std::unique_ptr<Asset> LoadMesh(const LoadSource& source) {
   std::optional<MeshDesc> desc = ReadMeshDesc(source);
   if (!desc) return nullptr;
-  if (desc->primitive != MeshPrimitive::None) return Mesh::MakePrimitive(PrimitiveOf(desc->primitive));
-  std::unique_ptr<Mesh> mesh = Mesh::Make();
-  const bool has_normals = !desc->normals.empty();
-  // The description has been checked whole, so the setters only refuse what it let through.
-  if (!mesh->SetVertices(std::move(desc->vertices)) || !mesh->SetUv(std::move(desc->uv)) ||
-      !mesh->SetNormals(std::move(desc->normals)) || !mesh->SetTriangles(std::move(desc->triangles))) {
-    source.Fault(JsonPointer(), "the geometry does not fit together");
-    return nullptr;
+  std::unique_ptr<Mesh> mesh;
+  if (desc->primitive != MeshPrimitive::None) {
+    mesh = Mesh::MakePrimitive(PrimitiveOf(desc->primitive));
+  } else {
+    mesh = Mesh::Make();
+    const bool has_normals = !desc->normals.empty();
+    // The description has been checked whole, so the setters only refuse what it let through.
+    if (!mesh->SetVertices(std::move(desc->vertices)) || !mesh->SetUv(std::move(desc->uv)) ||
+        !mesh->SetNormals(std::move(desc->normals)) || !mesh->SetColors(std::move(desc->colors)) ||
+        !mesh->SetTriangles(std::move(desc->triangles))) {
+      source.Fault(JsonPointer(), "the geometry does not fit together");
+      return nullptr;
+    }
+    if (!has_normals) mesh->RecalculateNormals();
   }
-  if (!has_normals) mesh->RecalculateNormals();
+  mesh->SetReadable(desc->readable);
+  if (desc->dynamic) mesh->MarkDynamic();
   return mesh;
 }
 

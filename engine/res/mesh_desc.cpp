@@ -25,6 +25,8 @@ void CheckGeometry(JsonObjectReader& r, MeshDesc& mesh, const LoadSource& source
     source.Fault(r.At("uv"), "expected one uv per vertex (" + std::to_string(n) + ")");
   if (r.Find("normals") && mesh.normals.size() != n)
     source.Fault(r.At("normals"), "expected one normal per vertex (" + std::to_string(n) + ")");
+  if (r.Find("colors") && mesh.colors.size() != n)
+    source.Fault(r.At("colors"), "expected one colour per vertex (" + std::to_string(n) + ")");
 }
 
 }  // namespace
@@ -38,15 +40,18 @@ std::optional<MeshDesc> ReadMeshDesc(const LoadSource& source) {
   if (r.Find("primitive")) {
     if (r.Read("primitive", primitive) && (mesh.primitive = PrimitiveNamed(primitive)) == MeshPrimitive::None)
       source.Fault(r.At("primitive"), "expected quad, box, sphere or cylinder, not \"" + primitive + "\"");
-    for (const char* key : {"vertices", "uv", "normals", "triangles"})
+    for (const char* key : {"vertices", "uv", "normals", "colors", "triangles"})
       if (r.Find(key)) source.Fault(r.At(key), "a primitive mesh has no explicit geometry");
   } else {
     bool geometry = r.Read("vertices", mesh.vertices, true);
     geometry &= r.Read("triangles", mesh.triangles, true);
     bool extras = !r.Find("uv") || r.Read("uv", mesh.uv);
     extras &= !r.Find("normals") || r.Read("normals", mesh.normals);
+    extras &= !r.Find("colors") || r.Read("colors", mesh.colors);
     if (geometry && extras) CheckGeometry(r, mesh, source);
   }
+  r.Read("readable", mesh.readable);
+  r.Read("dynamic", mesh.dynamic);
   r.RejectUnknown();
   if (source.HasFaults()) return std::nullopt;
   return mesh;

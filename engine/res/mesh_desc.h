@@ -1,13 +1,16 @@
 #pragma once
 // The mesh file ("<path>.mesh.json") as data; the render module makes its meshes from it.
 //   {"primitive": "quad" | "box" | "sphere" | "cylinder"}
-// or explicit geometry, with uv and normals optional (one per vertex when given):
+// or explicit geometry, with uv, normals and colours optional (one per vertex when given):
 //   {"vertices": [[x, y, z], ...], "uv": [[u, v], ...], "normals": [[x, y, z], ...],
-//    "triangles": [a, b, c, ...]}   (clockwise seen from the front)
+//    "colors": [[r, g, b(, a)], ...], "triangles": [a, b, c, ...]}   (clockwise seen from the front)
+// and either form may say "readable": false (the CPU copy may go once uploaded) and
+// "dynamic": true (rewritten often).
 
 #include <optional>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/math/types.h"
 #include "engine/res/asset_kinds.h"
 
@@ -20,7 +23,10 @@ struct MeshDesc {
   std::vector<Vec3> vertices;
   std::vector<Vec2> uv;
   std::vector<Vec3> normals;
+  std::vector<Color> colors;
   std::vector<int> triangles;
+  bool readable = true;
+  bool dynamic = false;
 };
 
 // Reads and checks the file (counts, index ranges); nullopt after faults.

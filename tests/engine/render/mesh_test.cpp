@@ -131,43 +131,6 @@ TEST_F(Meshes, CombineTransformsThePartsAndKeepsThemFacingOut) {
   EXPECT_EQ(both->GetBounds().Size(), Vec3(11, 1, 0));
 }
 
-TEST_F(Meshes, FromJsonReadsPrimitivesAndArrays) {
-  std::string error;
-  Mesh* box = Mesh::FromJson(rt(), nlohmann::json::parse(R"({"primitive": "Box", "readable": false})"), "crate", error);
-  ASSERT_TRUE(box) << error;
-  EXPECT_EQ(box->GetName(), "crate");
-  EXPECT_EQ(box->VertexCount(), 24);
-  EXPECT_FALSE(box->IsReadable());
-  Mesh* tri = Mesh::FromJson(
-      rt(), nlohmann::json::parse(R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1,2],
-                                      "uv": [[0,0],[0,1],[1,0]], "colors": [[1,0,0],[0,1,0,0.5],[0,0,1]]})"),
-      "tri", error);
-  ASSERT_TRUE(tri) << error;
-  EXPECT_EQ(tri->Normals()[0], Vec3(0, 0, -1));
-  EXPECT_EQ(tri->Colors()[1], Color(0, 1, 0, 0.5f));
-  EXPECT_EQ(tri->GetBounds().Size(), Vec3(1, 1, 0));
-}
-
-TEST_F(Meshes, FromJsonNamesTheKeyAtFault) {
-  const std::pair<const char*, const char*> cases[] = {
-      {R"([1, 2])", "a mesh must be a JSON object"},
-      {R"({"primitive": "Cone"})", "\"primitive\": expected"},
-      {R"({"primitive": "Quad", "vertices": []})", "\"vertices\" cannot be given with \"primitive\""},
-      {R"({"vertices": [[0,0,0]], "triangles": [0, 0, 1]})", "\"triangles\"[2]: expected a vertex index below 1"},
-      {R"({"vertices": [[0,0,0]], "triangles": [0, 0]})", "\"triangles\": expected an array of vertex indices"},
-      {R"({"vertices": [[0,0]]})", "\"vertices\"[0]: expected an array of 3 numbers"},
-      {R"({"vertices": [[0,0,0]], "uv": [[0,0],[1,1]]})", "\"uv\": 2 entries for 1 vertices"},
-      {R"({"vertices": [[0,0,0]], "colors": [[1,1]]})", "\"colors\"[0]: expected an array of 3 or 4 numbers"},
-      {R"({"vertices": [[0,0,0]], "readable": 1})", "\"readable\": expected true or false"},
-      {R"({"verts": []})", "unknown key \"verts\""},
-  };
-  for (const auto& [text, message] : cases) {
-    std::string error;
-    EXPECT_EQ(Mesh::FromJson(rt(), nlohmann::json::parse(text), "m", error), nullptr) << text;
-    EXPECT_NE(error.find(message), std::string::npos) << text << " gave: " << error;
-  }
-}
-
 TEST_F(Meshes, AFilterMakesItsOwnInstanceOnce) {
   Mesh* shared = Mesh::CreatePrimitive(rt(), PrimitiveType::Sphere);
   Object* a = rt().CreateObject("a");

@@ -85,6 +85,47 @@ TEST_F(RenderKinds, MeshesArePrimitivesOrTheirOwnGeometry) {
   EXPECT_EQ(tri->GetBounds().Max(), Vec3(1, 1, 0));
 }
 
+TEST_F(RenderKinds, AMeshFileSetsColoursAndHowTheMeshMayBeUsed) {
+  Write("Meshes/crate.mesh.json", R"({"primitive": "box", "readable": false})");
+  Write("Meshes/painted.mesh.json", R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1,2],
+                                        "uv": [[0,0],[0,1],[1,0]], "colors": [[1,0,0],[0,1,0,0.5],[0,0,1]],
+                                        "dynamic": true})");
+  auto* crate = res().Load<Mesh>("Meshes/crate");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->VertexCount(), 24);
+  EXPECT_FALSE(crate->IsReadable());
+  auto* painted = res().Load<Mesh>("Meshes/painted");
+  ASSERT_NE(painted, nullptr);
+  EXPECT_TRUE(painted->IsReadable());
+  EXPECT_TRUE(painted->IsDynamic());
+  EXPECT_EQ(painted->Colors()[0], Color(1, 0, 0, 1)) << "alpha 1 when not given";
+  EXPECT_EQ(painted->Colors()[1], Color(0, 1, 0, 0.5f));
+  EXPECT_EQ(painted->Uv()[2], Vec2(1, 0));
+}
+
+TEST_F(RenderKinds, AFaultyMeshFileNamesThePlaceAtFault) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"([1, 2])", ": expected a mesh"},
+      {R"({"primitive": "cone"})", "#/primitive: expected quad, box, sphere or cylinder"},
+      {R"({"primitive": "quad", "vertices": []})", "#/vertices: a primitive mesh has no explicit geometry"},
+      {R"({"vertices": [[0,0,0]], "triangles": [0, 0, 1]})", "#/triangles/2: no vertex has the index 1"},
+      {R"({"vertices": [[0,0]], "triangles": []})", "#/vertices"},
+      {R"({"vertices": [[0,0,0]], "triangles": [], "uv": [[0,0],[1,1]]})", "#/uv: expected one uv per vertex (1)"},
+      {R"({"vertices": [[0,0,0]], "triangles": [], "colors": [[1,1]]})", "#/colors"},
+      {R"({"vertices": [[0,0,0]], "triangles": [], "readable": 1})", "#/readable"},
+      {R"({"verts": []})", "#/verts"},
+  };
+  int n = 0;
+  for (const auto& [text, message] : cases) {
+    const std::string path = "Meshes/bad" + std::to_string(n++);
+    Write(path + ".mesh.json", text);
+    log().Clear();
+    EXPECT_EQ(res().Load(path, "mesh"), nullptr) << text;
+    EXPECT_TRUE(log().Contains(LogLevel::Error, path + ".mesh.json" + message)) << text << " gave: "
+                                                                                 << (log().Records().empty() ? "" : log().Records().back().text);
+  }
+}
+
 TEST_F(RenderKinds, AFaultyFileGivesNothingAndAnErrorNamingIt) {
   Write("Mats/noshader.material.json", R"({"shader": "No/Such", "properties": {}})");
   Write("Mats/badprop.material.json", R"({"shader": "Sprites/Default", "properties": {"_Glow": 1}})");
