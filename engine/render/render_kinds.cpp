@@ -27,9 +27,8 @@ std::unique_ptr<Asset> LoadTexture(const LoadSource& source) {
 std::unique_ptr<Asset> LoadMaterial(const LoadSource& source) {
   // The file's own rules (members, texture paths) first, with the place of each fault; then
   // what only the shader knows (its properties and their kinds).
-  if (!ReadMaterialDesc(source)) return nullptr;
   std::optional<nlohmann::json> doc = source.ReadJson();
-  if (!doc) return nullptr;
+  if (!doc || !ReadMaterialDesc(source, *doc)) return nullptr;
   Resources& resources = source.GetResources();
   std::string error;
   std::unique_ptr<Material> material = Material::MakeFromJson(

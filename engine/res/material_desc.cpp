@@ -7,7 +7,11 @@ namespace eng {
 std::optional<MaterialDesc> ReadMaterialDesc(const LoadSource& source) {
   std::optional<nlohmann::json> doc = source.ReadJson();
   if (!doc) return std::nullopt;
-  JsonObjectReader r(*doc, JsonPointer(), source.Faults(), "a material");
+  return ReadMaterialDesc(source, *doc);
+}
+
+std::optional<MaterialDesc> ReadMaterialDesc(const LoadSource& source, const nlohmann::json& doc) {
+  JsonObjectReader r(doc, JsonPointer(), source.Faults(), "a material");
   MaterialDesc desc;
   r.Read("shader", desc.shader, true);
   if (const nlohmann::json* props = r.Find("properties")) {

@@ -31,5 +31,7 @@ struct MaterialDesc {
 
 // Reads and checks the file (textures must exist); nullopt after faults.
 std::optional<MaterialDesc> ReadMaterialDesc(const LoadSource& source);
+// The same for the file's document, already read.
+std::optional<MaterialDesc> ReadMaterialDesc(const LoadSource& source, const nlohmann::json& doc);
 
 }  // namespace eng
