@@ -1,5 +1,7 @@
 #include "toolkit/toolkit_types.h"
 
+#include "toolkit/paint/vn_drawingboard.h"
+#include "toolkit/paint/zd_canvas.h"
 #include "toolkit/quad_renderer.h"
 #include "toolkit/snapshot.h"
 #include "toolkit/spring_skeleton.h"
@@ -13,4 +15,6 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<YxScreenFade>();
   registry.Add<VnSnapshot>();
   registry.Add<Snapshot>();
+  registry.Add<ZdCanvas>();
+  registry.Add<VnDrawingboard>();
 }

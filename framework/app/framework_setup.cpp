@@ -2,6 +2,7 @@
 
 #include "engine/platform/native_delivery.h"
 #include "engine/wiring/content_assets.h"
+#include "characters/models_types.h"
 #include "framework/app/framework_links.h"
 #include "framework/app/framework_types.h"
 #include "framework/audio/audio_clips.h"
@@ -18,6 +19,7 @@ void InstallFramework(eng::Runtime& rt) {
   RegisterWidgetTypes(rt.Types());
   RegisterToolkitTypes(rt.Types());
   LinkToolkit();
+  RegisterCharacterModelTypes(rt.Types());
   eng::ConnectContentAssets(rt);
   rt.Service<eng::NativeDelivery>();
   if (!rt.GetServices().Find<FrameworkResourceTexts>())

@@ -17,6 +17,7 @@
 
 namespace eng {
 class Object;
+class ParticleSystem;
 }
 class SoundTemplate;
 
@@ -61,6 +62,14 @@ class Common : public CommonAds, public CommonTexts {
   // The key of the sound that goes with a particle effect: "Particles:" and the last
   // segment of its resource path ("Particles/p003/finger" gives "Particles:finger").
   static std::string ParticlesSoundKey(std::string_view particlePath);
+
+  // A copy of the particle template at `name` under `parent` (the scene root for none), taking
+  // the parent's layer with its local values reset; destroyed after `destroyDelay` seconds
+  // when that is positive; with isSoundEffect the key ParticlesSoundKey(name) plays. The
+  // copy's particle system (searched on the copy and below it), or none; none, with a warning
+  // naming the path, when the path holds no template.
+  static eng::ParticleSystem* ShowParticles(std::string_view name, eng::Object* parent, float destroyDelay,
+                                            bool isSoundEffect);
 
   // Forwards to the current scene base (false raises its touch blocker); nothing without one.
   static void SetSceneTouchEnable(bool enable);
