@@ -1,7 +1,13 @@
 #include "characters/models_types.h"
 
+#include "characters/materials/material_replace.h"
+#include "characters/materials/matirial_replace_target.h"
+#include "characters/prince/prince_role.h"
 #include "characters/princess/princess_role.h"
 
 void RegisterCharacterModelTypes(eng::TypeRegistry& registry) {
   registry.Add<PrincessRole>();
+  registry.Add<PrinceRole>();
+  registry.Add<MaterialReplace>();
+  registry.Add<MatirialReplaceTarget>();
 }

@@ -2,8 +2,10 @@
 
 namespace eng {
 
+void MeshFilter::Describe(TypeBuilder<MeshFilter>& b) { b.Field("sharedMesh", &MeshFilter::content_mesh_); }
+
 Mesh* MeshFilter::GetMesh() {
-  Mesh* shared = shared_.Get();
+  Mesh* shared = SharedMesh();
   if (Mesh* own = instance_.Get(); own && own == shared) return own;
   Mesh* own = shared ? shared->Copy(GetRuntime(), shared->GetName() + " Instance") : Mesh::Create(GetRuntime());
   shared_ = own;

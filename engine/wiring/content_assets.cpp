@@ -5,6 +5,7 @@
 
 #include "engine/anim/anim_assets.h"
 #include "engine/render/render_kinds.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/res/asset_field.h"
 #include "engine/res/basic_assets.h"
@@ -51,6 +52,8 @@ void ConnectContentAssets(Runtime& rt) {
   Runtime* runtime = &rt;
   rt.Service<AtlasLibrary>().SetLoader(
       [runtime](std::string_view path, FieldContext* context) { return MakeContentAtlas(*runtime, path, context); });
+  // Renderers in content name their materials by resource path.
+  SetMaterialPathLookup(rt, [runtime](std::string_view path) { return Resources::Of(*runtime).Load<Material>(path); });
 }
 
 }  // namespace eng

@@ -44,6 +44,7 @@ class RRangeGameObjectList : public ReorderableList<RangeOfGameObject> {};
 class RStringList : public ReorderableList<std::string> {};
 // Transforms are named by their objects.
 class RTransformList : public ReorderableList<eng::Ref<eng::Object>> {};
+class RGameObjectList : public ReorderableList<eng::Ref<eng::Object>> {};
 class RVectorList : public ReorderableList<eng::Vec3> {};
 
 class RefInt {
