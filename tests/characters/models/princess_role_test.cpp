@@ -7,7 +7,11 @@
 #include <iterator>
 
 #include "characters/princess/princess_role.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/res/resources.h"
+#include "engine/ui/ui_camera.h"
+#include "framework/utils/game_utils_files.h"
 #include "framework/storage/game_progress_data.h"
 #include "tests/characters/models/models_fixture.h"
 
@@ -15,6 +19,7 @@ namespace {
 
 using models_test::ModelsTest;
 using Slot = PrincessRole::E_DressUpType;
+using toolkit_test::ToolkitTest;
 
 class Princess : public ModelsTest {
  protected:
@@ -165,6 +170,57 @@ TEST_F(Princess, BadDressStateFilesChangeNothing) {
   EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "\"../../etc/passwd\" is no canvas of Lipstick; skipped"));
   EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "\"eyeline_R\" is no canvas of Lipstick; skipped"));
   EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "\"Wings\" is no slot; skipped"));
+}
+
+}  // namespace
+
+namespace {
+
+class PrincessMakeUp : public ModelsTest {
+ protected:
+  // Paints the layer's point at (u, v) through PaintBrush, from the widget world as a
+  // dragged tool reports it.
+  bool Brush(PrincessRole* role, const std::string& slot, const std::string& layer, float u, float v) {
+    eng::Object* canvas = Child(role, layer);
+    const eng::Transform& t = canvas->GetTransform();
+    const eng::Vec3 world = t.Position() + eng::Vec3((u - 0.5f) * t.LossyScale().x, (v - 0.5f) * t.LossyScale().y, 0);
+    const eng::Vec3 screen = eng::Camera::Main(rt())->WorldToScreenPoint(world);
+    eng::Camera* ui = eng::UiCamera::Main(rt())->GetCamera();
+    return role->PaintBrush(ui->ScreenToWorldPoint(eng::Vec3(screen.x, screen.y, 0)), slot, "");
+  }
+  eng::Color TextureColour(const std::string& path) {
+    return eng::Resources::Of(rt()).Load<eng::Texture2D>(path)->GetPixel(0, 0);
+  }
+};
+
+TEST_F(PrincessMakeUp, RedBakeBlueBakeLeavesBothColoursInThePng) {
+  PrincessRole* role = PrincessRole::Create(nullptr);
+  role->PutonDress("Eyeline", "Eyeline_01");
+  EXPECT_TRUE(Brush(role, "Eyeline", "eyeline_R", 0.2f, 0.5f));
+  EXPECT_FALSE(Brush(role, "Dress", "eyeline_R", 0.2f, 0.5f));
+  role->SavePaint("Eyeline");
+  role->PutonDress("Eyeline", "Eyeline_02");
+  EXPECT_TRUE(Brush(role, "Eyeline", "eyeline_R", 0.8f, 0.5f));
+  role->SavePaint("Eyeline");
+  role->SaveMakeUp();
+  eng::Texture2D* png = GameUtilsFiles::GetTextureFrom("eyeline_R");
+  ASSERT_NE(png, nullptr);
+  EXPECT_TRUE(Same(Pixel(png, 6, 16), TextureColour("Entities/Character/Texture/eyeline_01_d")));
+  EXPECT_TRUE(Same(Pixel(png, 25, 16), TextureColour("Entities/Character/Texture/eyeline_02_d")));
+  EXPECT_TRUE(files->Exists(DataPath("eyeline_L.png")));  // baked though untouched
+  EXPECT_FALSE(files->Exists(DataPath("lipstick.png")));
+
+  // The next visit starts from the files, since a key is stored; a wrong-size or garbage
+  // file counts as none.
+  files->WriteText(DataPath("eyeline_L.png"), "not a picture");
+  PrincessRole* next = PrincessRole::Create(nullptr);
+  eng::Texture* base = Canvas(next, "eyeline_R")->CanvasMaterial()->MainTexture();
+  EXPECT_TRUE(Same(base->GetImage().GetPixel(25, 16), TextureColour("Entities/Character/Texture/eyeline_02_d")));
+  EXPECT_EQ(Canvas(next, "eyeline_L")->CanvasMaterial()->MainTexture()->GetName(), "face_eyeline_L");
+
+  next->ClearDressSave("1001");
+  EXPECT_FALSE(files->Exists(DataPath("eyeline_R.png")));
+  EXPECT_EQ(GameProgressData::Instance().QueryDress("1001", "Eyeline"), "");
 }
 
 }  // namespace

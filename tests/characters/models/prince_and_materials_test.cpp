@@ -1,0 +1,100 @@
+// The prince from his template, and material swapping.
+
+#include <gtest/gtest.h>
+
+#include "characters/materials/material_replace.h"
+#include "characters/materials/matirial_replace_target.h"
+#include "characters/prince/prince_role.h"
+#include "engine/render/renderer.h"
+#include "framework/storage/game_progress_data.h"
+#include "tests/characters/models/models_fixture.h"
+
+namespace {
+
+using Slot = PrinceRole::E_DressUpType;
+
+class Prince : public models_test::ModelsTest {
+ protected:
+  eng::Object* Part(PrinceRole* role, const std::string& name) {
+    return YxUtilsSceneObjects::FindGameObjectByNameInAllChildren(&role->GetObject(), name);
+  }
+  int Shown(PrinceRole* role, const std::string& prefix) {
+    int n = 0;
+    for (eng::Object* child : role->GetObject().Children())
+      n += child->GetName().rfind(prefix, 0) == 0 && child->ActiveSelf();
+    return n;
+  }
+};
+
+TEST_F(Prince, WearsOneOfEachSetAndKeepsHisLookThroughTheFile) {
+  PrinceRole* role = PrinceRole::Create(nullptr);
+  ASSERT_NE(role, nullptr);
+  EXPECT_EQ(role->GetObject().GetName(), "1002");
+  for (const char* set : {"hair_", "coat_", "pants_", "shoes_"}) EXPECT_EQ(Shown(role, set), 1) << set;
+  EXPECT_TRUE(Part(role, "coat_01")->ActiveSelf());
+  role->TakeoffDress("Chest");
+  EXPECT_FALSE(Part(role, "neck")->ActiveSelf());
+  EXPECT_EQ(role->QueryDress(Slot::Chest), "Chest01");
+  role->PutonDress(Slot::Coat, "Coat03");  // the third coat record shows the model coat_02
+  EXPECT_TRUE(Part(role, "coat_02")->ActiveSelf());
+  EXPECT_EQ(Shown(role, "coat_"), 1);
+  role->HideShadow();
+  role->ShowShadow();
+
+  const std::string folder = DataPath("SavedDress1");
+  ASSERT_TRUE(role->SaveRolePList(folder));
+  PrinceRole* other = PrinceRole::Replace(&role->GetObject());
+  ASSERT_NE(other, nullptr);
+  other->PutonDress(Slot::Coat, "Coat05");
+  ASSERT_TRUE(other->LoadRolePList(folder));
+  EXPECT_TRUE(Part(other, "coat_02")->ActiveSelf());
+  EXPECT_EQ(Shown(other, "coat_"), 1);
+  EXPECT_EQ(other->QueryDress(Slot::Coat), "Coat03");
+  EXPECT_EQ(GameProgressData::Instance().QueryDress("1002", "Coat"), "Coat05");
+}
+
+class Materials : public models_test::ModelsTest {
+ protected:
+  eng::MeshRenderer* Renderer(eng::Object* parent, const std::string& name, int count) {
+    eng::Object* o = rt().CreateObject(name);
+    if (parent) o->SetParent(parent);
+    auto* r = o->AddComponent<eng::MeshRenderer>();
+    std::vector<eng::Ref<eng::Material>> list;
+    for (int i = 0; i < count; ++i) list.emplace_back(eng::Material::Create(rt(), "Unlit/Texture", name + std::to_string(i)));
+    r->SetSharedMaterials(list);
+    return r;
+  }
+  static std::vector<std::string> Names(eng::Renderer* r) {
+    std::vector<std::string> out;
+    for (const auto& m : r->SharedMaterials()) out.push_back(m->GetName());
+    return out;
+  }
+};
+
+TEST_F(Materials, EachSwitchTogglesAndTheIndexIsChecked) {
+  eng::Object* root = rt().CreateObject("effect");
+  eng::MeshRenderer* body = Renderer(root, "body", 3);
+  eng::MeshRenderer* eyes = Renderer(root, "eyes", 1);
+  auto* swap = root->AddComponent<MatirialReplaceTarget>();
+  swap->targetMaterial = eng::Material::Create(rt(), "Unlit/Texture", "rim");
+  swap->notReplaceList.List.emplace_back(&eyes->GetObject());
+  Frames(1);
+  ASSERT_EQ(swap->replacementList.List.size(), 1u);
+  swap->ReplaceAllMaterial();
+  EXPECT_EQ(Names(body), (std::vector<std::string>{"rim", "rim", "rim"}));
+  EXPECT_EQ(Names(eyes), std::vector<std::string>{"eyes0"});
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Info, "bodychanged"));
+  swap->ReplaceAllMaterial();
+  EXPECT_EQ(Names(body), (std::vector<std::string>{"body0 (Instance)", "body1 (Instance)", "body2 (Instance)"}));
+  for (int bad : {1, -1}) {
+    swap->ReplaceMaterial(bad);
+    EXPECT_EQ(Names(body), (std::vector<std::string>{"body0 (Instance)", "body1 (Instance)", "body2 (Instance)"}));
+  }
+  std::size_t outOfList = 0;
+  for (const eng::LogRecord& r : log().Records()) outOfList += r.level == eng::LogLevel::Error && r.text == "Out of list";
+  EXPECT_EQ(outOfList, 2u);
+  swap->ReplaceMaterial(0);
+  EXPECT_EQ(Names(body)[2], "rim");
+}
+
+}  // namespace
