@@ -5,6 +5,7 @@
 #include "characters/materials/material_replace.h"
 #include "characters/materials/matirial_replace_target.h"
 #include "characters/prince/prince_role.h"
+#include "characters/roles/role_change.h"
 #include "engine/render/renderer.h"
 #include "framework/storage/game_progress_data.h"
 #include "tests/characters/models/models_fixture.h"
@@ -95,6 +96,27 @@ TEST_F(Materials, EachSwitchTogglesAndTheIndexIsChecked) {
   EXPECT_EQ(outOfList, 2u);
   swap->ReplaceMaterial(0);
   EXPECT_EQ(Names(body)[2], "rim");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Materials, RoleChangeShowsOnlyTheSelectedRole) {
+  const struct {
+    std::string selected;
+    std::vector<bool> shown;
+    int role;
+  } cases[] = {{"1001", {true, false, true}, 2}, {"1002", {false, true, false}, 1}, {"1003", {false, false, false}, -1}};
+  for (const auto& c : cases) {
+    GameProgressData::Instance().SetSelectRoleKey(c.selected);
+    std::vector<eng::Object*> roles = {rt().CreateObject("1001"), rt().CreateObject("1002"), rt().CreateObject("1001")};
+    auto* change = rt().CreateObject("roles")->AddComponent<RoleChange>();
+    for (eng::Object* r : roles) change->rolePairs.emplace_back(r);
+    Frames(1);
+    for (std::size_t i = 0; i < roles.size(); ++i) EXPECT_EQ(roles[i]->ActiveSelf(), c.shown[i]) << c.selected << i;
+    EXPECT_EQ(change->role.Get(), c.role < 0 ? nullptr : roles[static_cast<std::size_t>(c.role)]);
+  }
 }
 
 }  // namespace
