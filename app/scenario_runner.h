@@ -56,6 +56,11 @@ class ScenarioRunner {
   bool Restart(const ScriptCommand& c);
   bool SetPref(const ScriptCommand& c);
   bool Expect(const ScriptCommand& c);
+  // Character models (scenario_characters.cpp).
+  bool Dress(const ScriptCommand& c);
+  bool Paint(const ScriptCommand& c);
+  bool SaveMakeUp(const ScriptCommand& c);
+  bool RoleFile(const ScriptCommand& c);
 
   bool TapPoint(const ScriptCommand& c, eng::Vec2 at);
   bool DragPoints(const ScriptCommand& c, eng::Vec2 from, eng::Vec2 to, double seconds);

@@ -4,6 +4,7 @@
 #include "catalogue/default_dressup_template.h"
 #include "catalogue/dressup_template.h"
 #include "characters/roles/role_plist.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
 #include "framework/app/framework_runtime.h"
@@ -34,6 +35,13 @@ std::string FolderFile(const std::string& folder, const std::string& name) { ret
 void RoleModel::SuperAwake() { mNeedVoice = true; }
 
 void RoleModel::SuperDestroy() { StopLastVoiceSound(); }
+
+bool RoleModel::PutonDressNamed(const std::string& slotName, const std::string& dressKey) {
+  const int slot = SlotOf(slotName);
+  if (!eng::Check(slot != 0, GetObject().GetName() + ": \"" + slotName + "\" is no dress slot")) return false;
+  PutonDressSlot(slot, dressKey, true);
+  return true;
+}
 
 std::string RoleModel::QueryDressSlot(int slot) const {
   auto it = mCurrentDresses.find(slot);

@@ -33,6 +33,10 @@ class RoleModel : public eng::Component {
   virtual void SuperStart() {}
   virtual void SuperDestroy();
 
+  // PutonDress of the slot of that name, with particles; false (logged) for a name that is
+  // no slot of this model.
+  bool PutonDressNamed(const std::string& slotName, const std::string& dressKey);
+
   // The slot's current key (the default's key after a take-off); empty for a slot name
   // that is not a slot.
   std::string QueryDressSlot(int slot) const;
