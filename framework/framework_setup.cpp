@@ -1,5 +1,6 @@
 #include "framework/framework_setup.h"
 
+#include "characters/characters_types.h"
 #include "engine/platform/native_delivery.h"
 #include "engine/wiring/content_assets.h"
 #include "framework/audio_clips.h"
@@ -17,6 +18,7 @@ void InstallFramework(eng::Runtime& rt) {
   RegisterFrameworkTypes(rt.Types());
   RegisterWidgetTypes(rt.Types());
   RegisterToolkitTypes(rt.Types());
+  RegisterCharactersTypes(rt.Types());
   LinkToolkit();
   eng::ConnectContentAssets(rt);
   rt.Service<eng::NativeDelivery>();
