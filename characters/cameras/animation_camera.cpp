@@ -44,7 +44,8 @@ void AnimationCamera::Describe(eng::TypeBuilder<AnimationCamera>& b) {
       .Field("CameraCanMove", &AnimationCamera::CameraCanMove)
       .Field("WatchMode", &AnimationCamera::WatchMode)
       .Field("animationList", &AnimationCamera::animationList)
-      .Field("animationTargetList", &AnimationCamera::animationTargetList);
+      .Field("animationTargetList", &AnimationCamera::animationTargetList)
+      .Method("Reach", &AnimationCamera::Reach);
 }
 
 void AnimationCamera::OnStart() {
