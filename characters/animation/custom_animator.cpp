@@ -28,44 +28,43 @@ eng::Animator* CustomAnimator::Driven(std::string_view call) const {
   return a;
 }
 
-void CustomAnimator::PlayAnimation(const std::string& name, float value, AnimatorCallBack callBack) {
+template <class V>
+void CustomAnimator::SetParameter(const std::string& name, V value, AnimatorCallBack callBack,
+                                  void (eng::Animator::*set)(std::string_view, V)) {
   if (eng::Animator* a = Driven("PlayAnimation")) {
     characters::CheckParameterExists(*a, name, kWho);
-    a->SetFloat(name, value);
+    (a->*set)(name, value);
   }
   CheckCompletion(name, std::move(callBack));
+}
+
+void CustomAnimator::PlayAnimation(const std::string& name, float value, AnimatorCallBack callBack) {
+  SetParameter(name, value, std::move(callBack), &eng::Animator::SetFloat);
 }
 
 void CustomAnimator::PlayAnimation(const std::string& name, bool value, AnimatorCallBack callBack) {
-  if (eng::Animator* a = Driven("PlayAnimation")) {
-    characters::CheckParameterExists(*a, name, kWho);
-    a->SetBool(name, value);
-  }
-  CheckCompletion(name, std::move(callBack));
+  SetParameter(name, value, std::move(callBack), &eng::Animator::SetBool);
 }
 
 void CustomAnimator::PlayAnimation(const std::string& name, int value, AnimatorCallBack callBack) {
-  if (eng::Animator* a = Driven("PlayAnimation")) {
-    characters::CheckParameterExists(*a, name, kWho);
-    a->SetInteger(name, value);
+  SetParameter(name, value, std::move(callBack), &eng::Animator::SetInteger);
+}
+
+void CustomAnimator::PlayState(const std::string& name, AnimatorCallBack callBack, std::string_view call,
+                               const std::function<void(eng::Animator&)>& play) {
+  if (eng::Animator* a = Driven(call)) {
+    characters::CheckStateExists(*a, name, kWho);
+    play(*a);
   }
   CheckCompletion(name, std::move(callBack));
 }
 
 void CustomAnimator::CrossFade(const std::string& name, float transitionDuration, AnimatorCallBack callBack) {
-  if (eng::Animator* a = Driven("CrossFade")) {
-    characters::CheckStateExists(*a, name, kWho);
-    a->CrossFade(name, transitionDuration);
-  }
-  CheckCompletion(name, std::move(callBack));
+  PlayState(name, std::move(callBack), "CrossFade", [&](eng::Animator& a) { a.CrossFade(name, transitionDuration); });
 }
 
 void CustomAnimator::Play(const std::string& name, AnimatorCallBack callBack) {
-  if (eng::Animator* a = Driven("Play")) {
-    characters::CheckStateExists(*a, name, kWho);
-    a->Play(name);
-  }
-  CheckCompletion(name, std::move(callBack));
+  PlayState(name, std::move(callBack), "Play", [&](eng::Animator& a) { a.Play(name); });
 }
 
 void CustomAnimator::CheckCompletion(const std::string& name, AnimatorCallBack callBack) {

@@ -53,5 +53,10 @@ class CustomAnimator : public eng::Component {
  private:
   // Without an animator: logs, naming the call, and gives none.
   eng::Animator* Driven(std::string_view call) const;
+  template <class V>
+  void SetParameter(const std::string& name, V value, AnimatorCallBack callBack,
+                    void (eng::Animator::*set)(std::string_view, V));
+  void PlayState(const std::string& name, AnimatorCallBack callBack, std::string_view call,
+                 const std::function<void(eng::Animator&)>& play);
   void CheckCompletion(const std::string& name, AnimatorCallBack callBack);
 };

@@ -1,7 +1,7 @@
 #include "characters/cameras/animation_camera.h"
 
-#include <cmath>
 
+#include "characters/cameras/orbit_placement.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/math/scalar.h"
@@ -11,8 +11,6 @@
 #include "framework/scheduler_action.h"
 
 namespace {
-
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 template <class List>
 auto* FindNamed(List& list, const std::string& name) {
@@ -63,32 +61,27 @@ eng::Vec3 AnimationCamera::Goal(eng::Vec3 look) const {
   const float d = Distance.Value;
   const eng::Vec3 up(0, Height.Value, 0);
   if (WatchMode) return look + up + eng::Rotate(Target->GetTransform().Rotation(), eng::Vec3(0, 0, -d));
-  const float a = Angle.Value * kDegToRad;
-  return look + up + eng::Vec3(d * std::cos(a), 0, -d * std::sin(a));
+  return look + up + characters::OrbitOffset(d, Angle.Value);
 }
 
 void AnimationCamera::Place(float dt) {
   if (!Target) return;
-  eng::Transform& self = GetTransform();
   const eng::Vec3 look = LookPoint();
-  const float t = eng::Clamp01(dt * SmoothFactor);
+  eng::Vec3 goal;
   if (CameraCanMove) {
     Height.Value = eng::Clamp(Height.Value, Height.Minimum, Height.Maximum);
     Distance.Value = eng::Clamp(Distance.Value, Distance.Minimum, Distance.Maximum);
-    const eng::Vec3 goal = Goal(look);
-    self.SetPosition(OpenSmooth ? eng::Lerp(self.Position(), goal, t) : goal);
+    goal = Goal(look);
   }
-  const eng::Vec3 seen = OpenSmooth ? eng::Lerp(mLastTargetPos, look, t) : look;
-  mLastTargetPos = seen;
-  self.LookAt(seen, eng::Vec3(0, 1, 0));
+  mLastTargetPos = characters::PlaceOrbit(GetTransform(), CameraCanMove ? &goal : nullptr, look, mLastTargetPos,
+                                          OpenSmooth, eng::Clamp01(dt * SmoothFactor));
 }
 
 void AnimationCamera::Reach() {
   if (!Target) return;
   const eng::Vec3 look = LookPoint();
-  if (CameraCanMove) GetTransform().SetPosition(Goal(look));
-  GetTransform().LookAt(look, eng::Vec3(0, 1, 0));
-  mLastTargetPos = look;
+  const eng::Vec3 goal = Goal(look);
+  mLastTargetPos = characters::PlaceOrbit(GetTransform(), CameraCanMove ? &goal : nullptr, look, look, false, 1);
 }
 
 void AnimationCamera::StartMove(FAnimationOption& move, ED_Void done) {

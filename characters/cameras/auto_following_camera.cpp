@@ -1,8 +1,8 @@
 #include "characters/cameras/auto_following_camera.h"
 
-#include <cmath>
 #include <limits>
 
+#include "characters/cameras/orbit_placement.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/math/scalar.h"
@@ -15,14 +15,9 @@
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-
 bool Over(eng::TouchPhase p) { return p == eng::TouchPhase::Ended || p == eng::TouchPhase::Canceled; }
 
-eng::Vec3 AngleDirection(float degrees) {
-  const float a = degrees * kDegToRad;
-  return eng::Vec3(std::cos(a), 0, -std::sin(a));
-}
+eng::Vec3 AngleDirection(float degrees) { return characters::OrbitOffset(1, degrees); }
 
 }  // namespace
 
@@ -138,32 +133,28 @@ void AutoFollowingCamera::OnDoubleTouchEnd(eng::Vec2, float) {}
 
 void AutoFollowingCamera::OnAfterFrame() {
   if (!Target) return;
-  eng::Transform& self = GetTransform();
   const eng::Vec3 look = LookPoint();
-  const float t = eng::Clamp01(GetRuntime().GetClock().DeltaTime() * SmoothFactor);
+  eng::Vec3 goal;
   if (CameraCanMove) {
     Height = eng::Clamp(Height, MinHeight, MaxHeight);
     Distance = eng::Clamp(Distance, MinDistance, MaxDistance);
-    eng::Vec3 goal = Goal(look);
+    goal = Goal(look);
     const float reach = eng::Distance(look, goal);
     if (reach > 0) {
       const eng::Ray ray{look, (goal - look) / reach};
       const auto hits = eng::PhysicsWorld::Of(GetRuntime()).RaycastAll(ray, reach, static_cast<unsigned>(BoundaryLayer));
       if (!hits.empty()) goal = hits.front().point;  // by distance: the nearest first
     }
-    self.SetPosition(OpenSmooth ? eng::Lerp(self.Position(), goal, t) : goal);
   }
-  const eng::Vec3 seen = OpenSmooth ? eng::Lerp(mLastTargetPos, look, t) : look;
-  mLastTargetPos = seen;
-  self.LookAt(seen, eng::Vec3(0, 1, 0));
+  mLastTargetPos = characters::PlaceOrbit(GetTransform(), CameraCanMove ? &goal : nullptr, look, mLastTargetPos,
+                                          OpenSmooth, eng::Clamp01(GetRuntime().GetClock().DeltaTime() * SmoothFactor));
 }
 
 void AutoFollowingCamera::Reach() {
   if (!Target) return;
   const eng::Vec3 look = LookPoint();
-  if (CameraCanMove) GetTransform().SetPosition(Goal(look));
-  GetTransform().LookAt(look, eng::Vec3(0, 1, 0));
-  mLastTargetPos = look;
+  const eng::Vec3 goal = Goal(look);
+  mLastTargetPos = characters::PlaceOrbit(GetTransform(), CameraCanMove ? &goal : nullptr, look, look, false, 1);
 }
 
 void AutoFollowingCamera::ResetLastTargetPos() {
