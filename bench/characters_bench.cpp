@@ -16,7 +16,7 @@
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/core/runtime.h"
-#include "framework/scheduler.h"
+#include "framework/timers/scheduler.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/particle_system.h"
-#include "framework/common.h"
-#include "framework/scene_object_utils.h"
-#include "framework/small_behaviours.h"
+#include "framework/utils/common.h"
+#include "framework/utils/scene_object_utils.h"
+#include "framework/behaviours/small_behaviours.h"
 
 eng::Multicast<> AniEventReceiver::OnFinish;
 eng::Multicast<const std::string&> AniEventReceiver::OnAction;

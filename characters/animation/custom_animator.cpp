@@ -4,8 +4,8 @@
 
 #include "characters/animation/animator_lookup.h"
 #include "engine/core/log.h"
-#include "framework/game_utils_checks.h"
-#include "framework/schedule.h"
+#include "framework/utils/game_utils_checks.h"
+#include "framework/timers/schedule.h"
 
 namespace {
 constexpr const char* kWho = "CustomAnimator";

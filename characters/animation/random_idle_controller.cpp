@@ -1,7 +1,7 @@
 #include "characters/animation/random_idle_controller.h"
 
 #include "engine/core/runtime.h"
-#include "framework/common.h"
+#include "framework/utils/common.h"
 
 void RandomIdleController::Describe(eng::TypeBuilder<RandomIdleController>& b) {
   b.Field("intervalTime", &RandomIdleController::intervalTime).Field("soundKey", &RandomIdleController::soundKey);

@@ -7,8 +7,8 @@
 #include "engine/math/scalar.h"
 #include "engine/math/vector.h"
 #include "engine/tween/tween_manager.h"
-#include "framework/game_utils_checks.h"
-#include "framework/scheduler_action.h"
+#include "framework/utils/game_utils_checks.h"
+#include "framework/timers/scheduler_action.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "characters/cameras/camera_ranges.h"
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
-#include "framework/ed_callbacks.h"
-#include "framework/small_behaviours.h"
+#include "framework/timers/ed_callbacks.h"
+#include "framework/behaviours/small_behaviours.h"
 
 class AnimationCamera : public BehaviourBase {
   ENG_COMPONENT(AnimationCamera, BehaviourBase)

@@ -14,8 +14,8 @@
 #include "engine/anim/curve_keys.h"
 #include "engine/core/object.h"
 #include "engine/math/curve.h"
-#include "engine/ui/event_list.h"
-#include "framework/reorderable_list.h"
+#include "engine/ui/ui_event_list.h"
+#include "framework/data/reorderable_list.h"
 
 struct FAnimationOption {
   std::string animationName;

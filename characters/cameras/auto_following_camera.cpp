@@ -10,8 +10,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_camera.h"
-#include "framework/game_utils_rays.h"
-#include "framework/screen_units.h"
+#include "framework/utils/game_utils_rays.h"
+#include "framework/utils/screen_units.h"
 
 namespace {
 

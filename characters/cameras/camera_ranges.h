@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "engine/math/types.h"
-#include "framework/record_field.h"
+#include "framework/data/record_field.h"
 
 struct ValueOfFloats {
   float Minimum = 0;

@@ -11,7 +11,7 @@
 #include "characters_fixture.h"
 #include "engine/math/rotation.h"
 #include "engine/math/vector.h"
-#include "framework/scheduler_action.h"
+#include "framework/timers/scheduler_action.h"
 
 namespace characters_test {
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/platform/scripted_native_layer.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/framework_setup.h"
+#include "framework/app/framework_setup.h"
 
 namespace characters_test {
 

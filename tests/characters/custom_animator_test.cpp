@@ -6,7 +6,7 @@
 
 #include "characters/animation/custom_animator.h"
 #include "characters_fixture.h"
-#include "framework/schedule.h"
+#include "framework/timers/schedule.h"
 
 namespace characters_test {
 namespace {
