@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/anim/anim_json.h"
+#include "engine/anim/curve_keys.h"
 
 namespace eng {
 namespace {
@@ -21,41 +22,6 @@ constexpr std::array<const char*, kTransformChannelCount> kChannelNames = {
     "localRotation.x", "localRotation.y", "localRotation.z", "localRotation.w",
     "localScale.x", "localScale.y", "localScale.z",
 };
-
-bool ReadTangent(const nlohmann::json& j, const Pointer& at, float& out, Fault& error) {
-  if (j.is_number()) {
-    out = j.get<float>();
-    return true;
-  }
-  if (j.is_string() && (j == "inf" || j == "-inf")) {
-    out = (j == "inf" ? 1.0f : -1.0f) * std::numeric_limits<float>::infinity();
-    return true;
-  }
-  return anim_json::Fail(error, at, "expected a number, \"inf\" or \"-inf\"");
-}
-
-bool ReadKeys(const nlohmann::json& j, const Pointer& at, Curve& out, Fault& error) {
-  if (!j.is_array() || j.empty()) return anim_json::Fail(error, at, "expected a non-empty array of keys");
-  std::vector<CurveKey> keys;
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    const nlohmann::json& k = j[i];
-    Pointer here = at / i;
-    if (!k.is_array() || (k.size() != 2 && k.size() != 4))
-      return anim_json::Fail(error, here, "expected [time, value] or [time, value, inTangent, outTangent]");
-    if (!k[0].is_number() || !k[1].is_number()) return anim_json::Fail(error, here, "time and value must be numbers");
-    CurveKey key{k[0].get<float>(), k[1].get<float>(), 0.0f, 0.0f};
-    if (!std::isfinite(key.time) || !std::isfinite(key.value))
-      return anim_json::Fail(error, here, "time and value must be finite");
-    if (k.size() == 4 && (!ReadTangent(k[2], here / 2, key.inTangent, error) ||
-                          !ReadTangent(k[3], here / 3, key.outTangent, error)))
-      return false;
-    for (const CurveKey& other : keys)
-      if (other.time == key.time) return anim_json::Fail(error, here / 0, "two keys at the same time");
-    keys.push_back(key);
-  }
-  out.SetKeys(std::move(keys));
-  return true;
-}
 
 bool ReadCurve(const nlohmann::json& j, const Pointer& at, ClipCurve& out, Fault& error) {
   MemberReader r(j, at, error);
@@ -82,7 +48,7 @@ bool ReadCurve(const nlohmann::json& j, const Pointer& at, ClipCurve& out, Fault
   if (out.target.kind != CurveTargetKind::Transform && property.empty())
     return r.Fail(r.At("property"), "names no property");
   const nlohmann::json* keys = r.Require("keys");
-  if (!keys || !ReadKeys(*keys, r.At("keys"), out.curve, error)) return false;
+  if (!keys || !ReadCurveKeys(*keys, r.At("keys"), out.curve, error)) return false;
   return r.Finish();
 }
 

@@ -1,5 +1,6 @@
 #include "framework/app/framework_setup.h"
 
+#include "characters/characters_types.h"
 #include "engine/platform/native_delivery.h"
 #include "engine/wiring/content_assets.h"
 #include "characters/models_types.h"
@@ -18,6 +19,7 @@ void InstallFramework(eng::Runtime& rt) {
   RegisterFrameworkTypes(rt.Types());
   RegisterWidgetTypes(rt.Types());
   RegisterToolkitTypes(rt.Types());
+  RegisterCharactersTypes(rt.Types());
   LinkToolkit();
   RegisterCharacterModelTypes(rt.Types());
   eng::ConnectContentAssets(rt);

@@ -1,6 +1,6 @@
 #pragma once
 // Prepares a runtime for the framework: registers its component types (and those of the
-// widgets and toolkit folders), has the incoming native messages delivered at the start of
+// widgets, toolkit and characters folders), has the incoming native messages delivered at the start of
 // each frame, and makes the text table's language follow
 // the settings asset, reads its text resources through the engine's resources unless
 // other readers are installed, and connects the content's pictures (eng::ConnectContentAssets).
