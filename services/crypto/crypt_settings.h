@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/setting_asset.h"
+#include "framework/data/setting_asset.h"
 
 struct CryptSettings {
   // The defaults of Encrypt and Decrypt when the caller gives none; empty = not configured.

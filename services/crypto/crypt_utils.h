@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/ed_callbacks.h"
+#include "framework/timers/ed_callbacks.h"
 #include "services/crypto/lzma_alone.h"
 
 class CryptUtils {

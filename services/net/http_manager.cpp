@@ -7,7 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/http_frame_pump.h"
-#include "framework/framework_runtime.h"
+#include "framework/app/framework_runtime.h"
 
 namespace VENKO {
 

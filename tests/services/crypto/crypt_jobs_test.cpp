@@ -10,7 +10,7 @@
 
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/resource_texts.h"
+#include "framework/text/resource_texts.h"
 #include "services/crypto/crypt_jobs.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/resource_texts.h"
+#include "framework/text/resource_texts.h"
 #include "services/crypto/crypt_settings.h"
 #include "services/crypto/crypt_utils.h"
 
