@@ -3,10 +3,22 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/utf8.h"
+
 struct CharAtExtention {
-  // The one-character text at index of s; empty when index is outside s.
+  // The character (a UTF-8 sequence) at index of s, counted in characters; empty when index
+  // is outside s.
   static std::string CharAt(std::string_view s, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= s.size()) return {};
-    return std::string(1, s[static_cast<std::size_t>(index)]);
+    if (index < 0) return {};
+    std::size_t at = 0;
+    for (int i = 0; at < s.size(); ++i) {
+      const char32_t c = eng::NextCodePoint(s, at);
+      if (i == index) {
+        std::string out;
+        eng::AppendUtf8(out, c);
+        return out;
+      }
+    }
+    return {};
   }
 };

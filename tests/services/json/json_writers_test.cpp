@@ -84,3 +84,16 @@ TEST(JsonWriters, OwnTextStandsInPlaceAndANoneTextFailsQuietly) {
 }
 
 }  // namespace
+
+#include "services/json/char_at_extention.h"
+
+namespace {
+
+TEST(JsonWriters, CharAtCountsCharacters) {
+  EXPECT_EQ(CharAtExtention::CharAt("a\xC3\xA9z", 1), "\xC3\xA9");
+  EXPECT_EQ(CharAtExtention::CharAt("a\xC3\xA9z", 2), "z");
+  EXPECT_EQ(CharAtExtention::CharAt("abc", 3), "");
+  EXPECT_EQ(CharAtExtention::CharAt("abc", -1), "");
+}
+
+}  // namespace
