@@ -159,8 +159,9 @@ TEST(JsonTokener, SmallReaders) {
   const int before = x.Index();
   EXPECT_EQ(x.SkipTo(U'q'), 0);
   EXPECT_EQ(x.Index(), before);
-  EXPECT_EQ(JSONTokener::Dehexchar(U'f'), 15);
-  EXPECT_EQ(JSONTokener::Dehexchar(U'G'), -1);
+  const std::vector<std::pair<char32_t, int>> digits = {{U'0', 0},  {U'9', 9},  {U'A', 10}, {U'F', 15}, {U'a', 10},
+                                                        {U'f', 15}, {U'G', -1}, {U'g', -1}, {U'/', -1}, {U':', -1}};
+  for (const auto& [c, value] : digits) EXPECT_EQ(JSONTokener::Dehexchar(c), value) << static_cast<char>(c);
 }
 
 }  // namespace
