@@ -1,11 +1,10 @@
 #include "framework/data/xml_saver.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
+#include "engine/platform/crypto.h"
 #include "engine/platform/files.h"
 #include "framework/app/framework_runtime.h"
 #include "framework/data/setting_asset.h"
@@ -13,8 +12,6 @@
 namespace {
 
 constexpr std::size_t kKeyBytes = 32;
-
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 std::string KeyOfSettings() {
   const VENKO::SettingAsset* asset = VENKO::SettingReader::ScriptableObject();
@@ -24,49 +21,17 @@ std::string KeyOfSettings() {
 // AES-256-ECB with PKCS#7 padding over `in`; throws on any cipher fault (a wrong key or
 // padding on the way back).
 std::string RunCipher(std::string_view in, const std::string& key, bool encrypt) {
-  CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-  const auto* key_bytes = reinterpret_cast<const unsigned char*>(key.data());
-  if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, key_bytes, nullptr, encrypt ? 1 : 0) != 1)
-    throw XmlSaverError("XmlSaver: the cipher cannot be set up");
-  std::string out(in.size() + EVP_MAX_BLOCK_LENGTH, '\0');
-  int written = 0;
-  int tail = 0;
-  auto* out_bytes = reinterpret_cast<unsigned char*>(out.data());
-  if (EVP_CipherUpdate(ctx.get(), out_bytes, &written, reinterpret_cast<const unsigned char*>(in.data()),
-                       static_cast<int>(in.size())) != 1 ||
-      EVP_CipherFinal_ex(ctx.get(), out_bytes + written, &tail) != 1)
+  std::optional<std::string> out = eng::RunBlockCipher(eng::BlockCipher::Aes256Ecb, key, {}, in, encrypt);
+  if (!out)
     throw XmlSaverError(encrypt ? "XmlSaver: the text cannot be enciphered"
                                 : "XmlSaver: the text does not decipher (wrong key or padding)");
-  out.resize(static_cast<std::size_t>(written + tail));
-  return out;
+  return std::move(*out);
 }
 
-std::string EncodeBase64(const std::string& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<std::size_t>(n));
-  return out;
-}
-
-// Standard Base64 with its padding; white space between the characters is allowed.
 std::string DecodeBase64(std::string_view text) {
-  std::string compact;
-  compact.reserve(text.size());
-  for (char c : text)
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact.push_back(c);
-  const auto valid = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/'; };
-  const std::size_t padding = compact.size() - std::min(compact.size(), compact.find_last_not_of('=') + 1);
-  const bool shaped = compact.size() % 4 == 0 && padding <= 2 &&
-                      std::all_of(compact.begin(), compact.end() - static_cast<std::ptrdiff_t>(padding), valid);
-  if (!shaped) throw XmlSaverError("XmlSaver: the text is not Base64");
-  std::string out(compact.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(compact.data()), static_cast<int>(compact.size()));
-  if (n < 0) throw XmlSaverError("XmlSaver: the text is not Base64");
-  // EVP_DecodeBlock counts the padding as zero bytes.
-  out.resize(static_cast<std::size_t>(n) - padding);
-  return out;
+  std::optional<std::string> bytes = eng::DecodeBase64(text);
+  if (!bytes) throw XmlSaverError("XmlSaver: the text is not Base64");
+  return std::move(*bytes);
 }
 
 eng::Files& RunFilesOrThrow(const char* caller) {
@@ -83,7 +48,7 @@ XmlSaver::XmlSaver(std::string key) : key_(std::move(key)) {
   if (key_.size() != kKeyBytes) throw XmlSaverError("XmlSaver: the key is not 32 bytes long");
 }
 
-std::string XmlSaver::Encrypt(std::string_view toE) const { return EncodeBase64(RunCipher(toE, key_, true)); }
+std::string XmlSaver::Encrypt(std::string_view toE) const { return eng::EncodeBase64(RunCipher(toE, key_, true)); }
 
 std::string XmlSaver::Decrypt(std::string_view toD) const { return RunCipher(DecodeBase64(toD), key_, false); }
 

@@ -1,13 +1,12 @@
 #include "framework/text/text_utils.h"
 
-#include <openssl/evp.h>
-
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "engine/platform/crypto.h"
 #include "framework/app/framework_runtime.h"
 
 namespace {
@@ -91,16 +90,7 @@ std::string YxUtilsText::Md5(std::string_view input) {
     const std::size_t length = Utf8SequenceLength(input, i);
     i += length ? length : 1;
   }
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int digest_length = 0;
-  EVP_Digest(ascii.data(), ascii.size(), digest, &digest_length, EVP_md5(), nullptr);
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  for (unsigned int i = 0; i < digest_length; ++i) {
-    text += kHex[digest[i] >> 4];
-    text += kHex[digest[i] & 0x0F];
-  }
-  return text;
+  return eng::Md5UpperHex(ascii);
 }
 
 eng::Vec3 YxUtilsText::ParseVector3String(std::string_view str) {

@@ -12,3 +12,5 @@ using ED_Void_F = std::function<void(float)>;  // elapsed seconds or normalised 
 using ED_Void_I = std::function<void(int)>;    // an index
 using ED_Void_S = std::function<void(const std::string&)>;
 using ED_Void_Go = std::function<void(eng::Ref<eng::Object>)>;
+template <class T>
+using ED_1Param = std::function<void(T)>;
