@@ -124,6 +124,26 @@ TEST_F(AdvancedImageTest, AMirroredNineSliceNeedsItsBorderOnlyOnTheLeftAndTop) {
   EXPECT_EQ(MeshNow(*image).VertexCount(), 6) << "without a border: the simple mirrored picture";
 }
 
+TEST_F(AdvancedImageTest, AnUnmirroredNineSliceIsTheStandardGridAndItsBordersCanStandAlone) {
+  Make(eng::Vec2(200, 100));
+  image->GetSprite()->border = eng::Vec4(16, 8, 32, 16);
+  image->SetType(eng::ImageType::Sliced);
+  const eng::UiMesh& grid = MeshNow(*image);
+  EXPECT_EQ(grid.TriangleCount(), 18);
+  EXPECT_TRUE(UvIs(grid, eng::Vec2(-84, -42), eng::Vec2(0.25f, 0.125f)));
+  EXPECT_TRUE(UvIs(grid, eng::Vec2(68, 34), eng::Vec2(0.5f, 0.75f)));
+  EXPECT_TRUE(UvIs(grid, eng::Vec2(100, 50), eng::Vec2(1, 1)));
+  EXPECT_FLOAT_EQ(grid.Area(), 200 * 100);
+
+  image->SetFillCenter(false);
+  EXPECT_FLOAT_EQ(MeshNow(*image).Area(), 200 * 100 - 152 * 76) << "the centre cell is left out";
+  image->set_fillBorders(eng::Vec4(0, 0.5f, 0, 0));
+  const eng::UiMesh& strip = MeshNow(*image);
+  ASSERT_EQ(strip.VertexCount(), 4) << "only the asked strip, over the whole rectangle";
+  EXPECT_TRUE(ExtentIs(strip, eng::Rect(-100, -50, 200, 50)));
+  EXPECT_TRUE(UvIs(strip, eng::Vec2(100, 0), eng::Vec2(1, 0.5f)));
+}
+
 TEST_F(AdvancedImageTest, NativeSizeDoublesAlongEachMirroredAxis) {
   Make(eng::Vec2(10, 10))->set_horizontalMirror(true);
   image->SetNativeSize();
