@@ -66,7 +66,6 @@ void VnScrollview::ResetSubGridSize() {
   eng::Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
   if (eng::Object* grid = mSubGrid.Get())
     for (VnScrollviewDragItem* item : grid->GetComponentsInChildren<VnScrollviewDragItem>()) {
-      if (!item->IsActiveAndEnabled()) continue;
       const eng::Vec3 p = item->GetTransform().LocalPosition();
       lo = glm::min(lo, eng::Vec2(p.x, p.y));
       hi = glm::max(hi, eng::Vec2(p.x, p.y));

@@ -183,6 +183,17 @@ TEST_F(VnScrollviewTest, RefreshPullsTheGridBackToItsOrigin) {
   EXPECT_NEAR(view->SubGrid()->GetTransform().LocalPosition().x, 0.0f, 0.01f);
 }
 
+TEST_F(VnScrollviewTest, RefreshMeasuresTheItemsOnActiveObjectsAgain) {
+  MakeView({-300, 100, 300}, 400);
+  EXPECT_EQ(view->SubGridSize(), eng::Vec2(600, 0));
+  view->SubGrid()->Children()[2]->SetActive(false);
+  view->SubGrid()->Children()[1]->GetComponent<VnScrollviewDragItem>()->SetEnabled(false);
+  view->Refresh();
+  EXPECT_EQ(view->SubGridSize(), eng::Vec2(400, 0)) << "a disabled item on an active object still counts";
+  EXPECT_EQ(view->SubGridOffset(), eng::Vec2(-100, 0));
+  EXPECT_EQ(view->PullPoint(), eng::Vec2(-100, 0));
+}
+
 TEST_F(VnScrollviewTest, AGridWithoutItemsIsNeverRestrictedAndItsEndsStay) {
   MakeView({}, 400);
   ASSERT_NE(view->SubGrid(), nullptr);
