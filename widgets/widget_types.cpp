@@ -1,9 +1,12 @@
 #include "widgets/widget_types.h"
 
 #include "widgets/canvas/base_panel.h"
-#include "widgets/canvas/canvas_widget_types.h"
+#include "widgets/canvas/floating_image.h"
 #include "widgets/canvas/safe_area_canvas.h"
 #include "widgets/canvas/sort_layer_helper_script.h"
+#include "widgets/canvas_images/advanced_image.h"
+#include "widgets/canvas_images/extend_image.h"
+#include "widgets/canvas_images/round_corner_raw_image.h"
 #include "widgets/event_trigger_listener.h"
 #include "widgets/heart_tip_dialog.h"
 #include "widgets/info_dialog.h"
@@ -23,9 +26,13 @@ void RegisterWidgetTypes(eng::TypeRegistry& registry) {
   registry.Add<NullPop>();
   registry.Add<KeepSideWidget>();
   registry.Add<BasePanel>();
-  RegisterCanvasWidgetTypes(registry);
+  registry.Add<VENKO::MODULE::FloatingImage>();
   registry.Add<VENKO::MODULE::SafeAreaCanvas>();
   registry.Add<VENKO::MODULE::SortLayerHelperScript>();
   registry.Add<VnScrollview>();
   registry.Add<VnScrollviewDragItem>();
+  registry.Add<ExtendImage>();
+  registry.Add<ExtendRawImage>();
+  registry.Add<RoundCornerRawImage>();
+  registry.Add<AdvancedImage>();
 }

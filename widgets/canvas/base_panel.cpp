@@ -3,7 +3,7 @@
 #include "engine/canvas/canvas_tweens.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween_manager.h"
-#include "framework/audio_clips.h"
+#include "framework/audio/audio_clips.h"
 #include "widgets/event_trigger_listener.h"
 
 namespace {

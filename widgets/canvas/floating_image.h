@@ -6,17 +6,17 @@
 #include <functional>
 
 #include "engine/canvas/event_handlers.h"
-#include "engine/canvas/image.h"
+#include "engine/canvas/canvas_image.h"
 #include "engine/sched/routine.h"
-#include "engine/ui/texture_ref.h"
+#include "engine/ui/ui_texture_ref.h"
 
 namespace VENKO::MODULE {
 
-class FloatingImage : public eng::Image,
+class FloatingImage : public eng::CanvasImage,
                       public eng::BeginDragHandler,
                       public eng::DragHandler,
                       public eng::EndDragHandler {
-  ENG_COMPONENT(FloatingImage, eng::Image)
+  ENG_COMPONENT(FloatingImage, eng::CanvasImage)
  public:
   using AdhereCallback = std::function<void(eng::RectTransform*)>;
 

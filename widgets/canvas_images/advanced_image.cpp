@@ -53,7 +53,7 @@ void AdvancedImage::set_fillBorders(eng::Vec4 value) {
 }
 
 void AdvancedImage::OnEnable() {
-  eng::Image::OnEnable();
+  eng::CanvasImage::OnEnable();
   UpdateVisible();
 }
 
@@ -62,20 +62,20 @@ void AdvancedImage::UpdateVisible() { SetCulled(!m_Visible); }
 void AdvancedImage::OnPopulateMesh(eng::UiMesh& mesh) {
   mesh.Clear();
   if (!m_EnabledPopulateMesh) return;
-  if (!GetSprite()) return eng::Image::OnPopulateMesh(mesh);
+  if (!GetSprite()) return eng::CanvasImage::OnPopulateMesh(mesh);
   switch (Type()) {
     case eng::ImageType::Sliced: return GenerateSlicedSprite(mesh);
     case eng::ImageType::Simple:
       return m_IsUseSpriteMesh ? GenerateSpriteSprite(mesh, PreserveAspect()) : GenerateSimpleSprite(mesh, PreserveAspect());
-    default: return eng::Image::OnPopulateMesh(mesh);
+    default: return eng::CanvasImage::OnPopulateMesh(mesh);
   }
 }
 
 void AdvancedImage::SetNativeSize() {
-  eng::Sprite* s = GetSprite();
+  eng::CanvasSprite* s = GetSprite();
   eng::RectTransform* rect = GetRectTransform();
   const bool simple_or_sliced = Type() == eng::ImageType::Simple || Type() == eng::ImageType::Sliced;
-  if (!s || !rect || !simple_or_sliced || !(m_HorizontalMirror || m_VerticalMirror)) return eng::Image::SetNativeSize();
+  if (!s || !rect || !simple_or_sliced || !(m_HorizontalMirror || m_VerticalMirror)) return eng::CanvasImage::SetNativeSize();
   eng::Vec2 size = s->PixelSize() / PixelsPerUnit();
   if (m_HorizontalMirror) size.x *= 2;
   if (m_VerticalMirror) size.y *= 2;
@@ -85,7 +85,7 @@ void AdvancedImage::SetNativeSize() {
 
 bool AdvancedImage::IsRaycastLocationValid(eng::Vec2 screen, const eng::Camera* camera) const {
   eng::Collider2D* area = hitArea.Get();
-  if (!useSpriteHitArea && !area && hitScale == eng::Vec2(1.0f)) return eng::Image::IsRaycastLocationValid(screen, camera);
+  if (!useSpriteHitArea && !area && hitScale == eng::Vec2(1.0f)) return eng::CanvasImage::IsRaycastLocationValid(screen, camera);
   eng::RectTransform* rect = GetRectTransform();
   if (!rect) return false;
   std::optional<eng::Vec3> world = eng::ScreenPointToWorldPointInRectangle(*rect, screen, camera);

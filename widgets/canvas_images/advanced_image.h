@@ -10,11 +10,11 @@
 //   - hit tests against the sprite's triangles, a 2D collider or a scaled rectangle.
 // The mesh is rebuilt only when a setter changes a value.
 
-#include "engine/canvas/image.h"
+#include "engine/canvas/canvas_image.h"
 #include "engine/physics/collider_2d.h"
 
-class AdvancedImage : public eng::Image {
-  ENG_COMPONENT(AdvancedImage, eng::Image)
+class AdvancedImage : public eng::CanvasImage {
+  ENG_COMPONENT(AdvancedImage, eng::CanvasImage)
  public:
   static void Describe(eng::TypeBuilder<AdvancedImage>& b);
 

@@ -19,7 +19,7 @@ struct SpriteGeometry {
   std::vector<std::uint32_t> triangles;  // only whole triangles of valid indices
 };
 
-SpriteGeometry GeometryOf(const eng::Sprite& s) {
+SpriteGeometry GeometryOf(const eng::CanvasSprite& s) {
   SpriteGeometry g;
   if (!s.vertices.empty() && s.triangles.size() >= 3) {
     g.vertices = s.vertices;
@@ -105,7 +105,7 @@ void AdvancedImage::AddBorders(eng::UiMesh& mesh, Edges p, eng::Vec4 border, eng
 
 void AdvancedImage::GenerateSimpleSprite(eng::UiMesh& mesh, bool preserveAspect) {
   mesh.Clear();
-  eng::Sprite* s = GetSprite();
+  eng::CanvasSprite* s = GetSprite();
   const Edges p = EdgesOf(GetDrawingDimensions(preserveAspect));
   const Edges uv = s ? EdgesOf(s->OuterUv()) : Edges{};
   if (!FillCenter()) {
@@ -117,7 +117,7 @@ void AdvancedImage::GenerateSimpleSprite(eng::UiMesh& mesh, bool preserveAspect)
 }
 
 bool AdvancedImage::SpriteMeshFit(bool preserveAspect, eng::Vec2& scale) const {
-  eng::Sprite* s = GetSprite();
+  eng::CanvasSprite* s = GetSprite();
   if (!s) return false;
   eng::Rect r = GetPixelAdjustedRect();
   if (preserveAspect) r = FitAspect(r, s->PixelSize());
@@ -129,7 +129,7 @@ bool AdvancedImage::SpriteMeshFit(bool preserveAspect, eng::Vec2& scale) const {
 
 void AdvancedImage::GenerateSpriteSprite(eng::UiMesh& mesh, bool preserveAspect) {
   mesh.Clear();
-  eng::Sprite* s = GetSprite();
+  eng::CanvasSprite* s = GetSprite();
   eng::Vec2 k;
   if (!s || !SpriteMeshFit(preserveAspect, k)) return;
   const eng::Vec2 centre = s->Bounds().Center();
@@ -141,7 +141,7 @@ void AdvancedImage::GenerateSpriteSprite(eng::UiMesh& mesh, bool preserveAspect)
 }
 
 bool AdvancedImage::IsRaycastSprite(eng::Vec2 local) const {
-  eng::Sprite* s = GetSprite();
+  eng::CanvasSprite* s = GetSprite();
   eng::Vec2 k;
   if (!s || !SpriteMeshFit(PreserveAspect(), k) || k.x == 0.0f || k.y == 0.0f) return false;
   const eng::Vec2 p = local / k + s->Bounds().Center();
@@ -153,7 +153,7 @@ bool AdvancedImage::IsRaycastSprite(eng::Vec2 local) const {
 }
 
 void AdvancedImage::GenerateSlicedSprite(eng::UiMesh& mesh) {
-  eng::Sprite* s = GetSprite();
+  eng::CanvasSprite* s = GetSprite();
   if (!s || s->border == eng::Vec4(0.0f)) return GenerateSimpleSprite(mesh, false);
   mesh.Clear();
   const SliceGrid g = SlicedGrid();

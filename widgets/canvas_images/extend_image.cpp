@@ -10,7 +10,7 @@ void ShrinkMeshByExtend(eng::UiMesh& mesh, const eng::Rect& r, eng::Vec2 extend)
 }
 
 void ExtendImage::SetNativeSize() {
-  eng::Sprite* s = GetSprite();
+  eng::CanvasSprite* s = GetSprite();
   eng::RectTransform* rect = GetRectTransform();
   if (!s || !rect) return;
   eng::SetRectSizeCollapsed(*rect, s->PixelSize() / PixelsPerUnit() + m_Extend);

@@ -5,7 +5,7 @@
 // than the rectangle leaves the picture filling it. Both add the extend to their native
 // size (nothing happens without a sprite or texture).
 
-#include "engine/canvas/image.h"
+#include "engine/canvas/canvas_image.h"
 
 // Shrinks the mesh's positions by ((w - extend.x) / w, (h - extend.y) / h) of the rectangle
 // `r` when the extend fits inside it (and the rectangle is not empty).
@@ -31,15 +31,15 @@ class ExtendedGraphic : public Base {
   eng::Vec2 m_Extend{0.0f};
 };
 
-class ExtendImage : public ExtendedGraphic<eng::Image> {
-  ENG_COMPONENT(ExtendImage, eng::Image)
+class ExtendImage : public ExtendedGraphic<eng::CanvasImage> {
+  ENG_COMPONENT(ExtendImage, eng::CanvasImage)
  public:
   static void Describe(eng::TypeBuilder<ExtendImage>& b) { b.Field("m_Extend", &ExtendImage::m_Extend); }
   void SetNativeSize() override;
 };
 
-class ExtendRawImage : public ExtendedGraphic<eng::RawImage> {
-  ENG_COMPONENT(ExtendRawImage, eng::RawImage)
+class ExtendRawImage : public ExtendedGraphic<eng::CanvasRawImage> {
+  ENG_COMPONENT(ExtendRawImage, eng::CanvasRawImage)
  public:
   static void Describe(eng::TypeBuilder<ExtendRawImage>& b) { b.Field("m_Extend", &ExtendRawImage::m_Extend); }
   void SetNativeSize() override;

@@ -3,10 +3,10 @@
 // `TriangleNum` triangles. The mesh is 12 vertices (the three bands of a cross) and
 // TriangleNum + 1 rim vertices per corner. Subclasses may post-process the mesh.
 
-#include "engine/canvas/image.h"
+#include "engine/canvas/canvas_image.h"
 
-class RoundCornerRawImage : public eng::RawImage {
-  ENG_COMPONENT(RoundCornerRawImage, eng::RawImage)
+class RoundCornerRawImage : public eng::CanvasRawImage {
+  ENG_COMPONENT(RoundCornerRawImage, eng::CanvasRawImage)
  public:
   static constexpr int MaxTriangleNum = 20;
   static constexpr int MinTriangleNum = 1;

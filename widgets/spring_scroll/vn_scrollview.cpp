@@ -7,9 +7,9 @@
 #include "engine/core/object.h"
 #include "engine/math/plane.h"
 #include "engine/render/camera.h"
-#include "engine/ui/touch_dispatch.h"
+#include "engine/ui/ui_touch_dispatch.h"
 #include "engine/ui/ui_system.h"
-#include "framework/yx_utils.h"
+#include "framework/utils/yx_utils.h"
 #include "widgets/spring_scroll/vn_scrollview_drag_item.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.h"
-#include "engine/canvas/image.h"
+#include "engine/canvas/canvas_image.h"
 
 namespace eng {
 namespace {
@@ -42,9 +42,9 @@ TEST_F(Graphics, AGraphicRebuildsInTheLayoutPassOnlyAfterAChange) {
 class Images : public CanvasTest {
  protected:
   Images() {
-    sprite = Sprite::Create(rt(), "icon", TextureRef{{}, 256, 256}, Rect(0, 0, 64, 32));
+    sprite = CanvasSprite::Create(rt(), "icon", TextureRef{{}, 256, 256}, Rect(0, 0, 64, 32));
     rect = AddRect("image", Vec2(0), Vec2(100, 100));
-    image = rect->GetObject().AddComponent<Image>();
+    image = rect->GetObject().AddComponent<CanvasImage>();
     image->SetSprite(sprite);
   }
   UiMesh MeshNow() {
@@ -52,9 +52,9 @@ class Images : public CanvasTest {
     image->Rebuild();
     return image->Mesh();
   }
-  Sprite* sprite;
+  CanvasSprite* sprite;
   RectTransform* rect;
-  Image* image;
+  CanvasImage* image;
 };
 
 TEST_F(Images, ASimpleImageStretchesOrKeepsTheSpritesAspectAboutItsPivot) {
@@ -80,7 +80,7 @@ TEST_F(Images, NativeSizeCollapsesTheAnchorsAndCountsPixelsPerUnit) {
   sprite->pixels_per_unit = 200;
   image->SetNativeSize();
   EXPECT_EQ(rect->GetRect().Size(), Vec2(32, 16));
-  auto* raw = AddRect("raw", Vec2(0), Vec2(1, 1))->GetObject().AddComponent<RawImage>();
+  auto* raw = AddRect("raw", Vec2(0), Vec2(1, 1))->GetObject().AddComponent<CanvasRawImage>();
   raw->SetTexture(TextureRef{{}, 64, 32});
   raw->SetUvRect(Rect(0, 0, 0.5f, 1));
   raw->SetNativeSize();
@@ -116,7 +116,7 @@ TEST_F(Images, TheSliceGridTakesPaddingBordersAndShrinksBordersThatDoNotFit) {
   sprite->border = Vec4(8, 4, 16, 12);   // pixels
   sprite->padding = Vec4(2, 0, 0, 6);
   sprite->pixels_per_unit = 200;         // 2 pixels per canvas unit
-  Image::SliceGrid g = image->SlicedGrid();
+  CanvasImage::SliceGrid g = image->SlicedGrid();
   EXPECT_EQ(g.position[0], Vec2(-50 + 1, -50 + 0));
   EXPECT_EQ(g.position[1], Vec2(-50 + 4, -50 + 2));
   EXPECT_EQ(g.position[2], Vec2(50 - 8, 50 - 6));
@@ -130,8 +130,8 @@ TEST_F(Images, TheSliceGridTakesPaddingBordersAndShrinksBordersThatDoNotFit) {
   g = image->SlicedGrid();
   EXPECT_FLOAT_EQ(g.position[1].x, -3 + 2);
   EXPECT_FLOAT_EQ(g.position[2].x, 3 - 4);
-  EXPECT_EQ(Image::AdjustedBorders(Vec4(10, 10, 30, 30), Rect(0, 0, 20, 100)), Vec4(5, 10, 15, 30));
-  EXPECT_EQ(Image::AdjustedBorders(Vec4(0), Rect(0, 0, 0, 0)), Vec4(0)) << "no division by zero";
+  EXPECT_EQ(CanvasImage::AdjustedBorders(Vec4(10, 10, 30, 30), Rect(0, 0, 20, 100)), Vec4(5, 10, 15, 30));
+  EXPECT_EQ(CanvasImage::AdjustedBorders(Vec4(0), Rect(0, 0, 0, 0)), Vec4(0)) << "no division by zero";
 }
 
 TEST_F(Graphics, DrawOrderFollowsSortingOrderThenTheHierarchy) {

@@ -14,7 +14,7 @@ class AdvancedImageHitTest : public canvas_image_test::CanvasImageTest {
  protected:
   AdvancedImageHitTest() {
     image = Add<AdvancedImage>("advanced", eng::Vec2(128, 128));
-    eng::Sprite* s = WholeSprite();
+    eng::CanvasSprite* s = WholeSprite();
     // A triangle pointing up over the sprite's whole extent (0.64 units a side).
     s->vertices = {{-0.32f, -0.32f}, {0, 0.32f}, {0.32f, -0.32f}};
     s->uvs = {{0, 0}, {0.5f, 1}, {1, 0}};

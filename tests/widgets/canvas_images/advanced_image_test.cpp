@@ -77,7 +77,7 @@ TEST_F(AdvancedImageTest, WithoutTheCentreOnlyTheAskedBorderStripsAreDrawn) {
 
 TEST_F(AdvancedImageTest, TheSpritesOwnMeshIsScaledIntoTheRectangle) {
   Make(eng::Vec2(128, 64));
-  eng::Sprite* s = image->GetSprite();
+  eng::CanvasSprite* s = image->GetSprite();
   s->vertices = {{-0.32f, -0.32f}, {0, 0.32f}, {0.32f, -0.32f}};  // a triangle in units
   s->uvs = {{0, 0}, {0.5f, 1}, {1, 0}};
   s->triangles = {0, 1, 2};

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/canvas/image.h"
+#include "engine/canvas/canvas_image.h"
 #include "tests/engine/canvas/canvas_fixture.h"
 
 namespace canvas_image_test {
@@ -16,7 +16,7 @@ class CanvasImageTest : public eng::CanvasTest {
   const eng::TextureRef texture{{}, 64, 64};
 
   // A sprite of the whole texture at 100 pixels per unit (one pixel per canvas unit).
-  eng::Sprite* WholeSprite() { return eng::Sprite::Create(rt(), "pic", texture, eng::Rect(0, 0, 64, 64)); }
+  eng::CanvasSprite* WholeSprite() { return eng::CanvasSprite::Create(rt(), "pic", texture, eng::Rect(0, 0, 64, 64)); }
 
   template <class T>
   T* Add(const std::string& name, eng::Vec2 size) {

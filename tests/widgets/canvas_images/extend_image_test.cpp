@@ -41,7 +41,7 @@ TEST_F(ExtendImageTest, NativeSizeIsThePictureAndTheExtendWithTheAnchorsCollapse
   EXPECT_EQ(raw->GetRectTransform()->AnchorMax(), raw->GetRectTransform()->AnchorMin());
 
   auto* image = Add<ExtendImage>("image", eng::Vec2(10, 10));
-  eng::Sprite* sprite = WholeSprite();
+  eng::CanvasSprite* sprite = WholeSprite();
   sprite->pixels_per_unit = 200;  // two sprite pixels per canvas unit
   image->SetSprite(sprite);
   image->set_extend(eng::Vec2(6, 4));

@@ -10,9 +10,9 @@
 #include <initializer_list>
 
 #include "engine/render/camera.h"
-#include "engine/ui/touch_dispatch.h"
+#include "engine/ui/ui_touch_dispatch.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/widget.h"
+#include "engine/ui/ui_widget.h"
 #include "tests/widgets/widget_fixture.h"
 #include "widgets/spring_scroll/vn_scrollview_drag_item.h"
 
