@@ -41,7 +41,8 @@ TEST_F(AdvancedImageHitTest, TheSpritesTrianglesDecideAndAnEdgePointCounts) {
   EXPECT_FALSE(Hits(40, 10));
 
   EXPECT_TRUE(AdvancedImage::PointinTriangle({0, 0}, {0, 10}, {10, 0}, {5, 5}));
-  EXPECT_TRUE(AdvancedImage::PointinTriangle({0, 0}, {0, 10}, {10, 0}, {0, 0}));
+  for (eng::Vec2 corner : {eng::Vec2(0, 0), eng::Vec2(0, 10), eng::Vec2(10, 0)})
+    EXPECT_TRUE(AdvancedImage::PointinTriangle({0, 0}, {0, 10}, {10, 0}, corner)) << "corners count";
   EXPECT_FALSE(AdvancedImage::PointinTriangle({0, 0}, {0, 10}, {10, 0}, {5.1f, 5}));
   EXPECT_FALSE(AdvancedImage::PointinTriangle({0, 0}, {5, 5}, {10, 10}, {5, 5})) << "a flat triangle holds nothing";
 }

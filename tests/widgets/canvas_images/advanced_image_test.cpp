@@ -151,8 +151,14 @@ TEST_F(AdvancedImageTest, NativeSizeDoublesAlongEachMirroredAxis) {
   image->set_verticalMirror(true);
   image->SetNativeSize();
   EXPECT_EQ(image->GetRectTransform()->GetRect().Size(), eng::Vec2(128, 128));
-  image->set_horizontalMirror(false);
+  image->SetType(eng::ImageType::Tiled);
+  image->SetNativeSize();
+  EXPECT_EQ(image->GetRectTransform()->GetRect().Size(), eng::Vec2(64, 64)) << "other types ignore the mirrors";
+  image->SetType(eng::ImageType::Sliced);
   image->set_verticalMirror(false);
+  image->SetNativeSize();
+  EXPECT_EQ(image->GetRectTransform()->GetRect().Size(), eng::Vec2(128, 64));
+  image->set_horizontalMirror(false);
   image->SetNativeSize();
   EXPECT_EQ(image->GetRectTransform()->GetRect().Size(), eng::Vec2(64, 64));
 }
