@@ -165,6 +165,26 @@ TEST_F(BasePanelTest, TheLoadingLayerFollowsItsOwnFlagAndEveryAnimationHidesIt) 
   EXPECT_TRUE(loading->GetObject().ActiveSelf());
   panel->OpenFrom(nullptr);
   EXPECT_FALSE(loading->GetObject().ActiveSelf());
+  panel->Mask(true, true);
+  Advance(0.6f);
+  EXPECT_FALSE(loading->GetObject().ActiveSelf()) << "the end of the opening hides it too";
+  panel->Mask(false, true);
+  panel->Close();
+  EXPECT_FALSE(loading->GetObject().ActiveSelf());
+}
+
+TEST_F(BasePanelTest, TheCloseButtonShakesByUpToItsStrengthWhileThePanelCloses) {
+  Frames(2);
+  in().Tap(eng::Vec2(512 + 200, 384 + 100));
+  float widest = 0.0f;
+  for (int i = 0; i < 10; ++i) {
+    Frames(1);
+    widest = std::max(widest, std::abs(button->GetTransform().LocalScale().x - 1.0f));
+  }
+  EXPECT_GT(widest, 0.1f);
+  EXPECT_LE(widest, 1.1f);
+  // The panel goes after 0.2 s, the button with it; until then the shake runs.
+  EXPECT_TRUE(panel_ref.Alive());
 }
 
 }  // namespace
