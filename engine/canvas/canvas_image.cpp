@@ -79,7 +79,7 @@ void CanvasImage::SetNativeSize() {
   CanvasSprite* s = sprite_.Get();
   RectTransform* rect = GetRectTransform();
   if (!s || !rect) return;
-  Vec2 full = s->rect.Size() + Vec2(s->padding.x + s->padding.z, s->padding.y + s->padding.w);
+  Vec2 full = s->PixelSize();
   SetRectSizeCollapsed(*rect, full / PixelsPerUnit());
   SetAllDirty();
 }
@@ -106,11 +106,46 @@ Rect CanvasImage::GetDrawingDimensions(bool preserve) const {
   CanvasSprite* s = sprite_.Get();
   if (!s) return r;
   const Vec4 p = s->padding;
-  Vec2 full = s->rect.Size() + Vec2(p.x + p.z, p.y + p.w);
+  Vec2 full = s->PixelSize();
   if (preserve) r = FitAspect(r, full);
   if (full.x <= 0.0f || full.y <= 0.0f) return r;
   Vec4 f(p.x / full.x, p.y / full.y, (full.x - p.z) / full.x, (full.y - p.w) / full.y);
   return Rect::FromMinMax(r.x + r.width * f.x, r.y + r.height * f.y, r.x + r.width * f.z, r.y + r.height * f.w);
+}
+
+Vec4 CanvasImage::AdjustedBorders(Vec4 border, const Rect& r) {
+  for (int axis = 0; axis < 2; ++axis) {
+    const float size = axis == 0 ? r.width : r.height;
+    const float both = border[axis] + border[axis + 2];
+    if (size < both && both != 0.0f) {
+      const float k = std::max(size, 0.0f) / both;
+      border[axis] *= k;
+      border[axis + 2] *= k;
+    }
+  }
+  return border;
+}
+
+CanvasImage::SliceGrid CanvasImage::SlicedGrid() const {
+  const Rect r = GetPixelAdjustedRect();
+  SliceGrid g;
+  CanvasSprite* s = sprite_.Get();
+  if (!s) {
+    g.position = {r.Min(), r.Min(), r.Max(), r.Max()};
+    g.uv = {Vec2(0), Vec2(0), Vec2(1), Vec2(1)};
+    return g;
+  }
+  const float k = PixelsPerUnit() * std::max(pixels_per_unit_multiplier, 1e-4f);
+  const Vec4 border = AdjustedBorders(s->border / k, r);
+  const Vec4 padding = s->padding / k;
+  g.position[0] = Vec2(padding.x, padding.y);
+  g.position[1] = Vec2(border.x, border.y);
+  g.position[2] = Vec2(r.width - border.z, r.height - border.w);
+  g.position[3] = Vec2(r.width - padding.z, r.height - padding.w);
+  for (Vec2& p : g.position) p += r.Min();
+  const Rect outer = s->OuterUv(), inner = s->InnerUv();
+  g.uv = {outer.Min(), inner.Min(), inner.Max(), outer.Max()};
+  return g;
 }
 
 void CanvasImage::OnPopulateMesh(UiMesh& mesh) {

@@ -2,6 +2,8 @@
 // Canvas images. CanvasImage draws a sprite (simple, sliced, tiled or filled; optionally keeping
 // the sprite's aspect); CanvasRawImage draws a texture through a uv rectangle.
 
+#include <array>
+
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/canvas_sprite.h"
 
@@ -42,6 +44,20 @@ class CanvasImage : public Graphic {
   Rect GetDrawingDimensions(bool preserve_aspect) const;
   // Shrinks `r` to the aspect of `size` inside it, keeping the pivot's place.
   Rect FitAspect(Rect r, Vec2 size) const;
+
+  // The standard nine-slice grid of the sprite in the pixel-adjusted rectangle: per axis
+  // the outer edge less the padding, the two border lines and the far outer edge, with
+  // their texture coordinates (outer, inner, inner, outer). Borders are in canvas units
+  // and shrink in proportion where the rectangle is smaller than both together.
+  struct SliceGrid {
+    std::array<Vec2, 4> position;
+    std::array<Vec2, 4> uv;
+  };
+  // Requires a sprite (a plain grid over the rectangle without one).
+  SliceGrid SlicedGrid() const;
+  // `border` (left, bottom, right, top) shrunk in proportion on each axis where `r` is
+  // smaller than its two borders together.
+  static Vec4 AdjustedBorders(Vec4 border, const Rect& r);
 
  protected:
   void OnPopulateMesh(UiMesh& mesh) override;

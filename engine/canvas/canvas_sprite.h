@@ -33,6 +33,8 @@ class CanvasSprite final : public Entity {
   std::vector<Vec2> uvs;
   std::vector<std::uint16_t> triangles;
 
+  // Its size in pixels with the transparent padding.
+  Vec2 PixelSize() const { return rect.Size() + Vec2(padding.x + padding.z, padding.y + padding.w); }
   // The rectangle in texture coordinates, and the part inside the border.
   Rect OuterUv() const;
   Rect InnerUv() const;

@@ -95,7 +95,12 @@ void RectTransform::ApplySelf() {
   // The anchors' reference point for the pivot, in the parent's space.
   Vec2 anchor_ref = pr.Position() + pr.Size() * (anchor_min_ + (anchor_max_ - anchor_min_) * pivot_);
   Transform& t = GetTransform();
-  t.SetLocalPosition(Vec3(anchor_ref + anchored_position_, t.LocalPosition().z));
+  // A move of the transform itself since the last layout (a position tween, a world
+  // placement) is a move of the rectangle: it becomes the anchored position.
+  const Vec2 local(t.LocalPosition());
+  if (applied_ && local != *applied_) anchored_position_ = local - anchor_ref;
+  applied_ = anchor_ref + anchored_position_;
+  t.SetLocalPosition(Vec3(*applied_, t.LocalPosition().z));
 }
 
 void RectTransform::Apply() {

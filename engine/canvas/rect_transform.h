@@ -4,7 +4,8 @@
 // position (of the pivot from the anchors' reference point) and the size delta (its size
 // beyond the anchors' span). It drives the object's local x and y; z stays. Setters lay
 // the rectangle and the rectangles below it out at once; the canvas layout pass does it
-// every frame as well.
+// every frame as well. A move of the transform's x and y between two layouts (a position
+// tween, a world placement, a shake) is taken over as the new anchored position.
 
 #include <array>
 #include <optional>
@@ -62,6 +63,7 @@ class RectTransform : public Component {
   Vec2 anchored_position_{0.0f};
   Vec2 size_delta_{100.0f, 100.0f};
   bool driven_ = false;
+  std::optional<Vec2> applied_;  // the local x and y the last layout wrote
 };
 
 // The world point where the ray through `screen` meets the rectangle's plane (`camera`

@@ -112,6 +112,28 @@ TEST_F(Images, SlicedTiledAndFilledImagesBuildTheirMeshes) {
   EXPECT_NEAR(m.Area(), 2500, 1e-1f);
 }
 
+TEST_F(Images, TheSliceGridTakesPaddingBordersAndShrinksBordersThatDoNotFit) {
+  sprite->border = Vec4(8, 4, 16, 12);   // pixels
+  sprite->padding = Vec4(2, 0, 0, 6);
+  sprite->pixels_per_unit = 200;         // 2 pixels per canvas unit
+  CanvasImage::SliceGrid g = image->SlicedGrid();
+  EXPECT_EQ(g.position[0], Vec2(-50 + 1, -50 + 0));
+  EXPECT_EQ(g.position[1], Vec2(-50 + 4, -50 + 2));
+  EXPECT_EQ(g.position[2], Vec2(50 - 8, 50 - 6));
+  EXPECT_EQ(g.position[3], Vec2(50 - 0, 50 - 3));
+  EXPECT_EQ(g.uv[0], Vec2(0, 0));
+  EXPECT_EQ(g.uv[1], Vec2(8.0f / 256, 4.0f / 256));
+  EXPECT_EQ(g.uv[2], Vec2((64.0f - 16) / 256, (32.0f - 12) / 256));
+  EXPECT_EQ(g.uv[3], Vec2(64.0f / 256, 32.0f / 256));
+
+  rect->SetSizeDelta(Vec2(6, 100));  // narrower than 4 + 8
+  g = image->SlicedGrid();
+  EXPECT_FLOAT_EQ(g.position[1].x, -3 + 2);
+  EXPECT_FLOAT_EQ(g.position[2].x, 3 - 4);
+  EXPECT_EQ(CanvasImage::AdjustedBorders(Vec4(10, 10, 30, 30), Rect(0, 0, 20, 100)), Vec4(5, 10, 15, 30));
+  EXPECT_EQ(CanvasImage::AdjustedBorders(Vec4(0), Rect(0, 0, 0, 0)), Vec4(0)) << "no division by zero";
+}
+
 TEST_F(Graphics, DrawOrderFollowsSortingOrderThenTheHierarchy) {
   auto add = [&](const char* name, Object* parent) {
     RectTransform* r = AddRect(name, Vec2(0), Vec2(10, 10), parent);

@@ -97,6 +97,21 @@ TEST_F(CanvasLayout, OffsetsAndSizesKeepTheOtherEdgeAndChildrenFollowAtOnce) {
   EXPECT_FLOAT_EQ(corner->GetTransform().LocalPosition().x, r->GetRect().XMax()) << "laid out with its parent";
 }
 
+TEST_F(CanvasLayout, AMoveOfTheTransformBecomesTheAnchoredPosition) {
+  RectTransform* parent = AddRect("parent", Vec2(0), Vec2(400, 200));
+  RectTransform* r = AddRect("r", Vec2(10, 0), Vec2(50, 50), &parent->GetObject(), Vec2(1, 0.5f));
+  EXPECT_EQ(r->GetTransform().Position(), Vec3(512 + 200 + 10, 384, 0));
+  r->GetTransform().SetPosition(Vec3(300, 100, 0));  // a world placement
+  Frames(1);
+  EXPECT_EQ(r->GetTransform().Position(), Vec3(300, 100, 0)) << "the layout kept it there";
+  EXPECT_EQ(r->AnchoredPosition(), Vec2(300 - 712, 100 - 384));
+  parent->SetSizeDelta(Vec2(600, 200));
+  EXPECT_EQ(r->GetTransform().Position().x, 300 + 100) << "and it follows its anchor from there";
+  r->SetAnchoredPosition(Vec2(-5, 0));
+  Frames(1);
+  EXPECT_EQ(r->GetTransform().Position(), Vec3(512 + 300 - 5, 384, 0)) << "a set anchored position still wins";
+}
+
 TEST_F(CanvasLayout, ScreenPointsMapIntoRectanglesAndTheSafeAreaIsAPixelRectangle) {
   RectTransform* r = AddRect("r", Vec2(100, 0), Vec2(200, 100));
   auto local = ScreenPointToLocalPointInRectangle(*r, Vec2(612 + 30, 384 - 20), nullptr);
