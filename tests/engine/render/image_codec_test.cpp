@@ -150,7 +150,7 @@ TEST(ImageCodec, BadInputsGiveAnErrorAndLeaveTheTargetAlone) {
   DecodeLimits tiny;
   tiny.max_width = 8;
   DecodeLimits few_bytes;
-  few_bytes.max_bytes = 100;
+  few_bytes.max_bytes = png.size() - 1;  // one byte short
   DecodeLimits few_pixels;
   few_pixels.max_pixels = 255;
 
@@ -174,7 +174,7 @@ TEST(ImageCodec, BadInputsGiveAnErrorAndLeaveTheTargetAlone) {
       {"JPEG oversize", JpegClaiming(60000, 60000), {}, "exceeds the limit"},
       {"JPEG zero height", JpegClaiming(16, 0), {}, "JPEG"},
       {"over the width limit", png, tiny, "exceeds the limit of 8 x 16384"},
-      {"over the byte limit", png, few_bytes, "exceed the limit of 100"},
+      {"over the byte limit", png, few_bytes, "exceed the limit of"},
       {"over the pixel limit", jpeg, few_pixels, "limit of 255 pixels"},
   };
   for (const Case& c : cases) {
