@@ -1,4 +1,4 @@
-#include "engine/render/rasterizer.h"
+#include "engine/render/raster_fill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,17 +9,7 @@
 #include "engine/render/blend.h"
 #include "engine/render/pixel_access.h"
 
-namespace eng {
-
-IntRect Intersect(const IntRect& a, const IntRect& b) {
-  const int x0 = std::max(a.x, b.x);
-  const int y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.width, b.x + b.width);
-  const int y1 = std::min(a.y + a.height, b.y + b.height);
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
+namespace eng::raster_detail {
 namespace {
 
 using namespace pixel_access;
@@ -87,14 +77,6 @@ unsigned Outcode(const Vec4& c) {
 
 // --- the triangle setup ---
 
-struct ScreenVertex {
-  int64_t x = 0, y = 0;  // snapped pixels x 256
-  float z = 0.0f;        // 0 near .. 1 far
-  float inv_w = 1.0f;
-  Vec2 uv_w{0.0f};       // uv / w
-  Color color_w;         // colour / w
-};
-
 // Pixels to 1/256 pixel, rounded half away from zero (inside the guard band the values are
 // small; the clamp only keeps a stray one finite).
 int64_t Snap(float pixels) {
@@ -152,20 +134,21 @@ Edge MakeEdge(const ScreenVertex& p, const ScreenVertex& q) {
 
 using blend_detail::Lanes;
 
-// The per-draw constants and scratch shared by its triangles.
+// The per-draw constants and scratch shared by its triangles (within one band).
 struct DrawContext {
   const RasterTarget* target = nullptr;
   const RasterState* state = nullptr;
   const RasterTexture* texture = nullptr;
   const PixelProgram* program = nullptr;
+  const Image* source_image = nullptr;
   IntRect scissor;
   // Pixels gathered for shading, handed to the program in batches of up to `capacity`.
-  std::vector<ShaderPixel> pixels;
-  std::vector<std::uint8_t*> targets;  // where each one is written
+  ShaderPixel* pixels = nullptr;
+  std::uint8_t** targets = nullptr;  // where each one is written
   int count = 0;
   int capacity = 0;
-  std::vector<unsigned> codes;
-  std::vector<ScreenVertex> screen;
+  const unsigned* codes = nullptr;
+  const ScreenVertex* screen = nullptr;
   ImageView source;  // the texture's pixels, when it has some
   // Shading inline as source x tint x `multiply` instead of through the program.
   bool tinted = false;
@@ -227,7 +210,7 @@ void Flush(DrawContext& ctx) {
   const int count = ctx.count;
   if (count == 0) return;
   ctx.count = 0;
-  (*ctx.program)(PixelRun{ctx.pixels.data(), count});
+  (*ctx.program)(PixelRun{ctx.pixels, count});
   const bool blend = ctx.state->blend == RasterBlend::AlphaBlend;
   for (int k = 0; k < count; ++k) {
     std::uint8_t* p = ctx.targets[static_cast<std::size_t>(k)];
@@ -261,6 +244,7 @@ template <int SourceChannels, int TargetChannels, bool Affine>
     p.tint = blend_detail::FromLanes(col * w);
     p.source = SampleSource<SourceChannels>(texture, source, p.uv);
     p.destination = Color();
+    p.source_image = ctx.source_image;
     ctx.targets[k] = row + static_cast<std::size_t>(x) * TargetChannels;
     // Written now, so that later triangles of the same batch are tested against it.
     if (depth_write) depth_row[x] = z;
@@ -407,41 +391,34 @@ void SetUpAndFill(DrawContext& ctx, const RasterVertex& a, const RasterVertex& b
 }
 
 template <int SourceChannels, int TargetChannels>
-void DrawAll(DrawContext& ctx, std::span<const RasterVertex> vertices,
-             std::span<const int> indices) {
+void DrawAll(DrawContext& ctx, std::span<const RasterVertex> vertices, std::span<const int> indices) {
   const auto n = static_cast<unsigned>(vertices.size());
   RasterVertex poly[kMaxClipped], scratch[kMaxClipped];
-  // Vertices are shared by several triangles: each is classified and projected once.
-  std::vector<unsigned>& codes = ctx.codes;
-  std::vector<ScreenVertex>& screen = ctx.screen;
-  codes.resize(n);
-  screen.resize(n);
-  for (unsigned i = 0; i < n; ++i) {
-    codes[i] = Outcode(vertices[i].clip);
-    if (codes[i] == 0 && !Project(vertices[i], ctx.target->viewport, screen[i])) codes[i] = kUnprojectable;
-  }
+  const unsigned* codes = ctx.codes;
+  const ScreenVertex* screen = ctx.screen;
+  const int64_t band_lo = static_cast<int64_t>(ctx.scissor.y) * kSubpixels;
+  const int64_t band_hi = static_cast<int64_t>(ctx.scissor.y + ctx.scissor.height) * kSubpixels;
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
     const int i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
     if (static_cast<unsigned>(i0) >= n || static_cast<unsigned>(i1) >= n ||
         static_cast<unsigned>(i2) >= n) {
       continue;
     }
-    const RasterVertex& a = vertices[static_cast<std::size_t>(i0)];
-    const RasterVertex& b = vertices[static_cast<std::size_t>(i1)];
-    const RasterVertex& c = vertices[static_cast<std::size_t>(i2)];
-    const unsigned ca = codes[static_cast<std::size_t>(i0)], cb = codes[static_cast<std::size_t>(i1)],
-                   cc = codes[static_cast<std::size_t>(i2)];
+    const auto k0 = static_cast<std::size_t>(i0), k1 = static_cast<std::size_t>(i1), k2 = static_cast<std::size_t>(i2);
+    const unsigned ca = codes[k0], cb = codes[k1], cc = codes[k2];
     if (((ca | cb | cc) & kUnprojectable) != 0) continue;
     if ((ca & cb & cc) != 0) continue;  // wholly outside one plane
     if ((ca | cb | cc) == 0) {
-      FillProjected<SourceChannels, TargetChannels>(ctx, screen[static_cast<std::size_t>(i0)],
-                                                    screen[static_cast<std::size_t>(i1)],
-                                                    screen[static_cast<std::size_t>(i2)]);
+      // A triangle wholly above or below this band costs no more than this test.
+      const int64_t y_min = std::min({screen[k0].y, screen[k1].y, screen[k2].y});
+      const int64_t y_max = std::max({screen[k0].y, screen[k1].y, screen[k2].y});
+      if (y_max < band_lo || y_min > band_hi) continue;
+      FillProjected<SourceChannels, TargetChannels>(ctx, screen[k0], screen[k1], screen[k2]);
       continue;
     }
-    poly[0] = a;
-    poly[1] = b;
-    poly[2] = c;
+    poly[0] = vertices[k0];
+    poly[1] = vertices[k1];
+    poly[2] = vertices[k2];
     int count = 3;
     const unsigned crossed = ca | cb | cc;
     for (int plane = 0; plane < kPlaneCount && count >= 3; ++plane) {
@@ -466,71 +443,98 @@ void DrawForTarget(DrawContext& ctx, std::span<const RasterVertex> vertices,
   }
 }
 
+// Each thread's batch of pixels for programs, kept from draw to draw.
+struct Batch {
+  std::vector<ShaderPixel> pixels = std::vector<ShaderPixel>(kBatch);
+  std::vector<std::uint8_t*> targets = std::vector<std::uint8_t*>(kBatch);
+};
+
 }  // namespace
 
-namespace {
+void PreparedDraw::Own() {
+  own_vertices.assign(vertices.begin(), vertices.end());
+  own_indices.assign(indices.begin(), indices.end());
+  vertices = own_vertices;
+  indices = own_indices;
+}
 
-// Shades through `program`, or inline as source x tint x multiply when there is none.
-void Draw(const RasterTarget& target, const RasterState& state,
-          std::span<const RasterVertex> vertices, std::span<const int> indices,
-          const RasterTexture& texture, const PixelProgram* program, const Color& multiply) {
-  if (target.color == nullptr || target.color->Empty()) return;
+bool Prepare(PreparedDraw& d) {
+  if (d.target.color == nullptr || d.target.color->Empty() || d.target.viewport.Empty()) return false;
+  d.scissor = Intersect(Intersect(d.target.scissor, d.target.viewport),
+                        IntRect{0, 0, d.target.color->Width(), d.target.color->Height()});
+  if (d.scissor.Empty()) return false;
+  d.source_image = d.texture.image;
+  if (d.texture.image != nullptr && d.texture.image->Empty()) {
+    // An empty texture reads as nothing, as its texels would: transparent black.
+    d.texture.image = nullptr;
+    if (d.program) {
+      d.program = [program = std::move(d.program)](const PixelRun& run) {
+        for (ShaderPixel* p = run.pixels; p != run.pixels + run.count; ++p) p->source = Color();
+        program(run);
+      };
+    }
+    d.multiply = Color();
+  }
+  // Vertices are shared by several triangles: each is classified and projected once.
+  const std::size_t n = d.vertices.size();
+  d.codes.resize(n);
+  d.screen.resize(n);
+  int64_t y_min = INT64_MAX, y_max = INT64_MIN;
+  bool clipped = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    d.codes[i] = Outcode(d.vertices[i].clip);
+    if (d.codes[i] == 0 && !Project(d.vertices[i], d.target.viewport, d.screen[i])) d.codes[i] = kUnprojectable;
+    if (d.codes[i] == 0) {
+      y_min = std::min(y_min, d.screen[i].y);
+      y_max = std::max(y_max, d.screen[i].y);
+    } else {
+      clipped = true;
+    }
+  }
+  d.row_begin = d.scissor.y;
+  d.row_end = d.scissor.y + d.scissor.height;
+  if (!clipped) {
+    if (y_min > y_max) return false;
+    d.row_begin = static_cast<int>(std::max<int64_t>(d.row_begin, FloorDiv(y_min, kSubpixels)));
+    d.row_end = static_cast<int>(std::min<int64_t>(d.row_end, FloorDiv(y_max, kSubpixels) + 1));
+  }
+  return d.row_begin < d.row_end;
+}
+
+void FillRows(const PreparedDraw& d, int y0, int y1) {
+  y0 = std::max(y0, d.row_begin);
+  y1 = std::min(y1, d.row_end);
+  if (y0 >= y1) return;
   DrawContext ctx;
-  ctx.target = &target;
-  ctx.state = &state;
-  ctx.texture = &texture;
-  ctx.program = program;
-  ctx.tinted = program == nullptr;
-  ctx.multiply = blend_detail::ToLanes(multiply);
-  ctx.scissor = Intersect(Intersect(target.scissor, target.viewport),
-                          IntRect{0, 0, target.color->Width(), target.color->Height()});
-  if (ctx.scissor.Empty() || target.viewport.Empty()) return;
+  ctx.target = &d.target;
+  ctx.state = &d.state;
+  ctx.texture = &d.texture;
+  ctx.program = d.program ? &d.program : nullptr;
+  ctx.source_image = d.source_image;
+  ctx.tinted = !d.program;
+  ctx.multiply = blend_detail::ToLanes(d.multiply);
+  ctx.scissor = Intersect(d.scissor, IntRect{d.scissor.x, y0, d.scissor.width, y1 - y0});
+  if (ctx.scissor.Empty()) return;
+  ctx.codes = d.codes.data();
+  ctx.screen = d.screen.data();
   if (!ctx.tinted) {
     // A batch small enough to stay in the cache, large enough to make the call cheap.
+    static thread_local Batch batch;
+    ctx.pixels = batch.pixels.data();
+    ctx.targets = batch.targets.data();
     ctx.capacity = kBatch;
-    const auto capacity = static_cast<std::size_t>(ctx.capacity);
-    ShaderPixel blank;
-    blank.source_image = texture.image;
-    ctx.pixels.assign(capacity, blank);
-    ctx.targets.assign(capacity, nullptr);
   }
-  const Image* source = texture.image;
+  const Image* source = d.texture.image;
   if (source == nullptr) {
-    DrawForTarget<0>(ctx, vertices, indices);
-  } else if (source->Empty()) {
-    // An empty texture reads as nothing, as its texels would: transparent black.
-    RasterTexture clear = texture;
-    clear.image = nullptr;
-    ctx.texture = &clear;
-    const PixelProgram cleared = [program](const PixelRun& run) {
-      for (ShaderPixel* p = run.pixels; p != run.pixels + run.count; ++p) p->source = Color();
-      (*program)(run);
-    };
-    if (program != nullptr) ctx.program = &cleared;
-    ctx.multiply = blend_detail::ToLanes(Color());
-    DrawForTarget<0>(ctx, vertices, indices);
+    DrawForTarget<0>(ctx, d.vertices, d.indices);
   } else {
     ctx.source = ViewOf(*source);
     if (source->Channels() == 4) {
-      DrawForTarget<4>(ctx, vertices, indices);
+      DrawForTarget<4>(ctx, d.vertices, d.indices);
     } else {
-      DrawForTarget<3>(ctx, vertices, indices);
+      DrawForTarget<3>(ctx, d.vertices, d.indices);
     }
   }
 }
 
-}  // namespace
-
-void DrawTriangles(const RasterTarget& target, const RasterState& state,
-                   std::span<const RasterVertex> vertices, std::span<const int> indices,
-                   const RasterTexture& texture, const PixelProgram& program) {
-  if (program) Draw(target, state, vertices, indices, texture, &program, Color());
-}
-
-void DrawTrianglesTinted(const RasterTarget& target, const RasterState& state,
-                         std::span<const RasterVertex> vertices, std::span<const int> indices,
-                         const RasterTexture& texture, const Color& multiply) {
-  Draw(target, state, vertices, indices, texture, nullptr, multiply);
-}
-
-}  // namespace eng
+}  // namespace eng::raster_detail
