@@ -167,8 +167,13 @@ bool ScenarioRunner::Exec(const ScriptCommand& c) {
     return true;
   }
   if (c.name == "shot") {
+    if (!shots_) {
+      if (!shots_skipped_) out_("shots are not written: no folder for them was given (--shots FOLDER)");
+      shots_skipped_ = true;
+      return true;
+    }
     std::string error;
-    if (!WriteScreenShot(rt, shots_, a[0], error)) return Fail(c, error);
+    if (!WriteScreenShot(rt, *shots_, a[0], error)) return Fail(c, error);
     return true;
   }
   return Touch(c);
