@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/platform/worker_pool.h"
 #include "engine/render/codec_internal.h"
 
@@ -17,14 +21,50 @@ namespace eng::codec {
 namespace {
 
 constexpr int kLevel = 6;
-constexpr int kStripRows = 64;
-constexpr std::size_t kWindow = 32768;
+constexpr int kStripRows = 32;
+constexpr std::size_t kWindow = 8192;
 
 // The Paeth predictor, as the PNG format defines it.
 inline int Paeth(int a, int b, int c) {
   const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
+
+// Paeth on bytes [from, n) of a row that has one above it.
+void PaethSpan(const std::uint8_t* row, const std::uint8_t* prev, std::size_t from, std::size_t n, std::size_t bpp,
+               std::uint8_t* out) {
+  for (std::size_t i = from; i < n; ++i)
+    out[i] = static_cast<std::uint8_t>(row[i] - Paeth(row[i - bpp], prev[i], prev[i - bpp]));
+}
+
+#if defined(__SSE2__)
+// The same eight bytes at a time, in 16-bit lanes: the predictor is picked by masks, exactly as
+// the scalar rule picks it (ties go to a, then b).
+std::size_t PaethEights(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n, std::size_t bpp,
+                        std::uint8_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  auto load = [&](const std::uint8_t* p) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+  };
+  auto abs16 = [&](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
+  std::size_t i = bpp;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i a = load(row + i - bpp), b = load(prev + i), c = load(prev + i - bpp);
+    const __m128i pa = abs16(_mm_sub_epi16(b, c));
+    const __m128i pb = abs16(_mm_sub_epi16(a, c));
+    const __m128i pc = abs16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+    // a where pa <= pb and pa <= pc; else b where pb <= pc; else c.
+    const __m128i not_a = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+    const __m128i not_b = _mm_cmpgt_epi16(pb, pc);
+    const __m128i b_or_c = _mm_or_si128(_mm_andnot_si128(not_b, b), _mm_and_si128(not_b, c));
+    const __m128i pred = _mm_or_si128(_mm_andnot_si128(not_a, a), _mm_and_si128(not_a, b_or_c));
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i filtered = _mm_sub_epi8(bytes, _mm_packus_epi16(pred, zero));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), filtered);
+  }
+  return i;
+}
+#endif
 
 // One filtered row: the filter type byte, then n bytes. `prev` is null for the top row.
 void FilterRow(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n, std::size_t bpp, std::uint8_t* out) {
@@ -35,8 +75,11 @@ void FilterRow(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n,
     return;
   }
   for (std::size_t i = 0; i < bpp; ++i) out[i] = static_cast<std::uint8_t>(row[i] - prev[i]);
-  for (std::size_t i = bpp; i < n; ++i)
-    out[i] = static_cast<std::uint8_t>(row[i] - Paeth(row[i - bpp], prev[i], prev[i - bpp]));
+#if defined(__SSE2__)
+  PaethSpan(row, prev, PaethEights(row, prev, n, bpp, out), n, bpp, out);
+#else
+  PaethSpan(row, prev, bpp, n, bpp, out);
+#endif
 }
 
 struct Strip {

@@ -70,15 +70,31 @@ TEST(ImageCodec, DetectsFormatBySignature) {
   EXPECT_EQ(DetectImageFormat(Bytes{}), ImageFileFormat::Unknown);
 }
 
+// Noise where every filter predictor and byte wrap-around shows, in rows of odd widths.
+Image Noise(int width, int height, PixelFormat format) {
+  Image image(width, height, format);
+  std::uint32_t state = 12345;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      state = state * 1664525u + 1013904223u;
+      const auto v = static_cast<std::uint8_t>(state >> 24);
+      image.SetPixel32(x, y, Color32(v, static_cast<std::uint8_t>(v * 3 + x), static_cast<std::uint8_t>(y * 7 - v),
+                                     static_cast<std::uint8_t>(255 - v / 2)));
+    }
+  return image;
+}
+
 TEST(ImageCodec, PngRoundTripsExactlyInBothFormats) {
+  // Small; one strip of rows and several (deflated apart, joined into one stream).
   for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8}) {
-    const Image original = testing::PatternImage(7, 5, format);
-    std::optional<Image> decoded = DecodeImage(Png(original), "pattern.png");
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->Format(), PixelFormat::RGBA8);
-    ASSERT_EQ(decoded->Width(), 7);
-    ASSERT_EQ(decoded->Height(), 5);
-    EXPECT_EQ(decoded->GetPixels32(), original.GetPixels32()) << PixelFormatName(format);
+    for (const Image& original : {testing::PatternImage(7, 5, format), Noise(301, 203, format), Noise(1, 130, format)}) {
+      std::optional<Image> decoded = DecodeImage(Png(original), "pattern.png");
+      ASSERT_TRUE(decoded);
+      EXPECT_EQ(decoded->Format(), PixelFormat::RGBA8);
+      ASSERT_EQ(decoded->Width(), original.Width());
+      ASSERT_EQ(decoded->Height(), original.Height());
+      EXPECT_EQ(decoded->GetPixels32(), original.GetPixels32()) << PixelFormatName(format) << " " << original.Width();
+    }
   }
 }
 
