@@ -24,7 +24,7 @@ struct PlayArgs {
   std::string script;
   std::string data;
   std::string trace;
-  std::string shots = ".";
+  std::string shots;
   std::uint64_t seed = 1;
   bool quiet = false;
   bool keep = false;
@@ -78,7 +78,14 @@ int Play(const PlayArgs& args) {
     tiara::GameHost host(options, trace);
     host.Launch();
     tiara::ScenarioRunner runner(host, trace, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
-    runner.SetShotsFolder(args.shots);
+    // Pictures go where --shots says; a script's own pictures otherwise into the data
+    // folder; the built-in demo then writes none.
+    if (!args.shots.empty())
+      runner.SetShotsFolder(args.shots);
+    else if (!args.script.empty())
+      runner.SetShotsFolder(data);
+    else
+      runner.SkipShots();
     status = runner.Run(*script);
   }
   if (temporary && !args.keep) {
@@ -102,7 +109,8 @@ int main(int argc, char** argv) {
   play->add_option("--script", play_args.script, "a scenario script to run");
   play->add_option("--data", play_args.data, "the persistent data folder (default: a fresh temporary one)");
   play->add_option("--trace", play_args.trace, "write the event trace as JSON lines");
-  play->add_option("--shots", play_args.shots, "where `shot` writes pictures");
+  play->add_option("--shots", play_args.shots,
+                   "where `shot` writes pictures (default: a script's into the data folder, the demo's nowhere)");
   play->add_option("--seed", play_args.seed, "seeds every random source");
   play->add_flag("--quiet", play_args.quiet, "print no timeline");
   play->add_flag("--keep", play_args.keep, "keep the temporary data folder");

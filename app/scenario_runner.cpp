@@ -189,8 +189,13 @@ bool ScenarioRunner::TimeScale(const ScriptCommand& c) {
 }
 
 bool ScenarioRunner::Shot(const ScriptCommand& c) {
+  if (!shots_) {
+    if (!shots_skipped_) out_("shots are not written: no folder for them was given (--shots FOLDER)");
+    shots_skipped_ = true;
+    return true;
+  }
   std::string error;
-  if (!WriteScreenShot(host_.rt(), shots_, c.args[0], error)) return Fail(c, error);
+  if (!WriteScreenShot(host_.rt(), *shots_, c.args[0], error)) return Fail(c, error);
   return true;
 }
 

@@ -27,8 +27,10 @@ class ScenarioRunner {
 
   // 0 when every expectation held, 1 otherwise.
   int Run(const Script& script);
-  // Where `shot` writes pictures (relative names are taken from here).
+  // Where `shot` writes pictures (relative names are taken from here). Without a folder
+  // `shot` draws and writes nothing and says so once.
   void SetShotsFolder(std::filesystem::path folder) { shots_ = std::move(folder); }
+  void SkipShots() { shots_.reset(); }
 
  private:
   friend const std::vector<ScenarioCommand>& ScenarioCommands();
@@ -77,7 +79,8 @@ class ScenarioRunner {
   GameHost& host_;
   Trace& trace_;
   Output out_;
-  std::filesystem::path shots_ = ".";
+  std::optional<std::filesystem::path> shots_;
+  bool shots_skipped_ = false;  // the note that no picture is written was given
   std::size_t native_cursor_ = 0;  // trace index after the last matched `expect native`
   std::size_t sound_cursor_ = 0;
   int failures_ = 0;

@@ -1,6 +1,11 @@
 // The CPU image layer: brush stamps into a paint mask, and PNG in and out at screen size.
+// PNG encoding is measured side by side with libpng's defaults (what the encoder was before:
+// adaptive filters, zlib level 6, one thread): the budget is at least 6 times faster in real
+// time with files at most 1.3 times the size ("bytes" counters), on the same picture.
 
 #include <benchmark/benchmark.h>
+
+#include <png.h>
 
 #include <cmath>
 
@@ -56,9 +61,38 @@ BENCHMARK(BM_BrushStampPass)->Unit(benchmark::kMillisecond);
 
 void BM_PngEncode1024x768(benchmark::State& state) {
   const Image photo = Photo(1024, 768);
-  for (auto _ : state) benchmark::DoNotOptimize(EncodePng(photo));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto png = EncodePng(photo);
+    bytes = png ? png->size() : 0;
+    benchmark::DoNotOptimize(png);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_PngEncode1024x768)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngEncode1024x768)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: libpng's simplified writer at its defaults, on the same picture.
+void BM_PngEncode1024x768LibpngDefaults(benchmark::State& state) {
+  const Image photo = Photo(1024, 768);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(photo.Width());
+    image.height = static_cast<png_uint_32>(photo.Height());
+    image.format = PNG_FORMAT_RGB;
+    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    png_alloc_size_t size = 0;
+    png_image_write_get_memory_size(image, size, 0, photo.Bytes().data(), stride, nullptr);
+    std::vector<std::uint8_t> out(size);
+    png_image_write_to_memory(&image, out.data(), &size, 0, photo.Bytes().data(), stride, nullptr);
+    png_image_free(&image);
+    bytes = size;
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PngEncode1024x768LibpngDefaults)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PngDecode1024x768(benchmark::State& state) {
   const std::vector<std::uint8_t> png = *EncodePng(Photo(1024, 768));

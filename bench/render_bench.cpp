@@ -1,11 +1,16 @@
 // The renderer: a full screen of meshes and widgets, and a stroke of brush stamps.
+// Budget: the widget frame (draws:2) and the mesh frame (draws:1) each at least 5 times
+// faster in real time than the renderer drawing on one thread (23 ms and about 25 ms when it
+// drew each triangle at once), which the threads:1 runs show side by side.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/core/runtime.h"
+#include "engine/platform/worker_pool.h"
 #include "engine/render/builtin_shaders.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
@@ -62,11 +67,16 @@ MeshGeometry Sheet(int columns, int rows) {
 }
 
 // 1024 x 768: a textured sheet of 50,000 triangles behind 200 widgets (150 atlas sprites with
-// some transparency, 50 labels). The argument says what is drawn: 1 the sheet, 2 the widgets,
-// 3 both (the frame the budget is for).
+// some transparency, 50 labels). The first argument says what is drawn: 1 the sheet, 2 the
+// widgets, 3 both; the second the threads (0: the shared pool, one per core).
 void BM_RenderScreenMeshesAndWidgets(benchmark::State& state) {
   const bool with_mesh = (state.range(0) & 1) != 0, with_widgets = (state.range(0) & 2) != 0;
   Runtime rt;
+  std::optional<WorkerPool> pool;
+  if (state.range(1) > 0) {
+    pool.emplace(static_cast<int>(state.range(1)));
+    RenderSystem::Of(rt).SetWorkerPool(&*pool);
+  }
   rt.Service<Screen>().SetSize(1024, 768);
   Object* sheet = rt.CreateObject("sheet");
   sheet->AddComponent<BenchMesh>()->geometry = Sheet(250, 100);
@@ -106,8 +116,13 @@ void BM_RenderScreenMeshesAndWidgets(benchmark::State& state) {
     benchmark::DoNotOptimize(RenderSystem::Of(rt).ScreenImage().Bytes().data());
   }
   RenderSystem::Of(rt).RemoveWidgetSource(&widgets);
+  RenderSystem::Of(rt).SetWorkerPool(nullptr);
 }
-BENCHMARK(BM_RenderScreenMeshesAndWidgets)->Arg(3)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderScreenMeshesAndWidgets)
+    ->ArgsProduct({{3, 1, 2}, {0, 1}})
+    ->ArgNames({"draws", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // 100 stamps of a 32 x 32 brush into a 512 x 512 mask through a material, as the paint
 // canvas draws a stroke.

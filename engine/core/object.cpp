@@ -46,10 +46,10 @@ void Object::SetParent(Object* parent, bool keep_world) {
   runtime_->DetachFromParent(this);
   parent_ = parent;
   if (parent) {
-    parent->children_.push_back(this);
+    parent->children_.PushBack(this);
     persistent_ = false;
   } else {
-    runtime_->roots_.push_back(this);
+    runtime_->roots_.PushBack(this);
   }
   if (keep_world) {
     transform_.SetPosition(world_pos);
@@ -63,18 +63,15 @@ void Object::SetParent(Object* parent, bool keep_world) {
 }
 
 int Object::SiblingIndex() const {
-  const auto& list = parent_ ? parent_->children_ : runtime_->roots_;
-  auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+  const ObjectList& list = parent_ ? parent_->children_ : runtime_->roots_;
+  return list.IndexOf(this);
 }
 
 void Object::SetSiblingIndex(int index) {
-  auto& list = parent_ ? parent_->children_ : runtime_->roots_;
-  auto it = std::find(list.begin(), list.end(), this);
-  if (it == list.end()) return;
-  list.erase(it);
-  index = std::clamp(index, 0, static_cast<int>(list.size()));
-  list.insert(list.begin() + index, this);
+  ObjectList& list = parent_ ? parent_->children_ : runtime_->roots_;
+  if (list.IndexOf(this) < 0) return;
+  list.Remove(this);
+  list.Insert(static_cast<std::size_t>(std::max(index, 0)), this);
 }
 
 Object* Object::FindChild(std::string_view name) const {

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
+#include "engine/core/object_list.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
@@ -42,7 +43,7 @@ class Object final : public Entity {
   // --- hierarchy ---
   Object* Parent() const { return parent_; }
   Object* Root();
-  const std::vector<Object*>& Children() const { return children_; }
+  const ObjectList& Children() const { return children_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Object* Child(int index) const;
   // Re-parents (nullptr: to the root). keep_world keeps the world placement, else the
@@ -91,6 +92,7 @@ class Object final : public Entity {
 
  private:
   friend class Runtime;
+  friend class ObjectList;
   Object(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)), transform_(*this) {}
   Component* AddComponentImpl(std::unique_ptr<Component> c, const TypeInfo& type);
   const TypeInfo& TypeOf(const std::type_info& t) const;
@@ -102,7 +104,8 @@ class Object final : public Entity {
   std::string tag_ = "Untagged";
   Transform transform_;
   Object* parent_ = nullptr;
-  std::vector<Object*> children_;
+  ObjectList children_;
+  std::size_t list_index_ = 0;  // place in the parent's children (or the roots)
   std::vector<Component*> components_;
   int layer_ = 0;
   int scene_ = 0;

@@ -69,7 +69,7 @@ void Runtime::Guard(const char* what, const std::function<void()>& f) {
 Object* Runtime::CreateObject(std::string name, Object* parent) {
   auto* o = static_cast<Object*>(store_.Insert(std::unique_ptr<Entity>(new Object(*this, std::move(name)))));
   o->scene_ = ConstructingScene();
-  roots_.push_back(o);
+  roots_.PushBack(o);
   if (parent) o->SetParent(parent, false);
   return o;
 }
@@ -81,10 +81,7 @@ void Runtime::MarkPersistent(Object* object) {
 }
 
 void Runtime::DetachFromParent(Object* o) {
-  if (o->parent_)
-    std::erase(o->parent_->children_, o);
-  else
-    std::erase(roots_, o);
+  (o->parent_ ? o->parent_->children_ : roots_).Remove(o);
   o->parent_ = nullptr;
 }
 
@@ -316,17 +313,12 @@ void Runtime::Teardown(Object* o, std::vector<Object*>& dead) {
 }
 
 void Runtime::ReleaseDead(std::vector<Object*>& dead) {
-  // Detach in one pass per parent (and one over the roots), then free the slots.
-  bool any_root = false;
-  std::vector<Object*> parents;
-  for (Object* o : dead) {
+  // Detach first (a dying parent's list goes with it), then free the slots.
+  for (Object* o : dead)
     if (!o->parent_)
-      any_root = true;
-    else if (!o->parent_->dying_ && std::find(parents.begin(), parents.end(), o->parent_) == parents.end())
-      parents.push_back(o->parent_);
-  }
-  for (Object* p : parents) std::erase_if(p->children_, [](Object* c) { return c->dying_; });
-  if (any_root) std::erase_if(roots_, [](Object* r) { return r->dying_; });
+      roots_.Remove(o);
+    else if (!o->parent_->dying_)
+      o->parent_->children_.Remove(o);
   for (Object* o : dead) store_.Release(o->Id());
   dead.clear();
 }

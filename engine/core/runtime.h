@@ -101,7 +101,7 @@ class Runtime {
   // Active objects only: by name anywhere (roots in order, each subtree in pre-order), or
   // by a slash path from a root ("UI Root/Screen_TopLeft"), active along the whole path.
   Object* Find(std::string_view name_or_path) const;
-  const std::vector<Object*>& Roots() const { return roots_; }
+  const ObjectList& Roots() const { return roots_; }
   std::vector<Object*> FindWithTag(std::string_view tag) const;
   // Every live component of the loaded scenes in creation order (for scene-wide queries).
   template <class T>
@@ -193,7 +193,7 @@ class Runtime {
   Services services_;  // cleared by Shutdown, after the objects
 
   std::vector<FrameSystem*> systems_;
-  std::vector<Object*> roots_;
+  ObjectList roots_;
   std::vector<Component*> components_;  // creation order; nullptr where one was removed
   std::size_t removed_components_ = 0;
   std::vector<EntityId> pending_starts_;

@@ -258,9 +258,16 @@ void RenderSystem::RenderCamera(Camera& camera) {
 
   {
     ActiveTargetScope active(rt_, picture != nullptr ? picture : target_texture);
+    // A camera rendered from inside another's render goes after what that one holds.
+    FlushRasterRecordings();
     ClearTarget(camera, target);
-    DrawRenderers(*this, camera, target, visible);
-    DrawWidgets(*this, camera, target);
+    {
+      // Renderers and widgets are held and drawn at once in bands of rows on the pool.
+      RasterRecording recording(*target.color, GetWorkerPool());
+      DrawRenderers(*this, camera, target, visible);
+      DrawWidgets(*this, camera, target);
+      recording.Flush();
+    }
     RunHooks<PostRenderHook>(rt_, camera.GetObject(), "OnPostRender",
                              [](PostRenderHook& h) { h.OnPostRender(); });
   }

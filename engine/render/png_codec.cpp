@@ -1,8 +1,12 @@
-// PNG through libpng's simplified API: it keeps libpng's longjmp inside libpng's own C frames,
-// so nothing here is skipped by it.
+// PNG decoding through libpng's simplified API: it keeps libpng's longjmp inside libpng's own
+// C frames, so nothing here is skipped by it. Encoding filters and deflates strips of rows in
+// parallel (png_deflate.cpp) and lets libpng write the chunks around them.
 
 #include <png.h>
 
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
 #include <new>
 
 #include "engine/render/codec_internal.h"
@@ -20,6 +24,70 @@ struct PngImage {
 };
 
 std::string PngMessage(const png_image& image) { return std::string("PNG: ") + image.message; }
+
+// libpng's writer appends into storage reserved in full beforehand, so the callback can
+// neither throw nor fail.
+struct ContainerSink {
+  std::uint8_t* data;
+  std::size_t capacity;
+  std::size_t size;
+  bool overflow;
+};
+
+void SinkWrite(png_structp png, png_bytep bytes, std::size_t length) {
+  auto* sink = static_cast<ContainerSink*>(png_get_io_ptr(png));
+  if (length > sink->capacity - sink->size) {
+    sink->overflow = true;
+    png_error(png, "the container outgrew its reserve");
+  }
+  std::memcpy(sink->data + sink->size, bytes, length);
+  sink->size += length;
+}
+
+void SinkFlush(png_structp) {}
+
+// Only trivially destructible locals live across the setjmp: a longjmp skips nothing.
+bool WriteChunks(ContainerSink* sink, png_uint_32 width, png_uint_32 height, int color_type,
+                 const std::uint8_t* idat, std::size_t idat_size) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, sink, SinkWrite, SinkFlush);
+  png_set_IHDR(png, info, width, height, 8, color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  // A chunk holds at most 2^31 - 1 bytes.
+  constexpr std::size_t kMaxChunk = 1u << 30;
+  for (std::size_t at = 0; at < idat_size; at += kMaxChunk)
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), idat + at, std::min(kMaxChunk, idat_size - at));
+  png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+std::string WritePngContainer(const Image& image, const std::vector<std::uint8_t>& idat,
+                              std::vector<std::uint8_t>& out) {
+  // Signature, IHDR, the IDAT chunks' frames and IEND, with room to spare.
+  const std::size_t reserve = idat.size() + 12 * (idat.size() / (1u << 30) + 1) + 256;
+  std::vector<std::uint8_t> encoded;
+  try {
+    encoded.resize(reserve);
+  } catch (const std::bad_alloc&) {
+    return "PNG: out of memory";
+  }
+  ContainerSink sink{encoded.data(), encoded.size(), 0, false};
+  const int color_type = image.Format() == PixelFormat::RGB8 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA;
+  if (!WriteChunks(&sink, static_cast<png_uint_32>(image.Width()), static_cast<png_uint_32>(image.Height()),
+                   color_type, idat.data(), idat.size()))
+    return sink.overflow ? "PNG: the file outgrew its reserve" : "PNG: libpng could not write the file";
+  encoded.resize(sink.size);
+  out = std::move(encoded);
+  return {};
+}
 
 }  // namespace
 
@@ -52,23 +120,9 @@ std::string DecodePng(std::span<const std::uint8_t> bytes, const DecodeLimits& l
 }
 
 std::string EncodePng(const Image& image, std::vector<std::uint8_t>& out) {
-  PngImage png;
-  png.image.width = static_cast<png_uint_32>(image.Width());
-  png.image.height = static_cast<png_uint_32>(image.Height());
-  png.image.format = image.Format() == PixelFormat::RGB8 ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
-  const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(png.image));
-  png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(png.image, size, 0, image.Bytes().data(), stride, nullptr)) {
-    return PngMessage(png.image);
-  }
-  std::vector<std::uint8_t> encoded(size);
-  if (!png_image_write_to_memory(&png.image, encoded.data(), &size, 0, image.Bytes().data(), stride,
-                                 nullptr)) {
-    return PngMessage(png.image);
-  }
-  encoded.resize(size);
-  out = std::move(encoded);
-  return {};
+  std::vector<std::uint8_t> idat;
+  if (std::string error = DeflatePngRows(image, idat); !error.empty()) return error;
+  return WritePngContainer(image, idat, out);
 }
 
 }  // namespace eng::codec

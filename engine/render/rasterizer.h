@@ -9,6 +9,7 @@
 // its front. On the screen (x right, y up) a front-facing triangle is therefore clockwise.
 
 #include <span>
+#include <vector>
 
 #include "engine/math/color.h"
 #include "engine/math/types.h"
@@ -16,6 +17,12 @@
 #include "engine/render/shader2d.h"
 
 namespace eng {
+
+class WorkerPool;
+namespace raster_detail {
+struct PreparedDraw;
+void Submit(PreparedDraw&& draw);
+}  // namespace raster_detail
 
 // Pixels, origin bottom left.
 struct IntRect {
@@ -67,6 +74,10 @@ struct RasterTexture {
   bool repeat = false;
 };
 
+// Large draws are spread over the worker pool in bands of rows; the pixels come out the
+// same whatever the number of threads. A pixel program may therefore run on several
+// threads at once: it must keep no state of its own between calls.
+//
 // Draws indexed triangles (three indices each; a triangle naming a vertex that does not
 // exist is skipped). Each covered pixel that passes the depth test goes through `program`
 // with uv, source (the texture sample), tint (the vertex colour) and a clear destination; the
@@ -80,5 +91,33 @@ void DrawTriangles(const RasterTarget& target, const RasterState& state,
 void DrawTrianglesTinted(const RasterTarget& target, const RasterState& state,
                          std::span<const RasterVertex> vertices, std::span<const int> indices,
                          const RasterTexture& texture, const Color& multiply);
+
+// While it lives, draws into `image` are held and drawn when it ends (or at Flush): the
+// image is split into bands of rows that the pool draws at once, each band taking the draws
+// in the order they came, so the result is the same bytes as drawing each at once. Nothing
+// but the rasteriser may touch the image meanwhile; a draw that samples the image, or into
+// an image that held draws sample, has what is held drawn first.
+class RasterRecording {
+ public:
+  RasterRecording(Image& image, WorkerPool& pool);
+  ~RasterRecording();
+  RasterRecording(const RasterRecording&) = delete;
+  RasterRecording& operator=(const RasterRecording&) = delete;
+
+  void Flush();
+
+ private:
+  friend void raster_detail::Submit(raster_detail::PreparedDraw&& draw);
+  bool Reads(const Image* image) const;
+
+  Image* image_;
+  WorkerPool* pool_;
+  std::vector<raster_detail::PreparedDraw> draws_;
+  std::vector<const Image*> sampled_;  // the pictures held draws read, each once
+};
+
+// Draws what every recording of this thread holds (before something changes or frees a
+// picture that held draws read).
+void FlushRasterRecordings();
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/worker_pool.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw2d.h"
 #include "engine/render/screen.h"
@@ -15,6 +16,10 @@ RenderSystem::RenderSystem(Runtime& rt)
 }
 
 RenderSystem::~RenderSystem() { rt_.RemoveSystem(this); }
+
+WorkerPool& RenderSystem::GetWorkerPool() const {
+  return worker_pool_ != nullptr ? *worker_pool_ : WorkerPool::Shared();
+}
 
 Image& RenderSystem::ActiveImage() {
   if (RenderTexture* target = active_.Get()) return target->Target();

@@ -20,6 +20,7 @@ namespace eng {
 class Camera;
 class TextImageCache;
 class WidgetDrawSource;
+class WorkerPool;
 
 class RenderSystem : public FrameSystem {
  public:
@@ -60,6 +61,11 @@ class RenderSystem : public FrameSystem {
   void SetRenderEveryFrame(bool on) { every_frame_ = on; }
   bool RenderEveryFrame() const { return every_frame_; }
 
+  // The threads a camera's picture is drawn on, band by band (the shared pool unless set;
+  // the pool must outlive the system or be unset). The pixels never depend on it.
+  void SetWorkerPool(WorkerPool* pool) { worker_pool_ = pool; }
+  WorkerPool& GetWorkerPool() const;
+
   // Per-render switches that hooks set and restore around a render of their own.
   bool invert_culling = false;
   int pixel_light_count = 4;  // kept for the callers; nothing is lit headless
@@ -88,6 +94,7 @@ class RenderSystem : public FrameSystem {
   std::vector<Ref<Camera>> requested_;
   std::vector<std::function<void(const Image&)>> captures_;
   bool every_frame_ = false;
+  WorkerPool* worker_pool_ = nullptr;
   std::vector<WidgetDrawSource*> widget_sources_;
   std::unique_ptr<TextImageCache> text_;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/text_cache.h"
 
+#include "engine/render/rasterizer.h"
+
 namespace eng {
 
 const Font* TextImageCache::GetFont(std::string_view path) {
@@ -16,7 +18,10 @@ const Image* TextImageCache::Get(std::string_view font_path, std::string_view te
   Key key{font->Path(), std::string(text), pixel_size};
   auto it = images_.find(key);
   if (it == images_.end()) {
-    if (images_.size() >= kMaxEntries) images_.clear();
+    if (images_.size() >= kMaxEntries) {
+      FlushRasterRecordings();  // held draws may read the pictures that go now
+      images_.clear();
+    }
     it = images_.emplace(std::move(key), font->Render(text, pixel_size, Color(1, 1, 1, 1))).first;
   }
   return it->second.Empty() ? nullptr : &it->second;

@@ -64,9 +64,11 @@ RoutineId RoutineScheduler::Start(Routine routine, const EntityId& owner, const 
   }
   Record& rec = records_[slot];
   std::uint32_t generation = rec.generation + 1;
-  rec = Record{MakeId(slot, generation), h, owner, owner_object, false, false, generation};
+  rec = Record{MakeId(slot, generation), h, owner, owner_object, false, false, generation, {}, {}};
   RoutineId id = rec.id;
   order_.push_back(slot);
+  Chain(owners_, &Record::by_owner, owner, slot);
+  Chain(objects_, &Record::by_object, owner_object, slot);
   Resume(slot);
   const Record* r = Find(id);
   return r && !r->done ? id : 0;
@@ -86,35 +88,63 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
   return r && !r->done;
 }
 
-std::size_t RoutineScheduler::RunningCount() const {
-  std::size_t n = 0;
-  for (std::uint32_t slot : order_) n += !records_[slot].done;
-  return n;
+std::size_t RoutineScheduler::RunningCount() const { return order_.size() - finished_in_order_; }
+
+void RoutineScheduler::Chain(Chains& chains, Link Record::*link, const EntityId& key, std::uint32_t slot) {
+  auto [it, inserted] = chains.try_emplace(key, Ends{slot, slot});
+  if (inserted) return;
+  (records_[slot].*link).prev = it->second.last;
+  (records_[it->second.last].*link).next = slot;
+  it->second.last = slot;
+}
+
+void RoutineScheduler::Unchain(Chains& chains, Link Record::*link, const EntityId& key, std::uint32_t slot) {
+  Link& l = records_[slot].*link;
+  if (l.prev != kNone) (records_[l.prev].*link).next = l.next;
+  if (l.next != kNone) (records_[l.next].*link).prev = l.prev;
+  if (l.prev == kNone || l.next == kNone) {
+    auto it = chains.find(key);
+    if (l.prev == kNone) it->second.first = l.next;
+    if (l.next == kNone) it->second.last = l.prev;
+    if (it->second.first == kNone) chains.erase(it);
+  }
+  l = Link{};
+}
+
+void RoutineScheduler::Finish(std::uint32_t slot, bool stopped) {
+  Record& r = records_[slot];
+  if (r.done) return;
+  r.done = true;
+  r.stop_requested = stopped;
+  Unchain(owners_, &Record::by_owner, r.owner, slot);
+  Unchain(objects_, &Record::by_object, r.owner_object, slot);
+  finished_.push_back(slot);
+  ++finished_in_order_;
+}
+
+void RoutineScheduler::StopChain(Chains& chains, Link Record::*link, const EntityId& key) {
+  auto it = chains.find(key);
+  if (it == chains.end()) return;
+  for (std::uint32_t slot = it->second.first; slot != kNone;) {
+    const std::uint32_t next = (records_[slot].*link).next;  // Finish unchains `slot`
+    Finish(slot, true);
+    slot = next;
+  }
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-  if (Record* r = Find(id)) {
-    r->done = true;
-    r->stop_requested = true;
-    dirty_ = true;
-  }
-  if (resume_depth_ == 0) Compact();
+  if (Record* r = Find(id)) Finish(static_cast<std::uint32_t>(r - records_.data()), true);
+  Compact();
 }
 
 void RoutineScheduler::StopAllOf(const EntityId& owner) {
-  for (std::uint32_t slot : order_) {
-    Record& r = records_[slot];
-    if (r.owner == owner && !r.done) r.done = r.stop_requested = dirty_ = true;
-  }
-  if (resume_depth_ == 0) Compact();
+  StopChain(owners_, &Record::by_owner, owner);
+  Compact();
 }
 
 void RoutineScheduler::StopAllOfObject(const EntityId& object) {
-  for (std::uint32_t slot : order_) {
-    Record& r = records_[slot];
-    if (r.owner_object == object && !r.done) r.done = r.stop_requested = dirty_ = true;
-  }
-  if (resume_depth_ == 0) Compact();
+  StopChain(objects_, &Record::by_object, object);
+  Compact();
 }
 
 void RoutineScheduler::Resume(std::size_t index) {
@@ -145,10 +175,9 @@ void RoutineScheduler::Resume(std::size_t index) {
       }
       on_error_(r->owner, what);
     }
-    r->done = true;
-    dirty_ = true;
+    Finish(static_cast<std::uint32_t>(r - records_.data()), false);
   }
-  if (resume_depth_ == 0) Compact();
+  Compact();
 }
 
 bool RoutineScheduler::Ready(const Record& r) const {
@@ -177,24 +206,34 @@ void RoutineScheduler::ResumePhase(ResumePoint phase) {
     Resume(slot);
   }
   --resume_depth_;
-  Compact();
+  Compact(true);
 }
 
 void RoutineScheduler::ResumeFixedStep() { ResumePhase(Phase::FixedStep); }
 void RoutineScheduler::ResumeFrame() { ResumePhase(Phase::Frame); }
 void RoutineScheduler::ResumeEndOfFrame() { ResumePhase(Phase::EndOfFrame); }
 
-void RoutineScheduler::Compact() {
-  if (!dirty_ || resume_depth_ > 0) return;
-  dirty_ = false;
+void RoutineScheduler::Compact(bool all) {
+  if (resume_depth_ > 0) return;
+  // Destroying a frame runs its locals' destructors, which may stop or start routines.
+  for (std::size_t i = 0; i < finished_.size(); ++i) {
+    Record& r = records_[finished_[i]];
+    if (r.handle) {
+      Routine::Handle h = r.handle;
+      r.handle = {};
+      ++resume_depth_;
+      h.destroy();
+      --resume_depth_;
+    }
+  }
+  finished_.clear();
+  if (finished_in_order_ == 0 || (!all && finished_in_order_ * 2 < order_.size())) return;
   std::erase_if(order_, [this](std::uint32_t slot) {
-    Record& r = records_[slot];
-    if (!r.done) return false;
-    r.handle.destroy();
-    r.handle = {};
+    if (!records_[slot].done) return false;
     free_.push_back(slot);
     return true;
   });
+  finished_in_order_ = 0;
 }
 
 // --- the wait objects ---

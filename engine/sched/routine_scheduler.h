@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/entity.h"
+#include "engine/core/ref.h"
 #include "engine/sched/routine.h"
 
 namespace eng {
@@ -49,7 +51,14 @@ class RoutineScheduler {
 
  private:
   // Records live in reusable slots (so a routine's id finds it in O(1)); `order_` lists
-  // the used slots in start order, which is the order they resume in.
+  // the used slots in start order, which is the order they resume in. The running
+  // routines of one owner (and of one object) are chained through their records, so
+  // stopping them costs what that owner has, not what the runtime has.
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+  struct Link {
+    std::uint32_t prev = kNone;
+    std::uint32_t next = kNone;
+  };
   struct Record {
     RoutineId id = 0;
     Routine::Handle handle;
@@ -58,11 +67,25 @@ class RoutineScheduler {
     bool done = false;
     bool stop_requested = false;
     std::uint32_t generation = 0;
+    Link by_owner;
+    Link by_object;
   };
+  struct Ends {
+    std::uint32_t first = kNone;
+    std::uint32_t last = kNone;
+  };
+  using Chains = std::unordered_map<EntityId, Ends, EntityIdHash>;  // in start order
   void Resume(std::size_t index);
   bool Ready(const Record& r) const;
   void ResumePhase(ResumePoint point);
-  void Compact();
+  // Marks a record done and takes it out of its chains; its frame goes at the next Compact.
+  void Finish(std::uint32_t slot, bool stopped);
+  void Chain(Chains& chains, Link Record::*link, const EntityId& key, std::uint32_t slot);
+  void Unchain(Chains& chains, Link Record::*link, const EntityId& key, std::uint32_t slot);
+  void StopChain(Chains& chains, Link Record::*link, const EntityId& key);
+  // Frees the frames of finished routines; drops their places in `order_` once they make
+  // up half of it (or when `all`), so a stop costs O(1) amortised.
+  void Compact(bool all = false);
   Record* Find(RoutineId id);
   const Record* Find(RoutineId id) const;
 
@@ -71,10 +94,13 @@ class RoutineScheduler {
   std::vector<Record> records_;
   std::vector<std::uint32_t> order_;
   std::vector<std::uint32_t> free_;
+  std::vector<std::uint32_t> finished_;  // done, frame not yet destroyed
+  std::size_t finished_in_order_ = 0;    // done records still listed in order_
+  Chains owners_;
+  Chains objects_;
   RoutineId running_ = 0;
   std::size_t running_index_ = 0;
   int resume_depth_ = 0;
-  bool dirty_ = false;
 };
 
 }  // namespace eng

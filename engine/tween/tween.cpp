@@ -53,6 +53,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 
 Tween& Tween::SetId(TweenId id) {
+  if (manager_ && !parent_ && !retired_ && seq_ != 0) manager_->Reindex(*this, id_link_, id);
   cold_->id = std::move(id);
   return *this;
 }
@@ -61,6 +62,7 @@ Tween& Tween::SetTarget(TweenId target) {
   if (!Check(!is_sequence_, "a sequence takes no target (kills by target never reach sequences)", LogLevel::Warning))
     return *this;
   if (manager_ && !parent_ && !retired_) manager_->Rebind(cold_->target, target);
+  if (manager_ && !parent_ && !retired_ && seq_ != 0) manager_->Reindex(*this, target_link_, target);
   AssignTarget(std::move(target));
   return *this;
 }

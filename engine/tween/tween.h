@@ -25,6 +25,7 @@
 // A Tween& is valid within the call that got it; keep a TweenHandle across frames (it
 // also serves routines: `auto wait = WaitDone(handle); co_await wait;`).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -194,6 +195,15 @@ class Tween : public std::enable_shared_from_this<Tween> {
   float overshoot_ = kDefaultOvershoot;
   float period_ = kDefaultPeriod;
   EntityId target_entity_;  // the target when it is an entity
+  // The manager's index by id and by target: one chain per key, through the tweens.
+  struct KeyLink {
+    KeyLink* prev = nullptr;
+    KeyLink* next = nullptr;
+    Tween* tween = nullptr;
+    void* chain = nullptr;  // the manager's entry for the key; null while unlisted
+  };
+  KeyLink id_link_, target_link_;
+  std::uint64_t seq_ = 0;  // order of listing with the manager; 0 before
   std::shared_ptr<const Curve> curve_;
   Callback on_update_;
   // What a step does not read lives apart, so that stepping many tweens touches little.

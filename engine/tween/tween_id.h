@@ -39,6 +39,7 @@ class TweenId {
   std::string Describe() const;
 
   friend bool operator==(const TweenId&, const TweenId&) = default;
+  std::size_t Hash() const;
 
  private:
   struct PointerKey {
@@ -46,6 +47,10 @@ class TweenId {
     friend bool operator==(const PointerKey&, const PointerKey&) = default;
   };
   std::variant<std::monostate, std::string, EntityId, PointerKey> value_;
+};
+
+struct TweenIdHash {
+  std::size_t operator()(const TweenId& id) const { return id.Hash(); }
 };
 
 }  // namespace eng

@@ -38,7 +38,7 @@ Tween& TweenManager::Refuse(const std::string& message) {
   auto t = std::shared_ptr<Tween>(new Tween(*this, 0));
   t->done_ = true;
   t->retired_ = true;
-  dirty_ = true;
+  ++stale_;
   live_.push_back(t);
   return *t;
 }
@@ -49,7 +49,7 @@ void TweenManager::StepTweens() {
   const Clock& clock = rt_.GetClock();
   const float game = clock.DeltaTime();
   const float real = clock.UnscaledDeltaTime();
-  sweep_ = false;  // this pass drops the tweens of gone targets itself
+  gone_.clear();  // this pass drops the tweens of gone targets itself
   ++busy_;
   for (std::size_t i = 0; i < live_.size(); ++i) {  // tweens made meanwhile step now too
     Tween* t = live_[i].get();
@@ -58,24 +58,31 @@ void TweenManager::StepTweens() {
     Guard(*t, "a step", [&] { t->Step(dt); });
   }
   --busy_;
-  Compact();
+  Compact(true);
 }
 
 void TweenManager::OnEntityDestroyed(const Entity& entity) {
-  // The entity still resolves until its slot is freed after this call, and a scan per
-  // destroyed entity would make a scene's teardown quadratic: the tweens bound to it are
-  // dropped by the next pass instead. Until then no query or control call sees them.
-  if (bound_.find(entity.Id()) != bound_.end()) sweep_ = true;
+  // The entity still resolves until its slot is freed after this call: the tweens bound
+  // to it are dropped by the next pass instead. Until then no query or control call sees
+  // them.
+  if (bound_.find(entity.Id()) != bound_.end()) gone_.push_back(entity.Id());
 }
 
 bool TweenManager::Running(const Tween& t) const { return !t.done_ && !t.parent_ && t.TargetAlive(); }
 
 void TweenManager::Sweep() {
-  if (!sweep_) return;
-  sweep_ = false;
+  if (gone_.empty()) return;
+  std::vector<EntityId> gone;
+  gone.swap(gone_);
   ++busy_;
-  for (const TweenHandle& t : live_)
-    if (!t->done_ && !t->parent_ && !t->TargetAlive()) t->Drop();
+  for (const EntityId& id : gone) {
+    if (Resolve(id)) {  // still being torn down
+      gone_.push_back(id);
+      continue;
+    }
+    for (const TweenHandle& t : Indexed(TweenId(id)))
+      if (!t->done_ && !t->parent_ && !t->TargetAlive()) t->Drop();
+  }
   --busy_;
 }
 
@@ -93,12 +100,21 @@ int TweenManager::ForEachMatch(const TweenId* key, TweenMatch match, F&& f) {
   Sweep();
   int count = 0;
   ++busy_;
-  const std::size_t n = live_.size();  // not the tweens that callbacks make meanwhile
-  for (std::size_t i = 0; i < n; ++i) {
-    Tween* t = live_[i].get();
-    if (key ? !Matches(*t, *key, match) : !Running(*t)) continue;
-    ++count;
-    f(*t);
+  if (key) {
+    // Only the tweens listed under the key now, not those that callbacks make meanwhile.
+    for (const TweenHandle& t : Indexed(*key)) {
+      if (!Matches(*t, *key, match)) continue;
+      ++count;
+      f(*t);
+    }
+  } else {
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Tween* t = live_[i].get();
+      if (!Running(*t)) continue;
+      ++count;
+      f(*t);
+    }
   }
   --busy_;
   Compact();
@@ -149,7 +165,11 @@ int TweenManager::PlayAll() {
 
 bool TweenManager::IsTweening(const TweenId& key, TweenMatch match) const {
   if (key.IsNone()) return false;
-  return std::any_of(live_.begin(), live_.end(), [&](const TweenHandle& t) { return Matches(*t, key, match); });
+  auto it = index_.find(key);
+  if (it == index_.end()) return false;
+  for (const Tween::KeyLink* l = it->second; l; l = l->next)
+    if (Matches(*l->tween, key, match)) return true;
+  return false;
 }
 
 std::vector<TweenManager::Info> TweenManager::Live() const {
@@ -181,17 +201,64 @@ void TweenManager::Rebind(const TweenId& from, const TweenId& to) {
 
 void TweenManager::Retired(Tween& t) {
   Bind(t.Target(), -1);
-  dirty_ = true;
+  Unindex(t.id_link_);
+  Unindex(t.target_link_);
+  ++stale_;
 }
 
 void TweenManager::Unlist(Tween& t) {
   Bind(t.Target(), -1);
-  dirty_ = true;
+  Unindex(t.id_link_);
+  Unindex(t.target_link_);
+  ++stale_;
 }
 
-void TweenManager::Compact() {
-  if (busy_ > 0 || !dirty_) return;
-  dirty_ = false;
+void TweenManager::Index(Tween& t, Tween::KeyLink& link, const TweenId& key) {
+  Unindex(link);
+  if (key.IsNone()) return;
+  auto [it, inserted] = index_.try_emplace(key, &link);
+  link.tween = &t;
+  link.chain = &*it;
+  if (inserted) return;
+  link.next = it->second;
+  it->second->prev = &link;
+  it->second = &link;
+}
+
+void TweenManager::Unindex(Tween::KeyLink& link) {
+  if (!link.chain) return;
+  // Entries of an unordered_map keep their address while the map grows.
+  auto* entry = static_cast<std::pair<const TweenId, Tween::KeyLink*>*>(link.chain);
+  if (link.prev) link.prev->next = link.next;
+  if (link.next) link.next->prev = link.prev;
+  if (entry->second == &link) {
+    if (link.next) {
+      entry->second = link.next;
+    } else {
+      const TweenId key = entry->first;  // erase must not read the key it destroys
+      index_.erase(key);
+    }
+  }
+  link.prev = link.next = nullptr;
+  link.chain = nullptr;
+}
+
+void TweenManager::Reindex(Tween& t, Tween::KeyLink& link, const TweenId& key) { Index(t, link, key); }
+
+std::vector<TweenHandle> TweenManager::Indexed(const TweenId& key) const {
+  std::vector<TweenHandle> out;
+  auto it = index_.find(key);
+  if (it == index_.end()) return out;
+  for (const Tween::KeyLink* l = it->second; l; l = l->next) out.push_back(l->tween->Handle());
+  std::sort(out.begin(), out.end(), [](const TweenHandle& a, const TweenHandle& b) { return a->seq_ < b->seq_; });
+  out.erase(std::unique(out.begin(), out.end()), out.end());  // listed by id and by target
+  return out;
+}
+
+void TweenManager::Compact(bool all) {
+  if (busy_ > 0 || stale_ == 0) return;
+  if (!all && stale_ * 2 < live_.size()) return;
+  stale_ = 0;
   // In place and in order; the finished ones are let go only afterwards, since their
   // callbacks' captures may reach back into the manager as they are destroyed.
   std::size_t kept = 0;

@@ -177,7 +177,15 @@ class TweenManager final : public FrameSystem {
   void Unlist(Tween& t);
   void Rebind(const TweenId& from, const TweenId& to);
   void Bind(const TweenId& target, int delta);
-  void Compact();
+  // The index by key: every listed outermost tween under its id and under its target.
+  void Index(Tween& t, Tween::KeyLink& link, const TweenId& key);
+  void Unindex(Tween::KeyLink& link);
+  void Reindex(Tween& t, Tween::KeyLink& link, const TweenId& key);
+  // The listed tweens under `key`, in the order they were made.
+  std::vector<TweenHandle> Indexed(const TweenId& key) const;
+  // Lets go of finished tweens; unless `all`, only once they make up half of the list, so
+  // a kill costs what it reaches.
+  void Compact(bool all = false);
   Entity* Resolve(const EntityId& id) const { return rt_.Store().Resolve(id); }
   void Deliver(Object* receiver, const std::string& method, const eng::Value& arg);
 
@@ -185,9 +193,11 @@ class TweenManager final : public FrameSystem {
   std::vector<TweenHandle> live_;  // outermost tweens, in the order they were made
   std::vector<TweenHandle> graveyard_;
   std::unordered_map<EntityId, int, EntityIdHash> bound_;  // live tweens per target entity
-  int busy_ = 0;                                           // inside a pass over live_
-  bool dirty_ = false;                                     // live_ holds finished tweens
-  bool sweep_ = false;                                     // a bound target was destroyed
+  std::unordered_map<TweenId, Tween::KeyLink*, TweenIdHash> index_;  // key -> first link
+  std::vector<EntityId> gone_;  // bound targets destroyed since the last pass
+  std::uint64_t next_seq_ = 1;
+  std::size_t stale_ = 0;  // finished tweens still in live_
+  int busy_ = 0;           // inside a pass over live_
 };
 
 // --- templates ---
@@ -196,6 +206,9 @@ template <class T>
 T& TweenManager::Adopt(std::shared_ptr<T> tween) {
   T& t = *tween;
   Bind(t.Target(), +1);
+  t.seq_ = next_seq_++;
+  Index(t, t.id_link_, t.Id());
+  Index(t, t.target_link_, t.Target());
   live_.push_back(std::move(tween));
   return t;
 }

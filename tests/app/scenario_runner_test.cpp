@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/game_host.h"
 #include "app/scenario_runner.h"
 #include "engine/platform/preferences.h"
@@ -33,7 +35,7 @@ struct RunResult {
 
 class ScenarioRunnerTest : public ::testing::Test {
  protected:
-  RunResult Run(const std::string& text) {
+  RunResult Run(const std::string& text, const std::function<void(ScenarioRunner&)>& configure = {}) {
     ScriptError error;
     auto script = ParseScript(text, error);
     EXPECT_TRUE(script) << error.Text();
@@ -46,6 +48,7 @@ class ScenarioRunnerTest : public ::testing::Test {
     host.Launch();
     RunResult result;
     ScenarioRunner runner(host, trace, [&](const std::string& line) { result.output.push_back(line); });
+    if (configure) configure(runner);
     result.status = runner.Run(*script);
     return result;
   }
@@ -101,23 +104,21 @@ namespace {
 
 TEST_F(ScenarioRunnerTest, AShotWritesWhatTheScreenShows) {
   eng::testing::TempFolder shots;
-  ScriptError error;
-  auto script = ParseScript("until-scene Menu 2\ntap \"UI Root/PlayButton\"\nshot menu/after-tap.png\n", error);
-  ASSERT_TRUE(script);
-  HostOptions options;
-  options.content_dir = std::string(TIARA_FIXTURES_DIR) + "/app_content";
-  options.data_dir = data.Path();
-  options.setup = [](eng::Runtime& rt) { rt.Types().Add<ClickCounter>(); };
-  Trace trace;
-  GameHost host(options, trace);
-  host.Launch();
-  std::vector<std::string> output;
-  ScenarioRunner runner(host, trace, [&](const std::string& line) { output.push_back(line); });
-  runner.SetShotsFolder(shots.Path());
-  EXPECT_EQ(runner.Run(*script), 0) << (output.empty() ? "" : output.front());
+  auto into_shots = [&](ScenarioRunner& runner) { runner.SetShotsFolder(shots.Path()); };
+  RunResult r = Run("until-scene Menu 2\ntap \"UI Root/PlayButton\"\nshot menu/after-tap.png\n", into_shots);
+  EXPECT_EQ(r.status, 0) << (r.output.empty() ? "" : r.output.front());
   EXPECT_TRUE(std::filesystem::is_regular_file(shots / "menu/after-tap.png"));
-  auto bad = ParseScript("shot ../outside.png\n", error);
-  EXPECT_EQ(runner.Run(*bad), 1);
+  EXPECT_EQ(Run("shot ../outside.png\n", into_shots).status, 1);
+}
+
+TEST_F(ScenarioRunnerTest, WithoutAShotsFolderShotsWriteNothingAndSaySoOnce) {
+  RunResult r = Run("until-scene Menu 2\nshot one.png\nshot two.png\n",
+                    [](ScenarioRunner& runner) { runner.SkipShots(); });
+  EXPECT_EQ(r.status, 0);
+  ASSERT_EQ(r.output.size(), 1u);
+  EXPECT_NE(r.output[0].find("--shots"), std::string::npos) << r.output[0];
+  EXPECT_FALSE(std::filesystem::exists("one.png"));
+  EXPECT_FALSE(std::filesystem::exists(data / "one.png"));
 }
 
 }  // namespace

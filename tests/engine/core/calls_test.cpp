@@ -222,3 +222,54 @@ TEST_F(Calls, ARoutineStartedByNameMayStopItself) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// Logs its name every frame; the guard's destructor logs when the routine's frame goes.
+Routine Named(testing::CallLog& log, std::string name) {
+  struct Guard {
+    testing::CallLog& log;
+    std::string name;
+    ~Guard() { log.Add(name + ".gone"); }
+  } guard{log, name};
+  for (;;) {
+    log.Add(name);
+    co_await NextFrame();
+  }
+}
+
+TEST_F(Calls, StoppingTheRoutinesOfSomeOwnersLeavesTheRestRunningInStartOrder) {
+  std::vector<Object*> objects;
+  std::vector<Probe*> probes;
+  for (int i = 0; i < 8; ++i) {
+    objects.push_back(rt().CreateObject("o" + std::to_string(i)));
+    probes.push_back(AddProbe(objects.back(), calls, "p" + std::to_string(i)));
+    probes.back()->record_fixed = probes.back()->record_frame = false;
+  }
+  // Two routines on p1 (one by a second component of its object), one on each other.
+  Probe* second = AddProbe(objects[1], calls, "q1");
+  second->record_fixed = second->record_frame = false;
+  for (int i = 0; i < 8; ++i) probes[static_cast<std::size_t>(i)]->StartRoutine(Named(calls, std::to_string(i)));
+  second->StartRoutine(Named(calls, "1b"));
+  Frames(1);
+  calls.Clear();
+  objects[1]->SetActive(false);   // both of object 1
+  probes[3]->StopAllRoutines();   // the owner's own
+  rt().DestroyImmediate(objects[5]);
+  // Frames of stopped routines go at once, not at some later pass.
+  EXPECT_EQ(calls.Joined(), "p1.disable q1.disable 1.gone 1b.gone 3.gone p5.disable p5.destroy 5.gone");
+  calls.Clear();
+  Frames(1);
+  EXPECT_EQ(calls.Joined(), "0 2 4 6 7");
+  EXPECT_EQ(rt().Routines().RunningCount(), 5u);
+  // Routines started after the stops run after the survivors.
+  objects[1]->SetActive(true);
+  probes[1]->StartRoutine(Named(calls, "again"));
+  calls.Clear();
+  Frames(1);
+  EXPECT_EQ(calls.Joined(), "0 2 4 6 7 again");
+}
+
+}  // namespace
+}  // namespace eng

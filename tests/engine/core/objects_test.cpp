@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/math/rotation.h"
 #include "engine/testing/engine_test.h"
 #include "probe.h"
@@ -73,6 +76,45 @@ TEST_F(Objects, LookupsFollowTheirOwnRules) {
   EXPECT_EQ(rt().Find("Target"), nullptr);
   EXPECT_EQ(rt().Find("UI Root/Panel/Target"), nullptr);
   EXPECT_EQ(root->FindPath("Panel/Target"), deep);
+}
+
+// The names of a list of objects, in order.
+std::string NamesOf(const ObjectList& list) {
+  std::string out;
+  for (Object* o : list) out += o->GetName() + (o->SiblingIndex() >= 0 ? std::to_string(o->SiblingIndex()) : "?") + " ";
+  return out;
+}
+
+TEST_F(Objects, ChildrenAndRootsKeepTheirOrderThroughRemovalsMovesAndDestructionInALoop) {
+  Object* parent = rt().CreateObject("P");
+  std::vector<Object*> kids;
+  for (int i = 0; i < 10; ++i) kids.push_back(rt().CreateObject(std::string(1, static_cast<char>('a' + i)), parent));
+  for (int i : {1, 3, 5}) rt().DestroyImmediate(kids[static_cast<std::size_t>(i)]);
+  kids[9]->SetParent(nullptr);  // to the roots, last
+  kids[0]->SetSiblingIndex(4);
+  EXPECT_EQ(NamesOf(parent->Children()), "c0 e1 g2 h3 a4 i5 ");
+  EXPECT_EQ(parent->ChildCount(), 6);
+  EXPECT_EQ(parent->Child(3), kids[7]);
+  EXPECT_EQ(parent->Child(6), nullptr);
+  EXPECT_EQ(NamesOf(rt().Roots()), "P0 j1 ");
+  // Destroying children while going over them neither skips nor repeats one.
+  std::string seen;
+  for (Object* child : parent->Children()) {
+    seen += child->GetName();
+    rt().DestroyImmediate(child);
+  }
+  EXPECT_EQ(seen, "ceghai");
+  EXPECT_TRUE(parent->Children().empty());
+  // Roots made and destroyed in bulk, first to last.
+  std::vector<Object*> roots;
+  for (int i = 0; i < 100; ++i) roots.push_back(rt().CreateObject("r" + std::to_string(i)));
+  for (int i = 0; i < 100; ++i)
+    if (i % 10 != 7) rt().DestroyImmediate(roots[static_cast<std::size_t>(i)]);
+  std::string left;
+  for (Object* r : rt().Roots()) left += r->GetName() + " ";
+  EXPECT_EQ(left, "P j r7 r17 r27 r37 r47 r57 r67 r77 r87 r97 ");
+  EXPECT_EQ(roots[57]->SiblingIndex(), 7);
+  EXPECT_EQ(rt().Roots()[11], roots[97]);
 }
 
 TEST_F(Objects, ComponentQueriesSeeActiveObjectsUnlessAskedOtherwise) {

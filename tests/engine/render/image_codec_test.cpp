@@ -70,15 +70,31 @@ TEST(ImageCodec, DetectsFormatBySignature) {
   EXPECT_EQ(DetectImageFormat(Bytes{}), ImageFileFormat::Unknown);
 }
 
+// Noise where every filter predictor and byte wrap-around shows, in rows of odd widths.
+Image Noise(int width, int height, PixelFormat format) {
+  Image image(width, height, format);
+  std::uint32_t state = 12345;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      state = state * 1664525u + 1013904223u;
+      const auto v = static_cast<std::uint8_t>(state >> 24);
+      image.SetPixel32(x, y, Color32(v, static_cast<std::uint8_t>(v * 3 + x), static_cast<std::uint8_t>(y * 7 - v),
+                                     static_cast<std::uint8_t>(255 - v / 2)));
+    }
+  return image;
+}
+
 TEST(ImageCodec, PngRoundTripsExactlyInBothFormats) {
+  // Small; one strip of rows and several (deflated apart, joined into one stream).
   for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8}) {
-    const Image original = testing::PatternImage(7, 5, format);
-    std::optional<Image> decoded = DecodeImage(Png(original), "pattern.png");
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->Format(), PixelFormat::RGBA8);
-    ASSERT_EQ(decoded->Width(), 7);
-    ASSERT_EQ(decoded->Height(), 5);
-    EXPECT_EQ(decoded->GetPixels32(), original.GetPixels32()) << PixelFormatName(format);
+    for (const Image& original : {testing::PatternImage(7, 5, format), Noise(301, 203, format), Noise(1, 130, format)}) {
+      std::optional<Image> decoded = DecodeImage(Png(original), "pattern.png");
+      ASSERT_TRUE(decoded);
+      EXPECT_EQ(decoded->Format(), PixelFormat::RGBA8);
+      ASSERT_EQ(decoded->Width(), original.Width());
+      ASSERT_EQ(decoded->Height(), original.Height());
+      EXPECT_EQ(decoded->GetPixels32(), original.GetPixels32()) << PixelFormatName(format) << " " << original.Width();
+    }
   }
 }
 
@@ -150,7 +166,7 @@ TEST(ImageCodec, BadInputsGiveAnErrorAndLeaveTheTargetAlone) {
   DecodeLimits tiny;
   tiny.max_width = 8;
   DecodeLimits few_bytes;
-  few_bytes.max_bytes = 100;
+  few_bytes.max_bytes = png.size() - 1;  // one byte short
   DecodeLimits few_pixels;
   few_pixels.max_pixels = 255;
 
@@ -174,7 +190,7 @@ TEST(ImageCodec, BadInputsGiveAnErrorAndLeaveTheTargetAlone) {
       {"JPEG oversize", JpegClaiming(60000, 60000), {}, "exceeds the limit"},
       {"JPEG zero height", JpegClaiming(16, 0), {}, "JPEG"},
       {"over the width limit", png, tiny, "exceeds the limit of 8 x 16384"},
-      {"over the byte limit", png, few_bytes, "exceed the limit of 100"},
+      {"over the byte limit", png, few_bytes, "exceed the limit of"},
       {"over the pixel limit", jpeg, few_pixels, "limit of 255 pixels"},
   };
   for (const Case& c : cases) {

@@ -78,6 +78,28 @@ TEST_F(TweenTest, MatchingByIdTargetOrEither) {
   EXPECT_EQ(tw().LiveCount(), 0u);
 }
 
+TEST_F(TweenTest, AKillReachesTweensInTheOrderTheyWereMadeThoughIdsAndTargetsChangeLater) {
+  Object* a = Make("a");
+  Object* b = Make("b");
+  tw().Timer(1.0f).SetId("x").OnKill(Note("1"));
+  TweenHandle second = tw().MoveLocal(a, Vec3(1), 1.0f).OnKill(Note("2")).Handle();  // target a
+  TweenHandle third = tw().Timer(1.0f).SetId("y").OnKill(Note("3")).Handle();
+  tw().Scale(b, 2.0f, 1.0f).SetId(a).OnKill(Note("4"));  // id a, target b
+  tw().Scale(a, 3.0f, 1.0f).SetId(a).OnKill(Note("5"));  // id and target a: one tween
+  Frames(1);
+  third->SetId(a);
+  second->SetTarget(b);
+  EXPECT_FALSE(tw().IsTweening("y"));
+  EXPECT_EQ(tw().Kill(a), 3);
+  EXPECT_EQ(calls.Joined(), "3 4 5");
+  calls.Clear();
+  EXPECT_EQ(tw().Kill(b, TweenMatch::Target), 1);
+  EXPECT_EQ(calls.Joined(), "2");
+  EXPECT_EQ(tw().Kill("x", TweenMatch::Target), 0);
+  EXPECT_EQ(tw().Kill("x", TweenMatch::Id), 1);
+  EXPECT_EQ(tw().LiveCount(), 0u);
+}
+
 TEST_F(TweenTest, LiveTweensListTheirIdTargetAndProgress) {
   Object* o = Make();
   tw().MoveLocal(o, Vec3(1), 1.0f).SetId("move").SetLoops(2);

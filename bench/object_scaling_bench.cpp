@@ -1,0 +1,142 @@
+// Per-object engine operations at 1,000, 4,000 and 16,000 objects: each must cost in
+// proportion to that object's own routines, tweens and children, so the budget is linear
+// growth: the 16k run no more than 20 times the 1k run, for every pattern below.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/tween/tween_manager.h"
+
+namespace eng {
+namespace {
+
+class Spinning : public Component {
+  ENG_COMPONENT(Spinning, Component)
+ public:
+  static void Describe(TypeBuilder<Spinning>&) {}
+  static Routine Spin() {
+    for (;;) co_await NextFrame{};
+  }
+};
+
+std::vector<Object*> MakeRoots(Runtime& rt, int n, bool with_routine) {
+  std::vector<Object*> objects;
+  objects.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    Object* o = rt.CreateObject("o");
+    if (with_routine) o->AddComponent<Spinning>()->StartRoutine(Spinning::Spin());
+    objects.push_back(o);
+  }
+  return objects;
+}
+
+// Times `act(rt, objects)` on a fresh runtime that `setup(rt)` filled with objects; making
+// and destroying the runtimes stays outside the timing.
+template <class Setup, class Act>
+void OnFreshRuntimes(benchmark::State& state, Setup setup, Act act) {
+  std::unique_ptr<Runtime> held;
+  for (auto _ : state) {
+    state.PauseTiming();
+    held.reset();
+    held = std::make_unique<Runtime>();
+    std::vector<Object*> objects = setup(*held);
+    state.ResumeTiming();
+    act(*held, objects);
+  }
+}
+
+int Count(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+#define AT_EACH_SIZE ArgsProduct({{1000, 4000, 16000}})->Unit(benchmark::kMillisecond)
+#define AT_EACH_SIZE_BOTH_WAYS(flag) \
+  ArgsProduct({{1000, 4000, 16000}, {0, 1}})->ArgNames({"objects", flag})->Unit(benchmark::kMillisecond)
+
+// Destroying N objects that each run a routine, flushed in one frame.
+void BM_DestroyObjectsWithRoutines(benchmark::State& state) {
+  OnFreshRuntimes(
+      state, [&](Runtime& rt) { return MakeRoots(rt, Count(state), true); },
+      [](Runtime& rt, const std::vector<Object*>& objects) {
+        for (Object* o : objects) rt.Destroy(o);
+        rt.Step();
+      });
+}
+BENCHMARK(BM_DestroyObjectsWithRoutines)->AT_EACH_SIZE;
+
+// Deactivating N objects that each run a routine (which stops it).
+void BM_DeactivateObjectsWithRoutines(benchmark::State& state) {
+  OnFreshRuntimes(
+      state, [&](Runtime& rt) { return MakeRoots(rt, Count(state), true); },
+      [](Runtime&, const std::vector<Object*>& objects) {
+        for (Object* o : objects) o->SetActive(false);
+      });
+}
+BENCHMARK(BM_DeactivateObjectsWithRoutines)->AT_EACH_SIZE;
+
+// Killing the tweens of each of N targets, one kill per target; with `restart`, the
+// kill-then-start pattern of widgets that restart their animation.
+void BM_KillTweensByTarget(benchmark::State& state) {
+  const bool restart = state.range(1) != 0;
+  OnFreshRuntimes(
+      state,
+      [&](Runtime& rt) {
+        std::vector<Object*> objects = MakeRoots(rt, Count(state), false);
+        for (Object* o : objects) TweenManager::Of(rt).Move(o, Vec3(1, 2, 3), 1.0f);
+        return objects;
+      },
+      [restart](Runtime& rt, const std::vector<Object*>& objects) {
+        TweenManager& tweens = TweenManager::Of(rt);
+        for (Object* o : objects) {
+          tweens.Kill(TweenId(o));
+          if (restart) tweens.Scale(o, 2.0f, 1.0f);
+        }
+      });
+}
+BENCHMARK(BM_KillTweensByTarget)->AT_EACH_SIZE_BOTH_WAYS("restart");
+
+// Shutting down a runtime of N root objects; with `immediate`, DestroyImmediate of each.
+void BM_TearDownRoots(benchmark::State& state) {
+  const bool immediate = state.range(1) != 0;
+  OnFreshRuntimes(
+      state, [&](Runtime& rt) { return MakeRoots(rt, Count(state), false); },
+      [immediate](Runtime& rt, const std::vector<Object*>& objects) {
+        if (!immediate) return rt.Shutdown();
+        for (Object* o : objects) rt.DestroyImmediate(o);
+      });
+}
+BENCHMARK(BM_TearDownRoots)->AT_EACH_SIZE_BOTH_WAYS("immediate");
+
+// Making an object under each of N parents while the N parents are roots.
+void BM_CreateUnderParentAmongRoots(benchmark::State& state) {
+  OnFreshRuntimes(
+      state, [&](Runtime& rt) { return MakeRoots(rt, Count(state), false); },
+      [](Runtime& rt, const std::vector<Object*>& parents) {
+        for (Object* p : parents) rt.CreateObject("child", p);
+      });
+}
+BENCHMARK(BM_CreateUnderParentAmongRoots)->AT_EACH_SIZE;
+
+// Destroying one child (the middle one of three) of each of N parents, flushed in one frame.
+void BM_DestroyOneChildEach(benchmark::State& state) {
+  OnFreshRuntimes(
+      state,
+      [&](Runtime& rt) {
+        std::vector<Object*> doomed;
+        for (Object* p : MakeRoots(rt, Count(state), false)) {
+          rt.CreateObject("a", p);
+          doomed.push_back(rt.CreateObject("b", p));
+          rt.CreateObject("c", p);
+        }
+        return doomed;
+      },
+      [](Runtime& rt, const std::vector<Object*>& doomed) {
+        for (Object* o : doomed) rt.Destroy(o);
+        rt.Step();
+      });
+}
+BENCHMARK(BM_DestroyOneChildEach)->AT_EACH_SIZE;
+
+}  // namespace
+}  // namespace eng

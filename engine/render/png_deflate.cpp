@@ -1,0 +1,176 @@
+// The IDAT stream of a PNG, made in parallel: every row is Paeth-filtered (the filter that
+// keeps rendered pictures and photos smallest at a fixed choice), then strips of rows are
+// deflated on their own, each primed with the 32 KiB before it and ended on a byte boundary,
+// so the strips joined are one deflate stream (as parallel gzip tools do). Adler-32 sums
+// of the strips are combined. The strips are fixed by the image, not by the thread count.
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/platform/worker_pool.h"
+#include "engine/render/codec_internal.h"
+
+namespace eng::codec {
+namespace {
+
+constexpr int kLevel = 6;
+constexpr int kStripRows = 32;
+constexpr std::size_t kWindow = 8192;
+
+// The Paeth predictor, as the PNG format defines it.
+inline int Paeth(int a, int b, int c) {
+  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// Paeth on bytes [from, n) of a row that has one above it.
+void PaethSpan(const std::uint8_t* row, const std::uint8_t* prev, std::size_t from, std::size_t n, std::size_t bpp,
+               std::uint8_t* out) {
+  for (std::size_t i = from; i < n; ++i)
+    out[i] = static_cast<std::uint8_t>(row[i] - Paeth(row[i - bpp], prev[i], prev[i - bpp]));
+}
+
+#if defined(__SSE2__)
+// The same eight bytes at a time, in 16-bit lanes: the predictor is picked by masks, exactly as
+// the scalar rule picks it (ties go to a, then b).
+std::size_t PaethEights(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n, std::size_t bpp,
+                        std::uint8_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  auto load = [&](const std::uint8_t* p) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+  };
+  auto abs16 = [&](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
+  std::size_t i = bpp;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i a = load(row + i - bpp), b = load(prev + i), c = load(prev + i - bpp);
+    const __m128i pa = abs16(_mm_sub_epi16(b, c));
+    const __m128i pb = abs16(_mm_sub_epi16(a, c));
+    const __m128i pc = abs16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+    // a where pa <= pb and pa <= pc; else b where pb <= pc; else c.
+    const __m128i not_a = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+    const __m128i not_b = _mm_cmpgt_epi16(pb, pc);
+    const __m128i b_or_c = _mm_or_si128(_mm_andnot_si128(not_b, b), _mm_and_si128(not_b, c));
+    const __m128i pred = _mm_or_si128(_mm_andnot_si128(not_a, a), _mm_and_si128(not_a, b_or_c));
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i filtered = _mm_sub_epi8(bytes, _mm_packus_epi16(pred, zero));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), filtered);
+  }
+  return i;
+}
+#endif
+
+// One filtered row: the filter type byte, then n bytes. `prev` is null for the top row.
+void FilterRow(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n, std::size_t bpp, std::uint8_t* out) {
+  *out++ = 4;  // Paeth
+  if (!prev) {  // above the top row everything reads 0: Paeth picks the left neighbour
+    for (std::size_t i = 0; i < bpp; ++i) out[i] = row[i];
+    for (std::size_t i = bpp; i < n; ++i) out[i] = static_cast<std::uint8_t>(row[i] - row[i - bpp]);
+    return;
+  }
+  for (std::size_t i = 0; i < bpp; ++i) out[i] = static_cast<std::uint8_t>(row[i] - prev[i]);
+#if defined(__SSE2__)
+  PaethSpan(row, prev, PaethEights(row, prev, n, bpp, out), n, bpp, out);
+#else
+  PaethSpan(row, prev, bpp, n, bpp, out);
+#endif
+}
+
+struct Strip {
+  std::vector<std::uint8_t> bytes;
+  uLong adler = 1;
+  bool ok = false;
+};
+
+bool DeflateStrip(const std::uint8_t* data, std::size_t begin, std::size_t end, bool last, Strip& strip) {
+  z_stream z{};
+  if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return false;
+  bool ok = true;
+  if (begin > 0) {
+    const std::size_t from = begin - std::min(begin, kWindow);
+    ok = deflateSetDictionary(&z, data + from, static_cast<uInt>(begin - from)) == Z_OK;
+  }
+  strip.bytes.resize(deflateBound(&z, static_cast<uLong>(end - begin)) + 16);
+  z.next_in = const_cast<Bytef*>(data + begin);
+  z.avail_in = static_cast<uInt>(end - begin);
+  const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+  while (ok) {
+    z.next_out = strip.bytes.data() + z.total_out;
+    z.avail_out = static_cast<uInt>(strip.bytes.size() - z.total_out);
+    const int result = deflate(&z, flush);
+    if (result == Z_STREAM_END || (result == Z_OK && z.avail_out > 0 && z.avail_in == 0 && !last)) break;
+    if (result != Z_OK && result != Z_BUF_ERROR) ok = false;
+    else strip.bytes.resize(strip.bytes.size() * 2);
+  }
+  strip.bytes.resize(z.total_out);
+  deflateEnd(&z);
+  strip.adler = adler32(1, data + begin, static_cast<uInt>(end - begin));
+  return ok;
+}
+
+}  // namespace
+
+std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out) {
+  const std::size_t width = static_cast<std::size_t>(image.Width());
+  const std::size_t height = static_cast<std::size_t>(image.Height());
+  const std::size_t bpp = static_cast<std::size_t>(image.Channels());
+  const std::size_t row_bytes = width * bpp;
+  const std::size_t line = row_bytes + 1;
+  // Strips of at most 2^30 bytes keep every zlib count within its 32 bits.
+  const std::size_t strip_rows = std::max<std::size_t>(1, std::min<std::size_t>(kStripRows, (1u << 30) / line));
+  const int strips = static_cast<int>((height + strip_rows - 1) / strip_rows);
+  std::vector<std::uint8_t> filtered;
+  std::vector<Strip> parts;
+  try {
+    filtered.resize(line * height);
+    parts.resize(static_cast<std::size_t>(strips));
+  } catch (const std::bad_alloc&) {
+    return "PNG: out of memory";
+  }
+  const std::uint8_t* pixels = image.Bytes().data();
+  // File rows go top-down; ours are stored bottom-up.
+  auto source_row = [&](std::size_t y) { return pixels + (height - 1 - y) * row_bytes; };
+  WorkerPool& pool = WorkerPool::Shared();
+  pool.Run(strips, [&](int s) {
+    const std::size_t y0 = static_cast<std::size_t>(s) * strip_rows, y1 = std::min(height, y0 + strip_rows);
+    for (std::size_t y = y0; y < y1; ++y)
+      FilterRow(source_row(y), y ? source_row(y - 1) : nullptr, row_bytes, bpp, filtered.data() + y * line);
+  });
+  pool.Run(strips, [&](int s) {
+    const std::size_t y0 = static_cast<std::size_t>(s) * strip_rows, y1 = std::min(height, y0 + strip_rows);
+    Strip& strip = parts[static_cast<std::size_t>(s)];
+    try {
+      strip.ok = DeflateStrip(filtered.data(), y0 * line, y1 * line, s + 1 == strips, strip);
+    } catch (const std::bad_alloc&) {
+      strip.ok = false;
+    }
+  });
+  std::size_t total = 6;
+  uLong adler = 1;
+  for (std::size_t s = 0; s < parts.size(); ++s) {
+    if (!parts[s].ok) return "PNG: deflate failed";
+    total += parts[s].bytes.size();
+    const std::size_t y0 = s * strip_rows, y1 = std::min(height, y0 + strip_rows);
+    adler = adler32_combine(adler, parts[s].adler, static_cast<z_off_t>((y1 - y0) * line));
+  }
+  std::vector<std::uint8_t> stream;
+  try {
+    stream.reserve(total);
+  } catch (const std::bad_alloc&) {
+    return "PNG: out of memory";
+  }
+  stream.push_back(0x78);  // deflate, 32 KiB window
+  stream.push_back(0x9c);  // default level, no preset dictionary (0x789c is a multiple of 31)
+  for (const Strip& part : parts) stream.insert(stream.end(), part.bytes.begin(), part.bytes.end());
+  for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<std::uint8_t>(adler >> shift));
+  out = std::move(stream);
+  return {};
+}
+
+}  // namespace eng::codec

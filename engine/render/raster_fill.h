@@ -1,0 +1,49 @@
+#pragma once
+// Inside the rasteriser: one draw set up once (vertices classified and projected, the
+// source and shading settled), then filled a band of rows at a time. A band's pixels come
+// out the same whichever other bands are drawn, and in whatever order, so bands of one
+// image may be filled on several threads at once.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/render/rasterizer.h"
+
+namespace eng::raster_detail {
+
+struct ScreenVertex {
+  std::int64_t x = 0, y = 0;  // snapped pixels x 256
+  float z = 0.0f;             // 0 near .. 1 far
+  float inv_w = 1.0f;
+  Vec2 uv_w{0.0f};  // uv / w
+  Color color_w;    // colour / w
+};
+
+struct PreparedDraw {
+  RasterTarget target;
+  RasterState state;
+  RasterTexture texture;  // its image null when the source reads white (or, empty, clear)
+  const Image* source_image = nullptr;  // as the program sees it
+  PixelProgram program;                 // empty: shaded inline as source x tint x multiply
+  Color multiply;
+  std::span<const RasterVertex> vertices;
+  std::span<const int> indices;
+  std::vector<RasterVertex> own_vertices;  // when the draw outlives the caller's arrays
+  std::vector<int> own_indices;
+  std::vector<unsigned> codes;  // per vertex: the clip planes it is outside of
+  std::vector<ScreenVertex> screen;
+  IntRect scissor;  // the target's, within the viewport and the image
+  int row_begin = 0;  // the rows it may touch: [row_begin, row_end)
+  int row_end = 0;
+
+  // Takes copies of the vertices and indices.
+  void Own();
+};
+
+// Fills in everything but the arrays and the shading; false when nothing can be drawn.
+bool Prepare(PreparedDraw& draw);
+// Draws the part of the draw within rows [y0, y1).
+void FillRows(const PreparedDraw& draw, int y0, int y1);
+
+}  // namespace eng::raster_detail
