@@ -1,5 +1,12 @@
 #include "toolkit/toolkit_types.h"
 
+#include "toolkit/cutting/vn_cutting_tool.h"
+#include "toolkit/ik/ik_anim.h"
+#include "toolkit/ik/ik_look_at.h"
+#include "toolkit/ik/rotation_limit_angle.h"
+#include "toolkit/ik/rotation_limit_hinge.h"
+#include "toolkit/ik/rotation_limit_polygonal.h"
+#include "toolkit/ik/rotation_limit_spline.h"
 #include "toolkit/quad_renderer.h"
 #include "toolkit/snapshot.h"
 #include "toolkit/spring_skeleton.h"
@@ -13,4 +20,12 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<YxScreenFade>();
   registry.Add<VnSnapshot>();
   registry.Add<Snapshot>();
+  registry.Add<VnCuttingTool>();
+  registry.Add<VnIK::RotationLimitAngle>();
+  registry.Add<VnIK::RotationLimitHinge>();
+  registry.Add<VnIK::RotationLimitSpline>();
+  registry.Add<VnIK::RotationLimitPolygonal>();
+  registry.Add<VnIK::IKCCD>();
+  registry.Add<VnIK::IKAnim>();
+  registry.Add<VnIK::IKLookAt>();
 }
