@@ -9,6 +9,8 @@ namespace VnIK {
 
 namespace {
 constexpr float kPairSpeed = 10;
+// Any speed this high covers the whole way in one frame; an immediate look takes the whole way
+// outright, so that it also works between frames (where the frame time reads 0).
 constexpr float kImmediateSpeed = 100000;
 }  // namespace
 
@@ -70,7 +72,8 @@ void IKLookAt::Turn(std::size_t index, eng::Vec3 target, float weight, float lim
   const eng::Quat current = t.Rotation();
   const eng::Quat aimed = eng::FromToRotation(look, wanted) * current;
   const eng::Quat limited = eng::RotateTowards(current, eng::Slerp(current, aimed, weight), turn);
-  const eng::Quat result = eng::Slerp(bone.LastRotation, limited, std::min(1.0f, Weight * FrameTime() * speed));
+  const float share = speed >= kImmediateSpeed ? 1.0f : std::min(1.0f, Weight * FrameTime() * speed);
+  const eng::Quat result = eng::Slerp(bone.LastRotation, limited, share);
   t.SetRotation(result);
   bone.LastRotation = result;
 }
