@@ -7,6 +7,7 @@
 #include "toolkit/ik/rotation_limit_hinge.h"
 #include "toolkit/ik/rotation_limit_polygonal.h"
 #include "toolkit/ik/rotation_limit_spline.h"
+#include "toolkit/jelly/vn_jelly_object.h"
 #include "toolkit/quad_renderer.h"
 #include "toolkit/snapshot.h"
 #include "toolkit/spring_skeleton.h"
@@ -21,6 +22,7 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<VnSnapshot>();
   registry.Add<Snapshot>();
   registry.Add<VnCuttingTool>();
+  registry.Add<VnJellyObject>();
   registry.Add<VnIK::RotationLimitAngle>();
   registry.Add<VnIK::RotationLimitHinge>();
   registry.Add<VnIK::RotationLimitSpline>();
