@@ -2,6 +2,8 @@
 
 #include "toolkit/cutting/vn_cutting_tool.h"
 #include "toolkit/ik/ik_anim.h"
+#include "toolkit/image_effects/mirror.h"
+#include "toolkit/image_effects/rapid_blur_effect.h"
 #include "toolkit/ik/ik_look_at.h"
 #include "toolkit/ik/rotation_limit_angle.h"
 #include "toolkit/ik/rotation_limit_hinge.h"
@@ -23,6 +25,8 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<Snapshot>();
   registry.Add<VnCuttingTool>();
   registry.Add<VnJellyObject>();
+  registry.Add<Mirror>();
+  registry.Add<RapidBlurEffect>();
   registry.Add<VnIK::RotationLimitAngle>();
   registry.Add<VnIK::RotationLimitHinge>();
   registry.Add<VnIK::RotationLimitSpline>();
