@@ -17,14 +17,21 @@ int IKSolverCCD::Update(std::span<Bone> bones, float weightScale, eng::Vec3 targ
   if (n < 2) return 0;
   eng::Object* tail = bones[n - 1].Trans.Get();
   if (tail == nullptr) return 0;
+  // Turning a bone that holds the tail carries the tail about the bone's position, so in a
+  // chain the tail is followed through each turn rather than recomputed down the hierarchy.
+  bool chained = true;
+  for (int j = 0; j < n - 1; ++j)
+    if (const eng::Object* bone = bones[j].Trans.Get(); bone != nullptr && !tail->IsChildOf(bone)) chained = false;
   int skipped = 0;
   for (int pass = 0; pass < iterationNum; ++pass) {
+    eng::Vec3 tailPos = tail->GetTransform().Position();
     for (int j = n - 2; j >= 0; --j) {
       eng::Object* bone = bones[j].Trans.Get();
       if (bone == nullptr) continue;
       eng::Transform& t = bone->GetTransform();
+      if (!chained) tailPos = tail->GetTransform().Position();
       const eng::Vec3 p = t.Position();
-      const eng::Vec3 toTail = tail->GetTransform().Position() - p;
+      const eng::Vec3 toTail = tailPos - p;
       const eng::Vec3 toTarget = target - p;
       if (eng::SqrMagnitude(toTail) < kNoLength) {
         ++skipped;
@@ -33,8 +40,13 @@ int IKSolverCCD::Update(std::span<Bone> bones, float weightScale, eng::Vec3 targ
       if (eng::SqrMagnitude(toTarget) < kNoLength) continue;  // the target sits on the bone
       const eng::Quat current = t.Rotation();
       const eng::Quat aimed = eng::FromToRotation(toTail, toTarget) * current;
-      t.SetRotation(eng::Slerp(current, aimed, eng::Clamp01(bones[j].Weight * weightScale * deltaTime)));
-      if (auto* limit = bone->GetComponent<RotationLimit>()) limit->Apply();
+      eng::Quat turned = eng::Slerp(current, aimed, eng::Clamp01(bones[j].Weight * weightScale * deltaTime));
+      t.SetRotation(turned);
+      if (auto* limit = bone->GetComponent<RotationLimit>()) {
+        limit->Apply();
+        turned = t.Rotation();
+      }
+      tailPos = p + eng::Rotate(turned * eng::Inverse(current), toTail);
     }
   }
   return skipped;

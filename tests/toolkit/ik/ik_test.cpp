@@ -90,6 +90,18 @@ TEST_F(IKTest, AChainReachesItsTargetWithinTheBonesLimits) {
   Frames(600);
   EXPECT_NEAR(tail->GetTransform().Position().x, 1.0f, 1e-3f);
 
+  // Three bones with a bend in them reach a point they can reach.
+  auto* three = Chain<IKCCD>({1.2f, 1.0f, 0.5f}, 2);
+  eng::Object* end = rt().CreateObject("end", tail);
+  end->GetTransform().SetLocalPosition({0, 1, 0});
+  tail->GetTransform().SetLocalRotation(eng::QuatAngleAxis(30, {0, 0, 1}));
+  three->Bones.push_back(Bone{end, 1});
+  three->Play();
+  Frames(1800);
+  EXPECT_TRUE(eng::ApproxEqual(end->GetTransform().Position(), eng::Vec3(1.2f, 1.0f, 0.5f), 1e-3f))
+      << end->GetTransform().Position().x << "," << end->GetTransform().Position().y << ","
+      << end->GetTransform().Position().z;
+
   auto* limited = Chain<IKCCD>({1, 0, 0});
   auto* limit = root->AddComponent<RotationLimitAngle>();
   limit->axis = {0, 1, 0};
