@@ -67,6 +67,8 @@ TEST_F(MeshCutterTest, ABoxCutThroughItsMiddleGivesTwoCappedHalves) {
     const int outline = cutter.OutlinePointCount(side);
     EXPECT_EQ(outline, 8);
     EXPECT_EQ(m.VertexCount(), 4 + outline + outline);
+    // One whole face (2), each side face's two triangles cut into 3, and a fan of outline - 2.
+    EXPECT_EQ(m.TriangleCount(), 2 + 4 * 3 + (outline - 2));
     for (eng::Vec3 p : m.Vertices()) EXPECT_TRUE(side == 0 ? p.y <= 1e-6f : p.y >= -1e-6f);
     // One face, half of four faces and the cap, each of area 1.
     EXPECT_NEAR(SideArea(m, m.TriangleCount() - (outline - 2)), 3.0f, 1e-5f);
@@ -119,6 +121,49 @@ TEST_F(MeshCutterTest, CapTextureCoordinatesFollowTheQuadAndCentreFlags) {
     EXPECT_NEAR(cap.uv_lo.y, c.lo.y, 1e-5f);
     EXPECT_NEAR(cap.uv_hi.x, c.hi.x, 1e-5f);
     EXPECT_NEAR(cap.uv_hi.y, c.hi.y, 1e-5f);
+    EXPECT_EQ(cap.facing_wrong, 0);
+  }
+}
+
+// The area of the convex polygon through the cap's points, found independently: the points
+// in order of angle about their mean, then the shoelace formula in the plane.
+float HullArea(const eng::Mesh& mesh, int outline, const eng::Plane& plane) {
+  eng::Vec3 u = eng::Vec3(0, 0, 1), v = plane.normal;
+  eng::OrthoNormalize(v, u);
+  const eng::Vec3 w = eng::Cross(plane.normal, u);
+  std::vector<eng::Vec2> pts;
+  eng::Vec2 mean(0.0f);
+  for (int i = mesh.VertexCount() - outline; i < mesh.VertexCount(); ++i) {
+    pts.emplace_back(eng::Dot(mesh.Vertices()[i], u), eng::Dot(mesh.Vertices()[i], w));
+    mean += pts.back() / static_cast<float>(outline);
+  }
+  std::sort(pts.begin(), pts.end(), [&](eng::Vec2 a, eng::Vec2 b) {
+    return std::atan2(a.y - mean.y, a.x - mean.x) < std::atan2(b.y - mean.y, b.x - mean.x);
+  });
+  float area = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) area += eng::Cross(pts[i], pts[(i + 1) % pts.size()]);
+  return std::abs(area) * 0.5f;
+}
+
+TEST_F(MeshCutterTest, ObliqueCutsAreCappedByTheWholeSection) {
+  // Through the centre: a regular hexagon of side sqrt(1/2); off the centre: an irregular one.
+  const eng::Plane planes[] = {eng::Plane(eng::Vec3(1, 1, 1), 0.0f), eng::Plane(eng::Vec3(1, 2, 3), -0.4f)};
+  for (const eng::Plane& plane : planes) {
+    SCOPED_TRACE(plane.distance);
+    const auto r = cutter.CutMesh(rt(), plane, {0, 0}, {1, 1}, MakeBox(rt()), false, false);
+    const eng::Mesh* sides[2] = {r.side0, r.side1};
+    for (int side = 0; side < 2; ++side) {
+      SCOPED_TRACE(side);
+      const int outline = cutter.OutlinePointCount(side);
+      const CapStats cap = Cap(*sides[side], outline, plane, side);
+      EXPECT_NEAR(cap.area, HullArea(*sides[side], outline, plane), 1e-5f);
+      if (plane.distance == 0.0f) {
+        EXPECT_NEAR(cap.area, 3.0f * std::sqrt(3.0f) / 2.0f * 0.5f, 1e-5f);
+      }
+      EXPECT_EQ(cap.facing_wrong, 0);
+      EXPECT_NEAR(cap.uv_lo.x, 0.0f, 1e-6f);
+      EXPECT_NEAR(cap.uv_hi.y, 1.0f, 1e-6f);
+    }
   }
 }
 
