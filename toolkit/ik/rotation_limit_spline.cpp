@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/curve_field.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
 namespace VnIK {
 
 void RotationLimitSpline::Describe(eng::TypeBuilder<RotationLimitSpline>& b) {
-  b.Field("twistLimit", &RotationLimitSpline::twistLimit);
+  b.Field("twistLimit", &RotationLimitSpline::twistLimit).Field("spline", &RotationLimitSpline::spline);
 }
 
 eng::Quat RotationLimitSpline::LimitRotation(eng::Quat rotation) {

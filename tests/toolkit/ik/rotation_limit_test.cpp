@@ -143,7 +143,14 @@ TEST_F(RotationLimitTest, TheSplineLooksTheLimitUpByTheSwingDirection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.towards.x << "," << c.towards.y);
     auto* limit = Limit<RotationLimitSpline>();
-    limit->SetSpline({{0, 20, 0, 0}, {90, 60, 0, 0}, {180, 20, 0, 0}, {270, 30, 0, 0}, {360, 20, 0, 0}});
+    // The curve as scene data gives it.
+    std::string error;
+    struct NoObjects : eng::FieldContext {
+      void DeferObject(const std::string&, std::function<void(eng::Object*)>) override {}
+    } ctx;
+    ASSERT_TRUE(limit->Type().FindField("spline")->read(
+        *limit, nlohmann::json::parse("[[0, 20], [90, 60], [180, 20], [270, 30], [360, 20]]"), ctx, error))
+        << error;
     Pose(eng::QuatAngleAxis(c.swing, eng::Cross(kAxis, c.towards)));
     limit->Apply();
     EXPECT_NEAR(SwingOf(Local()), c.expected, 1e-3f);
