@@ -1,5 +1,15 @@
 #include "toolkit/toolkit_types.h"
 
+#include "toolkit/cutting/vn_cutting_tool.h"
+#include "toolkit/ik/ik_anim.h"
+#include "toolkit/ik/ik_look_at.h"
+#include "toolkit/ik/rotation_limit_angle.h"
+#include "toolkit/ik/rotation_limit_hinge.h"
+#include "toolkit/ik/rotation_limit_polygonal.h"
+#include "toolkit/ik/rotation_limit_spline.h"
+#include "toolkit/image_effects/mirror.h"
+#include "toolkit/image_effects/rapid_blur_effect.h"
+#include "toolkit/jelly/vn_jelly_object.h"
 #include "toolkit/paint/vn_drawingboard.h"
 #include "toolkit/paint/zd_canvas.h"
 #include "toolkit/quad_renderer.h"
@@ -17,4 +27,15 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<Snapshot>();
   registry.Add<ZdCanvas>();
   registry.Add<VnDrawingboard>();
+  registry.Add<VnCuttingTool>();
+  registry.Add<VnJellyObject>();
+  registry.Add<Mirror>();
+  registry.Add<RapidBlurEffect>();
+  registry.Add<VnIK::RotationLimitAngle>();
+  registry.Add<VnIK::RotationLimitHinge>();
+  registry.Add<VnIK::RotationLimitSpline>();
+  registry.Add<VnIK::RotationLimitPolygonal>();
+  registry.Add<VnIK::IKCCD>();
+  registry.Add<VnIK::IKAnim>();
+  registry.Add<VnIK::IKLookAt>();
 }

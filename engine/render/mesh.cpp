@@ -43,8 +43,9 @@ void Mesh::Clear() {
 }
 
 bool Mesh::Readable(const char* what) const {
-  return Check(readable_, std::string("Not allowed to access ") + what + " on mesh '" + GetName() +
-                              "': the mesh is not readable");
+  if (readable_) return true;  // every array access comes here: no message is made for it
+  return Check(false, std::string("Not allowed to access ") + what + " on mesh '" + GetName() +
+                          "': the mesh is not readable");
 }
 
 const std::vector<Vec3>& Mesh::Vertices() const { return Readable("vertices") ? data_.vertices : Empty<Vec3>(); }
@@ -110,12 +111,13 @@ bool Mesh::SetTriangles(std::vector<int> triangles) {
   if (!Check(triangles.size() % 3 == 0, "Mesh '" + GetName() + "': the triangle list length " +
                                             std::to_string(triangles.size()) + " is not a multiple of 3"))
     return false;
+  // The message is made only for the index at fault: a mesh of many triangles is checked often.
   for (std::size_t k = 0; k < triangles.size(); ++k) {
     int i = triangles[k];
-    if (!Check(i >= 0 && i < VertexCount(), "Mesh '" + GetName() + "': triangle index " + std::to_string(i) + " at " +
-                                                std::to_string(k) + " is out of range (vertices: " +
-                                                std::to_string(VertexCount()) + ")"))
-      return false;
+    if (i >= 0 && i < VertexCount()) continue;
+    Check(false, "Mesh '" + GetName() + "': triangle index " + std::to_string(i) + " at " + std::to_string(k) +
+                     " is out of range (vertices: " + std::to_string(VertexCount()) + ")");
+    return false;
   }
   data_.triangles = std::move(triangles);
   RecalculateBounds();
