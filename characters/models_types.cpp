@@ -5,6 +5,7 @@
 #include "characters/prince/prince_role.h"
 #include "characters/princess/princess_role.h"
 #include "characters/roles/role_change.h"
+#include "characters/roles/target_change.h"
 
 void RegisterCharacterModelTypes(eng::TypeRegistry& registry) {
   registry.Add<PrincessRole>();
@@ -12,4 +13,5 @@ void RegisterCharacterModelTypes(eng::TypeRegistry& registry) {
   registry.Add<MaterialReplace>();
   registry.Add<MatirialReplaceTarget>();
   registry.Add<RoleChange>();
+  registry.Add<TargetChange>();
 }

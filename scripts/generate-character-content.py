@@ -149,10 +149,10 @@ def princess():
         x = -0.3 if name.endswith("_R") else 0.3 if name.endswith("_L") else 0
         y = {"eyeline": 1.3, "eyeshad": 1.45, "blusher": 1.0, "lipstic": 0.75}[name[:7]]
         layers.append(obj(name, components=mesh_parts([mat], collider=True, extra=[{"type": "ZdCanvas"}]),
-                          position=[x, y, -0.05 - 0.001 * i], scale=[0.25, 0.12, 1]))
-    dresses = [piece("dress_" + nn(n), "%s/Materials/dress_%s" % (CHAR, nn(n)), [0, -1, -0.02], [1.6, 2, 1])
+                          position=[x, y, -0.07 - 0.001 * i], scale=[0.25, 0.12, 1]))
+    dresses = [piece("dress_" + nn(n), "%s/Materials/dress_%s" % (CHAR, nn(n)), [0, -1, -0.08], [1.6, 2, 1])
                for n in range(1, 29)]
-    necklaces = [piece("necklace_" + nn(n), "%s/Materials/necklace_%s" % (CHAR, nn(n)), [0, 0.3, -0.04],
+    necklaces = [piece("necklace_" + nn(n), "%s/Materials/necklace_%s" % (CHAR, nn(n)), [0, 0.3, -0.1],
                        [0.6, 0.15, 1], active=False) for n in range(1, 21)]
     crown_nodes = [obj("_" + nn(n), position=[0, 0.02 * (n % 5), 0]) for n in range(1, 29)]
     bones = [obj("Bip001_%s_Finger_ring0%d" % (side, i), position=[(-1 if side == "L" else 1) * (0.9 + 0.05 * i), -0.6, 0])
@@ -160,12 +160,12 @@ def princess():
     points = [obj(name) for name in ["Epos1", "Epos2", "Epos3", "Epos4", "Epos5_L", "Epos5_R", "Epos6"]]
     root = obj("princess_01", children=[
         obj("princess_01", components=mesh_parts(body_materials, BOX), scale=[1, 3, 0.1]),
-        piece("eraringMesh", CHAR + "/Materials/eraring_01", [0, 1.1, -0.03], [1.1, 0.1, 1], active=False),
-        piece("bracelet_L", CHAR + "/Materials/bracelet_01", [-0.9, -0.5, -0.03], [0.15, 0.1, 1], active=False),
-        piece("bracelet_R", CHAR + "/Materials/bracelet_01", [0.9, -0.5, -0.03], [0.15, 0.1, 1], active=False),
-        obj("polySurface24", components=mesh_parts(hands_materials), position=[0, -0.6, -0.03], scale=[2, 0.2, 1]),
+        piece("eraringMesh", CHAR + "/Materials/eraring_01", [0, 1.1, -0.09], [1.1, 0.1, 1], active=False),
+        piece("bracelet_L", CHAR + "/Materials/bracelet_01", [-0.9, -0.5, -0.09], [0.15, 0.1, 1], active=False),
+        piece("bracelet_R", CHAR + "/Materials/bracelet_01", [0.9, -0.5, -0.09], [0.15, 0.1, 1], active=False),
+        obj("polySurface24", components=mesh_parts(hands_materials), position=[0, -0.6, -0.085], scale=[2, 0.2, 1]),
         obj("location_hair", position=[0, 1.7, 0]),
-        obj("location_crown", children=crown_nodes, position=[0, 2.0, -0.1]),
+        obj("location_crown", children=crown_nodes, position=[0, 2.0, -0.3]),
         obj("CameraWatch", position=[0, 1, 0]),
         obj("location", position=[0, 2.5, 0]),
     ] + layers + dresses + necklaces + bones + points)
@@ -175,17 +175,17 @@ def princess():
 def prince():
     children = [
         obj("prince", components=mesh_parts([CHAR + "/Materials/base_prince_skin"], BOX), scale=[1, 3, 0.1]),
-        piece("shirt", CHAR + "/Materials/shirt_01", [0, 0.2, -0.02], [1.2, 1, 1]),
-        piece("neck", CHAR + "/Materials/pants_01", [0, 0.9, -0.03], [0.4, 0.2, 1]),
+        piece("shirt", CHAR + "/Materials/shirt_01", [0, 0.2, -0.07], [1.2, 1, 1]),
+        piece("neck", CHAR + "/Materials/pants_01", [0, 0.9, -0.08], [0.4, 0.2, 1]),
         obj("PrinceWatch", position=[0, 1, 0]),
     ] + [obj(name) for name in ["Bone035", "A1", "A2"]]
     for n in range(1, 22):
-        children.append(piece("hair_" + nn(n), "%s/Materials/prince_hair_%s" % (CHAR, nn(n)), [0, 1.6, -0.02], [1, 0.4, 1]))
+        children.append(piece("hair_" + nn(n), "%s/Materials/prince_hair_%s" % (CHAR, nn(n)), [0, 1.6, -0.07], [1, 0.4, 1]))
     for n in sorted(set(COAT_MODELS)):
-        children.append(piece("coat_" + nn(n), "%s/Materials/coat_%s" % (CHAR, nn(n)), [0, 0.1, -0.04], [1.4, 1.2, 1]))
+        children.append(piece("coat_" + nn(n), "%s/Materials/coat_%s" % (CHAR, nn(n)), [0, 0.1, -0.09], [1.4, 1.2, 1]))
     for n in range(1, 16):
-        children.append(piece("pants_" + nn(n), "%s/Materials/trousers_%s" % (CHAR, nn(n)), [0, -0.9, -0.02], [1, 1.2, 1]))
-        children.append(piece("shoes_" + nn(n), "%s/Materials/prince_shoes_%s" % (CHAR, nn(n)), [0, -1.45, -0.03], [1, 0.15, 1]))
+        children.append(piece("pants_" + nn(n), "%s/Materials/trousers_%s" % (CHAR, nn(n)), [0, -0.9, -0.07], [1, 1.2, 1]))
+        children.append(piece("shoes_" + nn(n), "%s/Materials/prince_shoes_%s" % (CHAR, nn(n)), [0, -1.45, -0.08], [1, 0.15, 1]))
     template(CHAR + "/Prefab/princess_02", obj("princess_02", children=children))
 
 

@@ -1,9 +1,9 @@
 #include "framework/app/framework_setup.h"
 
 #include "characters/characters_types.h"
+#include "characters/models_types.h"
 #include "engine/platform/native_delivery.h"
 #include "engine/wiring/content_assets.h"
-#include "characters/models_types.h"
 #include "framework/app/framework_links.h"
 #include "framework/app/framework_types.h"
 #include "framework/audio/audio_clips.h"

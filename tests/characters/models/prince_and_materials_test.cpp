@@ -6,6 +6,8 @@
 #include "characters/materials/matirial_replace_target.h"
 #include "characters/prince/prince_role.h"
 #include "characters/roles/role_change.h"
+#include "characters/roles/target_change.h"
+#include "engine/ui/ui_tools.h"
 #include "engine/render/renderer.h"
 #include "framework/storage/game_progress_data.h"
 #include "tests/characters/models/models_fixture.h"
@@ -117,6 +119,42 @@ TEST_F(Materials, RoleChangeShowsOnlyTheSelectedRole) {
     for (std::size_t i = 0; i < roles.size(); ++i) EXPECT_EQ(roles[i]->ActiveSelf(), c.shown[i]) << c.selected << i;
     EXPECT_EQ(change->role.Get(), c.role < 0 ? nullptr : roles[static_cast<std::size_t>(c.role)]);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Materials, TargetChangeAimsHalfwayAndAcross) {
+  GameProgressData::Instance().SetSelectRoleKey("1001");
+  eng::Object* princess = rt().CreateObject("1001");
+  eng::Object* watch = eng::AddChild(rt(), princess, "CameraWatch");
+  watch->GetTransform().SetPosition(eng::Vec3(-2, 1, 0));
+  eng::Object* prince = rt().CreateObject("1002");
+  eng::Object* princeWatch = eng::AddChild(rt(), prince, "PrinceWatch");
+  princeWatch->GetTransform().SetPosition(eng::Vec3(4, 3, 2));
+  eng::Object* rig = rt().CreateObject("rig");
+  auto* camera = eng::AddChild(rt(), rig, "cam")->AddComponent<AnimationCamera>();
+  auto* change = rig->AddComponent<TargetChange>();
+  change->rolePairs = {princess, prince};
+  change->prince = prince;
+  change->midMode = true;
+  Frames(2);
+  EXPECT_FALSE(prince->ActiveSelf());
+  ASSERT_NE(change->middle.Get(), nullptr);
+  EXPECT_EQ(camera->Target.Get(), change->middle.Get());
+  const eng::Vec3 mid = change->middle->GetTransform().Position();
+  EXPECT_NEAR(mid.x, 1, 1e-4f);
+  EXPECT_NEAR(mid.y, 2, 1e-4f);
+  EXPECT_NEAR(mid.z, 1, 1e-4f);
+  EXPECT_NEAR(change->middle->GetTransform().EulerAngles().y, 90, 1e-3f);
+
+  rt().DestroyImmediate(change);
+  auto* single = rt().CreateObject("rig2")->AddComponent<TargetChange>();
+  single->rolePairs = {princess};
+  single->followCamera = camera;
+  Frames(2);
+  EXPECT_EQ(camera->Target.Get(), watch);
 }
 
 }  // namespace
