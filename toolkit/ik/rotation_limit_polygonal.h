@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "framework/record_field.h"
+#include "framework/data/record_field.h"
 #include "toolkit/ik/rotation_limit.h"
 
 namespace VnIK {

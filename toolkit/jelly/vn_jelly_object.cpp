@@ -12,7 +12,7 @@
 #include "engine/physics/spring_joint.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
-#include "framework/scene_object_utils.h"
+#include "framework/utils/scene_object_utils.h"
 
 namespace {
 
