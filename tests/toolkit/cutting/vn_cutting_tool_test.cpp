@@ -92,6 +92,23 @@ TEST_F(CuttingToolTest, MassIsSharedByBoundsVolumeAndALightPieceIsThrownAway) {
   EXPECT_NE(heavy.Get(), nullptr);
 }
 
+TEST_F(CuttingToolTest, APieceAtTheMinimumMassIsThrownAwayWithItsPushScaled) {
+  // A box 1 x 0.5 x 2 (volume 1) cut at local x = 0.25: the pieces have exactly 3/4 and 1/4.
+  VnCuttingTool* tool = Cuttable(1, cut_test::MakeBox(rt(), {-0.5f, -0.25f, -1}, {0.5f, 0.25f, 1}));
+  tool->DiscardMinMass = 0.25f;
+  tool->DiscardForceScale = 3;
+  Frames(1);
+  const auto pieces = tool->Cut(eng::Plane(eng::Vec3(1, 0, 0), -10.25f));
+  ASSERT_NE(pieces.piece1, nullptr);
+  EXPECT_FLOAT_EQ(MassOf(pieces.piece0), 0.75f);
+  EXPECT_FLOAT_EQ(MassOf(pieces.piece1), 0.25f);
+  eng::Rigidbody* light = pieces.piece1->GetObject().GetComponent<eng::Rigidbody>();
+  Frames(2);  // one physics step of 0.02 s after the push
+  EXPECT_FALSE(pieces.piece1->CanCut());
+  // Force = (push + (1, 1, 1)) x scale x mass, so the speed gained is (2, 1, 1) x 3 x 0.02.
+  EXPECT_NEAR(eng::Magnitude(light->Velocity()), eng::Magnitude(eng::Vec3(2, 1, 1)) * 3 * 0.02f, 1e-3f);
+}
+
 TEST_F(CuttingToolTest, ALightObjectPlacedInTheSceneIsNeverThrownAway) {
   VnCuttingTool* tool = Cuttable(0.05f);
   Frames(1);
@@ -133,6 +150,13 @@ TEST_F(CuttingToolTest, MissingPartsAreReported) {
   Frames(1);
   EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "Need MeshFilter and MeshCollider!"));
   EXPECT_FLOAT_EQ(o->GetComponent<VnCuttingTool>()->QueryVolume(), 1.0f);
+
+  log().Clear();
+  eng::Object* filtered = rt().CreateObject("no collider");
+  filtered->AddComponent<eng::MeshFilter>()->SetSharedMesh(cut_test::MakeBox(rt()));
+  filtered->AddComponent<VnCuttingTool>();
+  Frames(1);
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "Need MeshFilter and MeshCollider!"));
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ class LookAtTest : public IKTest {
     look->IKTailPos = target;
     for (int part = 0; part <= eyes; ++part) {
       eng::Object* b = rt().CreateObject("part");
-      b->GetTransform().SetPosition({part * 0.1f, 0, 0});
+      b->GetTransform().SetPosition(kFace + eng::Vec3(part * 0.1f, 0, 0));
       eng::Object* r = rt().CreateObject("ref", b);
       r->GetTransform().SetLocalPosition({0, 0, 1});
       look->Bones.push_back(Bone{b, 1});
@@ -187,9 +187,11 @@ class LookAtTest : public IKTest {
     return look;
   }
   float Turn(int part) const { return Degrees(parts[part]->GetTransform().Rotation()); }
+  // A point 10 units from the head, `degrees` about y off its look.
   static eng::Vec3 Off(float degrees) {
-    return eng::Rotate(eng::QuatAngleAxis(degrees, {0, 1, 0}), {0, 0, 10});
+    return kFace + eng::Rotate(eng::QuatAngleAxis(degrees, {0, 1, 0}), {0, 0, 10});
   }
+  static constexpr eng::Vec3 kFace{2, 1, -1};
 
   std::vector<eng::Object*> parts;
 };
@@ -230,6 +232,16 @@ TEST_F(LookAtTest, TheWeightRampsAndAStoppedLookFadesOutWhereTheTargetWas) {
   Frames(1);
   EXPECT_NEAR(look->LookAtIKWeight(), 0.0f, 1e-6f);
   EXPECT_GT(Turn(0), 25.0f);
+}
+
+TEST_F(LookAtTest, EachFrameTheHeadCoversASixthOfItsTurnAtFullWeight) {
+  auto* look = Head(Off(0));
+  look->Play();
+  Frames(15);  // the weight is 1
+  look->IKTailPos = Off(40);
+  Frames(1);
+  // Weight 1 x 1/60 s x speed 10 of the 40 degrees.
+  EXPECT_NEAR(Turn(0), 40.0f / 6.0f, 1e-2f);
 }
 
 TEST_F(LookAtTest, EyesTurnWithinTheirOwnLimitsAndMissingPairsAreSkipped) {

@@ -188,6 +188,27 @@ TEST_F(RotationLimitTest, TheDefaultPolygonKeepsDirectionsInsideAndBringsOthersT
   EXPECT_NEAR(SwingOf(Local()), std::atan(std::sqrt(2.0f)) * eng::kRad2Deg, 1e-2f);
 }
 
+TEST_F(RotationLimitTest, AThreeCornerPolygonFromSceneDataIsKept) {
+  bone = rt().CreateObject("bone");
+  bone->SetActive(false);
+  auto* poly = bone->AddComponent<RotationLimitPolygonal>();
+  // Corners 30 degrees out towards +x, and towards -x leaning to -y and +y.
+  const auto corner = [](float azimuth) {
+    return eng::Rotate(eng::QuatAngleAxis(azimuth, kAxis), eng::Rotate(eng::QuatAngleAxis(30, {0, 1, 0}), kAxis));
+  };
+  poly->points = {{corner(0), 1}, {corner(120), 1}, {corner(240), 1}};
+  bone->SetActive(true);
+  Frames(1);
+  ASSERT_EQ(poly->points.size(), 3u);
+  ASSERT_EQ(poly->reachCones.size(), 3u);
+  // Straight at a corner (30 degrees out) is inside; 60 degrees out the same way is not.
+  Pose(eng::QuatAngleAxis(25, {0, 1, 0}));
+  EXPECT_FALSE(poly->Apply());
+  Pose(eng::QuatAngleAxis(60, {0, 1, 0}));
+  EXPECT_TRUE(poly->Apply());
+  EXPECT_LT(SwingOf(Local()), 30.0f + 1e-3f);
+}
+
 TEST_F(RotationLimitTest, SmoothingDoublesThePolygonIntoASymmetricOutwardCurve) {
   auto* poly = Limit<RotationLimitPolygonal>();
   poly->smoothIterations = 1;
@@ -204,6 +225,8 @@ TEST_F(RotationLimitTest, SmoothingDoublesThePolygonIntoASymmetricOutwardCurve) 
       // lies beyond the straight face between its corners.
       EXPECT_NEAR(swing, eng::Angle(poly->P[(i + 4) % 8], kAxis), 1e-3f);
       EXPECT_GT(swing, eng::Angle(poly->P[i - 1] + poly->P[(i + 1) % 8], kAxis));
+      // The shape is mirror-symmetric about every new point's direction, so it lies midway.
+      EXPECT_NEAR(eng::Angle(poly->P[i], poly->P[i - 1]), eng::Angle(poly->P[i], poly->P[(i + 1) % 8]), 1e-3f);
       const eng::Vec3 face = eng::Normalize(eng::Cross(poly->P[i - 1], poly->P[(i + 1) % 8]));
       EXPECT_LT(eng::Dot(face, poly->P[i]), 0.0f);
     }

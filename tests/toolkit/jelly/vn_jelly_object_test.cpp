@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/spring_joint.h"
@@ -76,6 +77,24 @@ TEST_F(JellyTest, TheDefaultRigHasAMainPointAndEightRimPointsOnTheBoundsEllipse)
   }
   EXPECT_TRUE(j->MainRigidbody()->IsKinematic());
   EXPECT_EQ(j->ReferencePoints().size(), 8u);
+  // The rig never collides with itself.
+  eng::PhysicsWorld& world = eng::PhysicsWorld::Of(rt());
+  const auto collider = [&](int child) { return root->Child(child)->GetComponent<eng::Collider>(); };
+  for (int a = 0; a < 9; ++a)
+    for (int b = a + 1; b < 9; ++b) EXPECT_TRUE(world.IsCollisionIgnored(collider(a), collider(b))) << a << "," << b;
+}
+
+TEST_F(JellyTest, RefreshingTheRigBeforePlayReadsItsPointsWithoutBodies) {
+  VnJellyObject* j = Jelly();  // created, not started
+  jelly->GetTransform().SetPosition({4, 1, 0});
+  j->RefreshReferencePoints();
+  eng::Object* root = j->ReferencePointRoot.Get();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetTransform().Position(), eng::Vec3(4, 1, 0));
+  ASSERT_EQ(j->ReferencePoints().size(), 8u);
+  EXPECT_TRUE(eng::ApproxEqual(j->ReferencePoints()[2].InitialPos, eng::Vec3(0, 1, 0), 1e-5f));
+  EXPECT_EQ(j->ReferencePoints()[0].Target.Get(), nullptr);
+  EXPECT_EQ(root->Child(1)->GetComponent<eng::Rigidbody>(), nullptr);
 }
 
 TEST_F(JellyTest, InterconnectTiesEveryPairOfRimPoints) {
