@@ -140,6 +140,45 @@ TEST_F(CameraTest, AMovesRelativeEndsAddTheCurrentValueAtEachStart) {
   EXPECT_EQ(camera->animationList.List[0].angle.Maximum, 90.0f);
 }
 
+TEST_F(CameraTest, EitherEndOfEveryRangeMayBeRelative) {
+  AnimationOption away = Move("Away", 0.2f);
+  away.useDis = {false, true};
+  away.originDistance = {4, 2};
+  away.useHeight = {true, false};
+  away.originHeight = {-1, 9};
+  away.useOffset = {false, true};
+  away.originOffset = {eng::Vec3(0, 1, 0), eng::Vec3(0, 0, 1)};
+  camera->animationList.List = {away};
+  camera->Distance.Value = 6;
+  camera->Height.Value = 5;
+  camera->TargetOffset = eng::Vec3(2, 0, 0);
+  camera->DoAnimation("Away");
+  const AnimationOption& run = camera->animationList.List[0];
+  EXPECT_EQ(run.distance.Minimum, 4.0f);
+  EXPECT_EQ(run.distance.Maximum, 8.0f);
+  EXPECT_EQ(run.height.Minimum, 4.0f);
+  EXPECT_EQ(run.height.Maximum, 9.0f);
+  EXPECT_EQ(run.offset.Minimum, eng::Vec3(0, 1, 0));
+  EXPECT_EQ(run.offset.Maximum, eng::Vec3(2, 0, 1));
+  EXPECT_EQ(camera->Distance.Value, 4.0f);
+  EXPECT_EQ(camera->TargetOffset, eng::Vec3(0, 1, 0));
+}
+
+TEST_F(CameraTest, AChainWhoseListIsEmptiedMeanwhileStillCompletesOnce) {
+  AnimationOption start = Move("Start", 0.1f);
+  FAnimationOption next;
+  next.animationName = "Next";
+  next.duration = 0.1f;
+  start.subList = {next};
+  camera->animationList.List = {start};
+  int done = 0;
+  camera->DoAnimation("Start", [&] { ++done; });
+  Step(2);
+  camera->animationList.List.clear();
+  Step(30);
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(CameraTest, ACurveMapsTheMovesTimeAndNoKeysMeansLinear) {
   AnimationOption linear = Move("Linear", 1.0f);
   linear.originDistance = {2, 12};

@@ -110,6 +110,19 @@ TEST_F(AnimatorEntityTest, ARefusedReplayKeepsTheEarlierTracking) {
   const int first = completions.front().second;
   EXPECT_GT(rows[static_cast<std::size_t>(first - rows.front().frame - 1)].current.normalized_time, 0.5f);
   EXPECT_TRUE(entity->PlayAnimation("aniClose", 0.1f, 1, 1.0f, false));
+
+  entity->PauseAnimation();
+  EXPECT_EQ(animator()->Speed(), 0.0f);
+  entity->ResumeAnimation();
+  EXPECT_EQ(animator()->Speed(), 1.0f);
+}
+
+TEST_F(AnimatorEntityTest, ALayerWithoutATrackedStateNeverCompletes) {
+  ASSERT_EQ(animator()->LayerCount(), 2);
+  entity->PlayAnimation("faceSmile", 0.1f, 1, 0.25f, true, 1);
+  Run(60);
+  ASSERT_FALSE(completions.empty());
+  EXPECT_EQ(Names(), std::vector<std::string>(completions.size(), "faceSmile")) << "nothing from the base layer";
 }
 
 TEST_F(AnimatorEntityTest, AHandlerThatRemovesItselfHearsEachEpisodeOnce) {
