@@ -9,6 +9,7 @@
 #include "engine/math/float_text.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/label.h"
 #include "framework/loading_scene.h"
@@ -39,7 +40,24 @@ int ScenarioRunner::Run(const Script& script) {
       ++failures_;
       break;
     }
+  if (bad_script_) return kBadScript;
   return failures_ == 0 ? 0 : 1;
+}
+
+bool ScenarioRunner::BadArgument(const ScriptCommand& c, const std::string& message) {
+  bad_script_ = true;
+  return Fail(c, message);
+}
+
+bool ScenarioRunner::ScreenPoint(const ScriptCommand& c, std::size_t index, eng::Vec2& point) {
+  const auto& a = c.args;
+  const eng::Screen& screen = host_.rt().Service<eng::Screen>();
+  point = eng::Vec2(static_cast<float>(*ParseNumber(a[index])), static_cast<float>(*ParseNumber(a[index + 1])));
+  if (point.x < 0 || point.y < 0 || point.x >= static_cast<float>(screen.Width()) ||
+      point.y >= static_cast<float>(screen.Height()))
+    return BadArgument(c, "the point " + a[index] + " " + a[index + 1] + " is off the screen (" +
+                              std::to_string(screen.Width()) + " x " + std::to_string(screen.Height()) + " pixels)");
+  return true;
 }
 
 bool ScenarioRunner::Fail(const ScriptCommand& c, const std::string& message) {
@@ -187,7 +205,6 @@ bool ScenarioRunner::PointOf(const ScriptCommand& c, const std::string& path, en
 bool ScenarioRunner::Touch(const ScriptCommand& c) {
   const auto& a = c.args;
   eng::Input& input = host_.rt().Service<eng::Input>();
-  auto at = [&](std::size_t i) { return eng::Vec2(static_cast<float>(*ParseNumber(a[i])), static_cast<float>(*ParseNumber(a[i + 1]))); };
   if (c.name == "key") {
     input.TapKey(a[0] == "back" ? eng::key::kBack : eng::key::kMenu);
     Frames(2);
@@ -204,12 +221,11 @@ bool ScenarioRunner::Touch(const ScriptCommand& c) {
   if (c.name == "tap" || c.name == "press") {
     if (!PointOf(c, a[0], from)) return false;
   } else if (c.name == "tap-at") {
-    from = at(0);
+    if (!ScreenPoint(c, 0, from)) return false;
   } else if (c.name == "drag") {
     if (!PointOf(c, a[0], from) || !PointOf(c, a[2], to)) return false;
   } else if (c.name == "drag-at") {
-    from = at(0);
-    to = at(3);
+    if (!ScreenPoint(c, 0, from) || !ScreenPoint(c, 3, to)) return false;
   } else {
     return Fail(c, "unknown command");
   }

@@ -19,7 +19,9 @@ class ScenarioRunner {
   using Output = std::function<void(const std::string& line)>;
   ScenarioRunner(GameHost& host, Trace& trace, Output out);
 
-  // 0 when every expectation held, 1 otherwise.
+  static constexpr int kBadScript = 2;
+  // 0 when every expectation held, 1 otherwise; kBadScript when a command's arguments turned
+  // out wrong for the running game (a point off its screen).
   int Run(const Script& script);
   // Where `shot` writes pictures (relative names are taken from here).
   void SetShotsFolder(std::filesystem::path folder) { shots_ = std::move(folder); }
@@ -34,6 +36,8 @@ class ScenarioRunner {
   eng::Object* ResolvePath(const std::string& path) const;
   bool SceneIs(const std::string& name) const;
   bool Fail(const ScriptCommand& c, const std::string& message);
+  bool BadArgument(const ScriptCommand& c, const std::string& message);
+  bool ScreenPoint(const ScriptCommand& c, std::size_t index, eng::Vec2& point);
   void ExpectResult(const ScriptCommand& c, bool ok, const std::string& message);
 
   GameHost& host_;
@@ -43,6 +47,7 @@ class ScenarioRunner {
   std::size_t native_cursor_ = 0;  // trace index after the last matched `expect native`
   std::size_t sound_cursor_ = 0;
   int failures_ = 0;
+  bool bad_script_ = false;
   bool held_ = false;  // `press` holds the script's finger until `release`
 };
 

@@ -1,44 +1,85 @@
 #include "app/scenario_script.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <unordered_map>
 
 namespace tiara {
 namespace {
 
-// The shape of each command: how many words may follow it, and which must be numbers.
+// The shape of each command: how many words may follow it, and which must be numbers of
+// which kind.
 struct Shape {
   int min_args;
   int max_args;
-  std::vector<int> numeric;  // indices of arguments that must be numbers
+  std::vector<std::pair<int, NumberKind>> numeric;  // argument index, kind
 };
+
+constexpr auto kSeconds = NumberKind::Seconds;
+constexpr auto kPixel = NumberKind::Pixel;
 
 const std::unordered_map<std::string, Shape>& Shapes() {
   static const std::unordered_map<std::string, Shape> shapes = {
-      {"wait", {1, 1, {0}}},
-      {"frames", {1, 1, {0}}},
-      {"until-scene", {1, 2, {1}}},
-      {"until-active", {1, 2, {1}}},
+      {"wait", {1, 1, {{0, kSeconds}}}},
+      {"frames", {1, 1, {{0, NumberKind::Frames}}}},
+      {"until-scene", {1, 2, {{1, kSeconds}}}},
+      {"until-active", {1, 2, {{1, kSeconds}}}},
       {"tap", {1, 1, {}}},
-      {"tap-at", {2, 2, {0, 1}}},
+      {"tap-at", {2, 2, {{0, kPixel}, {1, kPixel}}}},
       {"press", {1, 1, {}}},
       {"release", {0, 0, {}}},
-      {"drag", {3, 4, {3}}},          // PATH to PATH [S]
-      {"drag-at", {5, 6, {0, 1, 3, 4, 5}}},  // X1 Y1 to X2 Y2 [S]
+      {"drag", {3, 4, {{3, kSeconds}}}},  // PATH to PATH [S]
+      {"drag-at", {5, 6, {{0, kPixel}, {1, kPixel}, {3, kPixel}, {4, kPixel}, {5, kSeconds}}}},  // X1 Y1 to X2 Y2 [S]
       {"goto", {1, 1, {}}},
       {"key", {1, 1, {}}},
-      {"native-answer", {2, 2, {0}}},
+      {"native-answer", {2, 2, {{0, NumberKind::Code}}}},
       {"native-send", {1, 1, {}}},
       {"native-message", {1, 1, {}}},
       {"focus", {1, 1, {}}},
-      {"time-scale", {1, 1, {0}}},
+      {"time-scale", {1, 1, {{0, NumberKind::Scale}}}},
       {"shot", {1, 1, {}}},
       {"restart", {0, 0, {}}},
       {"set-pref", {3, 3, {}}},  // KEY = VALUE: written and saved, as the game would save it
       {"expect", {1, 8, {}}},
   };
   return shapes;
+}
+
+// What each kind of number may be. The runner converts them to frames, codes and points,
+// so a value outside these would be undefined there or would run for ever.
+bool CheckNumber(const std::string& word, NumberKind kind, const std::string& where, std::string& message) {
+  const std::optional<double> value = ParseNumber(word);
+  auto refuse = [&](const std::string& why) {
+    message = where + ": '" + word + "' " + why;
+    return false;
+  };
+  if (!value) return refuse("is not a number");
+  if (!std::isfinite(*value)) return refuse("is not a finite number");
+  const double v = *value;
+  switch (kind) {
+    case NumberKind::Seconds:
+      if (v < 0 || v > kMaxScriptSeconds)
+        return refuse("is not a time from 0 to " + std::to_string(static_cast<int>(kMaxScriptSeconds)) + " seconds");
+      return true;
+    case NumberKind::Frames:
+      if (v != std::floor(v) || v < 0 || v > kMaxScriptFrames)
+        return refuse("is not a whole number of frames from 0 to " + std::to_string(kMaxScriptFrames));
+      return true;
+    case NumberKind::Code:
+      if (v != std::floor(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return refuse("is not a whole number that a native code can be");
+      return true;
+    case NumberKind::Scale:
+      if (v < 0) return refuse("is not a time scale (0 or more)");
+      return true;
+    case NumberKind::Pixel:
+      // The screen's own bounds are checked when the point is used.
+      if (std::abs(v) > kMaxScriptPixel) return refuse("is not a point on any screen");
+      return true;
+  }
+  return true;
 }
 
 bool CheckExpect(const ScriptCommand& c, std::string& message) {
@@ -59,7 +100,7 @@ bool CheckExpect(const ScriptCommand& c, std::string& message) {
   if (what == "native" || what == "no-native") {
     if (!count(2, what == "native" ? 3 : 2)) return false;
     if (!ParseNumber(a[1])) return message = "expect " + what + " needs a numeric code", false;
-    return true;
+    return CheckNumber(a[1], NumberKind::Code, "expect " + what, message);
   }
   if (what == "pref") {
     if (a.size() == 3 && a[2] == "absent") return true;
@@ -82,9 +123,8 @@ bool CheckCommand(const ScriptCommand& c, std::string& message) {
               " argument(s), not " + std::to_string(n);
     return false;
   }
-  for (int i : shape.numeric)
-    if (i < n && !ParseNumber(c.args[static_cast<std::size_t>(i)]))
-      return message = c.name + ": '" + c.args[static_cast<std::size_t>(i)] + "' is not a number", false;
+  for (const auto& [i, kind] : shape.numeric)
+    if (i < n && !CheckNumber(c.args[static_cast<std::size_t>(i)], kind, c.name, message)) return false;
   if ((c.name == "drag" && c.args[1] != "to") || (c.name == "drag-at" && c.args[2] != "to"))
     return message = c.name + " is written with 'to' between its ends", false;
   if (c.name == "key" && c.args[0] != "back" && c.args[0] != "menu")
