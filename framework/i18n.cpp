@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "framework/fixed_resources.h"
 #include "framework/native_services.h"
 #include "framework/resource_texts.h"
 #include "framework/yx_channel_utils.h"
 
 namespace {
 
-constexpr std::string_view kWordsResource = "words";
+constexpr std::string_view kWordsResource = fixed_resources::kWords;
 
 struct I18NState {
   bool initialised = false;

@@ -15,6 +15,7 @@
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_tools.h"
+#include "framework/fixed_resources.h"
 #include "framework/framework_runtime.h"
 #include "framework/game_progress_data.h"
 #include "framework/loading_scene.h"
@@ -309,7 +310,7 @@ void PBase::OnClickTakePhoto() {
 
 void PBase::DoSnapshot() {
   OnNotifySnapshotBefore();
-  YxSound2D::PlayEffectOneShot("Audio/camera", 1.0f);
+  YxSound2D::PlayEffectOneShot(fixed_resources::kCameraSound, 1.0f);
   FrameworkLinks& links = FrameworkLinks::Of();
   if (FrameworkLinks::Has(links.captureScreenWithWaterMark3D, "the screen capture"))
     captureTex = links.captureScreenWithWaterMark3D(kWatermarkTexture, false, -1);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/fixed_resources.h"
 #include "framework/framework_runtime.h"
 #include "framework/platform_stand_ins.h"
 #include "framework/resource_texts.h"
@@ -56,7 +57,7 @@ class IScriptableObjectReader {
 
 class SettingReader : public IScriptableObjectReader<SettingReader, SettingAsset> {
  public:
-  std::string ScriptableObjectAssetNameInResources() const override { return "SettingAsset"; }
+  std::string ScriptableObjectAssetNameInResources() const override { return fixed_resources::kSettingAsset; }
 };
 
 template <class READER_T, class ASSET_T>

@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/res/resources.h"
 #include "engine/scene/scenes.h"
+#include "framework/fixed_resources.h"
 #include "framework/framework_links.h"
 #include "framework/framework_runtime.h"
 #include "framework/loading_blank_scene.h"
@@ -11,7 +12,7 @@
 namespace {
 
 constexpr float kFadeCameraDepth = 100.0f;
-constexpr const char* kIntermediateScene = "YxLoadingScene";
+constexpr const char* kIntermediateScene = fixed_resources::kSceneFadeScene;
 
 void LoadReplacing(const std::string& name) {
   eng::Scenes::Of(FrameworkRuntime()).LoadScene(name, eng::SceneLoadMode::Single);

@@ -2,13 +2,14 @@
 // Snapshot: the actions of the photo popup's buttons, bound to them by the template, and
 // the two events through which the owning scene learns of a close and of a confirmed save.
 
+#include "framework/fixed_resources.h"
 #include "engine/core/component.h"
 #include "framework/yx_event.h"
 
 class Snapshot : public eng::Component {
   ENG_COMPONENT(Snapshot, eng::Component)
  public:
-  static constexpr const char* kTemplatePath = "UI/Prefabs/Base/Snapshot";
+  static constexpr const char* kTemplatePath = fixed_resources::kSnapshotPopup;
 
   static void Describe(eng::TypeBuilder<Snapshot>& b);
 

@@ -2,6 +2,7 @@
 // NormalPopupBox: the plain box with one "Ok" button. "Ok" hides the box and destroys it;
 // OnClickOk is raised once the box has hidden, before it is destroyed.
 
+#include "framework/fixed_resources.h"
 #include "engine/ui/button.h"
 #include "framework/yx_event.h"
 #include "widgets/popup_box_base.h"
@@ -9,7 +10,7 @@
 class NormalPopupBox : public PopupBoxBase {
   ENG_COMPONENT(NormalPopupBox, PopupBoxBase)
  public:
-  static constexpr const char* kTemplatePath = "UI/Prefabs/NormalPopupBox";
+  static constexpr const char* kTemplatePath = fixed_resources::kNormalPopupBox;
 
   // Creates the box under "UI Root" and shows it at once; none when the template is missing.
   static NormalPopupBox* ShowDialog();
