@@ -233,6 +233,7 @@ bool Preferences::TryOpen(std::string& error, int& code) {
 
   Adopt(std::move(loaded));
   db_ = std::move(db);
+  saved_when_read_only_.clear();
   return true;
 }
 
@@ -273,6 +274,7 @@ bool Preferences::ReadOnly(std::string& error) {
     if (!ok) error = conn ? sqlite3_errmsg(conn) : sqlite3_errstr(code);
     sqlite3_close(conn);
     if (ok) {
+      saved_when_read_only_ = loaded;
       Adopt(std::move(loaded));
       return true;
     }
@@ -448,7 +450,11 @@ bool Preferences::Save() {
 }
 
 std::optional<PrefValue> Preferences::SavedValue(std::string_view key) const {
-  if (!db_) return std::nullopt;
+  if (!db_) {
+    const auto it = saved_when_read_only_.find(key);
+    if (it == saved_when_read_only_.end()) return std::nullopt;
+    return it->second;
+  }
   BindKey(db_->select, key);
   std::optional<PrefValue> value;
   if (sqlite3_step(db_->select) == SQLITE_ROW) value = Decode(db_->select, 0);

@@ -66,7 +66,8 @@ class Preferences {
   // for the next try) when the file cannot be written, or when the store runs in memory only.
   bool Save();
 
-  // The value as saved in the file, for checks and traces; none when absent there.
+  // The value as saved in the file, for checks and traces; none when absent there. While the
+  // file cannot be written, the values read from it at the open.
   std::optional<PrefValue> SavedValue(std::string_view key) const;
   std::size_t PendingCount() const { return dirty_.size() + (clear_all_ ? 1 : 0); }
   const std::filesystem::path& File() const { return file_; }
@@ -104,6 +105,7 @@ class Preferences {
   std::set<std::string, std::less<>> dirty_;  // keys whose value differs from the file
   bool clear_all_ = false;                    // DeleteAll since the last save
   std::string last_save_error_;
+  Values saved_when_read_only_;  // what the file held when it could only be read
   std::vector<std::string> notices_;
   WriteHook hook_;
 };

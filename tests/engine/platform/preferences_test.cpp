@@ -307,6 +307,7 @@ TEST(Preferences, AStoreThatCannotBeWrittenAtLaunchStaysInPlaceRunsOnItsValuesAn
       EXPECT_NE(prefs.OpenNotices()[0].find(file.string()), std::string::npos);
       EXPECT_EQ(prefs.GetInt("SavedPhoto", -1), c.values_read ? 4 : -1);
       EXPECT_EQ(prefs.GetString("[Role1001_DressHair]"), c.values_read ? "Hair_03" : "");
+      EXPECT_EQ(prefs.SavedValue("SavedPhoto"), c.values_read ? std::optional(PrefValue(4)) : std::nullopt);
 
       prefs.SetInt("SavedPhoto", 5);
       prefs.SetInt("FirstTime", 0);
