@@ -10,8 +10,8 @@
 #include "engine/res/check_content.h"
 #include "engine/res/resources.h"
 #include "engine/scene/build_list.h"
-#include "framework/fixed_resources.h"
-#include "framework/framework_setup.h"
+#include "framework/app/framework_setup.h"
+#include "framework/data/fixed_resources.h"
 
 namespace tiara {
 

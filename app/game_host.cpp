@@ -14,9 +14,9 @@
 #include "engine/res/resources.h"
 #include "engine/scene/scenes.h"
 #include "engine/wiring/engine_modules.h"
-#include "framework/fixed_resources.h"
-#include "framework/framework_setup.h"
-#include "framework/game_progress_data.h"
+#include "framework/app/framework_setup.h"
+#include "framework/data/fixed_resources.h"
+#include "framework/storage/game_progress_data.h"
 
 namespace tiara {
 namespace {

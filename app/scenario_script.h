@@ -46,4 +46,7 @@ inline constexpr double kMaxScriptPixel = 1e6;
 // A number argument, or nullopt when the word is not one.
 std::optional<double> ParseNumber(const std::string& word);
 
+// Whether `word` is a number of that kind; false with a message ("<where>: '<word>' ...").
+bool CheckNumber(const std::string& word, NumberKind kind, const std::string& where, std::string& message);
+
 }  // namespace tiara

@@ -14,7 +14,7 @@
 #include "engine/res/check_content.h"
 #include "engine/res/resources.h"
 #include "engine/wiring/engine_modules.h"
-#include "framework/framework_setup.h"
+#include "framework/app/framework_setup.h"
 
 namespace {
 

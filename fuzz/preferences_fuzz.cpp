@@ -15,9 +15,9 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/scripted_native_layer.h"
-#include "framework/data_value.h"
-#include "framework/framework_setup.h"
-#include "framework/game_progress_data.h"
+#include "framework/data/data_value.h"
+#include "framework/app/framework_setup.h"
+#include "framework/storage/game_progress_data.h"
 
 namespace {
 

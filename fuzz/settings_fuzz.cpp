@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
-#include "framework/setting_asset.h"
+#include "framework/data/setting_asset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (eng::Log::Current().SetEcho(false), true);

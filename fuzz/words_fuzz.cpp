@@ -6,9 +6,9 @@
 
 #include "engine/core/runtime.h"
 #include "engine/platform/scripted_native_layer.h"
-#include "framework/framework_setup.h"
-#include "framework/i18n.h"
-#include "framework/resource_texts.h"
+#include "framework/app/framework_setup.h"
+#include "framework/text/i18n.h"
+#include "framework/text/resource_texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

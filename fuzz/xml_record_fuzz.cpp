@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "framework/xml_record.h"
-#include "framework/xml_saver.h"
+#include "framework/data/xml_record.h"
+#include "framework/data/xml_saver.h"
 
 namespace {
 

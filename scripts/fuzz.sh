@@ -16,7 +16,7 @@ export CC=clang CXX=clang++
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=$(nproc)
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIARA_FUZZ=ON -DTIARA_BENCH=OFF >/dev/null
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIARA_FUZZ=ON -DTIARA_BENCH=OFF -DTIARA_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j "$jobs" --target fuzz_all
 
 status=0

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/fixed_resources.h"
+#include "framework/data/fixed_resources.h"
 #include "engine/core/object.h"
 #include "engine/math/types.h"
 

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "framework/fixed_resources.h"
+#include "framework/data/fixed_resources.h"
 #include "engine/core/component.h"
 #include "engine/math/color.h"
 

@@ -2,7 +2,7 @@
 // HeartTipDialog: tells the player that the hearts held are enough for a date. "Close"
 // hides and destroys it; "BackMap" asks the calling play scene to go home.
 
-#include "framework/fixed_resources.h"
+#include "framework/data/fixed_resources.h"
 #include "widgets/popup_box_base.h"
 
 class PMiniGame;

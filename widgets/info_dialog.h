@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/fixed_resources.h"
+#include "framework/data/fixed_resources.h"
 #include "widgets/popup_box_base.h"
 
 class InfoDialog : public PopupBoxBase {

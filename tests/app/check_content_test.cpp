@@ -11,8 +11,8 @@
 #include "engine/res/resources.h"
 #include "engine/testing/log_capture.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/fixed_resources.h"
-#include "framework/framework_setup.h"
+#include "framework/data/fixed_resources.h"
+#include "framework/app/framework_setup.h"
 
 namespace tiara {
 namespace {

@@ -100,8 +100,8 @@ TEST_F(ScrollRects, DerivedViewsReplaceHandlersAndHearOfEveryLayoutPass) {
 TEST(CanvasTypes, EveryCanvasTypeIsRegisteredByName) {
   TypeRegistry types;
   RegisterCanvasTypes(types);
-  for (const char* name : {"RectTransform", "Canvas", "CanvasScaler", "Graphic", "Mask", "Image", "RawImage", "Text",
-                           "InputField", "Button", "ScrollRect", "EventSystem"})
+  for (const char* name : {"RectTransform", "Canvas", "CanvasScaler", "Graphic", "Mask", "CanvasImage", "CanvasRawImage", "CanvasText",
+                           "InputField", "CanvasButton", "ScrollRect", "EventSystem"})
     EXPECT_NE(types.Find(name), nullptr) << name;
 }
 
