@@ -25,7 +25,10 @@ namespace fs = std::filesystem;
 
 const fs::path& Folder() {
   static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "tiara-fuzz-prefs-XXXXXX").string();
+    // Memory-backed when the machine has it: every input writes and syncs a store.
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "tiara-fuzz-prefs-XXXXXX").string();
     return fs::path(mkdtemp(pattern.data()));
   }();
   return folder;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "framework/data/setting_asset.h"
 #include "framework/data/xml_record.h"
 #include "framework/data/xml_saver.h"
 
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool quiet = (eng::Log::Current().SetEcho(false), true);
   (void)quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const XmlSaver saver;
+  // The key a launch reads from the settings asset, without a run to read it in.
+  static const XmlSaver saver{std::string(VENKO::SettingAsset::kDefaultXmlSaverKey)};
   try {
     const Saved record = saver.DeserializeObject<Saved>(text);
     // What was read writes and reads back the same.

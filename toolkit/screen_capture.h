@@ -20,9 +20,9 @@
 #include <string>
 #include <string_view>
 
-#include "framework/data/fixed_resources.h"
 #include "engine/core/object.h"
 #include "engine/math/types.h"
+#include "framework/data/fixed_resources.h"
 
 namespace eng {
 class Camera;

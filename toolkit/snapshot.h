@@ -2,8 +2,8 @@
 // Snapshot: the actions of the photo popup's buttons, bound to them by the template, and
 // the two events through which the owning scene learns of a close and of a confirmed save.
 
-#include "framework/data/fixed_resources.h"
 #include "engine/core/component.h"
+#include "framework/data/fixed_resources.h"
 #include "framework/timers/yx_event.h"
 
 class Snapshot : public eng::Component {

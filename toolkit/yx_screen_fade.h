@@ -8,9 +8,9 @@
 
 #include <functional>
 
-#include "framework/data/fixed_resources.h"
 #include "engine/core/component.h"
 #include "engine/math/color.h"
+#include "framework/data/fixed_resources.h"
 
 namespace eng {
 class Material;

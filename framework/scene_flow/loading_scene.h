@@ -14,9 +14,9 @@
 
 #include <string>
 
-#include "framework/data/fixed_resources.h"
 #include "engine/core/component.h"
 #include "engine/sched/routine.h"
+#include "framework/data/fixed_resources.h"
 
 class LoadingFade;
 

@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "framework/data/fixed_resources.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
 #include "framework/app/framework_links.h"
+#include "framework/data/fixed_resources.h"
 #include "framework/scene_flow/page_number.h"
 #include "framework/utils/common.h"
 
