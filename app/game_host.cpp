@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "app/register_types.h"
 #include "engine/audio/audio_system.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/wiring/engine_modules.h"
 #include "framework/app/framework_setup.h"
+#include "framework/data/fixed_resources.h"
 #include "framework/storage/game_progress_data.h"
 
 namespace tiara {
@@ -34,8 +36,8 @@ GameHost::~GameHost() {
 std::string GameHost::FirstScene() const {
   // The app's own settings name its first scene; else the first of the build list.
   auto& resources = eng::Resources::Of(*runtime_);
-  if (resources.Exists("TiaraApp", "settings"))
-    if (auto* app = resources.Load<eng::SettingsAsset>("TiaraApp")) {
+  if (resources.Exists(fixed_resources::kAppSettings, "settings"))
+    if (auto* app = resources.Load<eng::SettingsAsset>(fixed_resources::kAppSettings)) {
       std::string first = app->GetText("firstScene");
       if (!first.empty()) return first;
     }
@@ -69,11 +71,26 @@ void GameHost::InstallServices() {
   eng::Scenes::Of(rt);
 }
 
-void GameHost::WireTrace() {
-  eng::Runtime& rt = *runtime_;
-  rt.GetLog().AddSink([this](const eng::LogRecord& r) {
+void GameHost::WireLog() {
+  // Before any service exists: what the services say while they are made reaches the trace.
+  runtime_->GetLog().AddSink([this](const eng::LogRecord& r) {
     Record("log", {{"level", eng::LogLevelName(r.level)}, {"text", r.text}});
   });
+}
+
+void GameHost::RepairAndReport() {
+  // A store moved aside or run without saving changes what the player keeps: say so even
+  // when the timeline is quiet.
+  std::vector<std::string> repairs = runtime_->GetServices().Find<eng::Preferences>()->OpenNotices();
+  for (const auto& path : runtime_->GetServices().Find<eng::Files>()->RemoveLeftoverTemporaries()) {
+    repairs.push_back("Removed " + path.string() + ", the temporary file of a write that a kill interrupted");
+    eng::LogWarning(repairs.back());
+  }
+  for (const std::string& repair : repairs) std::fprintf(stderr, "tiara: %s\n", repair.c_str());
+}
+
+void GameHost::WireTrace() {
+  eng::Runtime& rt = *runtime_;
   eng::Scenes::Of(rt).AddListener([this](const eng::SceneEvent& e) {
     Record("scene", {{"name", e.name}, {"event", eng::SceneEventName(e.kind)}});
   });
@@ -114,7 +131,9 @@ void GameHost::Launch() {
   runtime_ = std::make_unique<eng::Runtime>();
   runtime_->GetLog().SetEcho(false);
   SimulateWallClock();
+  WireLog();
   InstallServices();
+  RepairAndReport();
   WireTrace();
   if (options_.setup) options_.setup(*runtime_);
   std::string first = FirstScene();

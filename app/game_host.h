@@ -52,7 +52,9 @@ class GameHost {
  private:
   void InstallServices();
   void SimulateWallClock();
+  void WireLog();
   void WireTrace();
+  void RepairAndReport();
   void Record(const std::string& kind, nlohmann::json fields);
 
   HostOptions options_;

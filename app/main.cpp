@@ -39,13 +39,16 @@ std::filesystem::path MakeTempDataFolder() {
 int Play(const PlayArgs& args) {
   std::string text = tiara::kDemoScript;
   if (!args.script.empty()) {
-    std::ifstream in(args.script);
-    if (!in) {
-      std::fprintf(stderr, "tiara: cannot read the script %s\n", args.script.c_str());
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(args.script, ec)) in.open(args.script, std::ios::binary);
+    std::stringstream buffer;
+    if (in.is_open()) buffer << in.rdbuf();
+    if (!in.is_open() || in.bad()) {
+      std::fprintf(stderr, "tiara: cannot read the script %s (%s)\n", args.script.c_str(),
+                   std::filesystem::exists(args.script, ec) ? "not a readable file" : "no such file");
       return kBadArguments;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     text = buffer.str();
   }
   tiara::ScriptError error;

@@ -48,7 +48,7 @@ bool CheckExpect(const ScriptCommand& c, std::string& message) {
   if (what == "native" || what == "no-native") {
     if (!count(2, what == "native" ? 3 : 2)) return false;
     if (!ParseNumber(a[1])) return Fault(message, "expect " + what + " needs a numeric code");
-    return true;
+    return CheckNumber(a[1], NumberKind::Code, "expect " + what, message);
   }
   if (what == "pref") {
     if (a.size() == 3 && a[2] == "absent") return true;
@@ -62,31 +62,33 @@ bool CheckExpect(const ScriptCommand& c, std::string& message) {
 
 const std::vector<ScenarioCommand>& ScenarioCommands() {
   using R = ScenarioRunner;
+  constexpr auto kSeconds = NumberKind::Seconds;
+  constexpr auto kPixel = NumberKind::Pixel;
   static const std::vector<ScenarioCommand> commands = {
-      {"wait", "SECONDS", "steps the game for that long (frames of 1/60 s)", 1, 1, {0}, nullptr, true, &R::Wait},
-      {"frames", "N", "steps the game N frames", 1, 1, {0}, nullptr, true, &R::StepFrames},
-      {"until-scene", "NAME [SECONDS]", "steps until the scene is loaded and usable (30 s at most)", 1, 2, {1},
+      {"wait", "SECONDS", "steps the game for that long (frames of 1/60 s)", 1, 1, {{0, kSeconds}}, nullptr, true, &R::Wait},
+      {"frames", "N", "steps the game N frames", 1, 1, {{0, NumberKind::Frames}}, nullptr, true, &R::StepFrames},
+      {"until-scene", "NAME [SECONDS]", "steps until the scene is loaded and usable (30 s at most)", 1, 2, {{1, kSeconds}},
        nullptr, true, &R::UntilScene},
-      {"until-active", "PATH [SECONDS]", "steps until the object is active (30 s at most)", 1, 2, {1}, nullptr,
+      {"until-active", "PATH [SECONDS]", "steps until the object is active (30 s at most)", 1, 2, {{1, kSeconds}}, nullptr,
        true, &R::UntilActive},
       {"tap", "PATH", "taps the object where a camera shows it", 1, 1, {}, nullptr, true, &R::Tap},
-      {"tap-at", "X Y", "taps a screen point (pixels, origin bottom left)", 2, 2, {0, 1}, nullptr, true, &R::TapAt},
+      {"tap-at", "X Y", "taps a screen point (pixels, origin bottom left)", 2, 2, {{0, kPixel}, {1, kPixel}}, nullptr, true, &R::TapAt},
       {"press", "PATH", "puts the script's finger down on the object and holds it", 1, 1, {}, nullptr, true,
        &R::Press},
       {"release", "", "lifts the held finger", 0, 0, {}, nullptr, true, &R::Release},
-      {"drag", "PATH to PATH [SECONDS]", "drags from one object to another (0.5 s by default)", 3, 4, {3},
+      {"drag", "PATH to PATH [SECONDS]", "drags from one object to another (0.5 s by default)", 3, 4, {{3, kSeconds}},
        &CheckDrag, true, &R::Drag},
       {"drag-at", "X1 Y1 to X2 Y2 [SECONDS]", "drags between screen points (0.5 s by default)", 5, 6,
-       {0, 1, 3, 4, 5}, &CheckDrag, true, &R::DragAt},
+       {{0, kPixel}, {1, kPixel}, {3, kPixel}, {4, kPixel}, {5, kSeconds}}, &CheckDrag, true, &R::DragAt},
       {"goto", "SCENE", "changes scenes as a button of the loaded scene would", 1, 1, {}, nullptr, true, &R::Goto},
       {"key", "back|menu", "taps a key", 1, 1, {}, &CheckKey, true, &R::Key},
       {"native-answer", "CODE TEXT|-", "what the native layer answers to a call (- restores the default)", 2, 2,
-       {0}, nullptr, false, &R::NativeAnswer},
+       {{0, NumberKind::Code}}, nullptr, false, &R::NativeAnswer},
       {"native-send", "TEXT", "delivers a native callback text (tag#$#value#$#action)", 1, 1, {}, nullptr, true,
        &R::NativeSend},
       {"native-message", "NAME", "delivers a native message by name", 1, 1, {}, nullptr, true, &R::NativeMessage},
       {"focus", "lost|gained", "the application loses or gains focus", 1, 1, {}, &CheckFocus, true, &R::Focus},
-      {"time-scale", "SCALE", "sets the game clock's time scale", 1, 1, {0}, nullptr, true, &R::TimeScale},
+      {"time-scale", "SCALE", "sets the game clock's time scale", 1, 1, {{0, NumberKind::Scale}}, nullptr, true, &R::TimeScale},
       {"shot", "FILE", "writes a picture of the screen", 1, 1, {}, nullptr, true, &R::Shot},
       {"restart", "", "kills the game and launches it again on the same data folder", 0, 0, {}, nullptr, false,
        &R::Restart},
@@ -123,9 +125,8 @@ bool CheckScenarioCommand(const ScriptCommand& c, std::string& message) {
                               (command->max_args > command->min_args ? " to " + std::to_string(command->max_args)
                                                                      : std::string()) +
                               " argument(s), not " + std::to_string(n));
-  for (int i : command->numeric)
-    if (i < n && !ParseNumber(c.args[static_cast<std::size_t>(i)]))
-      return Fault(message, c.name + ": '" + c.args[static_cast<std::size_t>(i)] + "' is not a number");
+  for (const auto& [i, kind] : command->numeric)
+    if (i < n && !CheckNumber(c.args[static_cast<std::size_t>(i)], kind, c.name, message)) return false;
   return !command->check || command->check(c, message);
 }
 

@@ -19,7 +19,11 @@ struct ScenarioCommand {
   std::string_view summary;
   int min_args = 0;
   int max_args = 0;
-  std::vector<int> numeric;  // indices of the arguments that must be numbers
+  struct Number {
+    int index;
+    NumberKind kind;
+  };
+  std::vector<Number> numeric;  // the arguments that must be numbers, and of which kind
   // Rules beyond the count and the numbers; false with a message when broken. May be none.
   bool (*check)(const ScriptCommand& c, std::string& message) = nullptr;
   bool needs_game = true;  // refused once the game has stopped

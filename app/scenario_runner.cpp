@@ -10,6 +10,7 @@
 #include "engine/math/float_text.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui_label.h"
 #include "framework/scene_flow/loading_scene.h"
@@ -45,12 +46,18 @@ int ScenarioRunner::Run(const Script& script) {
       ++failures_;
       break;
     }
+  if (bad_script_) return kBadScript;
   return failures_ == 0 ? 0 : 1;
 }
 
 bool ScenarioRunner::Fail(const ScriptCommand& c, const std::string& message) {
   out_("line " + std::to_string(c.line) + ": " + c.name + ": " + message);
   return false;
+}
+
+bool ScenarioRunner::BadArgument(const ScriptCommand& c, const std::string& message) {
+  bad_script_ = true;
+  return Fail(c, message);
 }
 
 void ScenarioRunner::Frames(int n) {
@@ -209,8 +216,14 @@ bool ScenarioRunner::PointOf(const ScriptCommand& c, const std::string& path, en
   return true;
 }
 
-eng::Vec2 ScenarioRunner::PointArg(const ScriptCommand& c, std::size_t first) {
-  return eng::Vec2(static_cast<float>(NumberArg(c, first, 0)), static_cast<float>(NumberArg(c, first + 1, 0)));
+bool ScenarioRunner::ScreenPoint(const ScriptCommand& c, std::size_t first, eng::Vec2& point) {
+  point = eng::Vec2(static_cast<float>(NumberArg(c, first, 0)), static_cast<float>(NumberArg(c, first + 1, 0)));
+  const eng::Screen& screen = host_.rt().Service<eng::Screen>();
+  if (point.x < 0 || point.y < 0 || point.x >= static_cast<float>(screen.Width()) ||
+      point.y >= static_cast<float>(screen.Height()))
+    return BadArgument(c, "the point " + c.args[first] + " " + c.args[first + 1] + " is off the screen (" +
+                              std::to_string(screen.Width()) + " x " + std::to_string(screen.Height()) + " pixels)");
+  return true;
 }
 
 eng::Input& ScenarioRunner::GameInput() { return host_.rt().Service<eng::Input>(); }
@@ -244,7 +257,10 @@ bool ScenarioRunner::Tap(const ScriptCommand& c) {
   return PointOf(c, c.args[0], at) && TapPoint(c, at);
 }
 
-bool ScenarioRunner::TapAt(const ScriptCommand& c) { return TapPoint(c, PointArg(c, 0)); }
+bool ScenarioRunner::TapAt(const ScriptCommand& c) {
+  eng::Vec2 at;
+  return ScreenPoint(c, 0, at) && TapPoint(c, at);
+}
 
 bool ScenarioRunner::TapPoint(const ScriptCommand& c, eng::Vec2 at) {
   if (held_) return Fail(c, "a touch is still held (release it first)");
@@ -262,7 +278,9 @@ bool ScenarioRunner::Drag(const ScriptCommand& c) {
 }
 
 bool ScenarioRunner::DragAt(const ScriptCommand& c) {
-  return DragPoints(c, PointArg(c, 0), PointArg(c, 3), NumberArg(c, 5, 0.5));
+  eng::Vec2 from, to;
+  if (!ScreenPoint(c, 0, from) || !ScreenPoint(c, 3, to)) return false;
+  return DragPoints(c, from, to, NumberArg(c, 5, 0.5));
 }
 
 bool ScenarioRunner::DragPoints(const ScriptCommand& c, eng::Vec2 from, eng::Vec2 to, double seconds) {

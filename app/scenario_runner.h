@@ -25,7 +25,9 @@ class ScenarioRunner {
   using Output = std::function<void(const std::string& line)>;
   ScenarioRunner(GameHost& host, Trace& trace, Output out);
 
-  // 0 when every expectation held, 1 otherwise.
+  static constexpr int kBadScript = 2;
+  // 0 when every expectation held, 1 otherwise; kBadScript when a command's arguments turned
+  // out wrong for the running game (a point off its screen).
   int Run(const Script& script);
   // Where `shot` writes pictures (relative names are taken from here). Without a folder
   // `shot` draws and writes nothing and says so once.
@@ -67,13 +69,14 @@ class ScenarioRunner {
   bool TapPoint(const ScriptCommand& c, eng::Vec2 at);
   bool DragPoints(const ScriptCommand& c, eng::Vec2 from, eng::Vec2 to, double seconds);
   bool PointOf(const ScriptCommand& c, const std::string& path, eng::Vec2& point);
-  eng::Vec2 PointArg(const ScriptCommand& c, std::size_t first);
   eng::Input& GameInput();
   void Frames(int n);
   bool RunUntil(const std::function<bool()>& done, float seconds);
   eng::Object* ResolvePath(const std::string& path) const;
   bool SceneIs(const std::string& name) const;
   bool Fail(const ScriptCommand& c, const std::string& message);
+  bool BadArgument(const ScriptCommand& c, const std::string& message);
+  bool ScreenPoint(const ScriptCommand& c, std::size_t index, eng::Vec2& point);
   void ExpectResult(const ScriptCommand& c, bool ok, const std::string& message);
 
   GameHost& host_;
@@ -84,6 +87,7 @@ class ScenarioRunner {
   std::size_t native_cursor_ = 0;  // trace index after the last matched `expect native`
   std::size_t sound_cursor_ = 0;
   int failures_ = 0;
+  bool bad_script_ = false;
   bool held_ = false;  // `press` holds the script's finger until `release`
 };
 

@@ -1,6 +1,8 @@
 #include "app/scenario_script.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "app/scenario_commands.h"
@@ -47,6 +49,41 @@ std::optional<double> ParseNumber(const std::string& word) {
   auto [ptr, ec] = std::from_chars(word.data(), end, value);
   if (ec != std::errc() || ptr != end || word.empty()) return std::nullopt;
   return value;
+}
+
+// The runner converts these to frames, codes and points, so a value outside them would be
+// undefined there or would run for ever.
+bool CheckNumber(const std::string& word, NumberKind kind, const std::string& where, std::string& message) {
+  const std::optional<double> value = ParseNumber(word);
+  auto refuse = [&](const std::string& why) {
+    message = where + ": '" + word + "' " + why;
+    return false;
+  };
+  if (!value) return refuse("is not a number");
+  if (!std::isfinite(*value)) return refuse("is not a finite number");
+  const double v = *value;
+  switch (kind) {
+    case NumberKind::Seconds:
+      if (v < 0 || v > kMaxScriptSeconds)
+        return refuse("is not a time from 0 to " + std::to_string(static_cast<int>(kMaxScriptSeconds)) + " seconds");
+      return true;
+    case NumberKind::Frames:
+      if (v != std::floor(v) || v < 0 || v > kMaxScriptFrames)
+        return refuse("is not a whole number of frames from 0 to " + std::to_string(kMaxScriptFrames));
+      return true;
+    case NumberKind::Code:
+      if (v != std::floor(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return refuse("is not a whole number that a native code can be");
+      return true;
+    case NumberKind::Scale:
+      if (v < 0) return refuse("is not a time scale (0 or more)");
+      return true;
+    case NumberKind::Pixel:
+      // The screen's own bounds are checked when the point is used.
+      if (std::abs(v) > kMaxScriptPixel) return refuse("is not a point on any screen");
+      return true;
+  }
+  return true;
 }
 
 std::optional<Script> ParseScript(const std::string& text, ScriptError& error) {

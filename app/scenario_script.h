@@ -31,7 +31,22 @@ std::optional<Script> ParseScript(const std::string& text, ScriptError& error);
 // quoted word is written \"), `#` outside quotes ends the line. False on an open quote.
 bool SplitWords(const std::string& line, std::vector<std::string>& words);
 
+// The kinds of number a command takes; the parser refuses any other value with its line.
+enum class NumberKind {
+  Seconds,  // finite, 0 to kMaxScriptSeconds
+  Frames,   // whole, 0 to kMaxScriptFrames
+  Code,     // whole, within int
+  Scale,    // finite, 0 or more
+  Pixel,    // finite, within kMaxScriptPixel (the screen's bounds are checked at the point of use)
+};
+inline constexpr double kMaxScriptSeconds = 3600;  // an hour of game time
+inline constexpr int kMaxScriptFrames = 216000;    // as many frames
+inline constexpr double kMaxScriptPixel = 1e6;
+
 // A number argument, or nullopt when the word is not one.
 std::optional<double> ParseNumber(const std::string& word);
+
+// Whether `word` is a number of that kind; false with a message ("<where>: '<word>' ...").
+bool CheckNumber(const std::string& word, NumberKind kind, const std::string& where, std::string& message);
 
 }  // namespace tiara

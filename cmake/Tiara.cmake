@@ -15,16 +15,19 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(tiara_warnings INTERFACE -Wno-restrict)
 endif()
 
+# GCC and clang leave float-cast-overflow out of "undefined": a NaN or a huge float turned
+# into an integer must be caught too.
+set(TIARA_UB_CHECKS undefined,float-cast-overflow)
 if(TIARA_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,${TIARA_UB_CHECKS} -fno-omit-frame-pointer -fno-sanitize-recover=${TIARA_UB_CHECKS})
+  add_link_options(-fsanitize=address,${TIARA_UB_CHECKS})
 endif()
 
 if(TIARA_FUZZ)
   # The libraries the fuzz targets link are instrumented too: coverage then leads the fuzzer
   # into the parsers, and the sanitizers watch their memory.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,${TIARA_UB_CHECKS} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,${TIARA_UB_CHECKS})
 endif()
 
 # Collects the C++ sources below each given folder (relative to the project root).

@@ -1,12 +1,16 @@
 // Incoming native callback texts, parsed and dispatched as the library object receives them:
 // every handled action, the pending callback, and broadcasts by name.
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/core/runtime.h"
+#include "engine/platform/preferences.h"
 #include "engine/platform/scripted_native_layer.h"
 #include "framework/app/framework_setup.h"
 #include "framework/native/native_callback.h"
@@ -31,6 +35,9 @@ eng::Runtime& FuzzRuntime() {
     auto* runtime = new eng::Runtime();
     runtime->GetLog().SetEcho(false);
     runtime->GetServices().Install<eng::NativeLayer>(std::make_unique<eng::ScriptedNativeLayer>());
+    // Some actions save progress (95 among them): the store a launch installs.
+    std::string folder = (std::filesystem::temp_directory_path() / "tiara-fuzz-native-XXXXXX").string();
+    runtime->GetServices().Install(std::make_unique<eng::Preferences>(mkdtemp(folder.data())));
     InstallFramework(*runtime);
     runtime->CreateObject("_VnLibraryCore_")->AddComponent<YxNativeDelegate>();
     runtime->CreateObject("Listener")->AddComponent<FuzzListener>();

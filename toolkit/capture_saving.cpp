@@ -1,9 +1,11 @@
 // Writing the kept capture and other textures to files and into the device album.
+#include <filesystem>
 #include <string>
 
 #include "engine/core/check.h"
 #include "engine/platform/files.h"
 #include "engine/render/texture.h"
+#include "framework/native/native_folder.h"
 #include "framework/native/native_services.h"
 #include "framework/storage/file_utils.h"
 #include "framework/storage/run_or_plain_files.h"
@@ -12,14 +14,15 @@
 
 namespace {
 
-// The native temporary folder's answer with `name` appended directly, as the platform
-// hands the folder with its separator.
+// `name` in the native temporary folder, which must be one the game may write to.
 std::optional<std::string> TemporaryFile(std::string_view name, std::string_view caller) {
   const std::optional<std::string> folder = YxUtilsFiles::GetTemporaryFolderPath();
-  if (!eng::Check(folder && !folder->empty(), "YxUtils." + std::string(caller) +
-                                                  ": the native layer named no temporary folder; nothing is written"))
+  const std::string who = "YxUtils." + std::string(caller);
+  if (!eng::Check(folder && !folder->empty(), who + ": the native layer named no temporary folder; nothing is written"))
     return std::nullopt;
-  return *folder + std::string(name);
+  const std::optional<std::filesystem::path> file = NativeFolderFile(*folder, name, who);
+  if (!file) return std::nullopt;
+  return file->string();
 }
 
 std::optional<eng::Bytes> PngOf(const eng::Texture2D* texture, std::string_view caller) {

@@ -22,6 +22,7 @@
 
 #include "engine/core/object.h"
 #include "engine/math/types.h"
+#include "framework/data/fixed_resources.h"
 
 namespace eng {
 class Camera;
@@ -43,7 +44,7 @@ class YxUtilsCapture {
     EventAppendWatermarkOver OnAppendWatermarkOver;
   };
 
-  static constexpr const char* kWaterMark3DTemplate = "Prefabs/WaterMark3D";
+  static constexpr const char* kWaterMark3DTemplate = fixed_resources::kWaterMark3D;
   static constexpr const char* kNoCaptureError = "Please use CaptureScreen before call me!";
   static constexpr double kFileLoadLimitSeconds = 3.0;
 

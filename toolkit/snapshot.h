@@ -3,12 +3,13 @@
 // the two events through which the owning scene learns of a close and of a confirmed save.
 
 #include "engine/core/component.h"
+#include "framework/data/fixed_resources.h"
 #include "framework/timers/yx_event.h"
 
 class Snapshot : public eng::Component {
   ENG_COMPONENT(Snapshot, eng::Component)
  public:
-  static constexpr const char* kTemplatePath = "UI/Prefabs/Base/Snapshot";
+  static constexpr const char* kTemplatePath = fixed_resources::kSnapshotPopup;
 
   static void Describe(eng::TypeBuilder<Snapshot>& b);
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/color.h"
+#include "framework/data/fixed_resources.h"
 
 namespace eng {
 class Material;
@@ -22,7 +23,7 @@ class YxScreenFade : public eng::Component {
   enum class FadeMode { FadeIn = 0, FadeOut = 1 };  // in: alpha 0 to 1; out: 1 to 0
   using OnCompleteDelegate = std::function<void(YxScreenFade* fade)>;
 
-  static constexpr const char* kTemplatePath = "Prefabs/_CameraScreenFade";
+  static constexpr const char* kTemplatePath = fixed_resources::kCameraScreenFade;
   static constexpr const char* kQuadName = "_ScreenFade";
   static constexpr float kDefaultCameraDepth = 100.0f;
   static constexpr float kPlainQuadScale = 20.0f;

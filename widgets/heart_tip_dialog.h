@@ -2,6 +2,7 @@
 // HeartTipDialog: tells the player that the hearts held are enough for a date. "Close"
 // hides and destroys it; "BackMap" asks the calling play scene to go home.
 
+#include "framework/data/fixed_resources.h"
 #include "widgets/popup_box_base.h"
 
 class PMiniGame;
@@ -9,7 +10,7 @@ class PMiniGame;
 class HeartTipDialog : public PopupBoxBase {
   ENG_COMPONENT(HeartTipDialog, PopupBoxBase)
  public:
-  static constexpr const char* kTemplatePath = "UI/Utils/HeartTip";
+  static constexpr const char* kTemplatePath = fixed_resources::kHeartTip;
   static constexpr int kHeartsForADate = 3;
 
   static void Describe(eng::TypeBuilder<HeartTipDialog>& b);

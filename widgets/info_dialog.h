@@ -5,12 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/data/fixed_resources.h"
 #include "widgets/popup_box_base.h"
 
 class InfoDialog : public PopupBoxBase {
   ENG_COMPONENT(InfoDialog, PopupBoxBase)
  public:
-  static constexpr const char* kTemplatePath = "UI/Base/Prefabs/InfoDialog";
+  static constexpr const char* kTemplatePath = fixed_resources::kInfoDialog;
 
   static void Describe(eng::TypeBuilder<InfoDialog>& b);
 

@@ -3,13 +3,14 @@
 // OnClickOk is raised once the box has hidden, before it is destroyed.
 
 #include "engine/ui/ui_button.h"
+#include "framework/data/fixed_resources.h"
 #include "framework/timers/yx_event.h"
 #include "widgets/popup_box_base.h"
 
 class NormalPopupBox : public PopupBoxBase {
   ENG_COMPONENT(NormalPopupBox, PopupBoxBase)
  public:
-  static constexpr const char* kTemplatePath = "UI/Prefabs/NormalPopupBox";
+  static constexpr const char* kTemplatePath = fixed_resources::kNormalPopupBox;
 
   // Creates the box under "UI Root" and shows it at once; none when the template is missing.
   static NormalPopupBox* ShowDialog();

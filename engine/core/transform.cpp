@@ -1,9 +1,11 @@
 #include "engine/core/transform.h"
 
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/rotation.h"
@@ -18,7 +20,31 @@ Quat SafeNormalize(Quat q) {
   float len = glm::length(q);
   return len > 0.0f ? q / len : QuatIdentity();
 }
+template <int N>
+bool Finite(const glm::vec<N, float>& v) {
+  for (int i = 0; i < N; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+bool Finite(const Quat& q) { return Finite(Vec4(q.x, q.y, q.z, q.w)); }
 }  // namespace
+
+template <class V>
+bool Transform::Accepts(const V& value, const char* what) const {
+  if (Finite(value)) return true;
+  LogError(std::string("A ") + what + " that is not a finite number is ignored", owner_.GetName());
+  return false;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+  if (Accepts(p, "position")) local_position_ = p;
+}
+void Transform::SetLocalRotation(Quat q) {
+  if (Accepts(q, "rotation")) local_rotation_ = q;
+}
+void Transform::SetLocalScale(Vec3 s) {
+  if (Accepts(s, "scale")) local_scale_ = s;
+}
 
 const Transform* Transform::ParentTransform() const {
   Object* p = owner_.Parent();
@@ -26,7 +52,9 @@ const Transform* Transform::ParentTransform() const {
 }
 
 Vec3 Transform::LocalEulerAngles() const { return EulerFromQuat(local_rotation_); }
-void Transform::SetLocalEulerAngles(Vec3 d) { local_rotation_ = QuatFromEuler(d); }
+void Transform::SetLocalEulerAngles(Vec3 d) {
+  if (Accepts(d, "rotation")) local_rotation_ = QuatFromEuler(d);
+}
 
 Mat4 Transform::LocalToWorldMatrix() const {
   Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(SafeNormalize(local_rotation_)) *
@@ -51,7 +79,8 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = ParentTransform();
-  local_position_ = p ? p->InverseTransformPoint(world) : world;
+  const Vec3 local = p ? p->InverseTransformPoint(world) : world;
+  if (Accepts(world, "position") && Accepts(local, "position")) local_position_ = local;
 }
 
 Quat Transform::Rotation() const {
@@ -61,7 +90,8 @@ Quat Transform::Rotation() const {
 
 void Transform::SetRotation(Quat world) {
   const Transform* p = ParentTransform();
-  local_rotation_ = p ? glm::inverse(SafeNormalize(p->Rotation())) * world : world;
+  const Quat local = p ? glm::inverse(SafeNormalize(p->Rotation())) * world : world;
+  if (Accepts(world, "rotation") && Accepts(local, "rotation")) local_rotation_ = local;
 }
 
 Vec3 Transform::EulerAngles() const { return EulerFromQuat(Rotation()); }
@@ -97,7 +127,7 @@ void Transform::Translate(Vec3 delta, Space space) {
 void Transform::Rotate(Vec3 euler, Space space) {
   Quat q = QuatFromEuler(euler);
   if (space == Space::Self)
-    local_rotation_ = local_rotation_ * q;
+    SetLocalRotation(local_rotation_ * q);
   else
     SetRotation(q * Rotation());
 }
@@ -108,7 +138,10 @@ void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
   SetRotation(q * Rotation());
 }
 
-void Transform::LookAt(Vec3 target, Vec3 up) { SetRotation(LookRotation(target - Position(), up)); }
+void Transform::LookAt(Vec3 target, Vec3 up) {
+  // LookRotation turns a non-finite direction into no rotation at all: refuse it here.
+  if (Accepts(target, "look-at target") && Accepts(up, "look-at up")) SetRotation(LookRotation(target - Position(), up));
+}
 
 void Transform::Reset() {
   local_position_ = Vec3(0);

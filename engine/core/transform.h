@@ -1,6 +1,8 @@
 #pragma once
 // The placement of an object: local values relative to its parent, world values derived
 // through the parents at each read (nothing is cached, so a moved parent is seen at once).
+// A value with a NaN or an infinity in it is refused with a logged error naming the object;
+// the transform keeps what it had, so one bad number cannot spread to every child.
 
 #include "engine/math/types.h"
 
@@ -15,11 +17,11 @@ class Transform {
   explicit Transform(Object& owner) : owner_(owner) {}
 
   Vec3 LocalPosition() const { return local_position_; }
-  void SetLocalPosition(Vec3 p) { local_position_ = p; }
+  void SetLocalPosition(Vec3 p);
   Quat LocalRotation() const { return local_rotation_; }
-  void SetLocalRotation(Quat q) { local_rotation_ = q; }
+  void SetLocalRotation(Quat q);
   Vec3 LocalScale() const { return local_scale_; }
-  void SetLocalScale(Vec3 s) { local_scale_ = s; }
+  void SetLocalScale(Vec3 s);
   Vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(Vec3 degrees);
 
@@ -55,6 +57,8 @@ class Transform {
 
  private:
   const Transform* ParentTransform() const;
+  template <class V>
+  bool Accepts(const V& value, const char* what) const;
   Object& owner_;
   Vec3 local_position_{0, 0, 0};
   Quat local_rotation_{1, 0, 0, 0};

@@ -174,9 +174,9 @@ void Input::DispatchInput() {
   Advance();
   // A consumer may remove itself (or another) while it runs: walk a copy.
   auto consumers = consumers_;
-  for (auto& [order, consumer] : consumers) {
-    if (std::find(consumers_.begin(), consumers_.end(), std::make_pair(order, consumer)) == consumers_.end()) continue;
-    rt_.Guard("input dispatch", [&] { consumer->ConsumeInput(*this); });
+  for (const auto& entry : consumers) {
+    if (std::find(consumers_.begin(), consumers_.end(), entry) == consumers_.end()) continue;
+    rt_.Guard("input dispatch", [&] { entry.second->ConsumeInput(*this); });
   }
 }
 

@@ -313,7 +313,7 @@ void PhysicsWorld::RefreshPlacements() {
   bool any_moved = false;
   for (std::size_t j = 0; j < impl.watches.size(); ++j) {
     const detail::Watch& w = impl.watches[j];
-    const bool moved = (w.up >= 0 && impl.moved[w.up]) | !StillAsSeen(w.seen);
+    const bool moved = (w.up >= 0 && impl.moved[w.up]) || !StillAsSeen(w.seen);
     impl.moved[j] = moved;
     any_moved |= moved;
   }

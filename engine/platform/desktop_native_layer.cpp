@@ -18,6 +18,10 @@ const DesktopAnswer* Find(const NativeTraffic& call) {
 DesktopNativeLayer::DesktopNativeLayer(Folders folders)
     : folders_(std::move(folders)), files_(folders_) {}
 
+bool DesktopNativeLayer::OwnsFolder(const std::filesystem::path& folder) const {
+  return IsInsideFolder(folders_.temporary, folder) || IsInsideFolder(folders_.data / "Album", folder);
+}
+
 void DesktopNativeLayer::OnCall(const NativeTraffic& call) {
   const DesktopAnswer* answer = Find(call);
   if (!answer) return;
@@ -37,7 +41,8 @@ std::optional<std::string> DesktopNativeLayer::OnQuery(const NativeTraffic& call
     case DesktopReply::Text:
       return std::string(answer->text);
     case DesktopReply::TemporaryFolder:
-      return folders_.temporary.string();
+      // As a phone answers it: with its separator, ready for a file name.
+      return (folders_.temporary / "").string();
     case DesktopReply::AlbumFolder: {
       auto folder = SafeJoin(folders_.data / "Album", call.param);
       if (!folder || !files_.CreateFolder(*folder)) return std::nullopt;

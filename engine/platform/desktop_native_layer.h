@@ -75,6 +75,9 @@ class DesktopNativeLayer : public NativeLayer {
   // The album lives in `folders.data` / "Album"; temporary files in `folders.temporary`.
   explicit DesktopNativeLayer(Folders folders);
 
+  // The folders the table's folder answers name: the temporary folder and the album's.
+  bool OwnsFolder(const std::filesystem::path& folder) const override;
+
  protected:
   void OnCall(const NativeTraffic& call) override;
   std::optional<std::string> OnQuery(const NativeTraffic& call) override;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -59,8 +60,13 @@ void SyncFolder(const fs::path& folder) {
 }
 
 // Creates an empty, uniquely named file beside `target`; its descriptor, or -1.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryUnique = 6;  // the XXXXXX mkstemp fills
+
 int MakeTemporaryBeside(const fs::path& target, std::string& temp_name) {
-  temp_name = (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+  temp_name = (target.parent_path() / ("." + target.filename().string() + std::string(kTemporaryMark) +
+                                       std::string(kTemporaryUnique, 'X')))
+                  .string();
   int fd = ::mkstemp(temp_name.data());
   if (fd >= 0) ::fchmod(fd, 0644);
   return fd;
@@ -146,6 +152,14 @@ std::optional<fs::path> SafeJoin(const fs::path& base, std::string_view relative
   if (ec_base || ec_joined) return refuse("it cannot be resolved");
   if (!IsWithin(real_base, real)) return refuse("it resolves outside the folder");
   return joined;
+}
+
+bool IsInsideFolder(const fs::path& folder, const fs::path& path) {
+  if (folder.empty() || path.empty()) return false;
+  std::error_code ec_folder, ec_path;
+  const fs::path real_folder = fs::weakly_canonical(fs::absolute(folder, ec_folder), ec_folder);
+  const fs::path real = fs::weakly_canonical(fs::absolute(path, ec_path), ec_path);
+  return !ec_folder && !ec_path && IsWithin(real_folder, real);
 }
 
 std::string_view FileEventName(FileEvent event) {
@@ -366,6 +380,38 @@ bool Files::DeleteFolder(const Path& folder) {
 }
 
 std::vector<fs::path> Files::ListFiles(const Path& folder) const { return List(folder, false); }
+
+namespace {
+
+// A name MakeTemporaryBeside gives: ".<target>.tmp-" and six letters or digits.
+bool IsOurTemporary(const std::string& name) {
+  if (name.size() < 1 + kTemporaryMark.size() + kTemporaryUnique + 1 || name[0] != '.') return false;
+  const std::size_t mark = name.size() - kTemporaryUnique - kTemporaryMark.size();
+  if (name.compare(mark, kTemporaryMark.size(), kTemporaryMark) != 0) return false;
+  return std::all_of(name.end() - kTemporaryUnique, name.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+}  // namespace
+
+std::vector<fs::path> Files::RemoveLeftoverTemporaries() {
+  std::vector<fs::path> removed;
+  for (const fs::path& root : {folders_.data, folders_.temporary}) {
+    std::error_code ec;
+    if (root.empty() || !fs::is_directory(fs::symlink_status(root, ec))) continue;
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (!it->is_regular_file(ec) || it->is_symlink(ec) || !IsOurTemporary(it->path().filename().string()))
+        continue;
+      std::error_code remove_ec;
+      if (fs::remove(it->path(), remove_ec))
+        removed.push_back(it->path());
+      else
+        FileError("Cannot delete the leftover temporary file", it->path(), remove_ec.message());
+    }
+  }
+  return removed;
+}
 std::vector<fs::path> Files::ListFolders(const Path& folder) const { return List(folder, true); }
 
 }  // namespace eng

@@ -43,6 +43,10 @@ std::string JoinPath(std::string_view base, std::string_view rest);
 std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& base,
                                               std::string_view relative);
 
+// True when `path` is `folder` or lies below it, both resolved (links followed, missing parts
+// taken as they are written).
+bool IsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path);
+
 enum class FileEvent { Written, Deleted };
 std::string_view FileEventName(FileEvent event);  // "written", "deleted"
 
@@ -93,6 +97,11 @@ class Files {
   // own order, which differs between machines). A missing folder gives an empty list.
   std::vector<Path> ListFiles(const Path& folder) const;
   std::vector<Path> ListFolders(const Path& folder) const;
+
+  // Deletes the temporary files that writes interrupted by a kill left below the data and
+  // temporary folders (links are not followed), and gives their paths. Call it once, when the
+  // folders are opened and before anything writes.
+  std::vector<Path> RemoveLeftoverTemporaries();
 
  private:
   // Fills a temporary file beside `file` (an error text when that fails), makes it durable

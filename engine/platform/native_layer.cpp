@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 
 namespace eng {
+
+bool NativeLayer::OwnsFolder(const std::filesystem::path&) const { return false; }
 namespace {
 
 struct EntryPoint {

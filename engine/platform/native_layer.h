@@ -4,6 +4,7 @@
 // code; here it is a stand-in (ScriptedNativeLayer for tests, DesktopNativeLayer for the app).
 // The codes and their meanings belong to the game; the layer only carries them.
 
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -75,6 +76,10 @@ class NativeLayer {
   // The application asked to quit; the runtime ends the run when it sees this.
   void Quit() { quit_requested_ = true; }
   bool QuitRequested() const { return quit_requested_; }
+
+  // True when the platform says `folder` is one of its own (its cache, its album), where the
+  // game may write though the folder lies outside the data folder. None by default.
+  virtual bool OwnsFolder(const std::filesystem::path& folder) const;
 
   // Told of every call out (after its answer) and every message in (as the runtime takes it).
   void SetListener(Listener listener) { listener_ = std::move(listener); }

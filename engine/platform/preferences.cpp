@@ -15,6 +15,30 @@ namespace {
 // The kind column keeps a value's kind apart from SQLite's loose typing.
 enum Kind : int { kInt = 0, kFloat = 1, kText = 2 };
 
+// Only these say the file itself is bad; any other failure leaves it where it is.
+bool IsDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A "file:" URI for the path, escaped so that no '?', '#' or '%' in it reads as URI syntax.
+std::string FileUri(const fs::path& path, std::string_view query) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char ch : path.string()) {
+    if (ch == '%' || ch == '?' || ch == '#' || ch < 0x21 || ch >= 0x7f) {
+      uri += '%';
+      uri += kHex[ch >> 4];
+      uri += kHex[ch & 15];
+    } else {
+      uri += static_cast<char>(ch);
+    }
+  }
+  uri += '?';
+  uri += query;
+  return uri;
+}
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
@@ -118,29 +142,48 @@ Preferences::Preferences(const fs::path& data_folder) : file_(data_folder / kFil
 
 Preferences::~Preferences() = default;
 
+void Preferences::Notice(const std::string& text) {
+  LogError(text);
+  notices_.push_back(text);
+}
+
 void Preferences::Open() {
-  std::error_code folder_ec, ignored;
+  std::error_code folder_ec;
   fs::create_directories(file_.parent_path(), folder_ec);
   std::string error;
   int code = SQLITE_OK;
   if (folder_ec) {
-    error = "its folder cannot be created (" + folder_ec.message() + ")";
-  } else if (TryOpen(error, code)) {
+    Notice("Cannot open the preferences file " + Quoted(file_) + ": its folder cannot be created (" +
+           folder_ec.message() + "); nothing is saved until it can be");
     return;
-  } else {
-    // A file held by another process is not damaged: leave it where it is.
-    int primary = code & 0xff;
-    bool transient = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
-    if (!transient && fs::exists(fs::symlink_status(file_, ignored))) {
-      MoveAside(error);
-      if (TryOpen(error, code)) return;
-    }
   }
-  LogError("Cannot open the preferences file " + Quoted(file_) + ": " + error +
-           "; nothing will be saved in this run");
+  if (TryOpen(error, code)) return;
+  if (IsDamage(code)) {
+    MoveAside(error);
+    if (TryOpen(error, code)) return;
+    Notice("Cannot open the preferences file " + Quoted(file_) + ": " + error +
+           "; nothing is saved until it can be");
+    return;
+  }
+  // An I/O error, a full disk, a read-only folder or a lock says nothing about the values in
+  // the file: it stays as it is, the game runs on what it holds, and each save tries again.
+  std::string read_error;
+  if (ReadOnly(read_error))
+    Notice("The preferences file " + Quoted(file_) + " cannot be written (" + error + "); the game runs on the " +
+           std::to_string(values_.size()) + " values read from it and saves when the file can be written again");
+  else
+    Notice("The preferences file " + Quoted(file_) + " cannot be opened (" + error + "; reading it: " +
+           read_error + "); it is left as it is, the game runs without its values and saves when it can");
 }
 
 bool Preferences::TryOpen(std::string& error, int& code) {
+  std::error_code ignored;
+  const auto status = fs::symlink_status(file_, ignored);
+  if (fs::exists(status) && !fs::is_regular_file(fs::status(file_, ignored))) {
+    error = "it is not a file";
+    code = SQLITE_NOTADB;
+    return false;
+  }
   auto db = std::make_unique<Db>();
   code = sqlite3_open_v2(file_.c_str(), &db->conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                          nullptr);
@@ -152,6 +195,12 @@ bool Preferences::TryOpen(std::string& error, int& code) {
   if (code != SQLITE_OK) return fail();
   sqlite3_extended_result_codes(db->conn, 1);
   sqlite3_busy_timeout(db->conn, 2000);
+  // SQLite opens a file it may not write read-only without a word; saves would fail later.
+  if (sqlite3_db_readonly(db->conn, "main") == 1) {
+    error = "the file is read-only";
+    code = SQLITE_READONLY;
+    return false;
+  }
 
   // The write-ahead log with a full sync makes a commit durable once it returns, and a commit
   // interrupted by a kill or a power cut leaves the previous one readable.
@@ -169,22 +218,8 @@ bool Preferences::TryOpen(std::string& error, int& code) {
     return false;
   }
 
-  std::map<std::string, PrefValue, std::less<>> loaded;
-  sqlite3_stmt* all = nullptr;
-  if (sqlite3_prepare_v2(db->conn, "SELECT key, kind, value FROM prefs", -1, &all, nullptr) !=
-      SQLITE_OK)
-    return fail();
-  int rc;
-  while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-    std::string key = ColumnText(all, 0);
-    if (auto value = Decode(all, 1))
-      loaded.emplace(std::move(key), std::move(*value));
-    else
-      LogError("The preferences file " + Quoted(file_) + " holds an unreadable value under \"" +
-               key + "\"; it reads as absent");
-  }
-  sqlite3_finalize(all);
-  if (rc != SQLITE_DONE) return fail();
+  Values loaded;
+  if (!ReadRows(db->conn, loaded)) return fail();
 
   if (!db->Prepare("INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
@@ -196,8 +231,81 @@ bool Preferences::TryOpen(std::string& error, int& code) {
       !db->Prepare("ROLLBACK", db->rollback))
     return fail();
 
-  values_ = std::move(loaded);
+  Adopt(std::move(loaded));
   db_ = std::move(db);
+  saved_when_read_only_.clear();
+  return true;
+}
+
+bool Preferences::ReadRows(sqlite3* conn, Values& loaded) const {
+  sqlite3_stmt* all = nullptr;
+  if (sqlite3_prepare_v2(conn, "SELECT key, kind, value FROM prefs", -1, &all, nullptr) != SQLITE_OK)
+    return false;
+  int rc;
+  while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+    std::string key = ColumnText(all, 0);
+    if (auto value = Decode(all, 1))
+      loaded.emplace(std::move(key), std::move(*value));
+    else
+      LogError("The preferences file " + Quoted(file_) + " holds an unreadable value under \"" +
+               key + "\"; it reads as absent");
+  }
+  sqlite3_finalize(all);
+  return rc == SQLITE_DONE;
+}
+
+bool Preferences::ReadOnly(std::string& error) {
+  std::error_code ec;
+  fs::path wal = file_;
+  wal += "-wal";
+  const std::uintmax_t wal_size = fs::file_size(wal, ec);
+  const bool wal_holds_commits = !ec && wal_size > 0;
+  const fs::path absolute = fs::absolute(file_, ec);
+  // A write-ahead-log file needs its index beside it, which a read-only or full folder may not
+  // be able to make. Opened immutable, the file is read without either; that is right only
+  // while the log holds nothing (as after a clean exit).
+  for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
+    if (wal_holds_commits && std::string_view(query) != "mode=ro") break;
+    sqlite3* conn = nullptr;
+    int code = sqlite3_open_v2(FileUri(absolute, query).c_str(), &conn,
+                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Values loaded;
+    bool ok = code == SQLITE_OK && ReadRows(conn, loaded);
+    if (!ok) error = conn ? sqlite3_errmsg(conn) : sqlite3_errstr(code);
+    sqlite3_close(conn);
+    if (ok) {
+      saved_when_read_only_ = loaded;
+      Adopt(std::move(loaded));
+      return true;
+    }
+  }
+  return false;
+}
+
+void Preferences::Adopt(Values loaded) {
+  // What the game wrote since wins over the file, so a store reopened for a retried save
+  // keeps its pending writes.
+  if (clear_all_) loaded.clear();
+  for (const auto& key : dirty_) {
+    auto it = values_.find(key);
+    if (it != values_.end())
+      loaded.insert_or_assign(key, it->second);
+    else
+      loaded.erase(key);
+  }
+  values_ = std::move(loaded);
+}
+
+bool Preferences::Reopen(std::string& error) {
+  std::error_code folder_ec;
+  fs::create_directories(file_.parent_path(), folder_ec);
+  if (folder_ec) {
+    error = "its folder cannot be created (" + folder_ec.message() + ")";
+    return false;
+  }
+  int code = SQLITE_OK;
+  if (!TryOpen(error, code)) return false;
+  LogInfo("The preferences file " + Quoted(file_) + " can be written again");
   return true;
 }
 
@@ -211,8 +319,8 @@ void Preferences::MoveAside(const std::string& why) {
   }
   fs::rename(file_, aside, ec);
   if (ec) {
-    LogError("The preferences file " + Quoted(file_) + " cannot be read (" + why +
-             ") nor moved aside: " + ec.message());
+    Notice("The preferences file " + Quoted(file_) + " is damaged (" + why +
+           ") and cannot be moved aside: " + ec.message());
     return;
   }
   // The log and index files belong to the damaged file; a new file must not replay them.
@@ -223,8 +331,8 @@ void Preferences::MoveAside(const std::string& why) {
     std::error_code ignored;
     if (fs::exists(fs::symlink_status(from, ignored))) fs::rename(from, to, ignored);
   }
-  LogError("The preferences file " + Quoted(file_) + " cannot be read (" + why +
-           "); moved aside to " + Quoted(aside) + ", starting empty");
+  Notice("The preferences file " + Quoted(file_) + " is damaged (" + why + "); moved aside to " +
+         Quoted(aside) + ", starting empty");
 }
 
 template <class T>
@@ -320,12 +428,16 @@ bool Preferences::Commit(std::string& error) {
 
 bool Preferences::Save() {
   if (dirty_.empty() && !clear_all_) return true;
-  if (!db_) return false;  // the open already logged why
   std::string error;
-  if (!Commit(error)) {
-    LogError("Cannot save the preferences to " + Quoted(file_) + ": " + error);
+  if ((!db_ && !Reopen(error)) || (db_ && !Commit(error))) {
+    // Said once per cause: a game that saves often on a full disk must not flood the log.
+    if (error != last_save_error_)
+      LogError("Cannot save the preferences to " + Quoted(file_) + ": " + error +
+               "; the changes are kept and saved at the next save that succeeds");
+    last_save_error_ = error;
     return false;
   }
+  last_save_error_.clear();
   if (hook_) {
     for (const auto& key : dirty_) {
       auto it = values_.find(key);
@@ -338,7 +450,11 @@ bool Preferences::Save() {
 }
 
 std::optional<PrefValue> Preferences::SavedValue(std::string_view key) const {
-  if (!db_) return std::nullopt;
+  if (!db_) {
+    const auto it = saved_when_read_only_.find(key);
+    if (it == saved_when_read_only_.end()) return std::nullopt;
+    return it->second;
+  }
   BindKey(db_->select, key);
   std::optional<PrefValue> value;
   if (sqlite3_step(db_->select) == SQLITE_ROW) value = Decode(db_->select, 0);

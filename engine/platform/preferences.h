@@ -5,8 +5,12 @@
 // Writes change the values in memory at once; `Save` commits every pending write in one
 // transaction. Only saved values outlive the object: a new `Preferences` on the same folder
 // (a relaunch) sees what was saved, never what was pending, and a process killed in the middle
-// of a save leaves the previous save intact (write-ahead log, full sync). A file that cannot be
-// read is moved aside and the store starts empty; nothing here throws. Main thread only.
+// of a save leaves the previous save intact (write-ahead log, full sync).
+//
+// Only a damaged file (not a database, failed integrity check) is moved aside, and the store
+// then starts empty. A file that cannot be written (an I/O error, a full disk, a read-only
+// folder) stays where it is: the store runs on the values it could read, in memory, and every
+// Save tries the file again. Nothing here throws. Main thread only.
 
 #include <cstddef>
 #include <filesystem>
@@ -18,6 +22,9 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+struct sqlite3;
 
 namespace eng {
 
@@ -59,17 +66,23 @@ class Preferences {
   // for the next try) when the file cannot be written, or when the store runs in memory only.
   bool Save();
 
-  // The value as saved in the file, for checks and traces; none when absent there.
+  // The value as saved in the file, for checks and traces; none when absent there. While the
+  // file cannot be written, the values read from it at the open.
   std::optional<PrefValue> SavedValue(std::string_view key) const;
   std::size_t PendingCount() const { return dirty_.size() + (clear_all_ ? 1 : 0); }
   const std::filesystem::path& File() const { return file_; }
-  // False when the file could not be opened even after moving it aside: nothing is saved then.
+  // False while saves cannot reach the file (see above); the next Save tries again.
   bool Persistent() const { return db_ != nullptr; }
+  // What opening the file had to do or give up (a file moved aside, a run without saving), one
+  // sentence each, also logged as errors. The log may have no listener yet when the store is
+  // made, so whoever launches the game passes these on to the player's console.
+  const std::vector<std::string>& OpenNotices() const { return notices_; }
 
   void SetWriteHook(WriteHook hook) { hook_ = std::move(hook); }
 
  private:
   struct Db;
+  using Values = std::map<std::string, PrefValue, std::less<>>;
 
   template <class T>
   std::optional<T> Get(std::string_view key) const;
@@ -78,14 +91,22 @@ class Preferences {
   void Report(std::string_view key, const PrefValue* value, bool saved) const;
   void Open();
   bool TryOpen(std::string& error, int& code);
+  bool ReadRows(sqlite3* conn, Values& loaded) const;
+  bool ReadOnly(std::string& error);
+  void Adopt(Values loaded);
+  bool Reopen(std::string& error);
   void MoveAside(const std::string& why);
+  void Notice(const std::string& text);
   bool Commit(std::string& error);
 
   std::filesystem::path file_;
   std::unique_ptr<Db> db_;
-  std::map<std::string, PrefValue, std::less<>> values_;
+  Values values_;
   std::set<std::string, std::less<>> dirty_;  // keys whose value differs from the file
   bool clear_all_ = false;                    // DeleteAll since the last save
+  std::string last_save_error_;
+  Values saved_when_read_only_;  // what the file held when it could only be read
+  std::vector<std::string> notices_;
   WriteHook hook_;
 };
 

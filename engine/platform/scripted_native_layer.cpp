@@ -1,8 +1,15 @@
 #include "engine/platform/scripted_native_layer.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/files.h"
 
 namespace eng {
+
+bool ScriptedNativeLayer::OwnsFolder(const std::filesystem::path& folder) const {
+  for (const auto& owned : owned_)
+    if (IsInsideFolder(owned, folder)) return true;
+  return false;
+}
 
 void ScriptedNativeLayer::SetAnswer(int code, std::optional<std::string> answer) {
   answers_[code] = std::move(answer);

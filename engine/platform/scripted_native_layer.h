@@ -17,6 +17,9 @@ class ScriptedNativeLayer : public NativeLayer {
   // "no answer", which is not the empty text.
   void SetAnswer(int code, std::optional<std::string> answer);
   void ClearAnswer(int code);  // back to unscripted
+  // Folders this platform owns (see NativeLayer::OwnsFolder), and everything below them.
+  void SetOwnedFolders(std::vector<std::filesystem::path> folders) { owned_ = std::move(folders); }
+  bool OwnsFolder(const std::filesystem::path& folder) const override;
 
   // Unscripted queries answer none and are recorded; in strict mode each is also a failure.
   void SetStrict(bool strict) { strict_ = strict; }
@@ -41,6 +44,7 @@ class ScriptedNativeLayer : public NativeLayer {
   std::vector<NativeTraffic> calls_;
   std::vector<std::string> failures_;
   bool strict_ = false;
+  std::vector<std::filesystem::path> owned_;
 };
 
 }  // namespace eng

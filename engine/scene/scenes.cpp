@@ -200,7 +200,7 @@ void Scenes::RemoveListener(int id) {
 void Scenes::Emit(SceneEventKind kind, const std::string& name, int id) {
   SceneEvent event{kind, name, id};
   auto listeners = listeners_;  // a listener may add or remove listeners
-  for (auto& [lid, listener] : listeners) rt_.Guard("a scene listener", [&] { listener(event); });
+  for (auto& entry : listeners) rt_.Guard("a scene listener", [&] { entry.second(event); });
 }
 
 }  // namespace eng

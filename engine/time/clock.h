@@ -29,9 +29,12 @@ class Clock {
   bool InFixedStep() const { return in_fixed_step_; }
 
   float TimeScale() const { return time_scale_; }
-  void SetTimeScale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
+  // A negative scale runs as 0. A NaN or an infinity is refused with a logged error: the
+  // fixed-step loop would never catch up with it.
+  void SetTimeScale(float scale);
   float FixedStep() const { return fixed_step_; }
-  void SetFixedStep(float h) { if (h > 0) fixed_step_ = h; }
+  // Only a finite step above 0 is taken (an error is logged otherwise).
+  void SetFixedStep(float h);
   // Recorded only: the loop always runs the frame delta it is given.
   int TargetFrameRate() const { return target_frame_rate_; }
   void SetTargetFrameRate(int fps) { target_frame_rate_ = fps; }
@@ -46,7 +49,7 @@ class Clock {
   void SetUtcOffsetMinutes(int minutes) { utc_offset_minutes_ = minutes; }
 
   // --- driven by the frame loop ---
-  void BeginFrame(float real_delta);
+  void BeginFrame(float real_delta);  // a negative or non-finite delta runs as 0 (logged)
   bool TakeFixedStep();  // true while the accumulator holds another step
   void EndFixedSteps() { in_fixed_step_ = false; }
 

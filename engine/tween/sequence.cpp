@@ -1,6 +1,7 @@
 #include "engine/tween/sequence.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/check.h"
@@ -11,6 +12,11 @@ namespace eng {
 Sequence::Sequence(TweenManager& manager) : Tween(manager, 0) {
   is_sequence_ = true;
   ease_ = Ease::Linear;  // the members' timing holds unless the caller eases the whole
+}
+
+// Times on a sequence's timeline: a NaN or an infinity would leave it unable to end.
+bool Sequence::FiniteTime(float seconds) const {
+  return Check(std::isfinite(seconds), "a time on a sequence must be a finite number; the change is ignored");
 }
 
 bool Sequence::CanChange(const char* what) const {
@@ -25,7 +31,7 @@ void Sequence::Add(Member member) {
 }
 
 void Sequence::Place(float at, Tween& tween) {
-  if (!CanChange("take members")) return;
+  if (!CanChange("take members") || !FiniteTime(at)) return;
   if (!Check(tween.manager_ == manager_, "a sequence takes only tweens of its own runtime")) return;
   if (!Check(&tween != this && tween.parent_ == nullptr && tween.fresh_ && !tween.done_,
              "a tween joins a sequence in the call that made it, and only one sequence"))
@@ -55,12 +61,12 @@ Sequence& Sequence::Insert(float at, Tween& tween) {
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-  if (CanChange("take intervals")) duration_ += std::max(0.0f, seconds);
+  if (CanChange("take intervals") && FiniteTime(seconds)) duration_ += std::max(0.0f, seconds);
   return *this;
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
-  if (!CanChange("take intervals")) return *this;
+  if (!CanChange("take intervals") || !FiniteTime(seconds)) return *this;
   seconds = std::max(0.0f, seconds);
   for (Member& m : members_) m.at += seconds;
   last_at_ += seconds;
@@ -74,7 +80,7 @@ Sequence& Sequence::AppendCallback(Callback f) {
 }
 
 Sequence& Sequence::InsertCallback(float at, Callback f) {
-  if (!CanChange("take callbacks")) return *this;
+  if (!CanChange("take callbacks") || !FiniteTime(at)) return *this;
   at = std::max(0.0f, at);
   Add(Member{at, nullptr, std::move(f)});
   duration_ = std::max(duration_, at);

@@ -42,6 +42,7 @@ class Sequence final : public Tween {
 
   bool CanChange(const char* what) const;
   void Place(float at, Tween& tween);
+  bool FiniteTime(float seconds) const;
   void Add(Member member);
   void Startup() override;
   void Render(int loop, float t, bool jump) override;

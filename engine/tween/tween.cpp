@@ -1,6 +1,7 @@
 #include "engine/tween/tween.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -10,8 +11,11 @@
 namespace eng {
 
 Tween::Tween(TweenManager& manager, float duration)
-    : manager_(&manager), duration_(duration > 0 ? duration : 0), cold_(std::make_unique<Cold>()) {
-  Check(duration >= 0, "a tween's duration cannot be negative; it runs as 0", LogLevel::Warning);
+    : manager_(&manager), duration_(duration > 0 && std::isfinite(duration) ? duration : 0),
+      cold_(std::make_unique<Cold>()) {
+  // An endless duration would hold every wait on the tween for ever.
+  if (Check(std::isfinite(duration), "a tween's duration must be a finite number; it runs as 0"))
+    Check(duration >= 0, "a tween's duration cannot be negative; it runs as 0", LogLevel::Warning);
 }
 
 Tween::~Tween() = default;
@@ -21,6 +25,7 @@ Tween::~Tween() = default;
 Tween& Tween::SetDelay(float seconds) {
   if (!Check(parent_ == nullptr, "the delay of a tween inside a sequence is fixed when it joins", LogLevel::Warning))
     return *this;
+  if (!Check(std::isfinite(seconds), "a tween's delay must be a finite number; it stays as it was")) return *this;
   delay_ = seconds > 0 ? seconds : 0;
   return *this;
 }

@@ -28,7 +28,7 @@ void UiAnchor::LayoutStep(AnchorPass& pass) {
   pass.Place(*this);
 }
 
-AnchorPass::AnchorPass(Runtime& rt) : rt_(rt), cameras_(UiCamera::List(rt)) {}
+AnchorPass::AnchorPass(Runtime& rt) : cameras_(UiCamera::List(rt)) {}
 
 Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
   if (Camera* c = anchor.ui_camera.Get()) return c;

@@ -39,7 +39,6 @@ class AnchorPass {
   const ParentMatrices& MatricesOf(Object* parent);
   void Moved(Object* object);
 
-  Runtime& rt_;
   std::vector<UiCamera*> cameras_;
   std::unordered_map<Camera*, CameraMap> maps_;
   std::unordered_map<Object*, ParentMatrices> parents_;

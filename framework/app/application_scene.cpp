@@ -6,6 +6,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/audio/yx_sound2d.h"
+#include "framework/data/fixed_resources.h"
 #include "framework/utils/common.h"
 #include "framework/utils/yx_utils.h"
 
@@ -23,7 +24,7 @@ void ApplicationScene::OnApplicationStart() {
   YxUtils::FrameworkStart();
   YxUtils::SetVenkoNativeAndroidVersion(2);
   if (eng::Object* counter = rt.Find("FPS Counter")) rt.DestroyImmediate(counter);
-  YxSound2D::PlayEffect("Audio/titlesound", false, 1.0f, 0.0f);
+  YxSound2D::PlayEffect(fixed_resources::kTitleSound, false, 1.0f, 0.0f);
   ShowVenkogame("Venkogame", 1.0f);
   ShowVenkogame("Venkogame_1", -1.0f);
   if (eng::Object* review = rt.Find("ReviewVersion")) review->SetActive(false);

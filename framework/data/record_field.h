@@ -40,7 +40,11 @@ struct FieldCodec<R> {
   static bool Read(R& out, const nlohmann::json& j, FieldContext& ctx, std::string& error) {
     if (!j.is_object()) return error = "expected an object", false;
     const auto members = R::RecordMembers();
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+      // Plain names, not a structured binding: clang before 16 (the fuzz build uses Debian's
+      // clang 14) cannot capture one in a lambda.
+      const std::string& key = item.key();
+      const nlohmann::json& value = item.value();
       bool known = false;
       bool ok = true;
       std::apply(

@@ -8,6 +8,7 @@
 
 #include "framework/app/framework_runtime.h"
 #include "framework/app/platform_stand_ins.h"
+#include "framework/data/fixed_resources.h"
 #include "framework/text/resource_texts.h"
 
 namespace VENKO {
@@ -56,7 +57,7 @@ class IScriptableObjectReader {
 
 class SettingReader : public IScriptableObjectReader<SettingReader, SettingAsset> {
  public:
-  std::string ScriptableObjectAssetNameInResources() const override { return "SettingAsset"; }
+  std::string ScriptableObjectAssetNameInResources() const override { return fixed_resources::kSettingAsset; }
 };
 
 template <class READER_T, class ASSET_T>

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "engine/platform/files.h"
+#include "framework/native/native_folder.h"
 #include "framework/native/native_services.h"
 #include "framework/storage/run_or_plain_files.h"
 #include "framework/text/text_utils.h"
@@ -30,12 +31,14 @@ std::optional<std::string> YxUtilsNativeServices::SavePictureToSystemAlbum(std::
                   "YxUtils: the native layer named no album folder for \"" + std::string(folderName) +
                       "\"; the picture is not saved"))
     return std::nullopt;
+  const std::optional<std::filesystem::path> album = CheckedNativeFolder(*folder, "YxUtils.SavePictureToSystemAlbum");
+  if (!album) return std::nullopt;
   RunOrPlainFiles album_files;
   eng::Files& files = album_files.Get();
-  if (!eng::Check(files.FolderExists(*folder), "YxUtils: the album folder " + *folder +
-                                                    " does not exist; the picture is not saved"))
+  if (!eng::Check(files.FolderExists(*album), "YxUtils: the album folder " + *folder +
+                                                   " does not exist; the picture is not saved"))
     return std::nullopt;
-  const std::filesystem::path path = FreeAlbumPath(*folder, YxUtilsText::GetSystemYMDHMS(), extension, files);
+  const std::filesystem::path path = FreeAlbumPath(*album, YxUtilsText::GetSystemYMDHMS(), extension, files);
   if (!files.WriteBytes(path, bytes)) return std::nullopt;  // the file service logged why
   const std::string written = path.string();
   YxUtilsBridge::CallAction_Void(Codes::ACTION_VOID_RESCAN_MEDIA_FILE, written);

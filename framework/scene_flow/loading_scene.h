@@ -16,6 +16,7 @@
 
 #include "engine/core/component.h"
 #include "engine/sched/routine.h"
+#include "framework/data/fixed_resources.h"
 
 class LoadingFade;
 
@@ -24,8 +25,8 @@ class LoadingScene : public eng::Component {
  public:
   enum class FadeType { Camera_Fade = 0, Fade_01 = 1 };
 
-  static constexpr const char* kBlankScene = "LoadingBlankScene";
-  static constexpr const char* kFallbackScene = "Main";
+  static constexpr const char* kBlankScene = fixed_resources::kLoadingBlankScene;
+  static constexpr const char* kFallbackScene = fixed_resources::kFallbackScene;
   static constexpr float kBlankWaitSeconds = 0.3f;  // real seconds on the blank scene
 
   static void Describe(eng::TypeBuilder<LoadingScene>& b);

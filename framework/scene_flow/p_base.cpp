@@ -17,6 +17,7 @@
 #include "engine/ui/ui_tools.h"
 #include "framework/app/framework_runtime.h"
 #include "framework/audio/yx_sound2d.h"
+#include "framework/data/fixed_resources.h"
 #include "framework/scene_flow/loading_scene.h"
 #include "framework/storage/game_progress_data.h"
 #include "framework/utils/yx_utils.h"
@@ -309,7 +310,7 @@ void PBase::OnClickTakePhoto() {
 
 void PBase::DoSnapshot() {
   OnNotifySnapshotBefore();
-  YxSound2D::PlayEffectOneShot("Audio/camera", 1.0f);
+  YxSound2D::PlayEffectOneShot(fixed_resources::kCameraSound, 1.0f);
   FrameworkLinks& links = FrameworkLinks::Of();
   if (FrameworkLinks::Has(links.captureScreenWithWaterMark3D, "the screen capture"))
     captureTex = links.captureScreenWithWaterMark3D(kWatermarkTexture, false, -1);

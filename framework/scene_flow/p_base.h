@@ -20,6 +20,7 @@
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
 #include "framework/app/framework_links.h"
+#include "framework/data/fixed_resources.h"
 #include "framework/scene_flow/page_number.h"
 #include "framework/utils/common.h"
 
@@ -42,14 +43,14 @@ class PBaseProxy : public eng::Component {
 class PBase : public eng::Component {
   ENG_COMPONENT(PBase, eng::Component)
  public:
-  static constexpr const char* kLoadingSceneName = "LoadingScene";
+  static constexpr const char* kLoadingSceneName = fixed_resources::kLoadingScene;
   static constexpr float kSceneFadeTime = 0.5f;
   static constexpr float kLoadingCheckPeriod = 0.1f;
   static constexpr float kSnapshotDelay = 0.15f;
-  static constexpr const char* kSnapshotTemplate = "UI/Prefabs/Base/Snapshot";
-  static constexpr const char* kWatermarkTemplate = "UI/Prefabs/Base/SnapshotWaterMark";
-  static constexpr const char* kPopupMenuTemplate = "UI/Base/Prefabs/PopupMenu";
-  static constexpr const char* kWatermarkTexture = "[Multi-Language Textures]/appIcon";
+  static constexpr const char* kSnapshotTemplate = fixed_resources::kSnapshotPopup;
+  static constexpr const char* kWatermarkTemplate = fixed_resources::kSnapshotWatermark;
+  static constexpr const char* kPopupMenuTemplate = fixed_resources::kPopupMenu;
+  static constexpr const char* kWatermarkTexture = fixed_resources::kWatermarkTexture;
 
   static void Describe(eng::TypeBuilder<PBase>& b);
 

@@ -10,14 +10,16 @@
 
 #include <string>
 
+#include "framework/data/fixed_resources.h"
 #include "framework/scene_flow/p_base.h"
+#include "framework/storage/game_progress_data.h"
 
 class PMiniGame : public PBase {
   ENG_COMPONENT(PMiniGame, PBase)
  public:
-  static constexpr int kPhotoSlots = 8;
+  static constexpr int kPhotoSlots = GameProgressData::kPhotoSlots;
   static constexpr int kHeartsForHome = 3;
-  static constexpr const char* kGameMenuTemplate = "UI/Base/Prefabs/MiniGameGoback";
+  static constexpr const char* kGameMenuTemplate = fixed_resources::kMiniGameGoback;
   static constexpr const char* kNextButtonName = "NextSceneBtn";
   static constexpr float kNextButtonSlideSeconds = 0.3f;
 

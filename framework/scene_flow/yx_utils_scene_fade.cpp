@@ -6,11 +6,12 @@
 #include "engine/scene/scenes.h"
 #include "framework/app/framework_links.h"
 #include "framework/app/framework_runtime.h"
+#include "framework/data/fixed_resources.h"
 
 namespace {
 
 constexpr float kFadeCameraDepth = 100.0f;
-constexpr const char* kIntermediateScene = "YxLoadingScene";
+constexpr const char* kIntermediateScene = fixed_resources::kSceneFadeScene;
 
 void LoadReplacing(const std::string& name) {
   eng::Scenes::Of(FrameworkRuntime()).LoadScene(name, eng::SceneLoadMode::Single);

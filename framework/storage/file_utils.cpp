@@ -67,7 +67,11 @@ std::vector<std::string> YxUtilsFiles::CreateFileList(std::string_view path, int
 std::string YxUtilsFiles::GetWritableFolderPath(std::string_view folder) {
   eng::Files* files = FrameworkFiles("YxUtils.GetWritableFolderPath");
   if (!files) return {};
-  const std::string path = files->Roots().data.string() + "/" + std::string(folder);
+  // The data folder itself is written with its separator, ready for a file name.
+  const std::optional<std::filesystem::path> joined =
+      folder.empty() ? std::optional(files->Roots().data / "") : eng::SafeJoin(files->Roots().data, folder);
+  if (!joined) return {};  // logged
+  const std::string path = joined->string();
   if (!files->FolderExists(path) && !files->CreateFolder(path)) return {};
   return path;
 }

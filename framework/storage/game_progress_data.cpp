@@ -1,7 +1,9 @@
 #include "framework/storage/game_progress_data.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/log.h"
 #include "framework/storage/game_prefs.h"
 #include "framework/storage/pref_keys.h"
 
@@ -103,9 +105,22 @@ void GameProgressData::SetIsNewDress(const std::string& dressKey, bool isNew) {
   SaveInt(std::string(pref_keys::kIsNewDressPrefix) + dressKey, isNew ? 1 : 0);
 }
 
-int GameProgressData::PhotoIndex() { return GamePrefs().GetInt(pref_keys::kSavedPhoto, 0); }
+namespace {
+
+int RingSlot(std::string_view key, int slots) {
+  const int stored = GamePrefs().GetInt(key, 0);
+  if (stored >= 0 && stored < slots) return stored;
+  const int slot = ((stored % slots) + slots) % slots;
+  eng::LogWarning("The stored " + std::string(key) + " " + std::to_string(stored) + " lies outside 0.." +
+                  std::to_string(slots - 1) + "; it reads as " + std::to_string(slot));
+  return slot;
+}
+
+}  // namespace
+
+int GameProgressData::PhotoIndex() { return RingSlot(pref_keys::kSavedPhoto, kPhotoSlots); }
 void GameProgressData::SetPhotoIndex(int slot) { SaveInt(pref_keys::kSavedPhoto, slot); }
-int GameProgressData::VideoIndex() { return GamePrefs().GetInt(pref_keys::kSavedVideo, 0); }
+int GameProgressData::VideoIndex() { return RingSlot(pref_keys::kSavedVideo, kVideoSlots); }
 void GameProgressData::SetVideoIndex(int slot) { SaveInt(pref_keys::kSavedVideo, slot); }
 void GameProgressData::MarkRecordingFilled(int slot) {
   SaveInt(std::string(pref_keys::kRecordingFilledPrefix) + std::to_string(slot), 1);

@@ -54,8 +54,11 @@ class GameProgressData : public Singleton<GameProgressData> {
   static std::string DressName() { return "SavedDress"; }
   static std::string PhotoData() { return "Data"; }
 
+  static constexpr int kPhotoSlots = 8;
+  static constexpr int kVideoSlots = 4;
   // The next photo (0..7) and dance-recording (0..3) slots. Saved at once, so a crash
-  // cannot rewind a ring and let the next save overwrite a picture or a recording.
+  // cannot rewind a ring and let the next save overwrite a picture or a recording. A stored
+  // value outside its ring (an edited or damaged store) reads wrapped into it, with a warning.
   static int PhotoIndex();
   static void SetPhotoIndex(int slot);
   static int VideoIndex();

@@ -19,7 +19,10 @@ eng::Files& FilesOrThrow(std::string_view caller) {
 std::optional<std::string> PathOf(std::string_view name, std::string_view extension, std::string_view caller) {
   const eng::Files* files = FrameworkFiles(caller);
   if (!files) return std::nullopt;
-  return files->Roots().data.string() + "/" + std::string(name) + std::string(extension);
+  const std::optional<std::filesystem::path> path =
+      eng::SafeJoin(files->Roots().data, std::string(name) + std::string(extension));
+  if (!path) return std::nullopt;  // logged
+  return path->string();
 }
 
 bool WriteBytes(std::span<const std::uint8_t> bytes, const std::string& path) {

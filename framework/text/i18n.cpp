@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "framework/data/fixed_resources.h"
 #include "framework/native/native_services.h"
 #include "framework/native/yx_channel_utils.h"
 #include "framework/text/resource_texts.h"
 
 namespace {
 
-constexpr std::string_view kWordsResource = "words";
+constexpr std::string_view kWordsResource = fixed_resources::kWords;
 
 struct I18NState {
   bool initialised = false;

@@ -1,6 +1,8 @@
 // The scenario runner against a small scene of its own: taps reach buttons, expectations
 // report what they found, and a relaunch keeps only what was saved.
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -81,6 +83,26 @@ TEST_F(ScenarioRunnerTest, AFailedExpectationNamesItsLineAndWhatWasFound) {
   EXPECT_EQ(r.output[0], "line 2: expect scene failed: expected the scene Elsewhere, found \"Menu\"");
   EXPECT_EQ(r.output[1], "line 3: expect label failed: expected UI Root/Title to show \"hello\", found \"\"");
   EXPECT_EQ(r.output[2], "line 4: tap: no object at UI Root/Missing");  // and the run stops there
+}
+
+TEST_F(ScenarioRunnerTest, APointOffTheScreenIsABadScriptNamingItsLine) {
+  RunResult r = Run(
+      "until-scene Menu 2\n"
+      "tap-at 10 10\n"
+      "drag-at 10 10 to 10 5000\n"
+      "wait 1\n");
+  EXPECT_EQ(r.status, ScenarioRunner::kBadScript);
+  ASSERT_EQ(r.output.size(), 1u);
+  EXPECT_EQ(r.output[0], "line 3: drag-at: the point 10 5000 is off the screen (1024 x 768 pixels)");
+}
+
+TEST_F(ScenarioRunnerTest, AStoreMovedAsideAtLaunchIsInTheTrace) {
+  {
+    std::ofstream garbage(data / std::string(eng::Preferences::kFileName), std::ios::binary);
+    garbage << std::string(5000, 'x');
+  }
+  RunResult r = Run("frames 1\nexpect log \"moved aside\"\n");
+  EXPECT_EQ(r.status, 0) << (r.output.empty() ? "" : r.output.front());
 }
 
 TEST_F(ScenarioRunnerTest, ARestartKeepsOnlyWhatWasSaved) {

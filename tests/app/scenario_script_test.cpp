@@ -43,6 +43,19 @@ TEST(ScenarioScript, BadScriptsNameTheLineAndTheFault) {
       {"expect pref K 1\n", 1, "expect pref takes KEY = VALUE or KEY absent"},
       {"set-pref K 1 2\n", 1, "set-pref is written KEY = VALUE"},
       {"frames 2\n\n\nexpect label X\n", 4, "expect label takes 2 argument(s)"},
+      // Numbers the runner would turn into endless runs or undefined conversions.
+      {"wait nan\n", 1, "wait: 'nan' is not a finite number"},
+      {"wait 1e8\n", 1, "wait: '1e8' is not a time from 0 to 3600 seconds"},
+      {"wait -1\n", 1, "wait: '-1' is not a time from 0 to 3600 seconds"},
+      {"frames 2.5\n", 1, "frames: '2.5' is not a whole number of frames from 0 to 216000"},
+      {"frames inf\n", 1, "frames: 'inf' is not a finite number"},
+      {"until-scene Menu 1e300\n", 1, "until-scene: '1e300' is not a time from 0 to 3600 seconds"},
+      {"native-answer 3e9 x\n", 1, "native-answer: '3e9' is not a whole number that a native code can be"},
+      {"expect native 1.5\n", 1, "expect native: '1.5' is not a whole number that a native code can be"},
+      {"time-scale nan\n", 1, "time-scale: 'nan' is not a finite number"},
+      {"time-scale -2\n", 1, "time-scale: '-2' is not a time scale (0 or more)"},
+      {"tap-at 1e30 0\n", 1, "tap-at: '1e30' is not a point on any screen"},
+      {"drag-at 0 0 to 1 1 -inf\n", 1, "drag-at: '-inf' is not a finite number"},
   };
   for (const auto& c : cases) {
     ScriptError error;

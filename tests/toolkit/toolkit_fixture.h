@@ -53,6 +53,7 @@ class ToolkitTest : public widget_test::WidgetTest {
     std::filesystem::create_directories(album.Path() / "Starglade");
     layer->SetAnswer(40, temporary.Path().string() + "/");
     layer->SetAnswer(5, (album.Path() / "Starglade").string());
+    layer->SetOwnedFolders({temporary.Path(), album.Path()});  // as a phone's cache and album
   }
 
   static eng::Color Pixel(const eng::Texture2D* t, int x, int y) { return t->GetImage().GetPixel(x, y); }

@@ -263,6 +263,24 @@ TEST_F(Capture, SavesWriteThePngAndTheAlbumCopyIsScanned) {
   EXPECT_EQ(std::filesystem::path(*in_album).extension(), ".png");
 }
 
+TEST_F(Capture, ATemporaryFolderOutsideWhatTheGameMayWriteIsRefused) {
+  YxUtils::CaptureScreen();
+  Frames(1);
+  eng::testing::TempFolder elsewhere;
+  for (const std::string& answer : {elsewhere.Path().string() + "/", temporary.Path().string() + "/../../", std::string("cache/")}) {
+    SCOPED_TRACE(answer);
+    layer->SetAnswer(40, answer);
+    log().Clear();
+    EXPECT_EQ(YxUtils::SaveLastScreenshot(), std::nullopt);
+    EXPECT_EQ(YxUtils::SaveTextureToTemporaryFolderPath(stamp.Get()), std::nullopt);
+    EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "is refused"));
+  }
+  EXPECT_TRUE(eng::Files().ListFiles(elsewhere.Path()).empty());
+  // A folder answered without its separator still takes the file inside it.
+  layer->SetAnswer(40, temporary.Path().string());
+  EXPECT_EQ(YxUtils::SaveLastScreenshot(), temporary.Path().string() + "/screenshot.png");
+}
+
 TEST_F(Capture, AfterTheReleaseNothingIsSavedOrArmed) {
   eng::Ref<eng::Texture2D> kept(YxUtils::CaptureScreen());
   eng::Ref<eng::RenderTexture> target(YxUtils::GetLastScreenshotRenderTexture());

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +130,35 @@ TEST(Files, AFailedWriteOrCopyLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(reported, 0);
     EXPECT_EQ(files.ListFiles(dir.Path()), (std::vector<fs::path>{target, big}));
   }
+}
+
+TEST(Files, LeftoverTemporariesOfInterruptedWritesAreRemovedAndNothingElse) {
+  TempFolder data, elsewhere;
+  Folders folders = DataFolder(data.Path());
+  folders.temporary = data / ".cache";
+  Files files(folders);
+  ASSERT_TRUE(files.CreateFolder(data / "Album"));
+  ASSERT_TRUE(files.CreateFolder(folders.temporary));
+  const std::vector<fs::path> leftovers = {data / ".SavedPhoto0.png.tmp-a1B2c3", data / "Album" / ".x.gif.tmp-ZZZZZZ",
+                                           folders.temporary / ".screenshot.png.tmp-000000"};
+  const std::vector<fs::path> kept = {data / ".hidden",           data / "SavedPhoto0.png.tmp-a1B2c3",
+                                      data / ".a.tmp-12345",      data / ".a.tmp-1234567",
+                                      data / ".a.tmp-12 456",     data / "preferences.db-wal",
+                                      elsewhere / ".b.tmp-abcdef"};
+  for (const auto& path : leftovers) ASSERT_TRUE(files.WriteText(path, "partial"));
+  for (const auto& path : kept) ASSERT_TRUE(files.WriteText(path, "keep"));
+  ASSERT_TRUE(files.CreateFolder(data / ".folder.tmp-abcdef"));
+  fs::create_directory_symlink(elsewhere.Path(), data / "link");
+
+  std::vector<fs::path> removed = files.RemoveLeftoverTemporaries();
+  std::sort(removed.begin(), removed.end());
+  std::vector<fs::path> expected = leftovers;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(removed, expected);
+  for (const auto& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const auto& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_TRUE(fs::is_directory(data / ".folder.tmp-abcdef"));
+  EXPECT_TRUE(files.RemoveLeftoverTemporaries().empty());
 }
 
 TEST(Files, ReadTextHonoursByteOrderMarksAndWriteTextWritesNone) {

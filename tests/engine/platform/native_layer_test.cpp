@@ -120,12 +120,18 @@ TEST(DesktopNativeLayer, AnswersAsAPhoneOfTheChannelWithoutAdsOrNetwork) {
   EXPECT_EQ(core(126), "KESU");
   EXPECT_EQ(core(36), "N");
   EXPECT_EQ(core(136, "2"), "Y");
-  EXPECT_EQ(core(40), temp.Path().string());
+  EXPECT_EQ(core(40), temp.Path().string() + "/");  // ready for a file name, as on a phone
   EXPECT_EQ(layer.CallStaticString(kChannelClass, native::kChannelQuery, 1402, ""), "english");
   const auto album = core(5, "Tiara");
   ASSERT_TRUE(album.has_value());
   EXPECT_EQ(*album, (data / "Album" / "Tiara").string());
   EXPECT_TRUE(std::filesystem::is_directory(*album));
+  // The folders it answers are its own; the rest of the data folder and beyond are not.
+  EXPECT_TRUE(layer.OwnsFolder(*album));
+  EXPECT_TRUE(layer.OwnsFolder(temp / "sub"));
+  EXPECT_FALSE(layer.OwnsFolder(data.Path()));
+  EXPECT_FALSE(layer.OwnsFolder(*album + "/../../.."));
+  EXPECT_FALSE(layer.OwnsFolder("/etc"));
   {
     LogCapture log;
     EXPECT_EQ(core(5, "../../outside"), std::nullopt);

@@ -13,6 +13,7 @@
 
 #include "engine/testing/log_capture.h"
 #include "engine/testing/temp_folder.h"
+#include "tests/engine/platform/sqlite_fault_vfs.h"
 
 namespace eng {
 namespace {
@@ -236,6 +237,8 @@ TEST(Preferences, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
         Preferences prefs(dir.Path());
         EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
         EXPECT_TRUE(log.Contains(LogLevel::Error, "moved aside"));
+        ASSERT_EQ(prefs.OpenNotices().size(), 1u);
+        EXPECT_NE(prefs.OpenNotices()[0].find("moved aside"), std::string::npos);
         EXPECT_TRUE(fs::exists(file.string() + ".corrupt-" + std::to_string(n)));
         EXPECT_TRUE(prefs.Persistent());
         EXPECT_FALSE(prefs.HasKey("key1"));
@@ -260,6 +263,106 @@ TEST(Preferences, WithoutAWritableFolderTheStoreWorksInMemoryAndSaysSaveFailed) 
   EXPECT_EQ(prefs.GetInt("a"), 1);
   EXPECT_FALSE(prefs.Save());
   EXPECT_EQ(prefs.SavedValue("a"), std::nullopt);
+}
+
+bool SetAside(const TempFolder& dir) {
+  for (const auto& entry : fs::directory_iterator(dir.Path()))
+    if (entry.path().filename().string().find(".corrupt") != std::string::npos) return true;
+  return false;
+}
+
+void SaveHealthyStore(const TempFolder& dir) {
+  Preferences prefs(dir.Path());
+  prefs.SetInt("SavedPhoto", 4);
+  prefs.SetString("[Role1001_DressHair]", "Hair_03");
+  ASSERT_TRUE(prefs.Save());
+  ASSERT_TRUE(prefs.OpenNotices().empty());
+}
+
+TEST(Preferences, AStoreThatCannotBeWrittenAtLaunchStaysInPlaceRunsOnItsValuesAndSavesLater) {
+  using testing::SqliteFaults;
+  using testing::SqliteFaultVfs;
+  struct Case {
+    const char* name;
+    SqliteFaults faults;
+    bool values_read;
+  };
+  const Case cases[] = {
+      {"a full disk", {.write = SQLITE_FULL, .shm = SQLITE_IOERR_SHMSIZE}, true},
+      {"a read-only folder", {.read_only = true}, true},
+      {"a disk that fails reads", {.read = SQLITE_IOERR_READ}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    SaveHealthyStore(dir);
+    const fs::path file = dir / std::string(Preferences::kFileName);
+    {
+      SqliteFaultVfs vfs(c.faults);
+      LogCapture log;
+      Preferences prefs(dir.Path());
+      EXPECT_FALSE(prefs.Persistent());
+      EXPECT_FALSE(SetAside(dir));
+      ASSERT_EQ(prefs.OpenNotices().size(), 1u);
+      EXPECT_NE(prefs.OpenNotices()[0].find(file.string()), std::string::npos);
+      EXPECT_EQ(prefs.GetInt("SavedPhoto", -1), c.values_read ? 4 : -1);
+      EXPECT_EQ(prefs.GetString("[Role1001_DressHair]"), c.values_read ? "Hair_03" : "");
+      EXPECT_EQ(prefs.SavedValue("SavedPhoto"), c.values_read ? std::optional(PrefValue(4)) : std::nullopt);
+
+      prefs.SetInt("SavedPhoto", 5);
+      prefs.SetInt("FirstTime", 0);
+      log.Clear();
+      EXPECT_FALSE(prefs.Save());
+      EXPECT_FALSE(prefs.Save());
+      EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one error per cause, not per try";
+      EXPECT_EQ(prefs.PendingCount(), 2u);
+
+      vfs.Faults() = {};  // space freed, folder writable again
+      EXPECT_TRUE(prefs.Save());
+      EXPECT_TRUE(prefs.Persistent());
+      EXPECT_EQ(prefs.GetString("[Role1001_DressHair]"), "Hair_03") << "the file's values join the run";
+    }
+    Preferences relaunched(dir.Path());
+    EXPECT_EQ(relaunched.GetInt("SavedPhoto"), 5);
+    EXPECT_EQ(relaunched.GetInt("FirstTime", -1), 0);
+    EXPECT_EQ(relaunched.GetString("[Role1001_DressHair]"), "Hair_03");
+    EXPECT_FALSE(SetAside(dir));
+  }
+}
+
+TEST(Preferences, AReadOnlyFolderStillReadsCommitsThatAreOnlyInTheLog) {
+  TempFolder dir;
+  // A store left open, as by a kill: its last commit is in the write-ahead log only.
+  Preferences writer(dir.Path());
+  writer.SetInt("CollectHeart", 9);
+  ASSERT_TRUE(writer.Save());
+  ASSERT_GT(fs::file_size(dir / (std::string(Preferences::kFileName) + "-wal")), 0u);
+
+  testing::SqliteFaultVfs vfs({.read_only = true});
+  LogCapture log;
+  Preferences reader(dir.Path());
+  EXPECT_FALSE(reader.Persistent());
+  EXPECT_EQ(reader.GetInt("CollectHeart"), 9);
+}
+
+TEST(Preferences, AFullDiskDuringASaveKeepsTheChangesPendingAndTheFileAsItWas) {
+  TempFolder dir;
+  SaveHealthyStore(dir);
+  {
+    testing::SqliteFaultVfs vfs;
+    Preferences prefs(dir.Path());
+    vfs.Faults().write = SQLITE_FULL;
+    LogCapture log;
+    prefs.SetInt("SavedPhoto", 5);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "full"));
+    EXPECT_EQ(prefs.PendingCount(), 1u);
+    EXPECT_EQ(prefs.SavedValue("SavedPhoto"), PrefValue(4));
+    vfs.Faults() = {};
+    EXPECT_TRUE(prefs.Save());
+  }
+  EXPECT_EQ(Preferences(dir.Path()).GetInt("SavedPhoto"), 5);
+  EXPECT_FALSE(SetAside(dir));
 }
 
 }  // namespace

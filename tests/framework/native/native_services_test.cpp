@@ -71,6 +71,7 @@ TEST_F(NativeServicesTest, PlayButtonInterstitialSkipsTheFirstPressEverAndShowsA
 TEST_F(NativeServicesTest, AlbumPicturesAreNamedByTheSecondAndNeverOverwritten) {
   eng::testing::TempFolder album;
   layer->SetAnswer(5, album.Path().string());
+  layer->SetOwnedFolders({album.Path()});
   SetWallClock();
   const eng::Bytes first = {1, 2, 3}, second = {4, 5}, third = {6};
   EXPECT_EQ(YxUtils::SavePictureToSystemAlbum(first, "Princess", ".png"), (album / "20240305060708.png").string());
@@ -104,6 +105,39 @@ TEST_F(NativeServicesTest, AlbumFailuresTellTheNativeLayerNothing) {
   EXPECT_GE(log().Count(eng::LogLevel::Error), 3u);
 }
 
+TEST_F(NativeServicesTest, AnAlbumFolderIsTakenOnlyInsideTheDataFolderOrWhereThePlatformOwnsIt) {
+  eng::testing::TempFolder owned, elsewhere;
+  layer->SetOwnedFolders({owned.Path()});
+  eng::Folders folders;
+  folders.data = data.Path();
+  rt().GetServices().Install(std::make_unique<eng::Files>(folders));
+  std::filesystem::create_directories(data / "Album");
+  SetWallClock();
+  const eng::Bytes bytes = {1};
+  struct Case {
+    std::string answer;
+    bool saved;
+  };
+  const Case cases[] = {
+      {(data / "Album").string(), true},
+      {owned.Path().string(), true},
+      {elsewhere.Path().string(), false},
+      {(data / "Album/../../").string(), false},
+      {(owned / "../").string(), false},
+      {"Album", false},
+      {"/", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    layer->SetAnswer(5, c.answer);
+    log().Clear();
+    const auto written = YxUtils::SavePictureToSystemAlbum(bytes, "A", ".png");
+    EXPECT_EQ(written.has_value(), c.saved);
+    EXPECT_EQ(log().Contains(eng::LogLevel::Error, "is refused"), !c.saved);
+  }
+  EXPECT_TRUE(eng::Files().ListFiles(elsewhere.Path()).empty());
+}
+
 TEST_F(NativeServicesTest, GifsAreCopiedIntoTheAlbumNamedAfterTheirFolder) {
   eng::testing::TempFolder source, album;
   eng::Files files;
@@ -111,6 +145,7 @@ TEST_F(NativeServicesTest, GifsAreCopiedIntoTheAlbumNamedAfterTheirFolder) {
   const eng::Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 0};
   ASSERT_TRUE(files.WriteBytes(source / "Dance" / "clip.gif", gif));
   layer->SetAnswer(5, album.Path().string());
+  layer->SetOwnedFolders({album.Path()});
   SetWallClock(3);
   const auto written = YxUtils::SaveGifToSystemAlbum((source / "Dance" / "clip.gif").string());
   ASSERT_TRUE(written);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/data/data_value.h"
@@ -77,6 +79,25 @@ TEST_F(SavedProgress, DressChoicesAndEveryRingWriteSurviveACrash) {
   progress().ClearDress("1001", "Hair");
   Relaunch();
   EXPECT_EQ(progress().QueryDress("1001", "Hair"), "");
+}
+
+TEST_F(SavedProgress, RingSlotsStoredOutsideTheirRingReadWrappedIntoIt) {
+  struct Case {
+    int stored;
+    int photo;  // ring of 8
+    int video;  // ring of 4
+  };
+  const Case cases[] = {{INT_MAX, 7, 3}, {INT_MIN, 0, 0}, {-7, 1, 1}, {8, 0, 0}, {13, 5, 1}, {5, 5, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    GamePrefs().SetInt("SavedPhoto", c.stored);
+    GamePrefs().SetInt("SavedVideo", c.stored);
+    log().Clear();
+    EXPECT_EQ(GameProgressData::PhotoIndex(), c.photo);
+    EXPECT_EQ(GameProgressData::VideoIndex(), c.video);
+    const bool photo_out = c.stored < 0 || c.stored >= 8, video_out = c.stored < 0 || c.stored >= 4;
+    EXPECT_EQ(log().Count(eng::LogLevel::Warning), (photo_out ? 1u : 0u) + (video_out ? 1u : 0u));
+  }
 }
 
 TEST_F(SavedProgress, AnUnsavedHandsClearIsCommittedByTheNextSavingWrite) {

@@ -121,6 +121,16 @@ TEST_F(PngFiles, ThePlayScenesPhotoWriterIsTheTexturePngWriter) {
   EXPECT_FALSE(files->Exists(data / "SavedPhoto6.png"));
 }
 
+TEST_F(PngFiles, ANameThatWouldLeaveTheDataFolderHasNoPath) {
+  for (const char* name : {"../SavedPhoto0", "/tmp/SavedPhoto0", "Album/../../x"}) {
+    SCOPED_TRACE(name);
+    log().Clear();
+    EXPECT_EQ(persistent_files::PathOf(name, ".png", "test"), std::nullopt);
+    EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "Refused the path"));
+  }
+  EXPECT_EQ(persistent_files::PathOf("Photos/SavedPhoto0", ".xml", "test"), (data / "Photos/SavedPhoto0.xml").string());
+}
+
 TEST(PngFilesWithoutFileService, PathsAreNoneAndLogged) {
   eng::testing::EngineHarness h;
   EXPECT_FALSE(persistent_files::PathOf("SavedPhoto0", ".png", "GameUtils.GetTextureFrom").has_value());
