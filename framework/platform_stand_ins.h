@@ -1,8 +1,7 @@
 #pragma once
-// Stand-ins for two engine facilities the framework needs before they land: the audio
-// listener's master volume (the audio module) and the device's system language (the platform
-// facts). Each is a per-runtime service; when the engine module lands it takes the place of
-// the stand-in and the callers switch to it.
+// A stand-in for an engine facility the framework needs before it lands: the device's system
+// language (the platform facts). It is a per-runtime service; when the engine module lands it
+// takes the place of the stand-in and the callers switch to it.
 
 #include <optional>
 #include <string_view>
@@ -29,11 +28,6 @@ enum class SystemLanguage {
 std::string_view SystemLanguageName(SystemLanguage language);
 // The value of that exact name; none for any other text.
 std::optional<SystemLanguage> ParseSystemLanguage(std::string_view name);
-
-// The master volume of the audio listener: 0 silences everything the listener hears.
-struct ListenerVolumeStandIn {
-  float volume = 1.0f;
-};
 
 // What the device reports about itself.
 struct DeviceFactsStandIn {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up (Debian packages), builds and runs every test.
-#   scripts/test.sh              the normal build in build/
+#   scripts/test.sh              the normal build in build/, each benchmark run once briefly too
 #   scripts/test.sh --sanitize   the same suite built with ASan and UBSan in build-asan/
 set -euo pipefail
 cd "$(dirname "$0")/.."

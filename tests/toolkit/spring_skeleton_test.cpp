@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/math/noise.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/rotation.h"
 #include "engine/math/vector.h"
@@ -69,6 +72,49 @@ TEST_F(SpringTest, TheBoneTurnsToFollowItsTipUnderASidewaysPull) {
   EXPECT_GT(b.mCurrReferencePos.x, 0.05f) << "the tip swung towards +x";
   EXPECT_NEAR(glm::length(b.mCurrReferencePos), 1.0f, 1e-4f) << "at its rest distance";
   ExpectNear(tip->GetTransform().Position(), b.mCurrReferencePos, 1e-3f);
+}
+
+TEST_F(SpringTest, TwoStepsFollowGravityStiffnessAndDragExactly) {
+  SpringSkeleton* s = Hanging();
+  SpringBone& b = s->mSpringBones[0];
+  b.Stiffness = 2;
+  b.Drag = 1;
+  // Step 1: force (0.1, 0) + rest pull 2 * 0.05 down; no speed yet, so no drag.
+  b.UpdateSpring(1, {0.1f, 0, 0}, 0.5f, 0.05f, {});
+  ExpectNear(b.mCurrReferencePos, {0.0905357f, -0.9958932f, 0}, 1e-5f);
+  // Step 2: the speed of step 1, half of it taken away by the drag (1 x 0.5).
+  b.UpdateSpring(1, {0.1f, 0, 0}, 0.5f, 0.05f, {});
+  ExpectNear(b.mCurrReferencePos, {0.2107332f, -0.9775436f, 0}, 1e-5f);
+}
+
+// The angle from straight down of where the bone points its rest direction.
+float PointingAngle(const eng::Object& bone) {
+  const eng::Vec3 d = eng::Rotate(bone.GetTransform().Rotation(), eng::Vec3(0, -1, 0));
+  return std::atan2(d.x, -d.y);
+}
+
+TEST_F(SpringTest, TheDynamicRatioBlendsTheBonesTurnTowardsItsTip) {
+  SpringSkeleton* s = Hanging();
+  SpringBone& b = s->mSpringBones[0];
+  b.DynamicRatio = 0.5f;  // times the skeleton's 1: half of the turn
+  b.UpdateSpring(1, {0.1f, 0, 0}, 0.5f, 0.0f, {});
+  const float tip_angle = std::atan2(b.mCurrReferencePos.x, -b.mCurrReferencePos.y);
+  EXPECT_NEAR(tip_angle, std::atan(0.1f), 1e-5f);
+  EXPECT_NEAR(PointingAngle(*bone), tip_angle / 2, 1e-4f);
+  b.DynamicRatio = 1;
+  b.UpdateSpring(1, {0.0f, 0, 0}, 0.0f, 0.0f, {});  // carries on at the same speed
+  EXPECT_NEAR(PointingAngle(*bone), std::atan2(b.mCurrReferencePos.x, -b.mCurrReferencePos.y), 1e-4f);
+}
+
+TEST_F(SpringTest, TheRandomGravityWandersWithTheNoiseAtItsSpeed) {
+  SpringSkeleton* s = Hanging();
+  s->RandomGravity = {0.3f, 0, 0};
+  s->RandomGravitySpeed = 7;
+  s->StiffnessScale = 0;
+  Frames(1);
+  const float noise = eng::PerlinNoise(clock().Time() * 7, 0.0f) - 0.5f;
+  ASSERT_GT(std::abs(noise), 0.01f) << "a time at which the noise pulls sideways";
+  ExpectNear(s->SpringBones()[0].mCurrReferencePos, eng::Normalize(eng::Vec3(0.3f * noise, -1, 0)), 1e-5f);
 }
 
 TEST_F(SpringTest, AZeroDynamicRatioFreezesTheBoneAsAnimationLeftIt) {
