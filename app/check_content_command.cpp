@@ -6,7 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/res/check_content.h"
 #include "engine/res/resources.h"
-#include "framework/framework_setup.h"
+#include "framework/app/framework_setup.h"
 
 namespace tiara {
 

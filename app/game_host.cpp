@@ -13,8 +13,8 @@
 #include "engine/res/resources.h"
 #include "engine/scene/scenes.h"
 #include "engine/wiring/engine_modules.h"
-#include "framework/framework_setup.h"
-#include "framework/game_progress_data.h"
+#include "framework/app/framework_setup.h"
+#include "framework/storage/game_progress_data.h"
 #include "services/widget_ads_layout.h"
 
 namespace tiara {

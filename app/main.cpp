@@ -11,6 +11,7 @@
 #include "app/check_content_command.h"
 #include "app/demo_script.h"
 #include "app/game_host.h"
+#include "app/scenario_commands.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
 #include "app/trace.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   play->add_option("--seed", play_args.seed, "seeds every random source");
   play->add_flag("--quiet", play_args.quiet, "print no timeline");
   play->add_flag("--keep", play_args.keep, "keep the temporary data folder");
+  play->footer(tiara::ScenarioCommandsHelp());
 
   std::string content_dir = TIARA_CONTENT_DIR;
   auto* check = app.add_subcommand("check-content", "validate every content file and reference");

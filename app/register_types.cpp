@@ -9,9 +9,9 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
-#include "framework/schedule.h"
-#include "framework/scheduler.h"
-#include "framework/scheduler_action.h"
+#include "framework/timers/schedule.h"
+#include "framework/timers/scheduler.h"
+#include "framework/timers/scheduler_action.h"
 #include "scenes/date/date_scenes.h"
 #include "scenes/makeover/makeover_scenes.h"
 

@@ -2,17 +2,18 @@
 
 #include <cmath>
 
+#include "app/scenario_commands.h"
 #include "app/screen_points.h"
 #include "app/screen_shot.h"
-#include "engine/canvas/text.h"
+#include "engine/canvas/canvas_text.h"
 #include "engine/input/input.h"
 #include "engine/math/float_text.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/scenes.h"
-#include "engine/ui/label.h"
-#include "framework/loading_scene.h"
-#include "framework/p_base.h"
+#include "engine/ui/ui_label.h"
+#include "framework/scene_flow/loading_scene.h"
+#include "framework/scene_flow/p_base.h"
 
 namespace tiara {
 namespace {
@@ -26,6 +27,11 @@ std::string PrefText(const eng::PrefValue& v) {
   if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
   if (const float* f = std::get_if<float>(&v)) return eng::FloatToText(*f);
   return std::get<std::string>(v);
+}
+
+// A number argument the script's parse has checked, or the fallback when it was left out.
+double NumberArg(const ScriptCommand& c, std::size_t i, double fallback) {
+  return i < c.args.size() ? *ParseNumber(c.args[i]) : fallback;
 }
 
 }  // namespace
@@ -90,88 +96,102 @@ eng::Object* ScenarioRunner::ResolvePath(const std::string& path) const {
 }
 
 bool ScenarioRunner::Exec(const ScriptCommand& c) {
-  const auto& a = c.args;
-  auto number = [&](std::size_t i, double fallback) {
-    return i < a.size() ? *ParseNumber(a[i]) : fallback;
-  };
-  if (c.name == "expect") return Expect(c);
-  if (c.name == "restart") {
-    held_ = false;
-    host_.Kill();
-    host_.Launch();
+  const ScenarioCommand* command = FindScenarioCommand(c.name);
+  if (!command) return Fail(c, "unknown command");
+  if (command->needs_game && !host_.Running()) return Fail(c, "the game is no longer running");
+  return (this->*command->run)(c);
+}
+
+bool ScenarioRunner::Restart(const ScriptCommand&) {
+  held_ = false;
+  host_.Kill();
+  host_.Launch();
+  return true;
+}
+
+bool ScenarioRunner::NativeAnswer(const ScriptCommand& c) {
+  host_.NativeOverrides()[static_cast<int>(NumberArg(c, 0, 0))] =
+      c.args[1] == "-" ? std::nullopt : std::optional(c.args[1]);
+  return true;
+}
+
+bool ScenarioRunner::Wait(const ScriptCommand& c) {
+  Frames(FramesFor(NumberArg(c, 0, 0)));
+  return true;
+}
+
+bool ScenarioRunner::StepFrames(const ScriptCommand& c) {
+  Frames(static_cast<int>(NumberArg(c, 0, 0)));
+  return true;
+}
+
+bool ScenarioRunner::UntilScene(const ScriptCommand& c) {
+  const std::string& name = c.args[0];
+  if (RunUntil([&] { return SceneIs(name); }, static_cast<float>(NumberArg(c, 1, 30)))) {
+    Frames(1);  // the scene's first frame: starts and layout have run, as before any touch
     return true;
   }
-  if (c.name == "native-answer") {
-    host_.NativeOverrides()[static_cast<int>(number(0, 0))] = a[1] == "-" ? std::nullopt : std::optional(a[1]);
+  return Fail(c, "the scene " + name + " was not reached (the active scene is \"" +
+                     (host_.Running() ? eng::Scenes::Of(host_.rt()).ActiveSceneName() : std::string("none")) + "\")");
+}
+
+bool ScenarioRunner::UntilActive(const ScriptCommand& c) {
+  const std::string& path = c.args[0];
+  if (RunUntil([&] { eng::Object* o = ResolvePath(path); return o && o->ActiveInHierarchy(); },
+               static_cast<float>(NumberArg(c, 1, 30))))
     return true;
-  }
-  if (!host_.Running()) return Fail(c, "the game is no longer running");
+  return Fail(c, path + " did not become active");
+}
+
+bool ScenarioRunner::Goto(const ScriptCommand& c) {
+  // Exactly as a button of the loaded scene would: its scene base's GotoScene.
   eng::Runtime& rt = host_.rt();
-  if (c.name == "wait") {
-    Frames(FramesFor(number(0, 0)));
-    return true;
-  }
-  if (c.name == "frames") {
-    Frames(static_cast<int>(number(0, 0)));
-    return true;
-  }
-  if (c.name == "until-scene") {
-    if (RunUntil([&] { return SceneIs(a[0]); }, static_cast<float>(number(1, 30)))) {
-      Frames(1);  // the scene's first frame: starts and layout have run, as before any touch
-      return true;
-    }
-    return Fail(c, "the scene " + a[0] + " was not reached (the active scene is \"" +
-                       (host_.Running() ? eng::Scenes::Of(host_.rt()).ActiveSceneName() : std::string("none")) + "\")");
-  }
-  if (c.name == "until-active") {
-    if (RunUntil([&] { eng::Object* o = ResolvePath(a[0]); return o && o->ActiveInHierarchy(); },
-                 static_cast<float>(number(1, 30))))
-      return true;
-    return Fail(c, a[0] + " did not become active");
-  }
-  if (c.name == "goto") {
-    // Exactly as a button of the loaded scene would: its scene base's GotoScene.
-    for (eng::Component* comp : rt.FindComponents<eng::Component>())
-      if (comp->Type().FindMethod("GotoScene")) return rt.CallMethod(comp, "GotoScene", a[0], true);
-    return Fail(c, "the loaded scene has no scene base to change scenes with");
-  }
-  if (c.name == "set-pref") {
-    auto* prefs = rt.GetServices().Find<eng::Preferences>();
-    if (!prefs) return Fail(c, "the game has no preferences store");
-    // Whole numbers are saved as integers, other numbers as floats, the rest as text.
-    const std::string& value = a[2];
-    const std::optional<double> parsed = ParseNumber(value);
-    if (parsed && value.find_first_of(".eE") == std::string::npos && std::abs(*parsed) <= 2147483647.0)
-      prefs->SetInt(a[0], static_cast<int>(*parsed));
-    else if (parsed)
-      prefs->SetFloat(a[0], static_cast<float>(*parsed));
-    else
-      prefs->SetString(a[0], value);
-    if (!prefs->Save()) return Fail(c, "the preferences store did not save " + a[0]);
-    return true;
-  }
-  if (c.name == "native-send") {
-    host_.Native().Post("Native_Callback", a[0]);
-    return true;
-  }
-  if (c.name == "native-message") {
-    host_.Native().Post(a[0], "");
-    return true;
-  }
-  if (c.name == "focus") {
-    rt.SetFocus(a[0] == "gained");
-    return true;
-  }
-  if (c.name == "time-scale") {
-    rt.GetClock().SetTimeScale(static_cast<float>(number(0, 1)));
-    return true;
-  }
-  if (c.name == "shot") {
-    std::string error;
-    if (!WriteScreenShot(rt, shots_, a[0], error)) return Fail(c, error);
-    return true;
-  }
-  return Touch(c);
+  for (eng::Component* comp : rt.FindComponents<eng::Component>())
+    if (comp->Type().FindMethod("GotoScene")) return rt.CallMethod(comp, "GotoScene", c.args[0], true);
+  return Fail(c, "the loaded scene has no scene base to change scenes with");
+}
+
+bool ScenarioRunner::SetPref(const ScriptCommand& c) {
+  auto* prefs = host_.rt().GetServices().Find<eng::Preferences>();
+  if (!prefs) return Fail(c, "the game has no preferences store");
+  // Whole numbers are saved as integers, other numbers as floats, the rest as text.
+  const std::string& key = c.args[0];
+  const std::string& value = c.args[2];
+  const std::optional<double> parsed = ParseNumber(value);
+  if (parsed && value.find_first_of(".eE") == std::string::npos && std::abs(*parsed) <= 2147483647.0)
+    prefs->SetInt(key, static_cast<int>(*parsed));
+  else if (parsed)
+    prefs->SetFloat(key, static_cast<float>(*parsed));
+  else
+    prefs->SetString(key, value);
+  if (!prefs->Save()) return Fail(c, "the preferences store did not save " + key);
+  return true;
+}
+
+bool ScenarioRunner::NativeSend(const ScriptCommand& c) {
+  host_.Native().Post("Native_Callback", c.args[0]);
+  return true;
+}
+
+bool ScenarioRunner::NativeMessage(const ScriptCommand& c) {
+  host_.Native().Post(c.args[0], "");
+  return true;
+}
+
+bool ScenarioRunner::Focus(const ScriptCommand& c) {
+  host_.rt().SetFocus(c.args[0] == "gained");
+  return true;
+}
+
+bool ScenarioRunner::TimeScale(const ScriptCommand& c) {
+  host_.rt().GetClock().SetTimeScale(static_cast<float>(NumberArg(c, 0, 1)));
+  return true;
+}
+
+bool ScenarioRunner::Shot(const ScriptCommand& c) {
+  std::string error;
+  if (!WriteScreenShot(host_.rt(), shots_, c.args[0], error)) return Fail(c, error);
+  return true;
 }
 
 bool ScenarioRunner::PointOf(const ScriptCommand& c, const std::string& path, eng::Vec2& point) {
@@ -184,51 +204,66 @@ bool ScenarioRunner::PointOf(const ScriptCommand& c, const std::string& path, en
   return true;
 }
 
-bool ScenarioRunner::Touch(const ScriptCommand& c) {
-  const auto& a = c.args;
-  eng::Input& input = host_.rt().Service<eng::Input>();
-  auto at = [&](std::size_t i) { return eng::Vec2(static_cast<float>(*ParseNumber(a[i])), static_cast<float>(*ParseNumber(a[i + 1]))); };
-  if (c.name == "key") {
-    input.TapKey(a[0] == "back" ? eng::key::kBack : eng::key::kMenu);
-    Frames(2);
-    return true;
-  }
-  if (c.name == "release") {
-    if (!held_) return Fail(c, "no touch is held");
-    input.ReleaseTouch(kScriptFinger);
-    held_ = false;
-    Frames(1);
-    return true;
-  }
-  eng::Vec2 from, to;
-  if (c.name == "tap" || c.name == "press") {
-    if (!PointOf(c, a[0], from)) return false;
-  } else if (c.name == "tap-at") {
-    from = at(0);
-  } else if (c.name == "drag") {
-    if (!PointOf(c, a[0], from) || !PointOf(c, a[2], to)) return false;
-  } else if (c.name == "drag-at") {
-    from = at(0);
-    to = at(3);
-  } else {
-    return Fail(c, "unknown command");
-  }
+eng::Vec2 ScenarioRunner::PointArg(const ScriptCommand& c, std::size_t first) {
+  return eng::Vec2(static_cast<float>(NumberArg(c, first, 0)), static_cast<float>(NumberArg(c, first + 1, 0)));
+}
+
+eng::Input& ScenarioRunner::GameInput() { return host_.rt().Service<eng::Input>(); }
+
+bool ScenarioRunner::Key(const ScriptCommand& c) {
+  GameInput().TapKey(c.args[0] == "back" ? eng::key::kBack : eng::key::kMenu);
+  Frames(2);
+  return true;
+}
+
+bool ScenarioRunner::Release(const ScriptCommand& c) {
+  if (!held_) return Fail(c, "no touch is held");
+  GameInput().ReleaseTouch(kScriptFinger);
+  held_ = false;
+  Frames(1);
+  return true;
+}
+
+bool ScenarioRunner::Press(const ScriptCommand& c) {
+  eng::Vec2 at;
+  if (!PointOf(c, c.args[0], at)) return false;
   if (held_) return Fail(c, "a touch is still held (release it first)");
-  if (c.name == "press") {
-    input.PressTouch(kScriptFinger, from);
-    held_ = true;
-    Frames(1);
-    return true;
-  }
-  if (c.name == "tap" || c.name == "tap-at") {
-    input.PressTouch(kScriptFinger, from);
-    Frames(1);
-    input.ReleaseTouch(kScriptFinger);
-    Frames(1);
-    return true;
-  }
-  // A drag: press, move in steps over its time, release.
-  const double seconds = a.size() > (c.name == "drag" ? 3u : 5u) ? *ParseNumber(a.back()) : 0.5;
+  GameInput().PressTouch(kScriptFinger, at);
+  held_ = true;
+  Frames(1);
+  return true;
+}
+
+bool ScenarioRunner::Tap(const ScriptCommand& c) {
+  eng::Vec2 at;
+  return PointOf(c, c.args[0], at) && TapPoint(c, at);
+}
+
+bool ScenarioRunner::TapAt(const ScriptCommand& c) { return TapPoint(c, PointArg(c, 0)); }
+
+bool ScenarioRunner::TapPoint(const ScriptCommand& c, eng::Vec2 at) {
+  if (held_) return Fail(c, "a touch is still held (release it first)");
+  GameInput().PressTouch(kScriptFinger, at);
+  Frames(1);
+  GameInput().ReleaseTouch(kScriptFinger);
+  Frames(1);
+  return true;
+}
+
+bool ScenarioRunner::Drag(const ScriptCommand& c) {
+  eng::Vec2 from, to;
+  if (!PointOf(c, c.args[0], from) || !PointOf(c, c.args[2], to)) return false;
+  return DragPoints(c, from, to, NumberArg(c, 3, 0.5));
+}
+
+bool ScenarioRunner::DragAt(const ScriptCommand& c) {
+  return DragPoints(c, PointArg(c, 0), PointArg(c, 3), NumberArg(c, 5, 0.5));
+}
+
+bool ScenarioRunner::DragPoints(const ScriptCommand& c, eng::Vec2 from, eng::Vec2 to, double seconds) {
+  if (held_) return Fail(c, "a touch is still held (release it first)");
+  // Press, move in steps over the drag's time, release.
+  eng::Input& input = GameInput();
   const int steps = std::max(1, FramesFor(seconds));
   input.PressTouch(kScriptFinger, from);
   Frames(1);
@@ -327,7 +362,7 @@ bool ScenarioRunner::Expect(const ScriptCommand& c) {
     if (o)
       if (auto* label = o->GetComponent<eng::UiLabel>()) text = label->Text();
     if (o && !text)
-      if (auto* canvas_text = o->GetComponent<eng::Text>()) text = canvas_text->GetText();
+      if (auto* canvas_text = o->GetComponent<eng::CanvasText>()) text = canvas_text->GetText();
     std::string found = !o ? "no object" : text ? "\"" + *text + "\"" : std::string("no label");
     ExpectResult(c, text && *text == a[2], "expected " + a[1] + " to show \"" + a[2] + "\", found " + found);
   }

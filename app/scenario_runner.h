@@ -7,10 +7,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/game_host.h"
+#include "app/scenario_commands.h"
 #include "app/scenario_script.h"
 #include "app/trace.h"
+
+namespace eng {
+class Input;
+}
 
 namespace tiara {
 
@@ -25,10 +31,37 @@ class ScenarioRunner {
   void SetShotsFolder(std::filesystem::path folder) { shots_ = std::move(folder); }
 
  private:
+  friend const std::vector<ScenarioCommand>& ScenarioCommands();
+
   bool Exec(const ScriptCommand& c);
+  // The commands, one each (the table in scenario_commands.cpp names them).
+  bool Wait(const ScriptCommand& c);
+  bool StepFrames(const ScriptCommand& c);
+  bool UntilScene(const ScriptCommand& c);
+  bool UntilActive(const ScriptCommand& c);
+  bool Tap(const ScriptCommand& c);
+  bool TapAt(const ScriptCommand& c);
+  bool Press(const ScriptCommand& c);
+  bool Release(const ScriptCommand& c);
+  bool Drag(const ScriptCommand& c);
+  bool DragAt(const ScriptCommand& c);
+  bool Goto(const ScriptCommand& c);
+  bool Key(const ScriptCommand& c);
+  bool NativeAnswer(const ScriptCommand& c);
+  bool NativeSend(const ScriptCommand& c);
+  bool NativeMessage(const ScriptCommand& c);
+  bool Focus(const ScriptCommand& c);
+  bool TimeScale(const ScriptCommand& c);
+  bool Shot(const ScriptCommand& c);
+  bool Restart(const ScriptCommand& c);
+  bool SetPref(const ScriptCommand& c);
   bool Expect(const ScriptCommand& c);
-  bool Touch(const ScriptCommand& c);
+
+  bool TapPoint(const ScriptCommand& c, eng::Vec2 at);
+  bool DragPoints(const ScriptCommand& c, eng::Vec2 from, eng::Vec2 to, double seconds);
   bool PointOf(const ScriptCommand& c, const std::string& path, eng::Vec2& point);
+  eng::Vec2 PointArg(const ScriptCommand& c, std::size_t first);
+  eng::Input& GameInput();
   void Frames(int n);
   bool RunUntil(const std::function<bool()>& done, float seconds);
   eng::Object* ResolvePath(const std::string& path) const;

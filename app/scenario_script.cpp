@@ -2,101 +2,10 @@
 
 #include <charconv>
 #include <sstream>
-#include <unordered_map>
+
+#include "app/scenario_commands.h"
 
 namespace tiara {
-namespace {
-
-// The shape of each command: how many words may follow it, and which must be numbers.
-struct Shape {
-  int min_args;
-  int max_args;
-  std::vector<int> numeric;  // indices of arguments that must be numbers
-};
-
-const std::unordered_map<std::string, Shape>& Shapes() {
-  static const std::unordered_map<std::string, Shape> shapes = {
-      {"wait", {1, 1, {0}}},
-      {"frames", {1, 1, {0}}},
-      {"until-scene", {1, 2, {1}}},
-      {"until-active", {1, 2, {1}}},
-      {"tap", {1, 1, {}}},
-      {"tap-at", {2, 2, {0, 1}}},
-      {"press", {1, 1, {}}},
-      {"release", {0, 0, {}}},
-      {"drag", {3, 4, {3}}},          // PATH to PATH [S]
-      {"drag-at", {5, 6, {0, 1, 3, 4, 5}}},  // X1 Y1 to X2 Y2 [S]
-      {"goto", {1, 1, {}}},
-      {"key", {1, 1, {}}},
-      {"native-answer", {2, 2, {0}}},
-      {"native-send", {1, 1, {}}},
-      {"native-message", {1, 1, {}}},
-      {"focus", {1, 1, {}}},
-      {"time-scale", {1, 1, {0}}},
-      {"shot", {1, 1, {}}},
-      {"restart", {0, 0, {}}},
-      {"set-pref", {3, 3, {}}},  // KEY = VALUE: written and saved, as the game would save it
-      {"expect", {1, 8, {}}},
-  };
-  return shapes;
-}
-
-bool CheckExpect(const ScriptCommand& c, std::string& message) {
-  const auto& a = c.args;
-  const std::string& what = a[0];
-  auto count = [&](std::size_t lo, std::size_t hi) {
-    if (a.size() < lo || a.size() > hi) {
-      message = "expect " + what + " takes " + std::to_string(lo - 1) +
-                (hi > lo ? " to " + std::to_string(hi - 1) : std::string()) + " argument(s)";
-      return false;
-    }
-    return true;
-  };
-  if (what == "scene" || what == "active" || what == "inactive" || what == "missing" || what == "file" ||
-      what == "no-file" || what == "sound" || what == "no-sound" || what == "log")
-    return count(2, 2);
-  if (what == "label") return count(3, 3);
-  if (what == "native" || what == "no-native") {
-    if (!count(2, what == "native" ? 3 : 2)) return false;
-    if (!ParseNumber(a[1])) return message = "expect " + what + " needs a numeric code", false;
-    return true;
-  }
-  if (what == "pref") {
-    if (a.size() == 3 && a[2] == "absent") return true;
-    if (a.size() == 4 && a[2] == "=") return true;
-    message = "expect pref takes KEY = VALUE or KEY absent";
-    return false;
-  }
-  message = "unknown expectation '" + what + "'";
-  return false;
-}
-
-bool CheckCommand(const ScriptCommand& c, std::string& message) {
-  auto it = Shapes().find(c.name);
-  if (it == Shapes().end()) return message = "unknown command '" + c.name + "'", false;
-  const Shape& shape = it->second;
-  int n = static_cast<int>(c.args.size());
-  if (n < shape.min_args || n > shape.max_args) {
-    message = c.name + " takes " + std::to_string(shape.min_args) +
-              (shape.max_args > shape.min_args ? " to " + std::to_string(shape.max_args) : std::string()) +
-              " argument(s), not " + std::to_string(n);
-    return false;
-  }
-  for (int i : shape.numeric)
-    if (i < n && !ParseNumber(c.args[static_cast<std::size_t>(i)]))
-      return message = c.name + ": '" + c.args[static_cast<std::size_t>(i)] + "' is not a number", false;
-  if ((c.name == "drag" && c.args[1] != "to") || (c.name == "drag-at" && c.args[2] != "to"))
-    return message = c.name + " is written with 'to' between its ends", false;
-  if (c.name == "key" && c.args[0] != "back" && c.args[0] != "menu")
-    return message = "key takes back or menu", false;
-  if (c.name == "set-pref" && c.args[1] != "=") return message = "set-pref is written KEY = VALUE", false;
-  if (c.name == "focus" && c.args[0] != "lost" && c.args[0] != "gained")
-    return message = "focus takes lost or gained", false;
-  if (c.name == "expect") return CheckExpect(c, message);
-  return true;
-}
-
-}  // namespace
 
 bool SplitWords(const std::string& line, std::vector<std::string>& words) {
   words.clear();
@@ -155,7 +64,7 @@ std::optional<Script> ParseScript(const std::string& text, ScriptError& error) {
     if (words.empty()) continue;
     ScriptCommand c{number, words[0], {words.begin() + 1, words.end()}};
     std::string message;
-    if (!CheckCommand(c, message)) {
+    if (!CheckScenarioCommand(c, message)) {
       error = {number, message};
       return std::nullopt;
     }

@@ -3,9 +3,9 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
-#include "engine/ui/collider.h"
+#include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_camera.h"
-#include "engine/ui/widget.h"
+#include "engine/ui/ui_widget.h"
 
 namespace tiara {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
-#include "framework/game_utils.h"
+#include "framework/utils/game_utils.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "engine/platform/preferences.h"
 #include "engine/platform/scripted_native_layer.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/framework_setup.h"
-#include "framework/native_callback.h"
-#include "framework/yx_native_delegate.h"
-#include "framework/yx_utils.h"
+#include "framework/app/framework_setup.h"
+#include "framework/native/native_callback.h"
+#include "framework/native/yx_native_delegate.h"
+#include "framework/utils/yx_utils.h"
 
 namespace {
 

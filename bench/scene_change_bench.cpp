@@ -10,9 +10,9 @@
 #include "app/game_host.h"
 #include "app/trace.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/game_progress_data.h"
-#include "framework/loading_scene.h"
-#include "framework/p_base.h"
+#include "framework/scene_flow/loading_scene.h"
+#include "framework/scene_flow/p_base.h"
+#include "framework/storage/game_progress_data.h"
 
 namespace {
 

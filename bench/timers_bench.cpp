@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/runtime.h"
-#include "framework/schedule.h"
-#include "framework/scheduler.h"
-#include "framework/scheduler_action.h"
+#include "framework/timers/schedule.h"
+#include "framework/timers/scheduler.h"
+#include "framework/timers/scheduler_action.h"
 
 namespace {
 

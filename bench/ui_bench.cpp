@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/input/input.h"
-#include "engine/ui/collider.h"
-#include "engine/ui/grid.h"
-#include "engine/ui/panel.h"
+#include "engine/ui/ui_collider.h"
+#include "engine/ui/ui_grid.h"
+#include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_system.h"

@@ -1,7 +1,13 @@
 # Shared build settings for every target of the project.
 
+# Warnings are errors in our own builds (scripts/test.sh and CI turn TIARA_WERROR on); a
+# user's plain build of any type only reports them, so a newer or older compiler's new
+# warning never stops it.
 add_library(tiara_warnings INTERFACE)
-target_compile_options(tiara_warnings INTERFACE -Wall -Wextra -Werror)
+target_compile_options(tiara_warnings INTERFACE -Wall -Wextra)
+if(TIARA_WERROR)
+  target_compile_options(tiara_warnings INTERFACE -Werror)
+endif()
 
 if(TIARA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

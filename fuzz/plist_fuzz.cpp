@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
-#include "framework/plist_values.h"
-#include "framework/yx_utils.h"
+#include "framework/data/plist_values.h"
+#include "framework/utils/yx_utils.h"
 
 namespace {
 

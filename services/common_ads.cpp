@@ -1,7 +1,7 @@
 #include "services/common_ads.h"
 
 #include "engine/core/log.h"
-#include "framework/framework_runtime.h"
+#include "framework/app/framework_runtime.h"
 #include "services/ads_layout.h"
 #include "services/yx_utils_ads.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_root.h"
-#include "framework/yx_utils.h"
+#include "framework/utils/yx_utils.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "framework/native_bridge.h"
-#include "framework/native_params.h"
-#include "framework/native_services.h"
-#include "framework/text_utils.h"
+#include "framework/native/native_bridge.h"
+#include "framework/native/native_params.h"
+#include "framework/native/native_services.h"
+#include "framework/text/text_utils.h"
 
 namespace {
 

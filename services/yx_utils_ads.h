@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/math/types.h"
-#include "framework/native_action_codes.h"
+#include "framework/native/native_action_codes.h"
 
 class YxUtilsAds {
  public:

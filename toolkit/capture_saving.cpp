@@ -4,9 +4,9 @@
 #include "engine/core/check.h"
 #include "engine/platform/files.h"
 #include "engine/render/texture.h"
-#include "framework/file_utils.h"
-#include "framework/native_services.h"
-#include "framework/run_or_plain_files.h"
+#include "framework/native/native_services.h"
+#include "framework/storage/file_utils.h"
+#include "framework/storage/run_or_plain_files.h"
 #include "toolkit/capture_state.h"
 #include "toolkit/screen_capture.h"
 

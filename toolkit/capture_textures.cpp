@@ -5,7 +5,7 @@
 #include "engine/core/check.h"
 #include "engine/render/texture.h"
 #include "engine/res/resources.h"
-#include "framework/framework_runtime.h"
+#include "framework/app/framework_runtime.h"
 
 namespace {
 

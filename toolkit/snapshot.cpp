@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/ui/button.h"
-#include "framework/common.h"
-#include "framework/yx_utils.h"
+#include "engine/ui/ui_button.h"
+#include "framework/utils/common.h"
+#include "framework/utils/yx_utils.h"
 #include "widgets/normal_popup_box.h"
 
 void Snapshot::Describe(eng::TypeBuilder<Snapshot>& b) {

@@ -3,7 +3,7 @@
 // the two events through which the owning scene learns of a close and of a confirmed save.
 
 #include "engine/core/component.h"
-#include "framework/yx_event.h"
+#include "framework/timers/yx_event.h"
 
 class Snapshot : public eng::Component {
   ENG_COMPONENT(Snapshot, eng::Component)

@@ -13,7 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/math/types.h"
-#include "framework/record_field.h"
+#include "framework/data/record_field.h"
 
 namespace VENKO {
 

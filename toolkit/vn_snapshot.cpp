@@ -7,10 +7,10 @@
 #include "engine/core/object.h"
 #include "engine/render/texture.h"
 #include "engine/res/asset_field.h"
-#include "engine/ui/button.h"
-#include "framework/audio_clips.h"
-#include "framework/framework_runtime.h"
-#include "framework/yx_sound2d.h"
+#include "engine/ui/ui_button.h"
+#include "framework/app/framework_runtime.h"
+#include "framework/audio/audio_clips.h"
+#include "framework/audio/yx_sound2d.h"
 #include "toolkit/yx_screen_fade.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/res/asset.h"
 #include "engine/res/basic_assets.h"
-#include "engine/ui/texture_widget.h"
+#include "engine/ui/ui_texture.h"
 
 namespace eng {
 class Texture;

@@ -12,7 +12,7 @@
 #include "engine/render/texture.h"
 #include "engine/res/instantiate.h"
 #include "engine/tween/tween_manager.h"
-#include "framework/framework_runtime.h"
+#include "framework/app/framework_runtime.h"
 
 namespace {
 

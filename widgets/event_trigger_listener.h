@@ -9,7 +9,7 @@
 
 #include "engine/canvas/event_handlers.h"
 #include "engine/core/multicast.h"
-#include "engine/ui/event_list.h"
+#include "engine/ui/ui_event_list.h"
 
 namespace eng {
 class Graphic;

@@ -1,9 +1,9 @@
 #include "widgets/heart_tip_dialog.h"
 
 #include "catalogue/strings_template.h"
-#include "engine/ui/label.h"
-#include "framework/game_progress_data.h"
-#include "framework/p_mini_game.h"
+#include "engine/ui/ui_label.h"
+#include "framework/scene_flow/p_mini_game.h"
+#include "framework/storage/game_progress_data.h"
 
 void HeartTipDialog::Describe(eng::TypeBuilder<HeartTipDialog>& b) {
   b.Method("OnButtonClick", &HeartTipDialog::OnButtonClick);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/common.h"
-#include "framework/yx_utils.h"
+#include "framework/utils/common.h"
+#include "framework/utils/yx_utils.h"
 
 namespace {
 

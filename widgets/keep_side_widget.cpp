@@ -5,10 +5,10 @@
 #include "engine/core/check.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween_manager.h"
-#include "engine/ui/ui_tweens.h"
 #include "engine/ui/ui_tools.h"
-#include "framework/yx_utils.h"
-#include "engine/ui/widget.h"
+#include "engine/ui/ui_tweens.h"
+#include "engine/ui/ui_widget.h"
+#include "framework/utils/yx_utils.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // NormalPopupBox: the plain box with one "Ok" button. "Ok" hides the box and destroys it;
 // OnClickOk is raised once the box has hidden, before it is destroyed.
 
-#include "engine/ui/button.h"
-#include "framework/yx_event.h"
+#include "engine/ui/ui_button.h"
+#include "framework/timers/yx_event.h"
 #include "widgets/popup_box_base.h"
 
 class NormalPopupBox : public PopupBoxBase {

@@ -1,6 +1,6 @@
 #include "widgets/null_pop.h"
 
-#include "framework/game_utils.h"
+#include "framework/utils/game_utils.h"
 
 void NullPop::Describe(eng::TypeBuilder<NullPop>& b) {
   b.Method("CloseDestroy", &NullPop::CloseDestroy).Method("CloseHide", &NullPop::CloseHide);

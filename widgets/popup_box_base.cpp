@@ -4,12 +4,12 @@
 #include "engine/core/object.h"
 #include "engine/res/instantiate.h"
 #include "engine/tween/tween_manager.h"
-#include "engine/ui/ui_tweens.h"
-#include "engine/ui/button.h"
-#include "engine/ui/collider.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_tools.h"
-#include "framework/common.h"
-#include "framework/framework_runtime.h"
+#include "engine/ui/ui_tweens.h"
+#include "framework/app/framework_runtime.h"
+#include "framework/utils/common.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "engine/core/check.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/ui/sprite.h"
-#include "engine/ui/widget.h"
-#include "framework/ed_callbacks.h"
+#include "engine/ui/ui_sprite.h"
+#include "engine/ui/ui_widget.h"
+#include "framework/timers/ed_callbacks.h"
 
 class PopupBoxBase : public eng::Component {
   ENG_COMPONENT(PopupBoxBase, eng::Component)

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/tween/tween_manager.h"
-#include "engine/ui/button.h"
-#include "engine/ui/collider.h"
-#include "engine/ui/springs.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_collider.h"
+#include "engine/ui/ui_springs.h"
 #include "engine/ui/ui_tools.h"
-#include "framework/framework_runtime.h"
+#include "framework/app/framework_runtime.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "engine/math/color.h"
-#include "engine/ui/atlas.h"
-#include "engine/ui/scroll_view.h"
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_scroll_view.h"
+#include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_root.h"
 
 class YxGuiTools {

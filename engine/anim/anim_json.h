@@ -63,15 +63,11 @@ class MemberReader {
   bool Fail(const Pointer& at, std::string_view message) { return anim_json::Fail(error_, at, message); }
 
  private:
-  class NoObjects final : public FieldContext {
-   public:
-    void DeferObject(const std::string&, std::function<void(Object*)>) override {}
-  };
   const nlohmann::json* object_ = nullptr;
   Pointer at_;
   Fault& error_;
   std::vector<std::string> known_;
-  NoObjects context_;
+  PlainFieldContext context_;
 };
 
 }  // namespace eng::anim_json

@@ -7,11 +7,6 @@
 namespace eng {
 namespace {
 
-class NoObjects final : public FieldContext {
- public:
-  void DeferObject(const std::string&, std::function<void(Object*)>) override {}
-};
-
 float ReadChannel(const Transform& t, int channel) {
   if (channel < 3) return t.LocalPosition()[channel];
   if (channel < 6) return t.LocalEulerAngles()[channel - 3];
@@ -167,7 +162,7 @@ void PropertyBindings::ReadPresent(std::vector<float>& values) const {
 void PropertyBindings::Write(const std::vector<float>& values, const std::vector<char>& written) const {
   for (const TransformGroup& g : transforms_)
     if (Object* o = g.object.Get()) WriteGroup(o->GetTransform(), g.slot, values, written);
-  NoObjects context;
+  PlainFieldContext context;
   std::string error;
   for (const FloatTarget& f : floats_)
     if (written.empty() || written[f.index])

@@ -1,11 +1,11 @@
 #include "engine/canvas/canvas_types.h"
 
-#include "engine/canvas/button.h"
+#include "engine/canvas/canvas_button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/event_system.h"
-#include "engine/canvas/image.h"
+#include "engine/canvas/canvas_image.h"
 #include "engine/canvas/scroll_rect.h"
-#include "engine/canvas/text.h"
+#include "engine/canvas/canvas_text.h"
 
 namespace eng {
 
@@ -15,11 +15,11 @@ void RegisterCanvasTypes(TypeRegistry& types) {
   types.Add<CanvasScaler>();
   types.Add<Graphic>();
   types.Add<Mask>();
-  types.Add<Image>();
-  types.Add<RawImage>();
-  types.Add<Text>();
+  types.Add<CanvasImage>();
+  types.Add<CanvasRawImage>();
+  types.Add<CanvasText>();
   types.Add<InputField>();
-  types.Add<Button>();
+  types.Add<CanvasButton>();
   types.Add<ScrollRect>();
   types.Add<EventSystem>();
 }

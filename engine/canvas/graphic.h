@@ -6,7 +6,7 @@
 
 #include "engine/canvas/rect_transform.h"
 #include "engine/math/color.h"
-#include "engine/ui/texture_ref.h"
+#include "engine/ui/ui_texture_ref.h"
 #include "engine/ui/ui_mesh.h"
 
 namespace eng {

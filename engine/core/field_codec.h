@@ -31,6 +31,12 @@ class FieldContext {
   virtual void DeferObject(const std::string& path, std::function<void(Object*)> assign) = 0;
 };
 
+// A context for plain values (no references to objects).
+class PlainFieldContext final : public FieldContext {
+ public:
+  void DeferObject(const std::string&, std::function<void(Object*)>) override {}
+};
+
 // Maps entities of a copied subtree to their copies, so references inside it follow.
 struct RefRemap {
   std::unordered_map<EntityId, Entity*, EntityIdHash> map;

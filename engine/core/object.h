@@ -73,8 +73,8 @@ class Object final : public Entity {
   T* GetOrAddComponent();
   template <class T>
   std::vector<T*> GetComponents() const;
-  // On this object or below it, in the search order of FindDescendant's rule applied to
-  // components: this object first, then the subtree. Inactive objects only when asked.
+  // On this object or below it, depth first in pre-order (unlike FindDescendant): this
+  // object, then each child's whole subtree in child order. Inactive objects only when asked.
   template <class T>
   T* GetComponentInChildren(bool include_inactive = false);
   template <class T>
@@ -96,7 +96,6 @@ class Object final : public Entity {
   const TypeInfo& TypeOf(const std::type_info& t) const;
   template <class T>
   const TypeInfo& RegisteredType();
-  void CollectSearchOrder(std::vector<Object*>& out, bool include_inactive);
 
   Runtime* runtime_;
   std::string name_;

@@ -19,8 +19,8 @@ void ContactTracker::Emit(const Pair& p, const char* name, std::vector<Message>&
   if (!p.bb.IsNull() && !(p.bb == p.ob)) out.push_back({name, p.bb, p.oa});
 }
 
-void ContactTracker::Update(std::vector<detail::Touch>& touching, std::vector<Message>& out) {
-  auto key = [](const detail::Touch& t) { return KeyOf(t.a->InstanceId(), t.b->InstanceId(), t.trigger); };
+void ContactTracker::Update(std::vector<detail::ContactPair>& touching, std::vector<Message>& out) {
+  auto key = [](const detail::ContactPair& t) { return KeyOf(t.a->InstanceId(), t.b->InstanceId(), t.trigger); };
   std::sort(touching.begin(), touching.end(), [&](const auto& x, const auto& y) { return key(x) < key(y); });
   touching.erase(std::unique(touching.begin(), touching.end(), [&](const auto& x, const auto& y) { return key(x) == key(y); }),
                  touching.end());
@@ -39,7 +39,7 @@ void ContactTracker::Update(std::vector<detail::Touch>& touching, std::vector<Me
         Emit(p, p.trigger ? "OnTriggerExit" : "OnCollisionExit", out);
       continue;
     }
-    const detail::Touch& t = touching[j++];
+    const detail::ContactPair& t = touching[j++];
     Pair p{t.a->InstanceId(), t.b->InstanceId(), t.trigger, Ref<Collider>(t.a), Ref<Collider>(t.b),
            t.a->ObjectRef(), t.b->ObjectRef(), Ref<Object>(t.body_a), Ref<Object>(t.body_b)};
     const bool lasting = has_old && old_key == new_key;

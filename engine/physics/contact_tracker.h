@@ -14,7 +14,7 @@ class Collider;
 namespace detail {
 
 // Two colliders touching in this step; `a` is the one created first.
-struct Touch {
+struct ContactPair {
   Collider* a = nullptr;
   Collider* b = nullptr;
   Object* body_a = nullptr;  // the objects of the bodies they move with, if any
@@ -36,7 +36,7 @@ class ContactTracker {
   // messages of the step: first exit for the pairs that ended while both colliders still
   // exist, then enter for new pairs and stay for lasting collision pairs, each in pair
   // order (creation order of the first collider, then of the second).
-  void Update(std::vector<detail::Touch>& touching, std::vector<Message>& out);
+  void Update(std::vector<detail::ContactPair>& touching, std::vector<Message>& out);
   std::size_t PairCount() const { return pairs_.size(); }
 
  private:

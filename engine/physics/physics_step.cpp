@@ -265,7 +265,7 @@ void PhysicsWorld::CollectContacts() {
       p.m_combinedFriction = PhysicsMaterial::CombinedFriction(ca->SharedMaterial(), cb->SharedMaterial());
       p.m_combinedRestitution = PhysicsMaterial::CombinedBounciness(ca->SharedMaterial(), cb->SharedMaterial());
       if (p.getDistance() > kContactOffset) continue;
-      detail::Touch t;
+      detail::ContactPair t;
       t.a = ca;
       t.b = cb;
       t.body_a = a->body ? &a->body->body->GetObject() : nullptr;

@@ -150,7 +150,7 @@ struct PhysicsWorld::Impl {
   std::vector<SpringJoint*> joints;
   std::set<std::pair<int, int>> ignored;  // by instance id, smaller first
   bool bodies_changed = true;             // a body joined or left: look the bodies up again
-  std::vector<detail::Touch> touching;    // found by the step
+  std::vector<detail::ContactPair> touching;    // found by the step
   ContactTracker contacts;
 
   bool Ignored(int a, int b) const { return ignored.count(std::pair<int, int>(std::minmax(a, b))) != 0; }

@@ -34,7 +34,7 @@ constexpr int kBatch = 512;
 
 // --- clipping in clip space ---
 
-enum Plane { kNear, kFar, kLeft, kRight, kBottom, kTop, kPlaneCount };
+enum ClipPlane { kNear, kFar, kLeft, kRight, kBottom, kTop, kPlaneCount };
 
 // >= 0 inside.
 float Distance(int plane, const Vec4& c) {

@@ -24,9 +24,9 @@ void WidgetDrawItem::AddQuad(const Vec3 (&corners)[4], const Rect& uv, const Col
 namespace {
 
 // Where item positions land: clip space for the rasteriser, pixels for text placement.
-class Placement {
+class WidgetPlacement {
  public:
-  Placement(const Mat4& view_projection, const IntRect& viewport)
+  WidgetPlacement(const Mat4& view_projection, const IntRect& viewport)
       : view_projection_(view_projection), viewport_(viewport) {}
 
   Vec4 Clip(WidgetSpace space, Vec3 p) const {
@@ -68,7 +68,7 @@ const RasterState kWidgetState{CullMode::Off, false, false, RasterBlend::AlphaBl
 // A picture placed pixel for pixel with its top-left corner at (left, top), tinted.
 void DrawPicture(const RasterTarget& target, const Image& picture, int left, int top,
                  const Color& color) {
-  const Placement screen_only(Mat4(1.0f), target.viewport);
+  const WidgetPlacement screen_only(Mat4(1.0f), target.viewport);
   const float l = static_cast<float>(left), r = static_cast<float>(left + picture.Width());
   const float t = static_cast<float>(top), b = static_cast<float>(top - picture.Height());
   auto at = [&](float x, float y, Vec2 uv) {
@@ -81,7 +81,7 @@ void DrawPicture(const RasterTarget& target, const Image& picture, int left, int
                       Color(1, 1, 1, 1));
 }
 
-void DrawLabel(TextImageCache& text, const Placement& placement, const RasterTarget& target,
+void DrawLabel(TextImageCache& text, const WidgetPlacement& placement, const RasterTarget& target,
                const WidgetDrawItem& item) {
   PixelBox box{1e30f, 1e30f, -1e30f, -1e30f};
   for (const Vec3& corner : item.text_corners) {
@@ -104,7 +104,7 @@ void DrawLabel(TextImageCache& text, const Placement& placement, const RasterTar
 }
 
 // The name of a sprite whose picture is absent, centred over the area its triangles cover.
-void DrawMissingName(TextImageCache& text, const Placement& placement, RasterTarget target,
+void DrawMissingName(TextImageCache& text, const WidgetPlacement& placement, RasterTarget target,
                      const WidgetDrawItem& item, const Color& fill) {
   PixelBox box{1e30f, 1e30f, -1e30f, -1e30f};
   for (const WidgetVertex& v : item.vertices) {
@@ -139,7 +139,7 @@ void DrawWidgetItems(RenderSystem& system, const Camera& camera, const RasterTar
     return a.panel_depth != b.panel_depth ? a.panel_depth < b.panel_depth
                                           : a.widget_depth < b.widget_depth;
   });
-  const Placement placement(camera.ProjectionMatrix() * camera.WorldToCameraMatrix(),
+  const WidgetPlacement placement(camera.ProjectionMatrix() * camera.WorldToCameraMatrix(),
                             target.viewport);
   std::vector<RasterVertex> vertices;
   for (const WidgetDrawItem& item : items) {

@@ -39,12 +39,6 @@ struct FileFaults {
 // Parses `bytes`; a syntax error becomes a fault for the file (with its line and column).
 std::optional<nlohmann::json> ParseJson(std::string_view bytes, const FileFaults& out);
 
-// A context for plain values (no references to objects).
-class PlainFieldContext final : public FieldContext {
- public:
-  void DeferObject(const std::string&, std::function<void(Object*)>) override {}
-};
-
 class JsonObjectReader {
  public:
   // A fault when `value` is not an object (then nothing is found in it).

@@ -100,7 +100,7 @@ struct Rotation {
   }
 };
 
-struct Placement {
+struct WorldPose {
   Pose Get(const Transform& t) const { return Pose{t.Position(), t.Rotation()}; }
   void Set(Transform& t, const Pose& p) const { t.SetPositionAndRotation(p.position, p.rotation); }
 };
@@ -160,7 +160,7 @@ Tween& TweenManager::RotateLocal(Object* object, Quat local, float duration) {
 }
 
 Tween& TweenManager::MoveRotate(Object* object, Vec3 world_position, Quat world_rotation, float duration) {
-  return OnTransform(object, Placement{}, Pose{world_position, world_rotation}, duration, "MoveRotate");
+  return OnTransform(object, WorldPose{}, Pose{world_position, world_rotation}, duration, "MoveRotate");
 }
 
 Tween& TweenManager::LookAt(Object* object, Vec3 world_point, float duration, Vec3 up) {

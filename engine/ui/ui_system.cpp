@@ -1,8 +1,8 @@
 #include "engine/ui/ui_system.h"
 
-#include "engine/ui/button.h"
-#include "engine/ui/grid.h"
-#include "engine/ui/progress_bar.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_grid.h"
+#include "engine/ui/ui_progress_bar.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_root.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
-#include "engine/ui/touch_dispatch.h"
+#include "engine/ui/ui_touch_dispatch.h"
 
 namespace eng {
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/layers.h"
 #include "engine/math/scalar.h"
-#include "engine/ui/collider.h"
-#include "engine/ui/panel.h"
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui_collider.h"
+#include "engine/ui/ui_panel.h"
+#include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_root.h"

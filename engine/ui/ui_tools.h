@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/math/bounds.h"
-#include "engine/ui/atlas.h"
-#include "engine/ui/widget.h"
+#include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_widget.h"
 
 namespace eng {
 

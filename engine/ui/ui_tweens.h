@@ -3,9 +3,9 @@
 
 #include "engine/tween/property_of.h"
 #include "engine/tween/tween_manager.h"
-#include "engine/ui/panel.h"
-#include "engine/ui/sprite.h"
-#include "engine/ui/widget.h"
+#include "engine/ui/ui_panel.h"
+#include "engine/ui/ui_sprite.h"
+#include "engine/ui/ui_widget.h"
 
 namespace eng {
 

@@ -9,7 +9,7 @@
 #include "engine/res/asset_field.h"
 #include "engine/res/basic_assets.h"
 #include "engine/res/resources.h"
-#include "engine/ui/atlas.h"
+#include "engine/ui/ui_atlas.h"
 
 namespace eng {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/render/render_system.h"
 #include "engine/res/instantiate.h"
 #include "engine/wiring/content_assets.h"
-#include "engine/wiring/widget_drawing.h"
+#include "engine/wiring/ui_widget_draws.h"
 
 namespace eng {
 namespace {

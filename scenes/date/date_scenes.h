@@ -2,7 +2,7 @@
 // The date scene classes as far as the scene bases need them: the page, which picks the music
 // and the entry voice. Each gives way to its full class as the scene is built.
 
-#include "framework/p_mini_game.h"
+#include "framework/scene_flow/p_mini_game.h"
 
 class EatScene : public PMiniGame {
   ENG_COMPONENT(EatScene, PMiniGame)

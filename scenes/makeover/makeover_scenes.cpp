@@ -1,6 +1,6 @@
 #include "scenes/makeover/makeover_scenes.h"
 
-#include "framework/game_progress_data.h"
+#include "framework/storage/game_progress_data.h"
 
 void P004Scene::OnClickNextBtn() {
   const bool home = GameProgressData::Instance().GetRewardHeart() >= kHeartsForHome;

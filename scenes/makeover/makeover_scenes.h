@@ -3,7 +3,7 @@
 // (which picks the music and the entry voice) and, on the makeover pages, the next button.
 // Each gives way to its full class as the scene is built.
 
-#include "framework/p_mini_game.h"
+#include "framework/scene_flow/p_mini_game.h"
 
 // A makeover page: binds its next button at start.
 template <PageNumber kPage>

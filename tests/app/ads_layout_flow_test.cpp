@@ -2,7 +2,7 @@
 // the home scene's real anchors and makes the real mask.
 #include <gtest/gtest.h>
 
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_anchor.h"
 #include "services/ads_layout.h"
 #include "tests/app/game_fixture.h"

@@ -13,8 +13,8 @@
 #include "engine/input/input.h"
 #include "engine/scene/scenes.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/loading_scene.h"
-#include "framework/p_base.h"
+#include "framework/scene_flow/loading_scene.h"
+#include "framework/scene_flow/p_base.h"
 
 namespace game_testing {
 

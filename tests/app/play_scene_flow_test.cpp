@@ -6,9 +6,9 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/platform/preferences.h"
-#include "engine/ui/button.h"
-#include "framework/framework_links.h"
-#include "framework/game_progress_data.h"
+#include "engine/ui/ui_button.h"
+#include "framework/app/framework_links.h"
+#include "framework/storage/game_progress_data.h"
 #include "tests/app/game_fixture.h"
 
 namespace {

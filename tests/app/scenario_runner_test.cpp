@@ -7,7 +7,7 @@
 #include "app/scenario_runner.h"
 #include "engine/platform/preferences.h"
 #include "engine/testing/temp_folder.h"
-#include "engine/ui/label.h"
+#include "engine/ui/ui_label.h"
 
 namespace tiara {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/anim/clip_player.h"
 #include "engine/tween/tween_manager.h"
-#include "framework/common.h"
-#include "framework/game_progress_data.h"
+#include "framework/storage/game_progress_data.h"
+#include "framework/utils/common.h"
 #include "tests/app/game_fixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/preferences.h"
-#include "framework/application_scene.h"
-#include "framework/yx_native_delegate.h"
-#include "framework/yx_sound2d.h"
-#include "framework/yx_utils.h"
+#include "framework/app/application_scene.h"
+#include "framework/audio/yx_sound2d.h"
+#include "framework/native/yx_native_delegate.h"
+#include "framework/utils/yx_utils.h"
 #include "tests/app/game_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/framework_types.h"
+#include "framework/app/framework_types.h"
 
 namespace basics_test {
 

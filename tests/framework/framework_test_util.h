@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/scripted_native_layer.h"
 #include "engine/platform/preferences.h"
+#include "engine/platform/scripted_native_layer.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/framework_setup.h"
-#include "framework/yx_native_delegate.h"
+#include "framework/app/framework_setup.h"
+#include "framework/native/yx_native_delegate.h"
 
 namespace framework_test {
 

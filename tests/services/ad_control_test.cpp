@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "framework/common.h"
-#include "framework/yx_utils.h"
+#include "framework/utils/common.h"
+#include "framework/utils/yx_utils.h"
 #include "services/ads_layout.h"
 #include "tests/framework/framework_test_util.h"
 

@@ -6,10 +6,10 @@
 
 #include "engine/core/object.h"
 #include "engine/input/input.h"
-#include "engine/ui/label.h"
-#include "framework/game_progress_data.h"
-#include "framework/loading_scene.h"
-#include "tests/framework/scene_fixture.h"
+#include "engine/ui/ui_label.h"
+#include "framework/scene_flow/loading_scene.h"
+#include "framework/storage/game_progress_data.h"
+#include "tests/framework/scene_flow/scene_fixture.h"
 #include "widgets/heart_tip_dialog.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "framework/common.h"
+#include "framework/utils/common.h"
 #include "tests/widgets/widget_fixture.h"
 #include "widgets/info_dialog.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/core/layers.h"
 #include "engine/ui/ui_tools.h"
-#include "engine/ui/widget.h"
+#include "engine/ui/ui_widget.h"
 #include "tests/widgets/widget_fixture.h"
 #include "widgets/keep_side_widget.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/core/object.h"
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_tools.h"
+#include "framework/utils/game_utils.h"
 #include "tests/widgets/widget_fixture.h"
-#include "framework/game_utils.h"
 #include "widgets/null_pop.h"
 
 namespace {

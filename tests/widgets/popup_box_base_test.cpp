@@ -9,9 +9,9 @@
 
 #include "engine/core/object.h"
 #include "engine/math/rotation.h"
-#include "engine/ui/button.h"
-#include "engine/ui/collider.h"
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_collider.h"
+#include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_tools.h"
 #include "tests/widgets/widget_fixture.h"
 #include "widgets/popup_box_base.h"

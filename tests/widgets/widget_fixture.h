@@ -18,7 +18,7 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_tools.h"
 #include "engine/ui/ui_types.h"
-#include "framework/yx_sound2d.h"
+#include "framework/audio/yx_sound2d.h"
 #include "tests/framework/framework_test_util.h"
 #include "widgets/widget_types.h"
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/tween_manager.h"
-#include "engine/ui/button.h"
-#include "engine/ui/scroll_view.h"
-#include "engine/ui/sprite.h"
-#include "engine/ui/springs.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_scroll_view.h"
+#include "engine/ui/ui_sprite.h"
+#include "engine/ui/ui_springs.h"
 #include "engine/ui/ui_tweens.h"
 #include "tests/engine/ui/ui_fixture.h"
 #include "widgets/yx_gui_tools.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.h"
-#include "engine/canvas/button.h"
-#include "engine/canvas/text.h"
+#include "engine/canvas/canvas_button.h"
+#include "engine/canvas/canvas_text.h"
 
 namespace eng {
 namespace {
@@ -99,16 +99,16 @@ TEST_F(Events, PressesGoUpTheHierarchyToTheirHandlersAndEnterAndExitFollowTheFin
 TEST_F(Events, ButtonsClickWhileInteractableAndInputFieldsTakeTheSelection) {
   RectTransform* b = AddRect("button", Vec2(-200, 0), Vec2(100, 60));
   b->GetObject().AddComponent<Graphic>();
-  auto* button = b->GetObject().AddComponent<Button>();
+  auto* button = b->GetObject().AddComponent<CanvasButton>();
   int clicks = 0;
   button->on_click.Add([&] { ++clicks; });
 
   RectTransform* f = AddRect("field", Vec2(200, 0), Vec2(200, 60));
   f->GetObject().AddComponent<Graphic>();
   auto* field = f->GetObject().AddComponent<InputField>();
-  auto* text = AddRect("text", Vec2(0), Vec2(200, 60), &f->GetObject())->GetObject().AddComponent<Text>();
+  auto* text = AddRect("text", Vec2(0), Vec2(200, 60), &f->GetObject())->GetObject().AddComponent<CanvasText>();
   text->raycast_target = false;
-  field->text_component = Ref<Text>(text);
+  field->text_component = Ref<CanvasText>(text);
   field->character_limit = 3;
   std::string ended;
   field->on_end_edit = [&](const std::string& t) { ended = t; };

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.h"
-#include "engine/canvas/image.h"
+#include "engine/canvas/canvas_image.h"
 
 namespace eng {
 namespace {
@@ -42,9 +42,9 @@ TEST_F(Graphics, AGraphicRebuildsInTheLayoutPassOnlyAfterAChange) {
 class Images : public CanvasTest {
  protected:
   Images() {
-    sprite = Sprite::Create(rt(), "icon", TextureRef{{}, 256, 256}, Rect(0, 0, 64, 32));
+    sprite = CanvasSprite::Create(rt(), "icon", TextureRef{{}, 256, 256}, Rect(0, 0, 64, 32));
     rect = AddRect("image", Vec2(0), Vec2(100, 100));
-    image = rect->GetObject().AddComponent<Image>();
+    image = rect->GetObject().AddComponent<CanvasImage>();
     image->SetSprite(sprite);
   }
   UiMesh MeshNow() {
@@ -52,9 +52,9 @@ class Images : public CanvasTest {
     image->Rebuild();
     return image->Mesh();
   }
-  Sprite* sprite;
+  CanvasSprite* sprite;
   RectTransform* rect;
-  Image* image;
+  CanvasImage* image;
 };
 
 TEST_F(Images, ASimpleImageStretchesOrKeepsTheSpritesAspectAboutItsPivot) {
@@ -80,7 +80,7 @@ TEST_F(Images, NativeSizeCollapsesTheAnchorsAndCountsPixelsPerUnit) {
   sprite->pixels_per_unit = 200;
   image->SetNativeSize();
   EXPECT_EQ(rect->GetRect().Size(), Vec2(32, 16));
-  auto* raw = AddRect("raw", Vec2(0), Vec2(1, 1))->GetObject().AddComponent<RawImage>();
+  auto* raw = AddRect("raw", Vec2(0), Vec2(1, 1))->GetObject().AddComponent<CanvasRawImage>();
   raw->SetTexture(TextureRef{{}, 64, 32});
   raw->SetUvRect(Rect(0, 0, 0.5f, 1));
   raw->SetNativeSize();

@@ -107,9 +107,9 @@ TEST(CanvasTypes, EachNameMakesItsOwnComponentWithTheFieldsContentSets) {
     const char* field;  // nullptr: the type sets nothing of its own from content
   };
   const Case cases[] = {{"RectTransform", "pivot"},      {"Canvas", "renderMode"},  {"CanvasScaler", "referenceResolution"},
-                        {"Graphic", "raycastTarget"},    {"Mask", nullptr},         {"Image", "preserveAspect"},
-                        {"RawImage", "color"},           {"Text", "fontSize"},      {"InputField", "textComponent"},
-                        {"Button", nullptr},             {"ScrollRect", "viewport"}, {"EventSystem", "pixelDragThreshold"}};
+                        {"Graphic", "raycastTarget"},    {"Mask", nullptr},         {"CanvasImage", "preserveAspect"},
+                        {"CanvasRawImage", "color"},           {"CanvasText", "fontSize"},      {"InputField", "textComponent"},
+                        {"CanvasButton", nullptr},             {"ScrollRect", "viewport"}, {"EventSystem", "pixelDragThreshold"}};
   for (const Case& c : cases) {
     Object* o = h.rt().CreateObject(c.name);
     Component* made = o->AddComponent(c.name);
@@ -119,7 +119,7 @@ TEST(CanvasTypes, EachNameMakesItsOwnComponentWithTheFieldsContentSets) {
       EXPECT_NE(made->Type().FindField(c.field), nullptr) << c.name << "." << c.field;
     }
   }
-  EXPECT_NE(h.rt().Types().Find("Image")->FindField("color"), nullptr) << "a graphic's fields reach the image";
+  EXPECT_NE(h.rt().Types().Find("CanvasImage")->FindField("color"), nullptr) << "a graphic's fields reach the image";
 }
 
 }  // namespace

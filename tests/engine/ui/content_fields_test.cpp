@@ -6,8 +6,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/button.h"
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_types.h"
 #include "ui_fixture.h"
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/button.h"
-#include "engine/ui/progress_bar.h"
-#include "engine/ui/scroll_view.h"
-#include "engine/ui/springs.h"
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_progress_bar.h"
+#include "engine/ui/ui_scroll_view.h"
+#include "engine/ui/ui_springs.h"
+#include "engine/ui/ui_sprite.h"
 #include "ui_fixture.h"
 
 namespace eng {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/ui/grid.h"
-#include "engine/ui/springs.h"
+#include "engine/ui/ui_grid.h"
+#include "engine/ui/ui_springs.h"
 #include "engine/ui/ui_anchor.h"
 #include "ui_fixture.h"
 

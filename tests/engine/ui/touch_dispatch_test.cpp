@@ -1,7 +1,7 @@
 // Touch dispatch: message order and arguments, the drag threshold, clicks and double
 // clicks, the current-touch record, focus removal, the winner under a finger, cameras.
 
-#include "engine/ui/touch_dispatch.h"
+#include "engine/ui/ui_touch_dispatch.h"
 
 #include <gtest/gtest.h>
 

@@ -9,13 +9,13 @@
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/testing/engine_test.h"
-#include "engine/ui/collider.h"
-#include "engine/ui/panel.h"
+#include "engine/ui/ui_collider.h"
+#include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tools.h"
-#include "engine/ui/widget.h"
+#include "engine/ui/ui_widget.h"
 
 namespace eng {
 

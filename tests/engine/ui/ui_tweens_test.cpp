@@ -17,7 +17,7 @@ TEST_F(UiTweens, EachValueReachesItsEndAndATweenGoesWithItsComponent) {
   Object* o = rt().CreateObject("w");
   auto* sprite = o->AddComponent<UiSprite>();
   auto* panel = rt().CreateObject("p")->AddComponent<UiPanel>();
-  auto* image = rt().CreateObject("i")->AddComponent<Image>();
+  auto* image = rt().CreateObject("i")->AddComponent<CanvasImage>();
   auto* rect = image->GetObject().GetOrAddComponent<RectTransform>();
   AlphaTo(m, sprite, 0.0f, 0.5f).SetEase(Ease::Linear);
   FillTo(m, sprite, 0.25f, 0.5f);

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/label.h"
-#include "engine/ui/sprite.h"
-#include "engine/ui/texture_widget.h"
+#include "engine/ui/ui_label.h"
+#include "engine/ui/ui_sprite.h"
+#include "engine/ui/ui_texture.h"
 #include "ui_fixture.h"
 
 namespace eng {

@@ -14,7 +14,7 @@
 #include "engine/res/instantiate.h"
 #include "engine/res/resources.h"
 #include "engine/testing/temp_folder.h"
-#include "engine/ui/sprite.h"
+#include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_types.h"
 #include "engine/wiring/engine_modules.h"
 #include "tests/engine/ui/ui_fixture.h"

@@ -1,0 +1,7 @@
+#include "framework/behaviours/dirty_object.h"
+
+void DirtyObject::SuperUpdate() {
+  if (!mIsDirty) return;
+  OnDoRefresh();
+  mIsDirty = false;
+}

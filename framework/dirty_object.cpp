@@ -1,7 +1,0 @@
-#include "framework/dirty_object.h"
-
-void DirtyObject::SuperUpdate() {
-  if (!mIsDirty) return;
-  OnDoRefresh();
-  mIsDirty = false;
-}
