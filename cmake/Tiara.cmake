@@ -8,6 +8,12 @@ target_compile_options(tiara_warnings INTERFACE -Wall -Wextra)
 if(TIARA_WERROR)
   target_compile_options(tiara_warnings INTERFACE -Werror)
 endif()
+# GCC 12 reports -Wrestrict inside std::string's own inlined copies once they are optimised
+# (GCC bug 105329, fixed in GCC 13): the warning says nothing about our code there, so it is
+# off for those compilers only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tiara_warnings INTERFACE -Wno-restrict)
+endif()
 
 if(TIARA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

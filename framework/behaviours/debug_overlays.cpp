@@ -1,6 +1,8 @@
 #include "framework/behaviours/debug_overlays.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -100,9 +102,13 @@ void FPS::OnFrame() {
   accum += clock.TimeScale() / frame_time;
   ++frames;
   if (timeleft > 0) return;
-  char text[64];
-  std::snprintf(text, sizeof text, "FPS - %.2f", static_cast<double>(accum / static_cast<float>(frames)));
-  if (GuiText* label = GetObject().GetComponent<GuiText>()) label->text = text;
+  if (GuiText* label = GetObject().GetComponent<GuiText>()) {
+    std::string text(32, '\0');
+    const int n = std::snprintf(text.data(), text.size(), "FPS - %.2f",
+                                static_cast<double>(accum / static_cast<float>(frames)));
+    text.resize(static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(text.size()) - 1)));
+    label->text = std::move(text);
+  }
   accum = 0;
   frames = 0;
   timeleft = updateInterval;
