@@ -150,32 +150,29 @@ TEST_F(SpringTest, AZeroDynamicRatioFreezesTheBoneAsAnimationLeftIt) {
   }
 }
 
-TEST_F(SpringTest, ATipInsideAColliderIsPushedToItsSurfaceThenBackToItsLength) {
-  SpringSkeleton* s = Hanging();
-  eng::Object* head = rt().CreateObject("head");
-  head->GetTransform().SetPosition({0.3f, -1, 0});
+// One step of the hanging bone beside a head of radius 0.5 centred at `head_at`.
+eng::Vec3 StepBesideAHead(eng::testing::EngineHarness& h, SpringSkeleton* s, eng::Vec3 head_at) {
+  eng::Object* head = h.rt().CreateObject("head");
+  head->GetTransform().SetPosition(head_at);
   SpringCollider c;
   c.Radius = 0.5f;
   c.transform = head;
   s->mSpringColliders.push_back(c);
   SpringBone& b = s->mSpringBones[0];
   b.UpdateSpring(1, eng::Vec3(0.0f), 0.4f, 0.0f, s->SpringColliders());
+  return b.mCurrReferencePos;
+}
+
+TEST_F(SpringTest, ATipInsideAColliderIsPushedToItsSurfaceThenBackToItsLength) {
+  SpringSkeleton* s = Hanging();
   // Pushed to (0.3 - 0.55, -1, 0), then onto the unit sphere around the bone.
-  ExpectNear(b.mCurrReferencePos, eng::Normalize(eng::Vec3(-0.25f, -1, 0)));
-  ExpectNear(b.mPrevReferencePos, {0, -1, 0});
+  ExpectNear(StepBesideAHead(*this, s, {0.3f, -1, 0}), eng::Normalize(eng::Vec3(-0.25f, -1, 0)));
+  ExpectNear(s->mSpringBones[0].mPrevReferencePos, {0, -1, 0});
 }
 
 TEST_F(SpringTest, ATipOutsideTheCollidersReachIsLeftWhereItIs) {
   SpringSkeleton* s = Hanging();
-  eng::Object* head = rt().CreateObject("head");
-  head->GetTransform().SetPosition({0.8f, -1, 0});  // 0.8 away; reach 0.05 + 0.5
-  SpringCollider c;
-  c.Radius = 0.5f;
-  c.transform = head;
-  s->mSpringColliders.push_back(c);
-  SpringBone& b = s->mSpringBones[0];
-  b.UpdateSpring(1, eng::Vec3(0.0f), 0.4f, 0.0f, s->SpringColliders());
-  ExpectNear(b.mCurrReferencePos, {0, -1, 0});
+  ExpectNear(StepBesideAHead(*this, s, {0.8f, -1, 0}), {0, -1, 0});  // 0.8 away; reach 0.05 + 0.5
 }
 
 TEST_F(SpringTest, SetScaleMultipliesEveryRadiusAgainAtEachCall) {
