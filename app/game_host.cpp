@@ -17,6 +17,7 @@
 #include "framework/app/framework_setup.h"
 #include "framework/data/fixed_resources.h"
 #include "framework/storage/game_progress_data.h"
+#include "services/widget_ads_layout.h"
 
 namespace tiara {
 namespace {
@@ -68,6 +69,7 @@ void GameHost::InstallServices() {
   eng::Resources::Of(rt).SetRoot(options_.content_dir);
   eng::ConnectEngineModules(rt);
   InstallFramework(rt);
+  InstallWidgetAdsLayout(rt);
   eng::Scenes::Of(rt);
 }
 
@@ -164,11 +166,7 @@ void GameHost::Quit() {
   if (!runtime_) return;
   // Objects go first, with their hooks (which may still write preferences); then what is
   // pending is saved, before the shutdown takes the store away with the other services.
-  for (int round = 0; round < 8 && !runtime_->Roots().empty(); ++round) {
-    std::vector<eng::Ref<eng::Object>> roots(runtime_->Roots().begin(), runtime_->Roots().end());
-    for (const auto& root : roots)
-      if (eng::Object* o = root.Get()) runtime_->DestroyImmediate(o);
-  }
+  runtime_->DestroyAllObjects();
   if (auto* prefs = runtime_->GetServices().Find<eng::Preferences>()) prefs->Save();
   runtime_->Shutdown();
   native_ = nullptr;

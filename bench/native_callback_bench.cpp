@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/platform/preferences.h"
 #include "engine/platform/scripted_native_layer.h"
+#include "engine/testing/temp_folder.h"
 #include "framework/app/framework_setup.h"
 #include "framework/native/native_callback.h"
 #include "framework/native/yx_native_delegate.h"
@@ -35,9 +37,17 @@ std::vector<std::string> Messages() {
   return texts;
 }
 
+// The game's host always installs a preferences store (the sound player's mute flag lives
+// there, and the pause answers read it).
+void InstallPreferences(eng::Runtime& rt, const eng::testing::TempFolder& data) {
+  rt.GetServices().Install(std::make_unique<eng::Preferences>(data.Path()));
+}
+
 void BM_ParseAndDispatch10000Callbacks(benchmark::State& state) {
+  eng::testing::TempFolder data;
   eng::Runtime rt;
   rt.GetLog().SetEcho(false);
+  InstallPreferences(rt, data);
   rt.GetServices().Install<eng::NativeLayer>(std::make_unique<eng::ScriptedNativeLayer>());
   InstallFramework(rt);
   // A small scene for the broadcasts, and subscribers on the events.
@@ -62,8 +72,10 @@ BENCHMARK(BM_ParseAndDispatch10000Callbacks)->Unit(benchmark::kMillisecond);
 
 // The same texts posted by the native layer and delivered to the library object by one frame.
 void BM_DeliverAndDispatch10000CallbacksInOneFrame(benchmark::State& state) {
+  eng::testing::TempFolder data;
   eng::Runtime rt;
   rt.GetLog().SetEcho(false);
+  InstallPreferences(rt, data);
   auto* layer = &rt.GetServices().Install<eng::NativeLayer>(std::make_unique<eng::ScriptedNativeLayer>());
   InstallFramework(rt);
   eng::Object* library = rt.CreateObject("_VnLibraryCore_");

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up (Debian packages), builds and runs every test. Warnings are errors here.
-#   scripts/test.sh              the normal build (RelWithDebInfo) in build/
+#   scripts/test.sh              the normal build (RelWithDebInfo) in build/, each benchmark run once briefly too
 #   scripts/test.sh --sanitize   the same suite built with ASan and UBSan in build-asan/
 #   scripts/test.sh --release    the same suite on an optimised Release build in build-release/
 set -euo pipefail

@@ -33,7 +33,7 @@ int CountLive(const std::vector<Ref<T>>& list) {
 
 }  // namespace
 
-AnimationSystem::AnimationSystem(Runtime& rt) : rt_(rt) { rt_.AddSystem(this); }
+AnimationSystem::AnimationSystem(Runtime& rt) : rt_(rt) { rt_.AddSystem(this, SystemOrder::Animation); }
 
 AnimationSystem::~AnimationSystem() { rt_.RemoveSystem(this); }
 

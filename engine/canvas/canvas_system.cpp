@@ -24,7 +24,7 @@ bool InsideMasks(const Graphic& g, Vec2 screen, const Camera* cam) {
 
 CanvasSystem::CanvasSystem(Runtime& rt) : rt_(rt) {
   rt_.Service<Input>().AddConsumer(this, kCanvasInputOrder);
-  rt_.AddSystem(this);
+  rt_.AddSystem(this, SystemOrder::Canvas);
 }
 
 CanvasSystem::~CanvasSystem() {

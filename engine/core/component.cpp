@@ -1,5 +1,7 @@
 #include "engine/core/component.h"
 
+#include <initializer_list>
+
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 
@@ -25,20 +27,33 @@ void Component::SetEnabled(bool enabled) {
     rt.DisableIfDue(this);
 }
 
-void Component::Invoke(std::string name, float delay) {
+void Component::Invoke(std::string name, float delay, CallClock clock) {
   Runtime& rt = GetRuntime();
-  rt.Delayed().Add(Id(), std::move(name), rt.GetClock().TimeExact(), delay);
+  const Clock& c = rt.GetClock();
+  rt.Delayed(clock).Add(Id(), std::move(name), clock == CallClock::Game ? c.TimeExact() : c.RealTimeExact(), delay);
 }
 
-void Component::InvokeRepeating(std::string name, float delay, float period) {
+void Component::InvokeRepeating(std::string name, float delay, float period, CallClock clock) {
   Runtime& rt = GetRuntime();
-  rt.Delayed().AddRepeating(Id(), std::move(name), rt.GetClock().TimeExact(), delay, period);
+  const Clock& c = rt.GetClock();
+  rt.Delayed(clock).AddRepeating(Id(), std::move(name), clock == CallClock::Game ? c.TimeExact() : c.RealTimeExact(),
+                                 delay, period);
 }
 
-void Component::CancelInvoke(std::string_view name) { GetRuntime().Delayed().Cancel(Id(), name); }
-void Component::CancelInvoke() { GetRuntime().Delayed().CancelAll(Id()); }
-bool Component::IsInvoking(std::string_view name) const { return GetRuntime().Delayed().IsPending(Id(), name); }
-bool Component::IsInvoking() const { return GetRuntime().Delayed().IsPending(Id()); }
+void Component::CancelInvoke(std::string_view name) {
+  for (CallClock clock : {CallClock::Game, CallClock::Real}) GetRuntime().Delayed(clock).Cancel(Id(), name);
+}
+void Component::CancelInvoke() {
+  for (CallClock clock : {CallClock::Game, CallClock::Real}) GetRuntime().Delayed(clock).CancelAll(Id());
+}
+bool Component::IsInvoking(std::string_view name) const {
+  Runtime& rt = GetRuntime();
+  return rt.Delayed(CallClock::Game).IsPending(Id(), name) || rt.Delayed(CallClock::Real).IsPending(Id(), name);
+}
+bool Component::IsInvoking() const {
+  Runtime& rt = GetRuntime();
+  return rt.Delayed(CallClock::Game).IsPending(Id()) || rt.Delayed(CallClock::Real).IsPending(Id());
+}
 
 bool Component::CallMethod(std::string_view name, const Value& arg) {
   return GetRuntime().CallMethod(this, name, arg, true);

@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/value.h"
+#include "engine/sched/delayed_calls.h"
 #include "engine/sched/routine.h"
 
 namespace eng {
@@ -42,9 +43,10 @@ class Component : public Entity {
   bool IsActiveAndEnabled() const;
   bool HasStarted() const { return started_; }
 
-  // Calls by name on this component (the most-derived registration of the name).
-  void Invoke(std::string name, float delay);
-  void InvokeRepeating(std::string name, float delay, float period);
+  // Calls by name on this component (the most-derived registration of the name), on game
+  // time unless asked for real time. Cancelling and the queries see both clocks' calls.
+  void Invoke(std::string name, float delay, CallClock clock = CallClock::Game);
+  void InvokeRepeating(std::string name, float delay, float period, CallClock clock = CallClock::Game);
   void CancelInvoke(std::string_view name);
   void CancelInvoke();
   bool IsInvoking(std::string_view name) const;

@@ -21,6 +21,12 @@ class DeadReferenceError : public std::runtime_error {
 
 [[noreturn]] void ThrowDeadReference(const char* type_name);
 
+// The live entity of an id in the current store, or nullptr.
+inline Entity* ResolveId(const EntityId& id) {
+  SlotStore* store = SlotStore::Current();
+  return store ? store->Resolve(id) : nullptr;
+}
+
 template <class T>
 class Ref {
  public:
@@ -34,10 +40,8 @@ class Ref {
 
   // The entity, or nullptr when it is gone (or was never set).
   T* Get() const {
-    SlotStore* store = SlotStore::Current();
-    if (!store) return nullptr;
     // A live id always names the entity it was made from, so the cast is exact.
-    return static_cast<T*>(store->Resolve(id_));
+    return static_cast<T*>(ResolveId(id_));
   }
   bool Alive() const { return Get() != nullptr; }
   explicit operator bool() const { return Alive(); }
@@ -52,8 +56,12 @@ class Ref {
   bool IsNull() const { return id_.store == 0; }
   void Reset() { id_ = EntityId{}; }
 
+  // Two handles are equal when they name the same live entity or when both read as none
+  // (dead, empty or made from nullptr alike).
   template <class U>
-  friend bool operator==(const Ref& a, const Ref<U>& b) { return a.id_ == b.Id(); }
+  friend bool operator==(const Ref& a, const Ref<U>& b) {
+    return a.id_ == b.Id() || (!ResolveId(a.id_) && !ResolveId(b.Id()));
+  }
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
  private:

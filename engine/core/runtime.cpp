@@ -15,7 +15,10 @@ Runtime::Runtime()
     : delayed_([this](const EntityId& owner, const std::string& name) {
         if (auto* c = static_cast<Component*>(store_.Resolve(owner))) CallMethod(c, name, {}, true);
       }),
-      routines_(clock_,
+      delayed_real_([this](const EntityId& owner, const std::string& name) {
+        if (auto* c = static_cast<Component*>(store_.Resolve(owner))) CallMethod(c, name, {}, true);
+      }),
+      routines_(clock_, store_,
                 [this](const EntityId& owner, const std::string& what) {
                   auto* c = static_cast<Component*>(store_.Resolve(owner));
                   ReportHookError(c, "a routine", what.c_str());
@@ -35,18 +38,68 @@ Runtime::~Runtime() {
   RoutineScheduler::SetCurrent(previous_ ? &previous_->routines_ : nullptr);
 }
 
-void Runtime::AddSystem(FrameSystem* system) { systems_.push_back(system); }
+const char* SystemOrderName(SystemOrder order) {
+  switch (order) {
+    case SystemOrder::Native: return "the native module";
+    case SystemOrder::Input: return "the input module";
+    case SystemOrder::Physics: return "the physics module";
+    case SystemOrder::Ui: return "the widget module";
+    case SystemOrder::Canvas: return "the canvas module";
+    case SystemOrder::Tweens: return "the tween module";
+    case SystemOrder::Animation: return "the animation module";
+    case SystemOrder::Render: return "the render module";
+    case SystemOrder::Resources: return "the resource module";
+    case SystemOrder::Scenes: return "the scene module";
+    case SystemOrder::Game: return "a game module";
+  }
+  return "a module";
+}
+
+void Runtime::AddSystem(FrameSystem* system, SystemOrder order) {
+  if (system_pass_depth_ > 0) {
+    added_systems_.push_back(SystemEntry{system, order});
+    return;
+  }
+  auto after = std::upper_bound(systems_.begin(), systems_.end(), order,
+                                [](SystemOrder o, const SystemEntry& e) { return o < e.order; });
+  systems_.insert(after, SystemEntry{system, order});
+}
+
 void Runtime::RemoveSystem(FrameSystem* system) {
   // Marked, not erased, so a pass over the systems that is under way stays valid.
-  std::replace(systems_.begin(), systems_.end(), system, static_cast<FrameSystem*>(nullptr));
+  for (auto* list : {&systems_, &added_systems_})
+    for (SystemEntry& e : *list)
+      if (e.system == system) e.system = nullptr;
+}
+
+void Runtime::JoinAddedSystems() {
+  std::vector<SystemEntry> added;
+  added.swap(added_systems_);
+  for (const SystemEntry& e : added)
+    if (e.system) AddSystem(e.system, e.order);
 }
 
 template <class F>
-void Runtime::ForEachSystem(F&& f) {
-  // A system added during the pass joins from the next one.
+void Runtime::ForEachSystem(const char* phase, F&& f) {
+  ++system_pass_depth_;
   const std::size_t n = systems_.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (FrameSystem* s = systems_[i]) f(*s);
+  for (std::size_t i = 0; i < n; ++i) {
+    const SystemEntry& e = systems_[i];
+    if (!e.system) continue;
+    // As for components' hooks: a module that throws must not end the frame before the flush.
+    try {
+      f(*e.system);
+    } catch (const std::exception& ex) {
+      ReportSystemError(e.order, phase, ex.what());
+    } catch (...) {
+      ReportSystemError(e.order, phase, "unknown exception");
+    }
+  }
+  if (--system_pass_depth_ == 0) JoinAddedSystems();
+}
+
+void Runtime::ReportSystemError(SystemOrder order, const char* phase, const char* what) {
+  log_.Write(LogLevel::Error, std::string("exception in ") + phase + " of " + SystemOrderName(order) + ": " + what);
 }
 
 void Runtime::ReportHookError(Component* c, const char* hook, const char* what) {
@@ -272,8 +325,9 @@ void Runtime::DestroyNow(Entity* entity) {
     DestroyComponentNow(c, true);
   } else {
     entity->marked_for_destroy_ = true;
-    ForEachSystem([&](FrameSystem& s) { s.OnEntityDestroyed(*entity); });
+    ForEachSystem("the destruction hook", [&](FrameSystem& s) { s.OnEntityDestroyed(*entity); });
     delayed_.CancelAll(entity->Id());
+    delayed_real_.CancelAll(entity->Id());
     store_.Release(entity->Id());
   }
 }
@@ -290,7 +344,8 @@ void Runtime::DestroyComponentNow(Component* c, bool detach_from_object) {
   EntityId id = c->Id();
   routines_.StopAllOf(id);
   delayed_.CancelAll(id);
-  ForEachSystem([&](FrameSystem& s) { s.OnEntityDestroyed(*c); });
+  delayed_real_.CancelAll(id);
+  ForEachSystem("the destruction hook", [&](FrameSystem& s) { s.OnEntityDestroyed(*c); });
   if (detach_from_object && !c->object_->dying_) std::erase(c->object_->components_, c);
   components_[c->registry_index_] = nullptr;
   ++removed_components_;
@@ -308,7 +363,8 @@ void Runtime::Teardown(Object* o, std::vector<Object*>& dead) {
   o->components_.clear();
   routines_.StopAllOfObject(o->Id());
   delayed_.CancelAll(o->Id());
-  ForEachSystem([&](FrameSystem& s) { s.OnEntityDestroyed(*o); });
+  delayed_real_.CancelAll(o->Id());
+  ForEachSystem("the destruction hook", [&](FrameSystem& s) { s.OnEntityDestroyed(*o); });
   dead.push_back(o);
 }
 
@@ -364,6 +420,12 @@ bool Runtime::CallMethod(Component* c, std::string_view name, const Value& arg, 
     return false;
   }
   if (m->routine) {
+    // As StartRoutine: a routine on an inactive object would run on with nothing to stop it.
+    if (!c->object_->ActiveInHierarchy()) {
+      log_.Write(LogLevel::Error, "the routine " + c->type_->Name() + "." + m->name + " cannot start on an inactive object",
+                 c->GetName());
+      return false;
+    }
     Routine r;
     Guard(c, m->name.c_str(), [&] { r = m->routine(*c, coerced); });
     if (r.Valid()) routines_.Start(std::move(r), c->Id(), c->object_->Id());
@@ -373,14 +435,19 @@ bool Runtime::CallMethod(Component* c, std::string_view name, const Value& arg, 
   return true;
 }
 
+bool Runtime::DeliverMessage(Component* c, std::string_view name, const Value& arg) {
+  // A message's argument is the receiver's to take: a method without a parameter gets none.
+  const MethodInfo* m = c->type_->FindMethod(name);
+  if (!m) return false;
+  return CallMethod(c, name, m->arg == ValueKind::None ? Value() : arg, false);
+}
+
 bool Runtime::SendMessage(Object* object, std::string_view name, const Value& arg, bool required) {
   bool received = false;
   if (object && object->ActiveInHierarchy()) {
     std::vector<Ref<Component>> comps(object->components_.begin(), object->components_.end());
-    for (auto& r : comps) {
-      Component* c = r.Get();
-      if (c && c->type_->FindMethod(name)) received |= CallMethod(c, name, arg, false);
-    }
+    for (auto& r : comps)
+      if (Component* c = r.Get()) received |= DeliverMessage(c, name, arg);
   }
   if (!received && required)
     log_.Write(LogLevel::Error, "SendMessage " + std::string(name) + " has no receiver!",
@@ -416,7 +483,7 @@ void Runtime::BroadcastAll(std::string_view name, const Value& arg) {
   for (Component* c : components_)
     if (c && c->object_->ActiveInHierarchy() && c->type_->FindMethod(name)) comps.emplace_back(c);
   for (auto& r : comps)
-    if (Component* c = r.Get(); c && c->object_->ActiveInHierarchy()) CallMethod(c, name, arg, false);
+    if (Component* c = r.Get(); c && c->object_->ActiveInHierarchy()) DeliverMessage(c, name, arg);
 }
 
 // --- the frame ---
@@ -425,7 +492,7 @@ void Runtime::Step(float real_delta) {
   // 1. clocks
   clock_.BeginFrame(real_delta);
   // 2. incoming native messages
-  ForEachSystem([&](FrameSystem& s) { s.DeliverIncoming(); });
+  ForEachSystem("the native delivery", [&](FrameSystem& s) { s.DeliverIncoming(); });
   // 3. fixed steps
   while (clock_.TakeFixedStep()) {
     RunStarts();
@@ -434,11 +501,11 @@ void Runtime::Step(float real_delta) {
         Guard(c, "OnFixedStep", [c] { c->OnFixedStep(); });
     });
     routines_.ResumeFixedStep();
-    ForEachSystem([&](FrameSystem& s) { s.PhysicsStep(clock_.FixedStep()); });
+    ForEachSystem("the physics step", [&](FrameSystem& s) { s.PhysicsStep(clock_.FixedStep()); });
   }
   clock_.EndFixedSteps();
   // 4. input
-  ForEachSystem([&](FrameSystem& s) { s.DispatchInput(); });
+  ForEachSystem("the input dispatch", [&](FrameSystem& s) { s.DispatchInput(); });
   // 5. starts, per-frame hooks
   RunStarts();
   ForEachLive([this](Component* c) {
@@ -446,26 +513,27 @@ void Runtime::Step(float real_delta) {
   });
   // 6. delayed calls
   delayed_.RunDue(clock_.TimeExact());
+  delayed_real_.RunDue(clock_.RealTimeExact());
   // 7. routines
   routines_.ResumeFrame();
   // 8. tweens; 9. animation
-  ForEachSystem([&](FrameSystem& s) { s.StepTweens(); });
-  ForEachSystem([&](FrameSystem& s) { s.StepAnimation(); });
+  ForEachSystem("the tween step", [&](FrameSystem& s) { s.StepTweens(); });
+  ForEachSystem("the animation step", [&](FrameSystem& s) { s.StepAnimation(); });
   // 10. after-frame hooks, layout
   ForEachLive([this](Component* c) {
     if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
       Guard(c, "OnAfterFrame", [c] { c->OnAfterFrame(); });
   });
-  ForEachSystem([&](FrameSystem& s) { s.Layout(); });
+  ForEachSystem("the layout", [&](FrameSystem& s) { s.Layout(); });
   // 11. renders
-  ForEachSystem([&](FrameSystem& s) { s.Render(); });
+  ForEachSystem("the render", [&](FrameSystem& s) { s.Render(); });
   // 12. end-of-frame routines
   routines_.ResumeEndOfFrame();
   // 13. destruction flush
   FlushDestroyed();
   // 14. scene loads
-  ForEachSystem([&](FrameSystem& s) { s.ApplySceneLoads(); });
-  std::erase(systems_, nullptr);
+  ForEachSystem("the scene loads", [&](FrameSystem& s) { s.ApplySceneLoads(); });
+  std::erase_if(systems_, [](const SystemEntry& e) { return e.system == nullptr; });
 }
 
 void Runtime::SetFocus(bool focused) {
@@ -474,6 +542,7 @@ void Runtime::SetFocus(bool focused) {
     if (c && c->IsActiveAndEnabled()) comps.emplace_back(c);
   for (auto& r : comps)
     if (Component* c = r.Get()) Guard(c, "OnFocus", [c, focused] { c->OnFocus(focused); });
+  ForEachSystem("the focus change", [focused](FrameSystem& s) { s.OnApplicationFocus(focused); });
 }
 
 void Runtime::SetPause(bool paused) {
@@ -482,6 +551,7 @@ void Runtime::SetPause(bool paused) {
     if (c && c->IsActiveAndEnabled()) comps.emplace_back(c);
   for (auto& r : comps)
     if (Component* c = r.Get()) Guard(c, "OnPause", [c, paused] { c->OnPause(paused); });
+  ForEachSystem("the pause change", [paused](FrameSystem& s) { s.OnApplicationPause(paused); });
 }
 
 void Runtime::Kill() {
@@ -489,9 +559,7 @@ void Runtime::Kill() {
   Shutdown();
 }
 
-void Runtime::Shutdown() {
-  if (shut_down_) return;
-  shut_down_ = true;
+void Runtime::DestroyAllObjects() {
   // Hooks may make new objects while they go; keep going until none is left.
   for (int round = 0; round < 8 && !roots_.empty(); ++round) {
     std::vector<Ref<Object>> roots(roots_.begin(), roots_.end());
@@ -499,8 +567,15 @@ void Runtime::Shutdown() {
       if (Object* o = r.Get()) DestroyImmediate(o);
     FlushDestroyed();
   }
+}
+
+void Runtime::Shutdown() {
+  if (shut_down_) return;
+  shut_down_ = true;
+  DestroyAllObjects();
   services_.Clear();
   systems_.clear();
+  added_systems_.clear();
 }
 
 }  // namespace eng

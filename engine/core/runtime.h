@@ -7,7 +7,7 @@
 // The frame (Step), in this order:
 //   1 clocks advance          2 incoming native messages   3 fixed steps (starts, hooks,
 //   fixed-step routines, physics)   4 input dispatch   5 starts, per-frame hooks
-//   6 due delayed calls   7 routines   8 tweens   9 animation   10 after-frame hooks,
+//   6 due delayed calls (game time, then real time)   7 routines   8 tweens   9 animation   10 after-frame hooks,
 //   layout   11 renders   12 end-of-frame routines   13 destruction flush
 //   14 scene loads.
 //
@@ -39,7 +39,16 @@
 
 namespace eng {
 
-// An engine module that takes part in the frame. Every hook is optional.
+// Where a module takes part in each phase of the frame: lower first, equal ones in the
+// order they were added. Declared rather than left to the order in which services happen to
+// be made, because modules read in a phase what another did in it (the game's scene
+// transition reads in the scene-load phase what the scene module set there).
+enum class SystemOrder : int { Native, Input, Physics, Ui, Canvas, Tweens, Animation, Render, Resources, Scenes, Game };
+// "the scenes module" and so on, for messages.
+const char* SystemOrderName(SystemOrder order);
+
+// An engine module that takes part in the frame. Every hook is optional; one that throws is
+// caught and logged naming the module and the phase, and the frame goes on.
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
@@ -53,6 +62,9 @@ class FrameSystem {
   virtual void ApplySceneLoads() {}
   // Called during the flush, before the entity's slot is freed.
   virtual void OnEntityDestroyed(const Entity& /*entity*/) {}
+  // After the components' pause and focus hooks.
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
 };
 
 class Runtime {
@@ -70,7 +82,7 @@ class Runtime {
   TypeRegistry& Types() { return types_; }
   Clock& GetClock() { return clock_; }
   const Clock& GetClock() const { return clock_; }
-  DelayedCalls& Delayed() { return delayed_; }
+  DelayedCalls& Delayed(CallClock clock = CallClock::Game) { return clock == CallClock::Game ? delayed_ : delayed_real_; }
   RoutineScheduler& Routines() { return routines_; }
   Random& GetRandom() { return random_; }
   SecureRandom& GetSecureRandom() { return secure_random_; }
@@ -80,7 +92,8 @@ class Runtime {
   T& Service() { return services_.Get<T>(*this); }
   Services& GetServices() { return services_; }
 
-  void AddSystem(FrameSystem* system);
+  // A system added while the systems run a phase joins from the next pass.
+  void AddSystem(FrameSystem* system, SystemOrder order);
   void RemoveSystem(FrameSystem* system);
 
   // --- objects ---
@@ -93,7 +106,10 @@ class Runtime {
     Entity* e = ref.Get();
     if (Check(e != nullptr, "Destroy: the object is already gone", LogLevel::Warning)) Destroy(e, delay);
   }
-  // Destroys at once, hooks included.
+  // Destroys at once, hooks included; handles read as none on return. Called from a
+  // routine's segment, the memory is freed when that segment returns, so a routine that
+  // destroys its own object may still read its members on its way to the next wait (it
+  // is stopped there).
   void DestroyImmediate(Entity* entity);
   // Keeps a root object (detached from its parent first) across scene loads.
   void MarkPersistent(Object* object);
@@ -128,6 +144,7 @@ class Runtime {
   };
 
   // --- messages by name (inactive objects receive none; disabled components do) ---
+  // A receiving method that takes no parameter is called without the message's argument.
   // To every component of the object; `required` logs an error when nobody has it.
   bool SendMessage(Object* object, std::string_view name, const Value& arg = {}, bool required = false);
   // The object, then its ancestors.
@@ -144,7 +161,9 @@ class Runtime {
   void Step(float real_delta = 1.0f / 60.0f);
   void SetFocus(bool focused);
   void SetPause(bool paused);
-  // Destroys every object with its hooks; the destructor calls it.
+  // Destroys every object with its hooks (the services stay); Shutdown's first step.
+  void DestroyAllObjects();
+  // Destroys every object with its hooks, then the services; the destructor calls it.
   void Shutdown();
   // Ends the run as a kill would: every object goes without a hook running, so nothing
   // is saved that was not saved already.
@@ -176,23 +195,33 @@ class Runtime {
   void FlushDestroyed();
   void DetachFromParent(Object* object);
   void ReportHookError(Component* c, const char* hook, const char* what);
+  bool DeliverMessage(Component* c, std::string_view name, const Value& arg);
   template <class F>
   void ForEachLive(F&& f);
   template <class F>
-  void ForEachSystem(F&& f);
+  void ForEachSystem(const char* phase, F&& f);
+  void ReportSystemError(SystemOrder order, const char* phase, const char* what);
+  void JoinAddedSystems();
 
   SlotStore store_;
   Log log_;
   TypeRegistry types_;
   Clock clock_;
   DelayedCalls delayed_;
+  DelayedCalls delayed_real_;
   RoutineScheduler routines_;
   Random random_;
   SecureRandom secure_random_;
   LayerTable layers_;
   Services services_;  // cleared by Shutdown, after the objects
 
-  std::vector<FrameSystem*> systems_;
+  struct SystemEntry {
+    FrameSystem* system;  // nullptr once removed
+    SystemOrder order;
+  };
+  std::vector<SystemEntry> systems_;  // by order, then as added
+  std::vector<SystemEntry> added_systems_;  // added during a pass
+  int system_pass_depth_ = 0;
   ObjectList roots_;
   std::vector<Component*> components_;  // creation order; nullptr where one was removed
   std::size_t removed_components_ = 0;

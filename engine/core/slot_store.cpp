@@ -15,6 +15,7 @@ SlotStore::SlotStore() : store_id_(g_next_store_id++) {}
 SlotStore::~SlotStore() {
   // Entities may reach other entities through handles while they go; clear slot by slot.
   for (auto& s : slots_) s.entity.reset();
+  held_.clear();
 }
 
 Entity* SlotStore::Insert(std::unique_ptr<Entity> entity) {
@@ -41,7 +42,20 @@ void SlotStore::Release(const EntityId& id) {
   std::unique_ptr<Entity> doomed = std::move(s.entity);
   free_.push_back(id.slot);
   --live_;
-  doomed.reset();
+  if (holds_ > 0)
+    held_.push_back(std::move(doomed));
+  else
+    doomed.reset();
+}
+
+void SlotStore::EndHoldFrees() {
+  if (--holds_ > 0) return;
+  // Destructors may release more (and hold again); take the list each round.
+  while (!held_.empty()) {
+    std::vector<std::unique_ptr<Entity>> doomed;
+    doomed.swap(held_);
+    doomed.clear();
+  }
 }
 
 SlotStore* SlotStore::Current() { return g_current_store; }

@@ -18,8 +18,13 @@ class SlotStore {
 
   // Takes ownership and stamps the entity with its id and a fresh instance id.
   Entity* Insert(std::unique_ptr<Entity> entity);
-  // Destroys the entity in that slot (if the id is still live) and frees the slot.
+  // Frees the slot (if the id is still live): handles read as none from here on. The
+  // entity itself is destroyed at once, or at the end of the outermost HoldFrees.
   void Release(const EntityId& id);
+  // While held, released entities stay in memory: code that is still running inside one of
+  // them (a routine whose segment destroyed its own object) can finish its segment.
+  void HoldFrees() { ++holds_; }
+  void EndHoldFrees();
   Entity* Resolve(const EntityId& id) const {
     if (id.store != store_id_ || id.slot >= slots_.size()) return nullptr;
     const Slot& s = slots_[id.slot];
@@ -39,6 +44,8 @@ class SlotStore {
   };
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
+  std::vector<std::unique_ptr<Entity>> held_;  // released while held
+  int holds_ = 0;
   std::uint32_t store_id_;
   std::size_t live_ = 0;
   int next_instance_id_ = 1;

@@ -5,7 +5,7 @@
 
 namespace eng {
 
-Input::Input(Runtime& rt) : rt_(rt) { rt_.AddSystem(this); }
+Input::Input(Runtime& rt) : rt_(rt) { rt_.AddSystem(this, SystemOrder::Input); }
 
 Input::~Input() { rt_.RemoveSystem(this); }
 

@@ -152,7 +152,7 @@ bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadph
 
 PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt), impl_(std::make_unique<Impl>()) {
   impl_->world.before_solve = [this] { CollectContacts(); };
-  rt_.AddSystem(this);
+  rt_.AddSystem(this, SystemOrder::Physics);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -1,8 +1,10 @@
 #include "engine/platform/native_delivery.h"
 
+#include "engine/platform/preferences.h"
+
 namespace eng {
 
-NativeDelivery::NativeDelivery(Runtime& rt) : rt_(rt) { rt_.AddSystem(this); }
+NativeDelivery::NativeDelivery(Runtime& rt) : rt_(rt) { rt_.AddSystem(this, SystemOrder::Native); }
 
 NativeDelivery::~NativeDelivery() { rt_.RemoveSystem(this); }
 
@@ -14,7 +16,21 @@ void NativeDelivery::DeliverIncoming() {
     Object* o = receiver.Get();
     if (!o || !o->ActiveInHierarchy()) receiver = o = rt_.Find(native::kReceiverObject);
     Deliver(o, message);
+    if (message.method == native::kBackgroundMessage) SavePreferences();
   }
+}
+
+void NativeDelivery::OnApplicationPause(bool paused) {
+  if (paused) SavePreferences();
+}
+
+void NativeDelivery::OnApplicationFocus(bool focused) {
+  if (!focused) SavePreferences();
+}
+
+void NativeDelivery::SavePreferences() {
+  // A store that cannot write logs its own error and keeps the writes for the next try.
+  if (auto* prefs = rt_.GetServices().Find<Preferences>()) prefs->Save();
 }
 
 void NativeDelivery::Deliver(Object* receiver, const NativeMessage& message) {

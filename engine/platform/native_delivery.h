@@ -5,6 +5,10 @@
 //
 // A message that finds no active receiver object is lost (logged as a warning): the native
 // layer does not hold messages for a receiver that does not exist yet.
+//
+// A move to the background saves the pending preferences (as an orderly quit does), since
+// the phone may kill the app there without another word: on the background message, on a
+// pause and on a loss of focus, after the game's own hooks have run.
 
 #include "engine/core/runtime.h"
 #include "engine/platform/native_layer.h"
@@ -22,9 +26,12 @@ class NativeDelivery : public FrameSystem {
 
   // Drains the installed NativeLayer service (nothing happens when none is installed).
   void DeliverIncoming() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
 
  private:
   void Deliver(Object* receiver, const NativeMessage& message);
+  void SavePreferences();
 
   Runtime& rt_;
 };

@@ -12,7 +12,7 @@ namespace eng {
 
 RenderSystem::RenderSystem(Runtime& rt)
     : rt_(rt), pool_(rt), text_(std::make_unique<TextImageCache>()) {
-  rt_.AddSystem(this);
+  rt_.AddSystem(this, SystemOrder::Render);
 }
 
 RenderSystem::~RenderSystem() { rt_.RemoveSystem(this); }

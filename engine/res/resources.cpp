@@ -8,7 +8,7 @@ namespace eng {
 
 Resources::Resources(Runtime& rt, bool frame_system) : rt_(rt) {
   RegisterContentKinds(*this);
-  if (frame_system) rt_.AddSystem(this);
+  if (frame_system) rt_.AddSystem(this, SystemOrder::Resources);
 }
 
 // Services go before the runtime's store and systems, so the runtime is still whole here.

@@ -22,7 +22,7 @@ Scenes::Scenes(Runtime& rt) : rt_(rt), next_id_(rt.ActiveScene() + 1) {
   loaded_.push_back(SceneInfo{rt.ActiveScene(), "", -1});
   // Made now, not first inside the frame's pass over the systems (which adds one).
   Resources::Of(rt_);
-  rt_.AddSystem(this);
+  rt_.AddSystem(this, SystemOrder::Scenes);
 }
 
 // The runtime's systems are gone by now: nothing to tell it.

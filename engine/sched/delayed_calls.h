@@ -1,6 +1,6 @@
 #pragma once
-// Delayed and repeating calls, on game time. Due calls run in due-time order, then in
-// the order they were made; a call made while the due calls run waits for the next frame.
+// Delayed and repeating calls on one clock. Due calls run in due-time order, then in the
+// order they were made; a call made while the due calls run waits for the next frame.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +13,10 @@
 #include "engine/core/ref.h"
 
 namespace eng {
+
+// Which time a delayed call follows: game time (the default; frozen at time scale 0) or real
+// time, for the few calls that must run while the game stands still.
+enum class CallClock { Game, Real };
 
 class DelayedCalls {
  public:

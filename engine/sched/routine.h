@@ -11,7 +11,8 @@
 //
 // g++ 12 may destroy a temporary with a destructor twice when it is made inside a co_await
 // expression (a lambda with captures, a text, a shared pointer, a struct holding one). Build
-// such a wait object in a named local first and await the local:
+// every wait object in a named local first and await the local (CI refuses `co_await` on a
+// braced temporary: scripts/check-sources.sh):
 //   auto wait = eng::WaitDone(request);
 //   co_await wait;
 
@@ -76,7 +77,8 @@ class Routine {
   Handle handle_;
 };
 
-// The wait objects. Each may be kept and awaited again.
+// The wait objects. Each may be kept and awaited again, except WaitUntil (and WaitDone),
+// which hands its predicate to the scheduler: awaiting it twice is an error in the routine.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
@@ -109,7 +111,8 @@ struct EndOfFrame {
 struct WaitUntil {
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const;
+  // Moves the predicate out, so a temporary destroyed twice holds nothing to free twice.
+  void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
 };
 // Waits for another running routine to end (at once when it already has).

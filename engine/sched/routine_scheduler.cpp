@@ -1,7 +1,9 @@
 #include "engine/sched/routine_scheduler.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "engine/core/slot_store.h"
 #include "engine/time/clock.h"
 
 namespace eng {
@@ -25,13 +27,27 @@ RoutineScheduler& Scheduler() {
   // A routine can only suspend while a runtime resumes it.
   return *RoutineScheduler::Current();
 }
+
+// A routine may destroy its own component at once (DestroyImmediate) and still run to the
+// end of its segment with `this`: the memory outlives the segment (and the routine frames
+// that the segment ended), while handles read as none at once.
+class HeldFrees {
+ public:
+  explicit HeldFrees(SlotStore& store) : store_(store) { store_.HoldFrees(); }
+  ~HeldFrees() { store_.EndHoldFrees(); }
+  HeldFrees(const HeldFrees&) = delete;
+  HeldFrees& operator=(const HeldFrees&) = delete;
+
+ private:
+  SlotStore& store_;
+};
 }  // namespace
 
 RoutineScheduler* RoutineScheduler::Current() { return g_current; }
 void RoutineScheduler::SetCurrent(RoutineScheduler* s) { g_current = s; }
 
-RoutineScheduler::RoutineScheduler(const Clock& clock, ErrorSink on_error)
-    : clock_(clock), on_error_(std::move(on_error)) {}
+RoutineScheduler::RoutineScheduler(const Clock& clock, SlotStore& store, ErrorSink on_error)
+    : clock_(clock), store_(store), on_error_(std::move(on_error)) {}
 
 RoutineScheduler::~RoutineScheduler() {
   for (auto& r : records_)
@@ -148,6 +164,7 @@ void RoutineScheduler::StopAllOfObject(const EntityId& object) {
 }
 
 void RoutineScheduler::Resume(std::size_t index) {
+  HeldFrees hold(store_);
   RoutineId prev_running = running_;
   std::size_t prev_index = running_index_;
   running_ = records_[index].id;
@@ -198,6 +215,7 @@ bool RoutineScheduler::Ready(const Record& r) const {
 void RoutineScheduler::ResumePhase(ResumePoint phase) {
   // Routines started during this pass wait for the next one.
   const std::size_t n = order_.size();
+  HeldFrees hold(store_);
   ++resume_depth_;
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t slot = order_[i];
@@ -255,8 +273,11 @@ void NextFixedStep::await_suspend(Routine::Handle h) const {
 void EndOfFrame::await_suspend(Routine::Handle h) const {
   WaitOf(h) = RoutineWait{WaitKind::EndOfFrame, 0, Scheduler().clock().FrameCount(), {}, 0};
 }
-void WaitUntil::await_suspend(Routine::Handle h) const {
-  WaitOf(h) = RoutineWait{WaitKind::Until, 0, Scheduler().clock().FrameCount(), predicate, 0};
+void WaitUntil::await_suspend(Routine::Handle h) {
+  // Thrown into the routine, which ends with the error logged against its owner.
+  if (!predicate) throw std::logic_error("WaitUntil awaited without a predicate (or a second time)");
+  WaitOf(h) = RoutineWait{WaitKind::Until, 0, Scheduler().clock().FrameCount(), std::move(predicate), 0};
+  predicate = nullptr;
 }
 bool WaitRoutine::await_ready() const { return !Scheduler().IsRunning(id); }
 void WaitRoutine::await_suspend(Routine::Handle h) const {

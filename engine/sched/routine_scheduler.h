@@ -16,12 +16,14 @@
 namespace eng {
 
 class Clock;
+class SlotStore;
 
 class RoutineScheduler {
  public:
   // Reports a routine that ended with an exception: owner and the error text.
   using ErrorSink = std::function<void(const EntityId& owner, const std::string& what)>;
-  RoutineScheduler(const Clock& clock, ErrorSink on_error);
+  // Entities released while a segment runs stay in memory until it returns (`store`).
+  RoutineScheduler(const Clock& clock, SlotStore& store, ErrorSink on_error);
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -90,6 +92,7 @@ class RoutineScheduler {
   const Record* Find(RoutineId id) const;
 
   const Clock& clock_;
+  SlotStore& store_;
   ErrorSink on_error_;
   std::vector<Record> records_;
   std::vector<std::uint32_t> order_;

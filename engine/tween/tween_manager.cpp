@@ -15,7 +15,7 @@ void TweenManager::Guard(Tween& t, const char* what, F&& f) {
   }
 }
 
-TweenManager::TweenManager(Runtime& runtime) : rt_(runtime) { rt_.AddSystem(this); }
+TweenManager::TweenManager(Runtime& runtime) : rt_(runtime) { rt_.AddSystem(this, SystemOrder::Tweens); }
 
 TweenManager::~TweenManager() {
   rt_.RemoveSystem(this);

@@ -27,7 +27,7 @@ void EachLive(Runtime& rt, const std::vector<T*>& list, const char* what, F step
 UiSystem::UiSystem(Runtime& rt) : rt_(rt), dispatcher_(*this) {
   // Input is made first, so it outlives this service (services go newest first).
   rt_.Service<Input>().AddConsumer(&dispatcher_, kToolkitInputOrder);
-  rt_.AddSystem(this);
+  rt_.AddSystem(this, SystemOrder::Ui);
 }
 
 UiSystem::~UiSystem() {

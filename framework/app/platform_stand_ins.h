@@ -28,11 +28,6 @@ std::string_view SystemLanguageName(SystemLanguage language);
 // The value of that exact name; none for any other text.
 std::optional<SystemLanguage> ParseSystemLanguage(std::string_view name);
 
-// The master volume of the audio listener: 0 silences everything the listener hears.
-struct ListenerVolumeStandIn {
-  float volume = 1.0f;
-};
-
 // What the device reports about itself.
 struct DeviceFactsStandIn {
   SystemLanguage language = SystemLanguage::English;

@@ -1,14 +1,5 @@
 #pragma once
-// Plain records as component fields: a record lists its members once,
-//
-//   struct RangeOfGameObject {
-//     eng::Ref<eng::Object> Origin, Dest;
-//     static auto RecordMembers() {
-//       return std::make_tuple(RecordMember("Origin", &RangeOfGameObject::Origin),
-//                              RecordMember("Dest", &RangeOfGameObject::Dest));
-//     }
-//   };
-//
+// Plain records as component fields: a record lists its members once (record_members.h)
 // and reads from content as a JSON object of those members ({"Origin": "A", "Dest": "B"}),
 // each member through its own FieldCodec. Members left out keep their defaults; an unknown
 // member is a fault, so a misspelt key never passes silently.
@@ -18,17 +9,7 @@
 #include <type_traits>
 
 #include "engine/core/field_codec.h"
-
-template <class R, class F>
-struct RecordMemberOf {
-  const char* name;
-  F R::*member;
-};
-
-template <class R, class F>
-constexpr RecordMemberOf<R, F> RecordMember(const char* name, F R::*member) {
-  return {name, member};
-}
+#include "framework/data/record_members.h"
 
 template <class R>
 concept ContentRecord = requires { R::RecordMembers(); };

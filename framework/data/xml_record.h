@@ -9,14 +9,15 @@
 //     </orderList>
 //   </SavedType>
 //
-// A record names its type and lists its members once, in declaration order:
+// A record names its type and lists its members once, in declaration order (the same list
+// its other forms use, record_members.h):
 //
 //   struct InnerType {
 //     float time = 0;
 //     std::string location;
 //     static const char* XmlTypeName() { return "InnerType"; }
-//     static auto XmlMembers() {
-//       return std::make_tuple(XmlMember("time", &InnerType::time), XmlMember("location", &InnerType::location));
+//     static auto RecordMembers() {
+//       return std::make_tuple(RecordMember("time", &InnerType::time), RecordMember("location", &InnerType::location));
 //     }
 //   };
 //
@@ -39,26 +40,17 @@
 #include <tuple>
 #include <vector>
 
+#include "framework/data/record_members.h"
+
 class XmlRecordError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-template <class R, class F>
-struct XmlMemberOf {
-  const char* name;
-  F R::*member;
-};
-
-template <class R, class F>
-constexpr XmlMemberOf<R, F> XmlMember(const char* name, F R::*member) {
-  return {name, member};
-}
-
 template <class R>
 concept XmlRecord = requires {
   { R::XmlTypeName() } -> std::convertible_to<std::string_view>;
-  R::XmlMembers();
+  R::RecordMembers();
 };
 
 // How one kind of value is written into, and read from, its element. `where` names the
@@ -177,10 +169,10 @@ struct XmlCodec<R> {
   static std::string ItemName() { return R::XmlTypeName(); }
   static bool Present(const R&) { return true; }
   static void Write(pugi::xml_node e, const R& record) {
-    std::apply([&](const auto&... m) { (WriteMember(e, m.name, record.*(m.member)), ...); }, R::XmlMembers());
+    std::apply([&](const auto&... m) { (WriteMember(e, m.name, record.*(m.member)), ...); }, R::RecordMembers());
   }
   static void Read(const pugi::xml_node& e, R& out, const std::string& where) {
-    std::apply([&](const auto&... m) { (ReadMember(e, m.name, out.*(m.member), where), ...); }, R::XmlMembers());
+    std::apply([&](const auto&... m) { (ReadMember(e, m.name, out.*(m.member), where), ...); }, R::RecordMembers());
   }
 
  private:

@@ -1,8 +1,8 @@
 #include "framework/native/native_bridge.h"
 
+#include "engine/audio/audio_listener.h"
 #include "engine/platform/native_layer.h"
 #include "framework/app/framework_runtime.h"
-#include "framework/app/platform_stand_ins.h"
 #include "framework/app/yx_application.h"
 #include "framework/audio/yx_sound2d.h"
 #include "framework/native/native_action_codes.h"
@@ -32,7 +32,8 @@ NativeBridgeState& State() { return FrameworkState<NativeBridgeState>(); }
 
 eng::NativeLayer* Layer(int code) { return FrameworkNativeLayer("YxUtils", code); }
 
-void SetMasterVolume(float volume) { FrameworkState<ListenerVolumeStandIn>().volume = volume; }
+// The audio listener's volume, which the sound player's mute also sets.
+void SetMasterVolume(float volume) { eng::AudioListener::SetVolume(volume); }
 
 // Back to full volume after an interruption, unless the player muted the game.
 void RestoreMasterVolume() {

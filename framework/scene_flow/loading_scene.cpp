@@ -16,7 +16,7 @@ namespace {
 // The run's transition state. It also watches the load of the loading scene itself: when
 // that fails (a missing or faulty scene file), the change goes on without it.
 struct LoadingState final : eng::FrameSystem {
-  explicit LoadingState(eng::Runtime& runtime) : rt(runtime) { rt.AddSystem(this); }
+  explicit LoadingState(eng::Runtime& runtime) : rt(runtime) { rt.AddSystem(this, eng::SystemOrder::Game); }
   ~LoadingState() override { rt.RemoveSystem(this); }
   LoadingState(const LoadingState&) = delete;
   LoadingState& operator=(const LoadingState&) = delete;

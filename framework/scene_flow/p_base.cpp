@@ -92,7 +92,9 @@ void PBase::OnCreate() {
     if (eng::Camera* camera = eng::Camera::Main(rt); camera && !camera->GetObject().GetComponent<eng::GuiLayer>())
       camera->GetObject().AddComponent<eng::GuiLayer>();
   OnNotifyAddProxy();
-  InvokeRepeating("OnIsLoadingCheck", kLoadingCheckPeriod, kLoadingCheckPeriod);
+  // On real time: a change asked for while the game stands still (time scale 0) must still
+  // end with the touch blocker gone.
+  InvokeRepeating("OnIsLoadingCheck", kLoadingCheckPeriod, kLoadingCheckPeriod, eng::CallClock::Real);
   AutoInitEventMask();
   CloseTheMultiTouch();
   SuperAwake();

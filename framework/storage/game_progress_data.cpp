@@ -1,6 +1,8 @@
 #include "framework/storage/game_progress_data.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -21,6 +23,16 @@ void DeleteAndSave(std::string_view key) {
   GamePrefs().DeleteKey(key);
   GamePrefs().Save();
 }
+// A heart count changed within [0, cap]. The sum is taken wide, so counts near the int
+// limit cannot wrap; a stored count outside the range (a damaged or edited store) counts
+// as the nearest bound. False, with nothing written, when the result would be below 0.
+bool ChangeCount(std::string_view key, int changeValue, int cap) {
+  const std::int64_t stored = std::clamp(GamePrefs().GetInt(key, 0), 0, cap);
+  const std::int64_t next = stored + changeValue;
+  if (next < 0) return false;
+  SaveInt(key, static_cast<int>(std::min<std::int64_t>(next, cap)));
+  return true;
+}
 }  // namespace
 
 void GameProgressData::ResetProcessState() {
@@ -32,10 +44,7 @@ void GameProgressData::ResetProcessState() {
 int GameProgressData::GetCollectHeart() const { return GamePrefs().GetInt(pref_keys::kCollectHeart, 0); }
 
 bool GameProgressData::ChangeCollectHeart(int changeValue) {
-  int next = GetCollectHeart() + changeValue;
-  if (next < 0) return false;
-  SaveInt(pref_keys::kCollectHeart, std::min(next, pref_keys::kMaxCollectHeart));
-  return true;
+  return ChangeCount(pref_keys::kCollectHeart, changeValue, pref_keys::kMaxCollectHeart);
 }
 
 void GameProgressData::SaveCollectHeart(int value) { SaveInt(pref_keys::kCollectHeart, value); }
@@ -43,10 +52,7 @@ void GameProgressData::SaveCollectHeart(int value) { SaveInt(pref_keys::kCollect
 int GameProgressData::GetRewardHeart() const { return GamePrefs().GetInt(pref_keys::kRewardHeart, 0); }
 
 bool GameProgressData::ChangeRewardHeart(int changeValue) {
-  int next = GetRewardHeart() + changeValue;
-  if (next < 0) return false;
-  SaveInt(pref_keys::kRewardHeart, next);
-  return true;
+  return ChangeCount(pref_keys::kRewardHeart, changeValue, std::numeric_limits<int>::max());
 }
 
 void GameProgressData::SaveRewardHeart(int value) { SaveInt(pref_keys::kRewardHeart, value); }

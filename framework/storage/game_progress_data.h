@@ -24,7 +24,7 @@ class GameProgressData : public Singleton<GameProgressData> {
   bool ChangeCollectHeart(int changeValue);
   void SaveCollectHeart(int value);
   int GetRewardHeart() const;
-  bool ChangeRewardHeart(int changeValue);  // no cap
+  bool ChangeRewardHeart(int changeValue);  // as above, capped only by the int range
   void SaveRewardHeart(int value);
 
   std::string GetSelectRoleKey() const;

@@ -1,7 +1,6 @@
 #include "framework/timers/schedule.h"
 
 #include "engine/core/runtime.h"
-#include "framework/timers/scheduler.h"
 #include "framework/timers/timer_ops.h"
 
 namespace {
@@ -21,31 +20,13 @@ void Schedule::Describe(eng::TypeBuilder<Schedule>& b) {
       .Field("pause", &Schedule::pause);
 }
 
-void Schedule::SetRun(bool value) {
-  if (value)
-    run = true;
-  else
-    Stop();
-}
-
-void Schedule::Stop() {
-  if (!run && IsMarkedForDestroy()) return;  // already stopped
-  run = false;
-  if (Scheduler* s = Scheduler::Instance()) s->Remove(this);
-  GetRuntime().Destroy(this);
-}
-
-void Schedule::OnStart() {
-  if (Scheduler* s = Scheduler::Instance()) s->Add(this);
-}
-
 void Schedule::OnFixedStep() {
   if (!run || pause) return;
   const float h = FixedStep(*this);
   if (time >= delayTime) {
     if (interval - subTime <= 0) {
       subTime = 0;
-      step.Invoke(time);
+      if (!SurvivesCallbacks([this] { step.Invoke(time); })) return;
       if (exeOnce) {
         time = 0;
         Stop();

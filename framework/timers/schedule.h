@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-#include "engine/core/component.h"
 #include "engine/core/multicast.h"
 #include "framework/timers/ed_callbacks.h"
+#include "framework/timers/fixed_step_timer.h"
 
-class Schedule : public eng::Component {
+class Schedule : public FixedStepTimer<Schedule> {
   ENG_COMPONENT(Schedule, eng::Component)
  public:
   Schedule();
@@ -21,13 +21,7 @@ class Schedule : public eng::Component {
   bool exeOnce = false;
   float delayTime = 0;
   float subTime = 0;    // seconds since the last firing
-  bool run = false;
   bool start = false;   // kept for data compatibility; nothing reads it
-  bool pause = false;
-
-  bool Run() const { return run; }
-  // true sets the flag only; false stops the timer (and removes its component).
-  void SetRun(bool value);
 
   // Every call acts on the given object only, never on its children.
   static Schedule* schedule(eng::Object* target, ED_Void_F callback);
@@ -39,10 +33,5 @@ class Schedule : public eng::Component {
   static void resumeAllAction(eng::Object* target);
 
  protected:
-  void OnStart() override;
   void OnFixedStep() override;
-
- private:
-  void Stop();
-  bool registered_ = false;
 };

@@ -1,7 +1,8 @@
 #include "framework/timers/scheduler_action.h"
 
+#include <limits>
+
 #include "engine/core/runtime.h"
-#include "framework/timers/scheduler.h"
 #include "framework/timers/timer_ops.h"
 
 void SchedulerAction::Describe(eng::TypeBuilder<SchedulerAction>& b) {
@@ -13,24 +14,6 @@ void SchedulerAction::Describe(eng::TypeBuilder<SchedulerAction>& b) {
       .Field("pause", &SchedulerAction::pause);
 }
 
-void SchedulerAction::SetRun(bool value) {
-  if (value)
-    run = true;
-  else
-    Stop();
-}
-
-void SchedulerAction::Stop() {
-  if (!run && IsMarkedForDestroy()) return;
-  run = false;
-  if (Scheduler* s = Scheduler::Instance()) s->Remove(this);
-  GetRuntime().Destroy(this);
-}
-
-void SchedulerAction::OnStart() {
-  if (Scheduler* s = Scheduler::Instance()) s->Add(this);
-}
-
 void SchedulerAction::OnFixedStep() {
   if (!run || pause) return;
   const float h = GetRuntime().GetClock().FixedStep();
@@ -38,15 +21,16 @@ void SchedulerAction::OnFixedStep() {
     calcDelay += h;
     return;
   }
-  if (time <= 1) {
-    step.Invoke(time);
-  } else {
-    overCall.Invoke();
+  if (time > 1) {
+    if (!SurvivesCallbacks([this] { overCall.Invoke(); })) return;
     time = 0;
     Stop();
     return;
   }
-  time += h / duration;  // a duration of 0 gives infinity: one step call, then the end
+  if (!SurvivesCallbacks([this] { step.Invoke(time); })) return;
+  // No positive duration ends at once, as 0 does (h / 0 is infinity): one step call, then
+  // the end. A negative one would otherwise step for ever.
+  time = duration > 0 ? time + h / duration : std::numeric_limits<float>::infinity();
 }
 
 SchedulerAction* SchedulerAction::runAction(eng::Object* target, ED_Void_F callback, float duration) {

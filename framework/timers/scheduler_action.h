@@ -6,26 +6,21 @@
 
 #include <string_view>
 
-#include "engine/core/component.h"
 #include "engine/core/multicast.h"
 #include "framework/timers/ed_callbacks.h"
+#include "framework/timers/fixed_step_timer.h"
 
-class SchedulerAction : public eng::Component {
+class SchedulerAction : public FixedStepTimer<SchedulerAction> {
   ENG_COMPONENT(SchedulerAction, eng::Component)
  public:
   static void Describe(eng::TypeBuilder<SchedulerAction>& b);
 
   float time = 0;  // normalised, from 0
-  float duration = 1;
+  float duration = 1;  // 0 or less: one step call with 0, then the end
   float delayTime = 0;
   eng::Multicast<float> step;
   eng::Multicast<> overCall;
-  bool run = false;
   float calcDelay = 0;
-  bool pause = false;
-
-  bool Run() const { return run; }
-  void SetRun(bool value);
 
   static SchedulerAction* runAction(eng::Object* target, ED_Void_F callback, float duration);
   static SchedulerAction* runAction(eng::Object* target, ED_Void_F callback, float duration, float delay);
@@ -35,9 +30,5 @@ class SchedulerAction : public eng::Component {
   static void resumeAllAction(eng::Object* target);
 
  protected:
-  void OnStart() override;
   void OnFixedStep() override;
-
- private:
-  void Stop();
 };

@@ -62,6 +62,12 @@ class Common : public CommonAds, public CommonTexts {
   // The key of the sound that goes with a particle effect: "Particles:" and the last
   // segment of its resource path ("Particles/p003/finger" gives "Particles:finger").
   static std::string ParticlesSoundKey(std::string_view particlePath);
+  // A copy of the particle template at resource path `name`, under parent (taking its layer)
+  // or at the root; with destroyDelay > 0 a YxAutoDestroy of that delay on it, with
+  // isSoundEffect the sound ParticlesSoundKey(name). Its particle system; none (an error
+  // naming the path) when there is no such template or its root carries no particle system.
+  static eng::ParticleSystem* ShowParticles(std::string_view name, eng::Object* parent, float destroyDelay,
+                                            bool isSoundEffect);
 
   // A copy of the particle template at `name` under `parent` (the scene root for none), taking
   // the parent's layer with its local values reset; destroyed after `destroyDelay` seconds

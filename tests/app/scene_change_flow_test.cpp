@@ -146,6 +146,8 @@ TEST_F(SceneChangeTest, AChangeAskedForAtTimeScaleZeroStillCoversTheScreenAndCom
   }, 5.0f));
   EXPECT_EQ(y_at_blank, 0.0f) << "the page slid in while the game stood still";
   EXPECT_EQ(rt().Find("LoadingScene"), nullptr);
+  Frames(12);  // the new scene base's loading check, on real time
+  EXPECT_EQ(rt().Find("UI Root/Event Mask"), nullptr) << "the touch blocker is gone: the scene takes taps";
 }
 
 TEST_F(SceneChangeTest, ATargetThatCannotBeLoadedIsLoggedAndTheChangeEndsAtMain) {

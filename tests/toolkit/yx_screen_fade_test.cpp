@@ -40,7 +40,11 @@ TEST_F(ScreenFade, TheCameraFlashIsBlackAtOnceClearsInHalfASecondAndGoes) {
   EXPECT_EQ(fade->GetObject().FindChild("_ScreenFade")->GetTransform().LocalScale(), eng::Vec3(20, 20, 1));
   Advance(0.25f);
   const eng::Color mid = Centre();
-  EXPECT_GT(mid.r, 0.5f);  // out-expo: mostly clear half way
+  // Out-expo, half way (within a frame): 1 - 2^-5 of the way, alpha about 0.03; linear
+  // would leave 0.5.
+  EXPECT_GT(Alpha(fade), 0.015f);
+  EXPECT_LT(Alpha(fade), 0.05f);
+  EXPECT_GT(mid.r, 0.9f);
   EXPECT_LT(mid.r, 1.0f);
   EXPECT_EQ(calls.Joined(), "");
   Advance(0.3f);

@@ -10,6 +10,7 @@
 #include "engine/platform/files.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/screen.h"
 #include "engine/res/instantiate.h"
 #include "engine/time/clock.h"
 #include "engine/ui/ui_texture.h"
@@ -62,6 +63,19 @@ TEST_F(Capture, TwoPhotosInARowAreTheSameTextureOverwritten) {
   EXPECT_EQ(YxUtils::GetLastScreenshotRenderTexture(), target);
   EXPECT_TRUE(Same(Pixel(second, 500, 300), kBlue));
   EXPECT_EQ(main_camera->TargetTexture(), nullptr);
+}
+
+TEST_F(Capture, ATransparentCaptureHasAlphaAndAScreenOfAnotherSizeRemakesTheKeptTexture) {
+  eng::Texture2D* first = YxUtils::CaptureScreen(true);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Format(), eng::PixelFormat::ARGB32);
+  EXPECT_EQ(first->Width(), 1024);
+  rt().Service<eng::Screen>().SetSize(640, 480);
+  eng::Texture2D* second = YxUtils::CaptureScreen(true);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Width(), 640);
+  EXPECT_EQ(second->Height(), 480);
+  EXPECT_EQ(second->Format(), eng::PixelFormat::ARGB32);
 }
 
 TEST_F(Capture, WithoutAMainCameraNothingIsCaptured) {

@@ -128,6 +128,22 @@ TEST_F(SideWidget, AMoveOutStopsARunningMoveInWhoseCallbackNeverRuns) {
   EXPECT_EQ(calls.Joined(), "out:Side");
 }
 
+TEST_F(SideWidget, AMoveInStopsARunningMoveOutWhoseCallbackNeverRuns) {
+  KeepSideWidget* w = Make();
+  w->PlaceToSide(AnchorSide::Left);
+  w->GetTransform().SetLocalPosition(Vec3(100, 0, 0));  // shown
+  w->MoveOut(0.5f, eng::Ease::Linear, Note("out"));
+  Advance(0.25f);
+  EXPECT_LT(Local(w).x, 100.0f);
+  w->MoveIn(0.3f, eng::Ease::InOutSine, Note("in"));
+  Advance(0.4f);
+  EXPECT_EQ(calls.Joined(), "in:Side");
+  EXPECT_TRUE(Near(Local(w), Vec2(100, 0)));
+  Advance(1.0f);
+  EXPECT_EQ(calls.Joined(), "in:Side");
+  EXPECT_TRUE(Near(Local(w), Vec2(100, 0)));
+}
+
 TEST_F(SideWidget, ADelayedMoveInGoesWhereTheCallFoundItsTarget) {
   KeepSideWidget* w = Make();
   w->PlaceToSide(AnchorSide::Left);

@@ -74,11 +74,15 @@ TEST_F(NullPopTest, CloseDestroyRemovesItAndItsEventThenDoesNothing) {
   EXPECT_EQ(CountOfSound("Common:popup"), 1u);
 }
 
-TEST_F(NullPopTest, TwoPopupsOfOneNameCannotShareTheTable) {
-  Make();
-  Make();
+TEST_F(NullPopTest, ASecondPopupOfTheSameNameIsRefusedTheEventWhichStaysWithTheFirst) {
+  NullPop* first = Make();
+  NullPop* second = Make();
   EXPECT_EQ(Registered(), "ShowNullPop");
   EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "ShowNullPop is already registered"));
+  Raise("ShowNullPop");
+  Frames(2);
+  EXPECT_TRUE(first->GetObject().ActiveSelf());
+  EXPECT_FALSE(second->GetObject().ActiveSelf());
 }
 
 }  // namespace

@@ -174,10 +174,24 @@ TEST_F(PopupBase, AHideDuringAShowCutsItShortAndItsCallbackNeverComes) {
   popup->Hide(Note("onhide"));
   Advance(1.0f);
   EXPECT_EQ(calls.Joined(), "beginShow start beginHide hided onhide");
-  EXPECT_GT(scale, 0.3f);
+  EXPECT_GT(scale, 1.03f) << "out-back overshoots half way (linear would give 0.65)";
+  EXPECT_LT(scale, 1.1f);
   EXPECT_FLOAT_EQ(popup->Content()->GetTransform().LocalScale().x, 0.3f);
   EXPECT_FALSE(popup->GetObject().ActiveSelf());
   EXPECT_TRUE(popup->canClick);
+  EXPECT_FLOAT_EQ(popup->Mask()->Alpha(), 0.0f) << "the mask's fade-in was stopped, not left to finish";
+}
+
+TEST_F(PopupBase, AShowDuringTheMasksFadeOutStopsItSoTheMaskEndsShownAndBlocking) {
+  TracePopup* popup = Make();
+  popup->Show(nullptr);
+  Advance(1.2f);
+  popup->Hide(nullptr);
+  Advance(0.1f);
+  popup->Show(nullptr);
+  Advance(1.5f);
+  EXPECT_FLOAT_EQ(popup->Mask()->Alpha(), 0.45f);
+  EXPECT_FALSE(popup->canClick) << "the fade-out's end never came";
 }
 
 TEST_F(PopupBase, ADelayedShowWaitsOnItsTimerThenShows) {

@@ -181,7 +181,7 @@ TEST_F(GuiToolsTest, DepthShiftsAndAtlasSwapsVisitTheWholeSubtree) {
 
 class ScrollToolsTest : public GuiToolsTest {
  protected:
-  // A vertical list in a 200 x 200 clipping panel with `items` items of 100 units.
+  // A list in a 200 x 200 clipping panel with `items` items of 100 units along its axis.
   eng::UiScrollView* List(int items, eng::ScrollMovement movement = eng::ScrollMovement::Vertical) {
     eng::Object* o = Plain("list", &root_object());
     auto* panel = o->AddComponent<eng::UiPanel>();
@@ -191,16 +191,19 @@ class ScrollToolsTest : public GuiToolsTest {
     view->movement = movement;
     for (int i = 0; i < items; ++i) {
       eng::UiWidget* w = Widget("item" + std::to_string(i), o);
-      w->SetDimensions(200, 100);
-      if (movement == eng::ScrollMovement::Vertical)
+      if (movement == eng::ScrollMovement::Vertical) {
+        w->SetDimensions(200, 100);
         w->GetTransform().SetLocalPosition(eng::Vec3(0, 50 - 100 * i, 0));
-      else
+      } else {
+        w->SetDimensions(100, 200);
         w->GetTransform().SetLocalPosition(eng::Vec3(-50 + 100 * i, 0, 0));
+      }
     }
     view->ResetPosition();
     return view;
   }
   static float Y(eng::UiScrollView* v) { return v->GetTransform().LocalPosition().y; }
+  static float X(eng::UiScrollView* v) { return v->GetTransform().LocalPosition().x; }
 };
 
 TEST_F(ScrollToolsTest, MoveScrollViewGoesAFractionForwardButNeverPastTheEnd) {
@@ -242,6 +245,24 @@ TEST_F(ScrollToolsTest, TheScrollHintOnAShortListIsOnlyTheSpringBack) {
   YxGuiTools::ScrollViewAutoScroll(view, 100.0f);
   EXPECT_NEAR(Y(view), start, 1e-3f) << "moved and restricted back at once";
   EXPECT_NE(view->GetObject().GetComponent<eng::SpringPanel>(), nullptr);
+}
+
+// Forward on a horizontal list is towards -x: the content moves left to show what follows.
+TEST_F(ScrollToolsTest, OnAHorizontalListMoveAndHintGoLeftwards) {
+  eng::UiScrollView* view = List(4, eng::ScrollMovement::Horizontal);  // 400 units in 200
+  const float start = X(view), start_y = Y(view);
+  YxGuiTools::MoveScrollView(view, 0.25f, 100.0f);
+  Advance(1.0f);
+  EXPECT_NEAR(X(view), start - 100.0f, 1e-3f);
+  YxGuiTools::MoveScrollView(view, 1.0f, 100.0f);
+  Advance(1.0f);
+  EXPECT_NEAR(X(view), start - 200.0f, 1e-3f) << "the overflow, not the whole extent";
+  EXPECT_NEAR(Y(view), start_y, 1e-3f);
+
+  YxGuiTools::ScrollViewAutoScroll(view, 100.0f, 0.5f);
+  EXPECT_NEAR(X(view), start - 200.0f, 1e-3f) << "the far end, at once";
+  Advance(1.5f);
+  EXPECT_NEAR(X(view), start, 1e-3f);
 }
 
 }  // namespace

@@ -97,12 +97,29 @@ TEST_F(ScrollRects, DerivedViewsReplaceHandlersAndHearOfEveryLayoutPass) {
   EXPECT_EQ(paged->layouts, 5);
 }
 
-TEST(CanvasTypes, EveryCanvasTypeIsRegisteredByName) {
-  TypeRegistry types;
-  RegisterCanvasTypes(types);
-  for (const char* name : {"RectTransform", "Canvas", "CanvasScaler", "Graphic", "Mask", "CanvasImage", "CanvasRawImage", "CanvasText",
-                           "InputField", "CanvasButton", "ScrollRect", "EventSystem"})
-    EXPECT_NE(types.Find(name), nullptr) << name;
+// What content files rely on: each name makes a component of that very type, and the fields
+// they set (its own, or its base's) are there under those names.
+TEST(CanvasTypes, EachNameMakesItsOwnComponentWithTheFieldsContentSets) {
+  testing::EngineHarness h;
+  RegisterCanvasTypes(h.rt().Types());
+  struct Case {
+    const char* name;
+    const char* field;  // nullptr: the type sets nothing of its own from content
+  };
+  const Case cases[] = {{"RectTransform", "pivot"},      {"Canvas", "renderMode"},  {"CanvasScaler", "referenceResolution"},
+                        {"Graphic", "raycastTarget"},    {"Mask", nullptr},         {"CanvasImage", "preserveAspect"},
+                        {"CanvasRawImage", "color"},           {"CanvasText", "fontSize"},      {"InputField", "textComponent"},
+                        {"CanvasButton", nullptr},             {"ScrollRect", "viewport"}, {"EventSystem", "pixelDragThreshold"}};
+  for (const Case& c : cases) {
+    Object* o = h.rt().CreateObject(c.name);
+    Component* made = o->AddComponent(c.name);
+    ASSERT_NE(made, nullptr) << c.name;
+    EXPECT_EQ(made->Type().Name(), c.name);
+    if (c.field) {
+      EXPECT_NE(made->Type().FindField(c.field), nullptr) << c.name << "." << c.field;
+    }
+  }
+  EXPECT_NE(h.rt().Types().Find("CanvasImage")->FindField("color"), nullptr) << "a graphic's fields reach the image";
 }
 
 }  // namespace

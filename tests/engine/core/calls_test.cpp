@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/testing/engine_test.h"
 #include "probe.h"
@@ -130,6 +132,26 @@ TEST(CallLifetimes, DelayedCallsSurviveDisableAndDeactivationRoutinesStopOnDeact
   }
 }
 
+TEST_F(Calls, RealTimeCallsRunAtTimeScaleZeroAndShareCancellingAndLifetime) {
+  Probe* p = AddProbe(rt().CreateObject("o"), calls, "p");
+  p->record_fixed = p->record_frame = false;
+  clock().SetTimeScale(0);
+  p->InvokeRepeating("Ping", 0.1f, 0.1f, CallClock::Real);
+  p->Invoke("Say", 0.1f);  // game time: frozen
+  calls.Clear();
+  Advance(0.35f);
+  EXPECT_EQ(calls.CountOf("p.Ping"), 3u);
+  EXPECT_TRUE(p->IsInvoking("Ping"));
+  p->CancelInvoke("Ping");
+  EXPECT_FALSE(p->IsInvoking("Ping"));
+  EXPECT_TRUE(p->IsInvoking("Say"));
+  p->Invoke("Ping", 0.1f, CallClock::Real);
+  rt().Destroy(p);
+  Advance(0.3f);
+  EXPECT_EQ(calls.CountOf("p.Ping"), 3u);
+  EXPECT_EQ(rt().Delayed(CallClock::Real).PendingCount(), 0u);
+}
+
 Routine Nested(testing::CallLog& log, int depth) {
   log.Add("enter" + std::to_string(depth));
   if (depth < 2) co_await Nested(log, depth + 1);
@@ -152,7 +174,8 @@ TEST_F(Calls, RoutinesRunTheirFirstSegmentAtOnceAndNestedOnesInOrder) {
 Routine Waits(testing::CallLog& log, std::function<bool()> ready, std::shared_ptr<bool> done_flag) {
   co_await WaitRealSeconds(1.0f);
   log.Add("real");
-  co_await WaitUntil{ready};
+  auto until = WaitUntil{std::move(ready)};
+  co_await until;
   log.Add("until");
   struct Op {
     std::shared_ptr<bool> flag;
@@ -218,6 +241,97 @@ TEST_F(Calls, ARoutineStartedByNameMayStopItself) {
   EXPECT_EQ(s->steps, 3);
   EXPECT_EQ(s->StartRoutine("Nope"), 0u);
   EXPECT_TRUE(log().Contains(LogLevel::Error, "the type Stopper has no routine Nope"));
+}
+
+class Ticker : public Component {
+  ENG_COMPONENT(Ticker, Component)
+ public:
+  int ticks = 0;
+  Routine Tick() {
+    for (;;) {
+      ++ticks;
+      co_await NextFrame();
+    }
+  }
+  static void Describe(TypeBuilder<Ticker>& b) { b.Method("Tick", &Ticker::Tick); }
+};
+
+TEST_F(Calls, ARoutineCalledByNameFollowsTheActiveRulesOfStartRoutine) {
+  Object* o = rt().CreateObject("o");
+  auto* t = o->AddComponent<Ticker>();
+  t->Invoke("Tick", 0.1f);  // comes due while the object is inactive
+  o->SetActive(false);
+  Advance(0.5f);
+  EXPECT_FALSE(t->CallMethod("Tick"));
+  EXPECT_EQ(t->ticks, 0);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "the routine Ticker.Tick cannot start on an inactive object"));
+  o->SetActive(true);
+  Frames(5);
+  EXPECT_EQ(t->ticks, 0);
+  // Started by name while active, it stops with the deactivation like any other routine.
+  EXPECT_TRUE(t->CallMethod("Tick"));
+  Frames(3);
+  o->SetActive(false);
+  const int ticks = t->ticks;
+  o->SetActive(true);
+  Frames(5);
+  EXPECT_EQ(t->ticks, ticks);
+  EXPECT_EQ(rt().Routines().RunningCount(), 0u);
+}
+
+// Destroys its own object at once from inside a routine, then goes on using its members.
+class SelfDestroyer : public Component {
+  ENG_COMPONENT(SelfDestroyer, Component)
+ public:
+  bool* freed = nullptr;
+  std::vector<std::string>* seen = nullptr;
+  int after = 0;
+  ~SelfDestroyer() override {
+    if (freed) *freed = true;
+  }
+  Routine Go() {
+    co_await NextFrame();
+    Ref<SelfDestroyer> self(this);
+    GetRuntime().DestroyImmediate(&GetObject());
+    ++after;  // still this component's memory until the segment returns
+    seen->push_back(std::string(self ? "handle live" : "handle none") + (*freed ? ", freed" : ", kept"));
+    co_await NextFrame();
+    seen->push_back("resumed");
+  }
+};
+
+TEST_F(Calls, ARoutineThatDestroysItsObjectAtOnceFinishesItsSegmentOnLiveMemoryAndStops) {
+  bool freed = false;
+  std::vector<std::string> seen;
+  auto* d = rt().CreateObject("o")->AddComponent<SelfDestroyer>();
+  d->freed = &freed;
+  d->seen = &seen;
+  d->StartRoutine(d->Go());
+  Frames(1);
+  EXPECT_EQ(seen, std::vector<std::string>{"handle none, kept"});
+  EXPECT_TRUE(freed);  // freed once the segment returned
+  Frames(3);
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_EQ(rt().Routines().RunningCount(), 0u);
+}
+
+Routine AwaitsTwice(testing::CallLog& log) {
+  auto once = WaitUntil{[] { return true; }};
+  co_await once;
+  log.Add("first");
+  co_await once;  // its predicate went to the scheduler
+  log.Add("second");
+}
+
+TEST_F(Calls, AWaitUntilAwaitedASecondTimeEndsItsRoutineWithAnError) {
+  Probe* p = AddProbe(rt().CreateObject("o"), calls, "p");
+  p->record_fixed = p->record_frame = false;
+  calls.Clear();
+  p->StartRoutine(AwaitsTwice(calls));
+  Frames(3);
+  EXPECT_EQ(calls.Joined(), "p.start first");
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "WaitUntil awaited without a predicate"));
+  EXPECT_EQ(rt().Routines().RunningCount(), 0u);
 }
 
 }  // namespace

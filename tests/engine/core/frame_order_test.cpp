@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
 #include "engine/testing/engine_test.h"
 #include "probe.h"
 
@@ -48,7 +52,7 @@ class FrameOrder : public testing::EngineTest {};
 
 TEST_F(FrameOrder, OneFrameRunsEveryPhaseInItsPlace) {
   SystemRecorder systems(calls);
-  rt().AddSystem(&systems);
+  rt().AddSystem(&systems, SystemOrder::Game);
   Object* o = rt().CreateObject("o");
   Probe* p = AddProbe(o, calls, "p");
   Object* doomed = rt().CreateObject("doomed");
@@ -109,6 +113,55 @@ TEST_F(FrameOrder, ClocksCountFramesFromOneAndCapTheGameDelta) {
   clock().JumpRealTime(90);
   EXPECT_FLOAT_EQ(clock().RealTimeSinceStartup(), 95.0f);
   EXPECT_EQ(clock().FrameCount(), 1u);
+}
+
+// Logs its name in the scene-load phase; may throw there.
+class LoadPhaseModule : public FrameSystem {
+ public:
+  LoadPhaseModule(testing::CallLog& log, std::string name, bool throws = false)
+      : log_(log), name_(std::move(name)), throws_(throws) {}
+  void ApplySceneLoads() override {
+    log_.Add(name_);
+    if (throws_) throw std::runtime_error("module broke");
+  }
+
+ private:
+  testing::CallLog& log_;
+  std::string name_;
+  bool throws_;
+};
+
+TEST_F(FrameOrder, ModulesRunInTheirDeclaredOrderWhateverOrderTheyWereAddedIn) {
+  LoadPhaseModule game(calls, "game"), scenes(calls, "scenes"), resources(calls, "resources"),
+      second_game(calls, "second-game");
+  rt().AddSystem(&game, SystemOrder::Game);
+  rt().AddSystem(&scenes, SystemOrder::Scenes);
+  rt().AddSystem(&second_game, SystemOrder::Game);
+  rt().AddSystem(&resources, SystemOrder::Resources);
+  calls.Clear();
+  Frames(1);
+  EXPECT_EQ(calls.Joined(), "resources scenes game second-game");
+  for (FrameSystem* s : std::initializer_list<FrameSystem*>{&game, &scenes, &resources, &second_game})
+    rt().RemoveSystem(s);
+}
+
+TEST_F(FrameOrder, AModuleThatThrowsIsLoggedAndTheFrameStillFlushesAndGoesOn) {
+  LoadPhaseModule broken(calls, "broken", true), after(calls, "after");
+  rt().AddSystem(&broken, SystemOrder::Scenes);
+  rt().AddSystem(&after, SystemOrder::Game);
+  Object* doomed = rt().CreateObject("doomed");
+  AddProbe(doomed, calls, "d")->record_frame = false;
+  doomed->GetComponent<Probe>()->record_fixed = false;
+  Frames(1);
+  rt().Destroy(doomed);
+  calls.Clear();
+  Frames(1);
+  EXPECT_EQ(calls.Joined(), "d.disable d.destroy broken after");
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "exception in the scene loads of the scene module: module broke"));
+  Frames(1);
+  EXPECT_EQ(calls.CountOf("after"), 2u);
+  rt().RemoveSystem(&broken);
+  rt().RemoveSystem(&after);
 }
 
 }  // namespace

@@ -40,6 +40,16 @@ TEST_F(Objects, HandlesReadAsNoneAfterTheFlushAndUsingOneLogsInsteadOfCrashing) 
   EXPECT_TRUE(Ref<Object>(again));
   rt().Destroy(ro);  // logs a warning, does nothing
   EXPECT_TRUE(log().Contains(LogLevel::Warning, "already gone"));
+  // A dead handle is none in every comparison: with nullptr, an empty handle, another dead one.
+  Ref<Object> other_dead(rt().CreateObject("short-lived"));
+  rt().DestroyImmediate(other_dead.Get());
+  EXPECT_TRUE(ro == nullptr);
+  EXPECT_TRUE(ro == Ref<Object>());
+  EXPECT_TRUE(Ref<Object>() == ro);
+  EXPECT_TRUE(ro == other_dead);
+  EXPECT_TRUE(base == Ref<Component>(nullptr));
+  EXPECT_FALSE(ro == Ref<Object>(again));
+  EXPECT_TRUE(Ref<Object>(again) == Ref<Object>(again));
 }
 
 TEST_F(Objects, RefCastChecksTheType) {
@@ -165,11 +175,15 @@ TEST_F(Objects, ReparentingKeepsWorldOrLocalValues) {
   EXPECT_TRUE(log().Contains(LogLevel::Error, "own descendant"));
 }
 
-TEST_F(Objects, AZeroScaleDoesNotBreakTheInverse) {
+TEST_F(Objects, AZeroScaleGivesZeroOnItsAxisAndLeavesTheOthersExact) {
   Object* o = rt().CreateObject("o");
-  o->GetTransform().SetLocalScale({0, 1, 1});
-  Vec3 p = o->GetTransform().InverseTransformPoint({5, 5, 5});
-  EXPECT_FALSE(std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z));
+  Transform& t = o->GetTransform();
+  t.SetLocalPosition({1, 2, 3});
+  t.SetLocalEulerAngles({0, 0, 90});
+  t.SetLocalScale({0, 1, 1});
+  // (5,5,5) - (1,2,3) = (4,3,2); turned back by 90 degrees about z: (3,-4,2); x scaled by 1/0 -> 0.
+  ExpectNear(t.InverseTransformPoint({5, 5, 5}), {0, -4, 2});
+  ExpectNear(t.InverseTransformVector({4, 3, 2}), {0, -4, 2});
 }
 
 TEST_F(Objects, LayersHaveNamesAndUnknownNamesGiveMinusOne) {

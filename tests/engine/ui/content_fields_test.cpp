@@ -51,13 +51,30 @@ class ClickCounter : public Component {
 
 using ContentFields = UiTest;
 
-TEST_F(ContentFields, EveryToolkitTypeIsRegisteredByName) {
-  TypeRegistry types;
-  RegisterUiTypes(types);
-  for (const char* name : {"UiRoot", "UiAnchor", "UiCamera", "UiCollider", "UiPanel", "UiWidget", "UiSprite", "UiLabel",
-                           "UiTexture", "UiButton", "UiProgressBar", "UiSlider", "UiScrollView", "UiDragScrollView",
-                           "SpringPosition", "SpringPanel", "UiGrid"})
-    EXPECT_NE(types.Find(name), nullptr) << name;
+// What content files rely on: each name makes a component of that very type, with the
+// fields they set under those names (a sprite's include the widget's).
+TEST_F(ContentFields, EachToolkitNameMakesItsOwnComponentWithTheFieldsContentSets) {
+  RegisterUiTypes(rt().Types());
+  struct Case {
+    const char* name;
+    const char* field;  // nullptr: the type sets nothing of its own from content
+  };
+  const Case cases[] = {{"UiRoot", "manualHeight"},    {"UiAnchor", "pixelOffset"},   {"UiCamera", "eventMask"},
+                        {"UiCollider", nullptr},       {"UiPanel", "clipping"},       {"UiWidget", "depth"},
+                        {"UiSprite", "spriteName"},    {"UiLabel", "fontSize"},       {"UiTexture", "width"},
+                        {"UiButton", "onClick"},       {"UiProgressBar", "value"},    {"UiSlider", "value"},
+                        {"UiScrollView", "movement"},  {"UiDragScrollView", "scrollView"},
+                        {"SpringPosition", "target"},  {"SpringPanel", "strength"},   {"UiGrid", "cellWidth"}};
+  for (const Case& c : cases) {
+    Object* o = AddChild(rt(), &root_object(), c.name);
+    Component* made = o->AddComponent(c.name);
+    ASSERT_NE(made, nullptr) << c.name;
+    EXPECT_EQ(made->Type().Name(), c.name);
+    if (c.field) {
+      EXPECT_NE(made->Type().FindField(c.field), nullptr) << c.name << "." << c.field;
+    }
+  }
+  EXPECT_NE(rt().Types().Find("UiSprite")->FindField("color"), nullptr) << "a widget's fields reach the sprite";
 }
 
 TEST_F(ContentFields, ASpriteNamesItsAtlasByPathAndAButtonItsTargetByObject) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -11,6 +13,11 @@
 
 #include "catalogue/sound_template.h"
 #include "engine/audio/audio_source.h"
+#include "engine/fx/fx_types.h"
+#include "engine/fx/particle_system.h"
+#include "engine/res/resources.h"
+#include "engine/testing/temp_folder.h"
+#include "framework/behaviours/small_behaviours.h"
 #include "framework/utils/common.h"
 #include "sound_fixture.h"
 
@@ -324,6 +331,48 @@ TEST_F(SoundByKey, AParticleEffectsSoundIsKeyedByTheLastSegmentOfItsPath) {
     ASSERT_EQ(PlaysOfKey(key).size(), 1u);
     EXPECT_EQ(PlaysOfKey(key)[0].clip, c.clip);
   }
+}
+
+TEST_F(SoundByKey, ShowParticlesPlacesTheEffectWithItsSoundAndItsTimedDestruction) {
+  eng::testing::TempFolder content;
+  const auto write = [&](const std::string& file, const std::string& text) {
+    std::filesystem::create_directories((content / file).parent_path());
+    std::ofstream(content / file) << text;
+  };
+  write("Particles/p003/finger.template.json",
+        R"({"name": "finger", "position": [4, 4, 4], "components": [{"type": "ParticleSystem"}]})");
+  write("Particles/plain.template.json", R"({"name": "plain"})");
+  eng::RegisterFxTypes(rt().Types());
+  eng::Resources::Of(rt()).SetRoot(content.Path());
+  eng::Object* parent = rt().CreateObject("parent");
+  parent->SetLayer(5);
+
+  eng::ParticleSystem* shown = Common::ShowParticles("Particles/p003/finger", parent, 5.0f, true);
+  ASSERT_NE(shown, nullptr);
+  eng::Ref<eng::Object> effect(&shown->GetObject());
+  EXPECT_EQ(effect->Parent(), parent);
+  EXPECT_EQ(effect->Layer(), 5);
+  EXPECT_EQ(effect->GetTransform().LocalPosition(), eng::Vec3(0));
+  EXPECT_EQ(PlaysOfKey("Particles:finger").size(), 1u);
+  ASSERT_NE(effect->GetComponent<YxAutoDestroy>(), nullptr);
+  EXPECT_EQ(effect->GetComponent<YxAutoDestroy>()->Delay, 5.0f);
+  Advance(4.9f);
+  EXPECT_TRUE(effect) << "5 s after the 0.01 s start delay, not before";
+  Advance(0.2f);
+  EXPECT_FALSE(effect);
+
+  // No delay, no sound, no parent: a lasting effect at the root.
+  eng::ParticleSystem* lasting = Common::ShowParticles("Particles/p003/finger", nullptr, 0.0f, false);
+  ASSERT_NE(lasting, nullptr);
+  EXPECT_EQ(lasting->GetObject().Parent(), nullptr);
+  EXPECT_EQ(lasting->GetObject().GetComponent<YxAutoDestroy>(), nullptr);
+  EXPECT_EQ(PlaysOfKey("Particles:finger").size(), 1u);
+
+  EXPECT_EQ(Common::ShowParticles("Particles/none", parent, 1.0f, true), nullptr);
+  EXPECT_EQ(LevelOf("Common.ShowParticles: no template at \"Particles/none\""), eng::LogLevel::Error);
+  EXPECT_EQ(Common::ShowParticles("Particles/plain", parent, 1.0f, true), nullptr);
+  EXPECT_EQ(LevelOf("Common.ShowParticles: the template \"Particles/plain\" has no particle system"),
+            eng::LogLevel::Error);
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ struct InnerType {
   std::string location;
   bool danced = false;
   static const char* XmlTypeName() { return "InnerType"; }
-  static auto XmlMembers() {
-    return std::make_tuple(XmlMember("time", &InnerType::time), XmlMember("location", &InnerType::location),
-                           XmlMember("danced", &InnerType::danced));
+  static auto RecordMembers() {
+    return std::make_tuple(RecordMember("time", &InnerType::time), RecordMember("location", &InnerType::location),
+                           RecordMember("danced", &InnerType::danced));
   }
 };
 
@@ -26,8 +26,8 @@ struct SavedType {
   std::vector<InnerType> typeList;
   std::vector<int> orderList;
   static const char* XmlTypeName() { return "SavedType"; }
-  static auto XmlMembers() {
-    return std::make_tuple(XmlMember("typeList", &SavedType::typeList), XmlMember("orderList", &SavedType::orderList));
+  static auto RecordMembers() {
+    return std::make_tuple(RecordMember("typeList", &SavedType::typeList), RecordMember("orderList", &SavedType::orderList));
   }
 };
 
@@ -41,11 +41,11 @@ struct Everything {
   std::vector<float> weights;
   InnerType inner;
   static const char* XmlTypeName() { return "Everything"; }
-  static auto XmlMembers() {
-    return std::make_tuple(XmlMember("count", &Everything::count), XmlMember("ratio", &Everything::ratio),
-                           XmlMember("note", &Everything::note), XmlMember("title", &Everything::title),
-                           XmlMember("tags", &Everything::tags), XmlMember("weights", &Everything::weights),
-                           XmlMember("inner", &Everything::inner));
+  static auto RecordMembers() {
+    return std::make_tuple(RecordMember("count", &Everything::count), RecordMember("ratio", &Everything::ratio),
+                           RecordMember("note", &Everything::note), RecordMember("title", &Everything::title),
+                           RecordMember("tags", &Everything::tags), RecordMember("weights", &Everything::weights),
+                           RecordMember("inner", &Everything::inner));
   }
 };
 
@@ -58,8 +58,8 @@ struct BrokenRecord {
   int before = 1;
   Exploding boom;
   static const char* XmlTypeName() { return "BrokenRecord"; }
-  static auto XmlMembers() {
-    return std::make_tuple(XmlMember("before", &BrokenRecord::before), XmlMember("boom", &BrokenRecord::boom));
+  static auto RecordMembers() {
+    return std::make_tuple(RecordMember("before", &BrokenRecord::before), RecordMember("boom", &BrokenRecord::boom));
   }
 };
 

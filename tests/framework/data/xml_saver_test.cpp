@@ -12,7 +12,7 @@ namespace {
 struct Note {
   std::string text;
   static const char* XmlTypeName() { return "Note"; }
-  static auto XmlMembers() { return std::make_tuple(XmlMember("text", &Note::text)); }
+  static auto RecordMembers() { return std::make_tuple(RecordMember("text", &Note::text)); }
 };
 
 class XmlSaverTest : public framework_test::DataFolderTest {

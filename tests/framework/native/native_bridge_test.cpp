@@ -1,12 +1,11 @@
 // The bridge: entry points out, the incoming callback message and its dispatch.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_system.h"
 #include "engine/platform/preferences.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/app/platform_stand_ins.h"
 #include "framework/app/yx_application.h"
 #include "framework/audio/yx_sound2d.h"
-#include "framework/storage/pref_keys.h"
 #include "framework/utils/yx_utils.h"
 #include "tests/framework/framework_test_util.h"
 
@@ -47,7 +46,7 @@ class NativeBridgeTest : public FrameworkTest {
                                       });
     layer->ClearCalls();
   }
-  float Volume() { return rt().Service<ListenerVolumeStandIn>().volume; }
+  float Volume() { return eng::AudioSystem::Of(rt()).ListenerVolume(); }
 };
 
 TEST_F(NativeBridgeTest, EntryPointsCallTheirClassAndMethodAndOnlyTheOneWayCallLogs) {
@@ -140,11 +139,16 @@ TEST_F(NativeBridgeTest, Action56BroadcastsOnlyToMethodsDeclaredCallableOnActive
   EXPECT_EQ(calls.Joined(), "");
   YxUtils::Broadcast("OnPing");
   EXPECT_EQ(calls.Joined(), "ping ping");
+  calls.Clear();
+  // The argument is optional for the receiver: a method that takes none is called without it.
+  YxUtils::Native_Callback("0#$#OnPing,ignored#$#56");
+  EXPECT_EQ(calls.Joined(), "ping ping");
+  EXPECT_EQ(log().Count(eng::LogLevel::Error), 0u);
 }
 
 TEST_F(NativeBridgeTest, VolumeFollowsInterstitialsAndPausesButNeverOverridesTheMuteFlag) {
   eng::testing::TempFolder data;
-  auto& prefs = rt().GetServices().Install(std::make_unique<eng::Preferences>(data.Path()));
+  rt().GetServices().Install(std::make_unique<eng::Preferences>(data.Path()));
 
   YxUtils::Native_Callback("0#$#src#$#119");
   EXPECT_EQ(Volume(), 0.0f);
@@ -158,8 +162,8 @@ TEST_F(NativeBridgeTest, VolumeFollowsInterstitialsAndPausesButNeverOverridesThe
   YxUtils::Native_Callback("0#$##$#95");
   EXPECT_EQ(Volume(), 1.0f);
 
-  prefs.SetInt(pref_keys::kSoundMute, 1);
-  rt().Service<ListenerVolumeStandIn>().volume = 0.0f;
+  YxSound2D::SetMute(true);  // silences the listener and stores the flag
+  EXPECT_EQ(Volume(), 0.0f);
   YxUtils::Native_Callback("0#$##$#95");
   YxUtils::Native_Callback("0#$##$#120");
   EXPECT_EQ(Volume(), 0.0f);

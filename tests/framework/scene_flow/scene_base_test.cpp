@@ -3,6 +3,9 @@
 // complete-game hook.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/render/camera.h"
 #include "engine/render/gui_layer.h"
 
@@ -12,7 +15,10 @@
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_camera.h"
+#include "engine/testing/temp_folder.h"
+#include "framework/app/framework_links.h"
 #include "framework/scene_flow/loading_scene.h"
+#include "framework/utils/common.h"
 #include "tests/framework/scene_flow/scene_fixture.h"
 
 namespace {
@@ -271,6 +277,120 @@ TEST(PageNumberTest, NamesAreTheSceneNamesAndOtherValuesReadAsNumbers) {
   EXPECT_EQ(PageName(static_cast<PageNumber>(11)), "11");
   EXPECT_EQ(PageFromName("DanceScene"), PageNumber::DanceScene);
   EXPECT_EQ(PageFromName("P006"), std::nullopt);
+}
+
+TEST_F(SceneBaseTest, RemovedAndClearedProxiesGoWithTheirObjectsAndANameCanBeHostedAgain) {
+  ProbeScene* scene = MakeScene(PageNumber::P001);
+  eng::Ref<ProbeProxy> a(scene->AddProxy<ProbeProxy>("a"));
+  eng::Ref<ProbeProxy> b(scene->AddProxy<ProbeProxy>("b"));
+  scene->RemoveProxy("a");
+  scene->RemoveProxy("nobody");  // nothing to do
+  EXPECT_EQ(scene->AddProxy<ProbeProxy>("b"), b.Get()) << "the others stay";
+  Frames(1);
+  EXPECT_FALSE(a);
+  EXPECT_TRUE(b);
+  ProbeProxy* again = scene->AddProxy<ProbeProxy>("a");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(ChildrenNamed(&scene->GetObject(), "_a_Proxy"), 1);
+
+  scene->ClearProxies();
+  Frames(1);
+  EXPECT_FALSE(b);
+  EXPECT_EQ(ChildrenNamed(&scene->GetObject(), "_a_Proxy"), 0);
+  EXPECT_EQ(ChildrenNamed(&scene->GetObject(), "_b_Proxy"), 0);
+}
+
+TEST_F(SceneBaseTest, ThePopupMenuIsBuiltOnceUnderUiRootWithItsPhotoEventAndWithoutItsHomeButton) {
+  ProbeScene* scene = MakeScene(PageNumber::P002);
+  FrameworkLinks& links = FrameworkLinks::Of();
+  std::vector<eng::Object*> subscribed;
+  FrameworkLinks::Callback photo;
+  std::vector<std::string> removed;
+  links.subscribePopupMenuPhoto = [&](eng::Object* menu, FrameworkLinks::Callback handler) {
+    subscribed.push_back(menu);
+    photo = std::move(handler);
+  };
+  links.removePopupMenuButton = [&](const std::string& name) { removed.push_back(name); };
+  // The game's content has no popup menu of its own; the widget set brings one. A stand-in:
+  eng::testing::TempFolder content;
+  std::filesystem::create_directories(content / "UI/Base/Prefabs");
+  std::ofstream(content / "UI/Base/Prefabs/PopupMenu.template.json") << R"({"name": "PopupMenu", "layer": "UI"})";
+  eng::Resources::Of(rt()).SetRoot(content.Path());
+  scene->CreatePopupMenu();
+  scene->CreatePopupMenu();  // rebuilt, not added twice
+  Frames(1);
+  EXPECT_EQ(ChildrenNamed(ui_root, "PopupMenu"), 1);
+  ASSERT_EQ(subscribed.size(), 2u);
+  EXPECT_EQ(subscribed.back(), ui_root->FindChild("PopupMenu"));
+  EXPECT_EQ(removed, (std::vector<std::string>{"but_home", "but_home"}));
+  calls.Clear();
+  ASSERT_TRUE(photo);
+  photo();
+  EXPECT_EQ(calls.CountOf("DoSnapshot"), 1u) << "the menu's photo button takes the photo at once";
+}
+
+TEST_F(SceneBaseTest, APhotoHidesTheBannerMaskWhileItIsTakenAndItsCloseReleasesAndPacesTheInterstitial) {
+  FrameworkLinks& links = FrameworkLinks::Of();
+  eng::Object* ads_mask = rt().CreateObject("AdsMask", ui_root);
+  std::vector<bool> mask_shown_at_capture;
+  links.captureScreenWithWaterMark3D = [&](const std::string&, bool, int) {
+    mask_shown_at_capture.push_back(ads_mask->ActiveSelf());
+    return CapturedTexture();
+  };
+  links.showSnapshot = [](const CapturedTexture&) {};
+  int released = 0;
+  links.releaseLastScreenshot = [&] { ++released; };
+  for (PageNumber page : {PageNumber::P001, PageNumber::P003}) {
+    ProbeScene* scene = MakeScene(page);
+    Advance(0.2f);
+    scene->DoSnapshot();
+    EXPECT_TRUE(ads_mask->ActiveSelf()) << PageName(page) << ": shown again once the photo is taken";
+    scene->lastIndex = 3;
+    const int full_ads = Common::FullAdCount();
+    scene->OnSnapshotClickClose();
+    EXPECT_EQ(Common::FullAdCount(), full_ads + 1) << PageName(page);
+    EXPECT_EQ(scene->lastIndex, -1) << "a new photo may be saved again";
+    rt().DestroyImmediate(&scene->GetObject());
+  }
+  EXPECT_EQ(mask_shown_at_capture, (std::vector<bool>{false, false}));
+  EXPECT_EQ(released, 2);
+}
+
+TEST_F(SceneBaseTest, TheNextButtonSlidesInTouchableAndOutUntouchable) {
+  eng::Object* next = eng::AddChild(rt(), ui_root, "NextSceneBtn");
+  eng::AddWidget<eng::UiWidget>(next, 1, "Background")->SetDimensions(120, 80);
+  next->AddComponent<eng::UiButton>();
+  auto* collider = next->AddComponent<eng::UiCollider>();
+  struct Slide {
+    eng::Object* widget;
+    bool in;
+    float duration, delay;
+    eng::Ease ease;
+  };
+  std::vector<Slide> slides;
+  FrameworkLinks::Of().moveSideWidget = [&](eng::Object* widget, bool in, float duration, eng::Ease ease,
+                                            FrameworkLinks::WidgetCallback call, float delay) {
+    slides.push_back({widget, in, duration, delay, ease});
+    if (call) call(widget);
+  };
+  ProbeScene* scene = MakeScene(PageNumber::P001);
+  Advance(0.2f);
+  scene->AutoInitRightTopButton();  // as the makeover scenes do
+  ASSERT_EQ(scene->nextButton.Get(), next);
+  int called = 0;
+  scene->HideNextButton([&](eng::Object* w) { called += w == next; }, 0.5f);
+  EXPECT_EQ(collider->size, eng::Vec3(0.0f)) << "an untouchable button while it is out";
+  scene->ShowNextButton();
+  EXPECT_GE(collider->size.x, 120.0f) << "fitted to its widgets again";
+  EXPECT_GE(collider->size.y, 80.0f);
+  ASSERT_EQ(slides.size(), 2u);
+  EXPECT_FALSE(slides[0].in);
+  EXPECT_EQ(slides[0].delay, 0.5f);
+  EXPECT_TRUE(slides[1].in);
+  EXPECT_EQ(slides[1].widget, next);
+  EXPECT_FLOAT_EQ(slides[1].duration, 0.3f);
+  EXPECT_EQ(slides[1].ease, eng::Ease::InOutSine);
+  EXPECT_EQ(called, 1);
 }
 
 }  // namespace

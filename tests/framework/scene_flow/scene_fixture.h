@@ -52,6 +52,8 @@ class ProbeScene : public PMiniGame {
 
   using PBase::AddProxy;
   using PBase::AutoInitEventMask;
+  using PBase::ClearProxies;
+  using PBase::RemoveProxy;
   using PBase::mEventMask;
   using PBase::mSnapshot;
   using PBase::mSnapshotWaterMark;

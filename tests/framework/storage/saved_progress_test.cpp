@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_folder.h"
@@ -49,6 +50,38 @@ TEST_F(SavedProgress, HeartCountersCapAndRefuseToGoBelowZero) {
   EXPECT_EQ(progress().GetCollectHeart(), 0);
 }
 
+TEST_F(SavedProgress, HeartCountsNearTheIntLimitOrOutOfRangeStayInRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* name;
+    bool reward;  // else the collected hearts
+    int stored, change;
+    bool ok;
+    int after;
+  };
+  const Case cases[] = {
+      {"reward at the limit plus one", true, kMax, 1, true, kMax},
+      {"reward near the limit plus many", true, kMax - 2, kMax, true, kMax},
+      {"reward at the limit minus one", true, kMax, -1, true, kMax - 1},
+      {"reward stored below 0 counts as 0", true, -5, 2, true, 2},
+      {"reward minus the int minimum", true, 0, std::numeric_limits<int>::min(), false, 0},
+      {"collected stored above the cap counts as the cap", false, kMax, 1, true, 3},
+      {"collected above the cap, then spent", false, 40, -1, true, 2},
+      {"collected stored below 0 counts as 0", false, -7, 1, true, 1},
+  };
+  for (const Case& c : cases) {
+    if (c.reward)
+      progress().SaveRewardHeart(c.stored);
+    else
+      progress().SaveCollectHeart(c.stored);
+    const bool ok = c.reward ? progress().ChangeRewardHeart(c.change) : progress().ChangeCollectHeart(c.change);
+    EXPECT_EQ(ok, c.ok) << c.name;
+    if (c.ok) {
+      EXPECT_EQ(c.reward ? progress().GetRewardHeart() : progress().GetCollectHeart(), c.after) << c.name;
+    }
+  }
+}
+
 TEST_F(SavedProgress, AFreshInstallReadsEveryDefault) {
   EXPECT_EQ(progress().SelectRoleKey(), "1001");
   EXPECT_EQ(progress().QueryDress("1001", "Hair"), "");
@@ -69,13 +102,14 @@ TEST_F(SavedProgress, DressChoicesAndEveryRingWriteSurviveACrash) {
   GameProgressData::SetVideoIndex(3);
   GameProgressData::MarkRecordingFilled(2);
   GameProgressData::SetFirstTime(0);
-  GameProgressData::CurrentVideoIndex();
+  GameProgressData::SetCurrentVideoIndex(2);  // memory only
   Relaunch();  // no save call in between: a kill
   EXPECT_EQ(progress().QueryDress("1001", "Hair"), "Hair_03");
   EXPECT_EQ(GameProgressData::PhotoIndex(), 7);
   EXPECT_EQ(GameProgressData::VideoIndex(), 3);
   EXPECT_EQ(GamePrefs().GetInt("Data2", 0), 1);
   EXPECT_EQ(GameProgressData::FirstTime(), 0);
+  EXPECT_EQ(GameProgressData::CurrentVideoIndex(), -1);
   progress().ClearDress("1001", "Hair");
   Relaunch();
   EXPECT_EQ(progress().QueryDress("1001", "Hair"), "");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/testing/engine_test.h"
 #include "framework/timers/schedule.h"
 #include "framework/timers/scheduler.h"
@@ -82,6 +84,7 @@ TEST_F(Timers, ActionsStepFromZeroAndEndOnTheStepAfter) {
       {1.0f, 0, 1, 51, 0.9999996f},
       {0.5f, 0.5f, 26, 25, 0.96f},
       {0.0f, 0, 1, 1, 0.0f},
+      {-1.0f, 0, 1, 1, 0.0f},  // ends at once like 0, instead of stepping for ever
   };
   for (const auto& c : cases) {
     Restart();
@@ -163,6 +166,72 @@ TEST_F(Timers, ASceneWithoutASchedulerLogsNoInstanceAndTheTimerStillRuns) {
   Steps(3);
   EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "No Instance"));
   EXPECT_EQ(fired.size(), 2u);
+}
+
+TEST_F(Timers, ACallbackThatDestroysTheTimersObjectAtOnceEndsTheTimerThere) {
+  struct Case {
+    const char* name;
+    std::function<void(eng::Object*, const std::function<void()>&)> make;
+  };
+  const Case cases[] = {
+      {"schedule step", [](eng::Object* o, const std::function<void()>& kill) {
+         Schedule::schedule(o, [kill](float) { kill(); });
+       }},
+      {"action step", [](eng::Object* o, const std::function<void()>& kill) {
+         SchedulerAction::runAction(o, [kill](float) { kill(); }, 1.0f);
+       }},
+      {"action end", [](eng::Object* o, const std::function<void()>& kill) {
+         SchedulerAction::runAction(o, [](float) {}, 0.1f)->overCall.Add(kill);
+       }},
+  };
+  for (const auto& c : cases) {
+    Restart();
+    rt().CreateObject("Scheduler")->AddComponent<Scheduler>();
+    eng::Ref<eng::Object> doomed(rt().CreateObject("doomed"));
+    int kills = 0;
+    c.make(doomed.Get(), [&] {
+      ++kills;
+      rt().DestroyImmediate(doomed.Get());
+    });
+    Frames(20, 0.04f);  // two fixed steps a frame: nothing may step the freed timer again
+    EXPECT_EQ(kills, 1) << c.name;
+    EXPECT_FALSE(doomed) << c.name;
+    EXPECT_EQ(log().Count(eng::LogLevel::Error), 0u) << c.name;
+  }
+}
+
+TEST_F(Timers, TheObjectWideOperationsReachEveryTimerOfTheirKindOnThatObjectOnly) {
+  eng::Object* other = rt().CreateObject("Other");
+  int target_actions = 0, other_actions = 0, target_schedules = 0;
+  SchedulerAction::runAction(target, [&](float) { ++target_actions; }, 10.0f);
+  SchedulerAction::runAction(target, [&](float) { ++target_actions; }, 10.0f);
+  SchedulerAction::runAction(other, [&](float) { ++other_actions; }, 10.0f);
+  Schedule::schedule(target, [&](float) { ++target_schedules; });
+  Steps(2);
+  EXPECT_EQ(target_actions, 4);
+  EXPECT_EQ(target_schedules, 1);
+
+  Schedule::pauseAllSchedule(target);  // the schedules only
+  Steps(3);
+  EXPECT_EQ(target_schedules, 1);
+  EXPECT_EQ(target_actions, 10);
+  EXPECT_TRUE(target->GetComponent<Schedule>()->pause);
+
+  SchedulerAction::stopActionByName(target, "Other");  // not the object's own name
+  Steps(1);
+  EXPECT_EQ(target_actions, 12);
+  SchedulerAction::stopActionByName(target, "Target");
+  Steps(1);
+  EXPECT_EQ(target_actions, 12);
+  EXPECT_TRUE(target->GetComponents<SchedulerAction>().empty());
+  EXPECT_NE(target->GetComponent<Schedule>(), nullptr);
+
+  SchedulerAction::stopAllAction(other);
+  const int before = other_actions;
+  Steps(2);
+  EXPECT_EQ(other_actions, before);
+  EXPECT_TRUE(other->GetComponents<SchedulerAction>().empty());
+  EXPECT_TRUE(scene->GetComponent<Scheduler>()->actionList.empty());
 }
 
 }  // namespace
