@@ -69,14 +69,6 @@ class Common : public CommonAds, public CommonTexts {
   static eng::ParticleSystem* ShowParticles(std::string_view name, eng::Object* parent, float destroyDelay,
                                             bool isSoundEffect);
 
-  // A copy of the particle template at `name` under `parent` (the scene root for none), taking
-  // the parent's layer with its local values reset; destroyed after `destroyDelay` seconds
-  // when that is positive; with isSoundEffect the key ParticlesSoundKey(name) plays. The
-  // copy's particle system (searched on the copy and below it), or none; none, with a warning
-  // naming the path, when the path holds no template.
-  static eng::ParticleSystem* ShowParticles(std::string_view name, eng::Object* parent, float destroyDelay,
-                                            bool isSoundEffect);
-
   // Forwards to the current scene base (false raises its touch blocker); nothing without one.
   static void SetSceneTouchEnable(bool enable);
 };
