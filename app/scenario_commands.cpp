@@ -97,7 +97,7 @@ const std::vector<ScenarioCommand>& ScenarioCommands() {
       {"dress", "PATH SLOT KEY", "puts a dress key on the model's slot as a tray tap would (- for the default)", 3, 3,
        {}, nullptr, true, &R::Dress},
       {"paint", "PATH SLOT LAYER U V", "one make-up stroke on the layer at that texture point, baked at its end", 5, 5,
-       {3, 4}, nullptr, true, &R::Paint},
+       {{3, NumberKind::Unit}, {4, NumberKind::Unit}}, nullptr, true, &R::Paint},
       {"save-makeup", "PATH", "writes the model's baked make-up layers, as leaving the make-up scene does", 1, 1, {},
        nullptr, true, &R::SaveMakeUp},
       {"role-file", "PATH save|load FOLDER", "writes or reads the model's dress-state folder in the data folder", 3, 3,

@@ -82,6 +82,9 @@ bool CheckNumber(const std::string& word, NumberKind kind, const std::string& wh
       // The screen's own bounds are checked when the point is used.
       if (std::abs(v) > kMaxScriptPixel) return refuse("is not a point on any screen");
       return true;
+    case NumberKind::Unit:
+      if (v < 0 || v > 1) return refuse("is not a texture coordinate from 0 to 1");
+      return true;
   }
   return true;
 }

@@ -38,6 +38,7 @@ enum class NumberKind {
   Code,     // whole, within int
   Scale,    // finite, 0 or more
   Pixel,    // finite, within kMaxScriptPixel (the screen's bounds are checked at the point of use)
+  Unit,     // finite, 0 to 1 (a texture coordinate)
 };
 inline constexpr double kMaxScriptSeconds = 3600;  // an hour of game time
 inline constexpr int kMaxScriptFrames = 216000;    // as many frames

@@ -6,7 +6,7 @@ namespace eng {
 
 HttpFramePump::HttpFramePump(Runtime& rt) : rt_(rt) {
   rt_.Service<HttpClient>();  // made first, so it is destroyed after this pump
-  rt_.AddSystem(this);
+  rt_.AddSystem(this, SystemOrder::Native);
 }
 
 HttpFramePump::~HttpFramePump() { rt_.RemoveSystem(this); }

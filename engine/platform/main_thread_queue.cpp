@@ -9,7 +9,7 @@ bool MainThreadQueue::Inbox::Post(std::function<void()> work) {
   return true;
 }
 
-MainThreadQueue::MainThreadQueue(Runtime& rt) : rt_(rt) { rt_.AddSystem(this); }
+MainThreadQueue::MainThreadQueue(Runtime& rt) : rt_(rt) { rt_.AddSystem(this, SystemOrder::Native); }
 
 MainThreadQueue::~MainThreadQueue() {
   rt_.RemoveSystem(this);
