@@ -18,7 +18,7 @@ class Spinning : public Component {
  public:
   static void Describe(TypeBuilder<Spinning>&) {}
   static Routine Spin() {
-    for (;;) co_await NextFrame{};
+    for (NextFrame next;;) co_await next;
   }
 };
 

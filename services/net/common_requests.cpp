@@ -67,7 +67,8 @@ eng::Routine CommonRequests::RequestImage(std::string url, ImageCallback callbac
   if (!Reachable()) co_return;
   if (url.empty()) {
     eng::LogWarning("You are request a null/empty url of image!");
-    co_await eng::NextFrame{};
+    eng::NextFrame next;
+    co_await next;
     co_return;
   }
   std::shared_ptr<eng::HttpRequest> request = SendGet(url, 1);
@@ -91,7 +92,8 @@ eng::Routine CommonRequests::RequestImage(std::string url, ImageCallback callbac
     }
   }
   request.reset();
-  co_await eng::NextFrame{};
+  eng::NextFrame next;
+  co_await next;
 }
 
 }  // namespace VENKO

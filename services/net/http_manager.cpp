@@ -72,7 +72,8 @@ void HttpManager::Fail(HttpSession& session, const std::string& error) {
 }
 
 eng::Routine HttpManager::Send(std::shared_ptr<HttpSession> session) {
-  co_await eng::NextFixedStep{};
+  eng::NextFixedStep next;
+  co_await next;
   const Statics& s = S();
   std::shared_ptr<eng::HttpRequest> request;
   if (!session->IsKilled) {

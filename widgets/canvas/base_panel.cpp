@@ -33,7 +33,8 @@ eng::Routine BasePanel::Start() {
       if (BasePanel* panel = self.Get()) panel->OnCloseButton();
     });
   }
-  co_await eng::NextFrame{};
+  eng::NextFrame next;
+  co_await next;
 }
 
 void BasePanel::OnCloseButton() {

@@ -35,7 +35,8 @@ void FloatingImage::AdhereEdge() {
 }
 
 eng::Routine FloatingImage::Move(eng::Vec2 target, AdhereCallback callback) {
-  co_await eng::NextFrame{};
+  eng::NextFrame next;
+  co_await next;
   eng::RectTransform* rect = GetRectTransform();
   if (!rect) co_return;
   rect->SetAnchoredPosition(target);
