@@ -7,7 +7,9 @@
 #include "widgets/canvas_images/advanced_image.h"
 #include "widgets/canvas_images/extend_image.h"
 #include "widgets/canvas_images/round_corner_raw_image.h"
+#include "widgets/drag_object.h"
 #include "widgets/event_trigger_listener.h"
+#include "widgets/gui_event_delegate.h"
 #include "widgets/heart_tip_dialog.h"
 #include "widgets/info_dialog.h"
 #include "widgets/keep_side_widget.h"
@@ -16,6 +18,8 @@
 #include "widgets/popup_box_base.h"
 #include "widgets/spring_scroll/vn_scrollview.h"
 #include "widgets/spring_scroll/vn_scrollview_drag_item.h"
+#include "widgets/yx_gui_event_delegate.h"
+#include "widgets/yx_touch_event_delegate.h"
 
 void RegisterWidgetTypes(eng::TypeRegistry& registry) {
   registry.Add<VENKO::MODULE::EventTriggerListener>();
@@ -35,4 +39,8 @@ void RegisterWidgetTypes(eng::TypeRegistry& registry) {
   registry.Add<ExtendRawImage>();
   registry.Add<RoundCornerRawImage>();
   registry.Add<AdvancedImage>();
+  registry.Add<DragObject>();
+  registry.Add<GuiEventDelegate>();
+  registry.Add<YxGuiEventDelegate>();
+  registry.Add<YxTouchEventDelegate>();
 }

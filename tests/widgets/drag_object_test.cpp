@@ -1,0 +1,241 @@
+// Drag-and-drop: the event orders of tap, drag and vetoed moves, the press effect and the
+// go-back, depths, a second finger, presses during a go-back, take-over and removal.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_tools.h"
+#include "engine/ui/ui_widget.h"
+#include "tests/widgets/widget_fixture.h"
+#include "widgets/drag_object.h"
+
+namespace {
+
+using eng::Vec2;
+using eng::Vec3;
+
+bool Near(Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-3f; }
+
+class DragObjectTest : public widget_test::WidgetTest {
+ protected:
+  // A 100 x 100 widget at root-local (0, 0) with a child widget, and a recorder of its events.
+  DragObject* Make() {
+    item = eng::AddWidget<eng::UiWidget>(&Root(), 5, "Item");
+    item->SetDimensions(100, 100);
+    child = eng::AddWidget<eng::UiWidget>(&item->GetObject(), 7, "Child");
+    auto* d = item->GetObject().AddComponent<DragObject>();
+    d->OnTouchBegin.Add([this](DragObject*) { return Note("begin"); });
+    d->OnTouchEnd.Add([this](DragObject*) { return Note("end"); });
+    d->OnMoveBegin.Add([this](DragObject*) { return Note("moveBegin"); });
+    d->OnMoveEnd.Add([this](DragObject*) { return Note("moveEnd"); });
+    d->OnMoving.Add([this](DragObject*, Vec2 delta) {
+      moved.push_back(delta);
+      return Note("moving");
+    });
+    d->OnGoBack.Add([this](DragObject*) { return Note("goBack"); });
+    d->OnClick.Add([this](DragObject*) { return Note("click"); });
+    return d;
+  }
+  bool Note(const std::string& what) {
+    events.push_back(what);
+    return false;
+  }
+  Vec3 Pos() const { return item->GetTransform().LocalPosition(); }
+  Vec3 Scale() const { return item->GetTransform().LocalScale(); }
+
+  eng::UiWidget* item = nullptr;
+  eng::UiWidget* child = nullptr;
+  std::vector<std::string> events;
+  std::vector<Vec2> moved;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(DragObjectTest, EventOrdersOfTapAndDrag) {
+  struct Case {
+    const char* name;
+    std::vector<Vec2> path;  // press at the first point, move through the rest, release at the last
+    bool can_move;
+    Events expected;
+  };
+  const std::vector<Case> cases = {
+      {"tap", {At(0, 0)}, true, {"begin", "end", "click", "goBack"}},
+      {"drag within", {At(0, 0), At(20, 0), At(30, 0)}, true,
+       {"begin", "moveBegin", "moving", "moving", "moveEnd", "end", "click", "goBack"}},
+      {"drag out", {At(0, 0), At(300, 0)}, false, {"begin", "moveBegin", "moving", "moveEnd", "end", "goBack"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    DragObject* d = Make();
+    d->CanDragMove = c.can_move;
+    in().PressTouch(0, c.path.front());
+    Frames(1);
+    for (std::size_t i = 1; i < c.path.size(); ++i) {
+      in().MoveTouch(0, c.path[i]);
+      Frames(1);
+    }
+    in().ReleaseTouch(0);
+    Frames(1);
+    EXPECT_FALSE(d->IsGoback());
+    Frames(30);  // the 0.3 s go-back
+    EXPECT_TRUE(d->IsGoback());
+    EXPECT_EQ(events, c.expected);
+    EXPECT_TRUE(Near(Pos(), Vec3(0.0f)));
+    rt().Destroy(&item->GetObject());
+    Frames(1);
+  }
+}
+
+TEST_F(DragObjectTest, DragMovesByFingerAndGoesHomeWithDepthsRestored) {
+  DragObject* d = Make();
+  in().PressTouch(0, At(0, 0));
+  Frames(1);
+  EXPECT_EQ(item->Depth(), 6);
+  EXPECT_EQ(child->Depth(), 8);
+  Frames(9);  // the press effect takes 0.15 s
+  EXPECT_TRUE(Near(Scale(), Vec3(1.1f, 1.1f, 1.0f)));
+  in().MoveTouch(0, At(30, -20));
+  Frames(1);
+  in().MoveTouch(0, At(45, -20));
+  Frames(1);
+  EXPECT_TRUE(Near(Pos(), Vec3(45, -20, 0)));
+  in().ReleaseTouch(0);
+  Frames(1);
+  EXPECT_EQ(d->TouchId(), DragObject::kNoTouch);
+  EXPECT_EQ(item->Depth(), 6);  // raised until the go-back ends
+  Frames(30);
+  EXPECT_TRUE(Near(Pos(), Vec3(0.0f)));
+  EXPECT_TRUE(Near(Scale(), Vec3(1.0f)));
+  EXPECT_EQ(item->Depth(), 5);
+  EXPECT_EQ(child->Depth(), 7);
+}
+
+TEST_F(DragObjectTest, VetoesKeepTheObjectWhereItIs) {
+  DragObject* d = Make();
+  // The last handler decides: a first one saying true is overruled by a later false.
+  d->OnMoving.Add([](DragObject*, Vec2) { return true; });
+  d->OnTouchEnd.Add([](DragObject*) { return true; });
+  in().PressTouch(0, At(0, 0));
+  Frames(1);
+  in().MoveTouch(0, At(40, 0));
+  Frames(1);
+  EXPECT_TRUE(Near(Pos(), Vec3(0.0f)));
+  EXPECT_EQ(moved.size(), 1u);
+  in().ReleaseTouch(0);
+  Frames(40);
+  EXPECT_EQ(events, (Events{"begin", "moveBegin", "moving", "moveEnd", "end", "click"}));
+  EXPECT_TRUE(d->IsGoback());       // no go-back ran
+  EXPECT_EQ(item->Depth(), 6);      // the depths stay raised
+  EXPECT_TRUE(Near(Scale(), Vec3(1.1f, 1.1f, 1.0f)));
+
+  // A touch-begin veto skips the press effect; CanDragMove off keeps still without a handler.
+  d->OnTouchBegin.Add([](DragObject*) { return true; });
+  d->OnMoving.Clear();
+  d->OnTouchEnd.Clear();
+  d->CanDragMove = false;
+  item->GetTransform().SetLocalScale(Vec3(1.0f));
+  in().PressTouch(0, At(0, 0));
+  Frames(10);
+  EXPECT_TRUE(Near(Scale(), Vec3(1.0f)));
+  in().MoveTouch(0, At(40, 0));
+  Frames(1);
+  EXPECT_TRUE(Near(Pos(), Vec3(0.0f)));
+  in().ReleaseTouch(0);
+  Frames(30);
+  EXPECT_EQ(item->Depth(), 5);  // the kept raise and this press's share one lowering
+}
+
+TEST_F(DragObjectTest, SecondFingerIsIgnored) {
+  DragObject* d = Make();
+  in().PressTouch(0, At(0, 0));
+  Frames(1);
+  in().PressTouch(1, At(10, 10));
+  Frames(1);
+  in().ReleaseTouch(1);
+  Frames(1);
+  EXPECT_EQ(d->TouchId(), 0);
+  EXPECT_EQ(events, (Events{"begin"}));
+  in().MoveTouch(0, At(40, 0));
+  Frames(1);
+  EXPECT_TRUE(Near(Pos(), Vec3(40, 0, 0)));
+}
+
+// Quick taps during a go-back keep the home and do not pile up depth.
+TEST_F(DragObjectTest, PressDuringGoBackKeepsHomeAndDepth) {
+  DragObject* d = Make();
+  in().PressTouch(0, At(0, 0));
+  Frames(1);
+  in().MoveTouch(0, At(60, 0));
+  Frames(1);
+  in().ReleaseTouch(0);
+  Frames(6);  // part way home
+  ASSERT_FALSE(d->IsGoback());
+  ASSERT_GT(Pos().x, 5.0f);
+  in().PressTouch(0, At(Pos().x, 0));
+  Frames(1);
+  EXPECT_TRUE(Near(d->StartPos(), Vec3(0.0f)));
+  EXPECT_EQ(item->Depth(), 6);
+  Frames(30);  // the first go-back ends while the finger holds: still drawn on top
+  EXPECT_EQ(item->Depth(), 6);
+  in().ReleaseTouch(0);
+  Frames(40);
+  EXPECT_TRUE(Near(Pos(), Vec3(0.0f)));
+  EXPECT_EQ(item->Depth(), 5);
+  EXPECT_EQ(child->Depth(), 7);
+}
+
+TEST_F(DragObjectTest, SmoothModeTrailsTheFinger) {
+  DragObject* d = Make();
+  d->IsSmoothMove = true;
+  d->NoTouchEffect = true;
+  in().PressTouch(0, At(0, 0));
+  Frames(1);
+  in().MoveTouch(0, At(60, 0));
+  Frames(1);
+  EXPECT_LT(Pos().x, 60.0f);
+  EXPECT_TRUE(Near(d->RealPos(), Vec3(60, 0, 0)));
+  Frames(10);
+  EXPECT_TRUE(Near(Pos(), Vec3(60, 0, 0)));
+}
+
+TEST_F(DragObjectTest, RemoveSelfDropsTheTouchSlidesAndDestroys) {
+  DragObject* d = Make();
+  eng::Ref<eng::Object> go(&item->GetObject());
+  in().PressTouch(0, At(0, 0));
+  Frames(1);
+  d->RemoveSelf(Vec3(0, 100, 0));
+  EXPECT_EQ(d->TouchId(), DragObject::kNoTouch);
+  EXPECT_FALSE(d->Enabled());
+  in().MoveTouch(0, At(50, 0));
+  Frames(1);
+  EXPECT_LT(Pos().x, 1.0f);  // no drag reaches it
+  Frames(30);
+  EXPECT_FALSE(go);
+}
+
+TEST_F(DragObjectTest, OccupyEventFocusTakesOverATouch) {
+  DragObject* d = Make();
+  auto* other = eng::AddWidget<eng::UiWidget>(&Root(), 0, "Other");
+  other->SetDimensions(100, 100);
+  other->GetTransform().SetLocalPosition(Vec3(300, 0, 0));
+  eng::AddWidgetCollider(&other->GetObject());
+  in().PressTouch(4, At(300, 0));
+  Frames(1);
+  d->OccupyEventFocus(4);
+  EXPECT_EQ(d->TouchId(), 4);
+  in().MoveTouch(4, At(340, 0));
+  Frames(1);
+  EXPECT_TRUE(Near(Pos(), Vec3(40, 0, 0)));
+  in().ReleaseTouch(4);
+  Frames(1);
+  EXPECT_EQ(d->TouchId(), DragObject::kNoTouch);
+  EXPECT_FALSE(d->IsGoback());
+}
+
+}  // namespace
