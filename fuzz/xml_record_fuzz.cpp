@@ -19,7 +19,7 @@ struct Inner {
   float time = 0;
   std::string location;
   static const char* XmlTypeName() { return "InnerType"; }
-  static auto XmlMembers() { return std::make_tuple(XmlMember("time", &Inner::time), XmlMember("location", &Inner::location)); }
+  static auto RecordMembers() { return std::make_tuple(RecordMember("time", &Inner::time), RecordMember("location", &Inner::location)); }
 };
 
 struct Saved {
@@ -31,10 +31,10 @@ struct Saved {
   std::vector<std::string> names;
   std::vector<Inner> inner;
   static const char* XmlTypeName() { return "SavedType"; }
-  static auto XmlMembers() {
-    return std::make_tuple(XmlMember("count", &Saved::count), XmlMember("exact", &Saved::exact), XmlMember("flag", &Saved::flag),
-                           XmlMember("note", &Saved::note), XmlMember("orderList", &Saved::orderList),
-                           XmlMember("names", &Saved::names), XmlMember("inner", &Saved::inner));
+  static auto RecordMembers() {
+    return std::make_tuple(RecordMember("count", &Saved::count), RecordMember("exact", &Saved::exact), RecordMember("flag", &Saved::flag),
+                           RecordMember("note", &Saved::note), RecordMember("orderList", &Saved::orderList),
+                           RecordMember("names", &Saved::names), RecordMember("inner", &Saved::inner));
   }
 };
 

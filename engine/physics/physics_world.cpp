@@ -339,6 +339,16 @@ void PhysicsWorld::RefreshPlacements() {
 }
 
 void PhysicsWorld::OnEntityDestroyed(const Entity& entity) {
+  // A collider or body freed without its disable hook (a killed runtime runs no hooks) must
+  // leave the world's lists with it, or the world would touch it after it is gone.
+  if (const auto* c = dynamic_cast<const Collider*>(&entity)) {
+    RemoveCollider(const_cast<Collider*>(c));
+    return;
+  }
+  if (const auto* b = dynamic_cast<const Rigidbody*>(&entity)) {
+    RemoveBody(const_cast<Rigidbody*>(b));
+    return;
+  }
   // No chain may keep pointing at a destroyed object (a collider moved away from it since
   // it was placed): such chains are taken afresh, and so are the watches made from them.
   // Watches are only read while no chain changed since they were made.
