@@ -4,6 +4,7 @@
 #include "characters/princess/princess_role.h"
 #include "characters/roles/dress_assets.h"
 #include "engine/core/log.h"
+#include "framework/text/text_split.h"
 #include "framework/text/text_utils.h"
 #include "framework/utils/scene_object_utils.h"
 #include "toolkit/spring_skeleton.h"
@@ -30,15 +31,6 @@ int BodyMaterialIndex(Slot slot) {
 std::string HairTail(const std::string& hairKey) {
   const std::size_t at = hairKey.rfind('_');
   return at == std::string::npos ? std::string() : hairKey.substr(at);
-}
-
-std::vector<std::string> SplitAtCommas(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t begin = 0;
-  for (std::size_t end; (end = text.find(',', begin)) != std::string::npos; begin = end + 1)
-    parts.push_back(text.substr(begin, end - begin));
-  parts.push_back(text.substr(begin));
-  return parts;
 }
 
 void HideAll(const std::map<std::string, eng::Ref<eng::Object>>& objects) {
@@ -146,7 +138,7 @@ void PrincessRole::LoadDress(E_DressUpType dressType, const std::string& dressKe
       break;
     case Slot::Bracelets:
       if (!resName.empty()) {
-        const std::vector<std::string> parts = SplitAtCommas(resName);
+        const std::vector<std::string> parts = SplitText(resName, ',');
         for (std::size_t i = 0; i < parts.size() && i < mBracelets.size(); ++i) {
           eng::Object* bracelet = mBracelets[i].Get();
           eng::Material* material = dress_assets::LoadMaterial(parts[i]);
@@ -158,7 +150,7 @@ void PrincessRole::LoadDress(E_DressUpType dressType, const std::string& dressKe
       break;
     case Slot::Skin:
       if (!resName.empty()) {
-        const std::vector<std::string> parts = SplitAtCommas(resName);
+        const std::vector<std::string> parts = SplitText(resName, ',');
         for (std::size_t i = 0; i < parts.size() && i < mSkins.size(); ++i)
           if (eng::Material* skin = mSkins[i].Get()) skin->SetMainTexture(dress_assets::LoadTexture(parts[i]));
       }

@@ -9,6 +9,7 @@
 #include "engine/platform/files.h"
 #include "framework/app/framework_runtime.h"
 #include "framework/storage/game_progress_data.h"
+#include "framework/text/text_split.h"
 #include "framework/text/text_utils.h"
 #include "framework/utils/common.h"
 #include "framework/utils/game_utils_files.h"
@@ -18,15 +19,6 @@ namespace {
 
 constexpr const char* kRoleKeyEntry = "RoleKey";
 constexpr float kEffectSeconds = 5.0f;
-
-std::vector<std::string> SplitAtCommas(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t begin = 0;
-  for (std::size_t end; (end = text.find(',', begin)) != std::string::npos; begin = end + 1)
-    parts.push_back(text.substr(begin, end - begin));
-  parts.push_back(text.substr(begin));
-  return parts;
-}
 
 std::string FolderFile(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
@@ -91,8 +83,8 @@ void RoleModel::LoadNewSlot(int slot, const std::string& dressKey, bool isPartic
 void RoleModel::ShowParticlesOf(const DressupTemplate& record, eng::Object& model,
                                 std::map<std::string, eng::Ref<eng::Object>>& points) {
   if (record.EffectName.empty() || record.EffectPoint.empty()) return;
-  const std::vector<std::string> names = SplitAtCommas(record.EffectName);
-  const std::vector<std::string> pointNames = SplitAtCommas(record.EffectPoint);
+  const std::vector<std::string> names = SplitText(record.EffectName, ',');
+  const std::vector<std::string> pointNames = SplitText(record.EffectPoint, ',');
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i].empty()) continue;
     const std::string pointName = i < pointNames.size() ? pointNames[i] : std::string();
