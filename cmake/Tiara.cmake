@@ -20,6 +20,9 @@ endif()
 set(TIARA_UB_CHECKS undefined,float-cast-overflow)
 if(TIARA_SANITIZE)
   add_compile_options(-fsanitize=address,${TIARA_UB_CHECKS} -fno-omit-frame-pointer -fno-sanitize-recover=${TIARA_UB_CHECKS})
+  # Line tables are all a sanitizer report needs; full debug information copied into every
+  # test program made this build folder several times the size of the others.
+  add_compile_options(-g1)
   add_link_options(-fsanitize=address,${TIARA_UB_CHECKS})
 endif()
 
