@@ -153,6 +153,25 @@ TEST_F(AnimatorEntityTest, TwoDelayedPlaysBothPlayTheSecondName) {
   EXPECT_TRUE(entity->IsPlaying("aniClose"));
 }
 
+TEST_F(AnimatorEntityTest, ADelayedPlayCrossFadesForATenthOfASecondAndRestartsARunningState) {
+  ASSERT_TRUE(entity->PlayAnimation("aniSpin", 0.0f));
+  Run(30);
+  const float before = animator()->CurrentStateInfo(0).normalized_time;
+  ASSERT_GT(before, 0.1f);
+  entity->DelayPlayAnimation(0.0f, "aniSpin");  // the state already playing: replayed, not refused
+  rows.clear();
+  Run(2);
+  EXPECT_LT(animator()->CurrentStateInfo(0).normalized_time, before / 2);
+
+  entity->DelayPlayAnimation(0.0f, "aniClose");
+  rows.clear();
+  Run(30);
+  int blended = 0;
+  for (const Row& r : rows) blended += r.in_transition;
+  const float seconds = static_cast<float>(blended) * kStep;
+  EXPECT_NEAR(seconds, 0.1f, 0.04f) << blended << " frames in transition";
+}
+
 TEST_F(CharactersTest, AnEntityAddsItsAnimatorAndRefusesALayerItLacks) {
   eng::Object* bare = rt().CreateObject("Bare");
   auto* entity = bare->AddComponent<AnimatorEntity>();
