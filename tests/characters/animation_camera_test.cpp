@@ -162,6 +162,15 @@ TEST_F(CameraTest, EitherEndOfEveryRangeMayBeRelative) {
   EXPECT_EQ(run.offset.Maximum, eng::Vec3(2, 0, 1));
   EXPECT_EQ(camera->Distance.Value, 4.0f);
   EXPECT_EQ(camera->TargetOffset, eng::Vec3(0, 1, 0));
+
+  AnimationOption back = Move("Back", 0.2f);
+  back.useOffset = {true, false};
+  back.originOffset = {eng::Vec3(0, 1, 0), eng::Vec3(0, 0, 1)};
+  camera->animationList.List = {back};
+  camera->TargetOffset = eng::Vec3(2, 0, 0);
+  camera->DoAnimation("Back");
+  EXPECT_EQ(camera->animationList.List[0].offset.Minimum, eng::Vec3(2, 1, 0));
+  EXPECT_EQ(camera->animationList.List[0].offset.Maximum, eng::Vec3(0, 0, 1));
 }
 
 TEST_F(CameraTest, AChainWhoseListIsEmptiedMeanwhileStillCompletesOnce) {
@@ -268,6 +277,15 @@ TEST_F(CameraTest, PresetsSetOrShiftTheValuesAndNameWhatIsMissing) {
   Step();
   EXPECT_EQ(camera->Distance.Value, 12.0f) << "clamped at the next placement";
 
+  AnimationTargetOption turn;
+  turn.animationName = "Turn";
+  turn.usingOriginAngle = turn.usingOriginDistance = turn.usingOriginHeight = turn.usingOriginOffset = true;
+  turn.angle = 30;
+  turn.target = target;
+  camera->animationTargetList.List.push_back(turn);
+  camera->DoAnimationTarget("Turn");
+  EXPECT_EQ(camera->Angle.Value, 75.0f) << "with its flag the angle turns on from where it was";
+
   camera->DoAnimationTarget("Gone");
   EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "NO ANIMATIONGone"));
   EXPECT_EQ(camera->Distance.Value, 12.0f);
@@ -298,9 +316,13 @@ TEST_F(CameraTest, MoveCameraTweensToTheDestinationAndCallsBackOnce) {
   spot->GetTransform().SetPosition(eng::Vec3(3, 4, 5));
   spot->GetTransform().SetEulerAngles(eng::Vec3(0, 90, 0));
   camera->OpenSmooth = false;
+  int dropped = 0;
+  camera->MoveCamera(rig, 0.5f, [&] { ++dropped; });
+  Step(5);
   int done = 0;
   camera->MoveCamera(spot, 0.5f, [&] { ++done; });
   Step(30);
+  EXPECT_EQ(dropped, 0) << "a move cut short by the next one does not call back";
   EXPECT_EQ(done, 1);
   ExpectNear(Position(), eng::Vec3(3, 4, 5));
   ExpectNear(rig->GetTransform().Forward(), eng::Vec3(1, 0, 0));
