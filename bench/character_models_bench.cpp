@@ -1,6 +1,7 @@
 // The princess from her template with a key saved on every slot (every slot put on, the
 // make-up layers bound, the hands decorated); 100 brush stamps on a face layer; the bake of
-// a 256 x 256 layer.
+// a 256 x 256 layer. Budgets: creation under 10 ms CPU, the stamps under 1 ms, the bake
+// under 2 ms (7.9 ms when every tap went through Image::Sample and its per-texel calls).
 
 #include <benchmark/benchmark.h>
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/blend.h"
+#include "engine/render/pixel_access.h"
 
 namespace eng {
 namespace {
@@ -50,13 +51,55 @@ PixelProgram CoverDest(const PropertyReader& properties) {
   return PerPixel([color](const ShaderPixel&) { return color; });
 }
 
+// A bound texture tapped per pixel without a call: the values of BoundTexture::Sample. Made
+// per run of pixels, so that a texture that changes between draws is seen as it is.
+class Taps {
+ public:
+  explicit Taps(const BoundTexture& texture) : fallback_(texture.fallback) {
+    const Image* image = texture.image;
+    if (image == nullptr || image->Empty()) return;
+    const pixel_access::ImageView view = pixel_access::ViewOf(*image);
+    if (image->Format() == PixelFormat::RGBA8) {
+      channels_ = 4;
+      rgba_ = pixel_access::TexelCache<4>(view);
+    } else {
+      channels_ = 3;
+      rgb_ = pixel_access::TexelCache<3>(view);
+    }
+  }
+  [[gnu::always_inline]] Color At(Vec2 uv) {
+    const float u = std::isfinite(uv.x) ? uv.x : 0.0f;
+    const float v = std::isfinite(uv.y) ? uv.y : 0.0f;
+    if (channels_ == 4) return rgba_.At(u, v);
+    if (channels_ == 3) return rgb_.At(u, v);
+    return fallback_;
+  }
+
+ private:
+  int channels_ = 0;  // 0: no texels, the fallback
+  pixel_access::TexelCache<4> rgba_;
+  pixel_access::TexelCache<3> rgb_;
+  Color fallback_;
+};
+
+// Lerp(a, b, t) inlined: a + (b - a) * t with t clamped to 0..1.
+[[gnu::always_inline]] inline Color Mix(const Color& a, const Color& b, float t) {
+  t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+  using namespace blend_detail;
+  const Lanes x = ToLanes(a);
+  return FromLanes(x + (ToLanes(b) - x) * t);
+}
+
 PixelProgram CanvasCleanEffectSave(const PropertyReader& properties) {
   if (properties.Float("_BeginDraw") != 1.0f) return CopySource(properties);
   const BoundTexture target = properties.Texture("_TargetTex");
   const BoundTexture mask = properties.Texture("_DrawTex");
-  return PerPixel([target, mask](const ShaderPixel& p) {
-    return Lerp(p.source, target.Sample(p.uv), mask.Sample(p.uv).a);
-  });
+  return [target, mask](const PixelRun& run) {
+    Taps target_taps(target), mask_taps(mask);
+    for (ShaderPixel* p = run.pixels; p != run.pixels + run.count; ++p) {
+      p->destination = Mix(p->source, target_taps.At(p->uv), mask_taps.At(p->uv).a);
+    }
+  };
 }
 
 constexpr int kMaxBlurRadius = 64;

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
 #include "engine/core/check.h"
+#include "engine/render/pixel_access.h"
 
 namespace eng {
 namespace {
+
+// Block copies of Color32 on RGBA8 move whole rows.
+static_assert(sizeof(Color32) == 4 && std::is_trivially_copyable_v<Color32>);
 
 bool ValidSize(int width, int height) {
   return width >= 0 && height >= 0 && width <= Image::kMaxDimension &&
@@ -111,8 +116,18 @@ template <typename Pixel>
 std::vector<Pixel> Image::ReadBlock(int x, int y, int w, int h) const {
   std::vector<Pixel> out;
   if (!BlockInside(x, y, w, h, "GetPixels")) return out;
-  out.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   const int channels = Channels();
+  if constexpr (std::is_same_v<Pixel, Color32>) {
+    if (channels == 4 && w > 0) {  // the same four bytes a pixel: rows copy as they are
+      out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+      for (int row = y; row < y + h; ++row) {
+        std::memcpy(out.data() + static_cast<std::size_t>(row - y) * static_cast<std::size_t>(w),
+                    Row(row) + static_cast<std::size_t>(x) * 4, static_cast<std::size_t>(w) * 4);
+      }
+      return out;
+    }
+  }
+  out.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   for (int row = y; row < y + h; ++row) {
     const std::uint8_t* p = Row(row) + static_cast<std::size_t>(x) * channels;
     for (int i = 0; i < w; ++i, p += channels) out.push_back(Load<Pixel>(p, channels));
@@ -131,6 +146,14 @@ bool Image::WriteBlock(int x, int y, int w, int h, std::span<const Pixel> pixels
   }
   const int channels = Channels();
   const Pixel* src = pixels.data();
+  if constexpr (std::is_same_v<Pixel, Color32>) {
+    if (channels == 4 && w > 0) {
+      for (int row = y; row < y + h; ++row, src += w) {
+        std::memcpy(Row(row) + static_cast<std::size_t>(x) * 4, src, static_cast<std::size_t>(w) * 4);
+      }
+      return true;
+    }
+  }
   for (int row = y; row < y + h; ++row) {
     std::uint8_t* p = Row(row) + static_cast<std::size_t>(x) * channels;
     for (int i = 0; i < w; ++i, p += channels) Store<Pixel>(p, channels, *src++);
@@ -171,21 +194,9 @@ Color Image::Sample(float u, float v) const {
   if (Empty()) return {};
   if (!std::isfinite(u)) u = 0.0f;
   if (!std::isfinite(v)) v = 0.0f;
-  const float fx = std::clamp(u * width_ - 0.5f, 0.0f, static_cast<float>(width_ - 1));
-  const float fy = std::clamp(v * height_ - 0.5f, 0.0f, static_cast<float>(height_ - 1));
-  const int x0 = static_cast<int>(fx);
-  const int y0 = static_cast<int>(fy);
-  const float tx = fx - x0;
-  const float ty = fy - y0;
-  const Color c00 = GetPixel(x0, y0), c10 = GetPixel(x0 + 1, y0);
-  const Color c01 = GetPixel(x0, y0 + 1), c11 = GetPixel(x0 + 1, y0 + 1);
-  auto mix = [&](float a00, float a10, float a01, float a11) {
-    const float bottom = a00 + (a10 - a00) * tx;
-    const float top = a01 + (a11 - a01) * tx;
-    return bottom + (top - bottom) * ty;
-  };
-  return {mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g),
-          mix(c00.b, c10.b, c01.b, c11.b), mix(c00.a, c10.a, c01.a, c11.a)};
+  const pixel_access::ImageView view = pixel_access::ViewOf(*this);
+  return Channels() == 4 ? pixel_access::SampleLikeImage<4>(view, u, v)
+                         : pixel_access::SampleLikeImage<3>(view, u, v);
 }
 
 }  // namespace eng

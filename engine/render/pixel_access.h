@@ -131,8 +131,9 @@ struct ImageView {
 };
 
 inline ImageView ViewOf(const Image& image) {
+  const std::size_t channels = image.Format() == PixelFormat::RGB8 ? 3 : 4;
   return {image.Bytes().data(), image.Width(), image.Height(),
-          static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Channels())};
+          static_cast<std::size_t>(image.Width()) * channels};
 }
 
 // A bilinear sample (Channels channels, not empty) at (u, v), clamped at the edges.
@@ -144,5 +145,84 @@ template <int Channels>
                             image.data + static_cast<std::size_t>(row.second) * image.stride,
                             column, row.weight);
 }
+
+// Image::Sample's arithmetic: texels as c / 255, mixed along x, then along y. A weight of 0
+// leaves the first texel exactly as it is (x + (y - x) * 0 == x for finite texels), so the
+// mix skips it and a tap on a texel centre needs that one texel alone.
+#if defined(__SSE2__)
+using Texel = __m128;
+template <int Channels>
+[[gnu::always_inline]] inline Texel TexelAt(const std::uint8_t* p) {
+  return _mm_div_ps(LoadBytes<Channels>(p), _mm_set1_ps(255.0f));
+}
+[[gnu::always_inline]] inline Texel MixTexels(Texel a, Texel b, float t) {
+  return t == 0.0f ? a : _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), _mm_set1_ps(t)));
+}
+inline Color ColorOfTexel(Texel t) { return ToColorOf(t); }
+#else
+using Texel = Color;
+template <int Channels>
+inline Texel TexelAt(const std::uint8_t* p) {
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, Channels == 4 ? p[3] / 255.0f : 1.0f};
+}
+inline Texel MixTexels(Texel a, Texel b, float t) {
+  if (t == 0.0f) return a;
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+inline Color ColorOfTexel(Texel t) { return t; }
+#endif
+
+// Image::Sample's value, bit for bit. Coordinates must be finite; the image not empty.
+template <int Channels>
+[[gnu::always_inline]] inline Color SampleLikeImage(const ImageView& image, float u, float v) {
+  const Tap column = MakeTap(u, image.width);
+  const Tap row = MakeTap(v, image.height);
+  const auto line = [&](const std::uint8_t* texels) {
+    const Texel first = TexelAt<Channels>(texels + static_cast<std::size_t>(column.first) * Channels);
+    if (column.weight == 0.0f) return first;
+    return MixTexels(first, TexelAt<Channels>(texels + static_cast<std::size_t>(column.second) * Channels),
+                     column.weight);
+  };
+  const Texel bottom = line(image.data + static_cast<std::size_t>(row.first) * image.stride);
+  if (row.weight == 0.0f) return ColorOfTexel(bottom);
+  return ColorOfTexel(
+      MixTexels(bottom, line(image.data + static_cast<std::size_t>(row.second) * image.stride), row.weight));
+}
+
+// SampleLikeImage for a stream of taps that often share their four texels, as the pixels of a
+// row do on a magnified texture: the last four read are kept, converted, while taps stay on them.
+template <int Channels>
+class TexelCache {
+ public:
+  TexelCache() = default;
+  explicit TexelCache(const ImageView& image) : image_(image) {}
+
+  [[gnu::always_inline]] Color At(float u, float v) {
+    const Tap column = MakeTap(u, image_.width);
+    const Tap row = MakeTap(v, image_.height);
+    if (column.first != x_ || row.first != y_) {
+      const std::uint8_t* low = image_.data + static_cast<std::size_t>(row.first) * image_.stride;
+      const auto a = static_cast<std::size_t>(column.first) * Channels;
+      // A texel centre (a copy at the texture's own size) reads one texel; nothing is kept.
+      if (column.weight == 0.0f && row.weight == 0.0f) return ColorOfTexel(TexelAt<Channels>(low + a));
+      const std::uint8_t* high = image_.data + static_cast<std::size_t>(row.second) * image_.stride;
+      const auto b = static_cast<std::size_t>(column.second) * Channels;
+      c00_ = TexelAt<Channels>(low + a);
+      c10_ = TexelAt<Channels>(low + b);
+      c01_ = TexelAt<Channels>(high + a);
+      c11_ = TexelAt<Channels>(high + b);
+      x_ = column.first;
+      y_ = row.first;
+    }
+    return ColorOfTexel(MixTexels(MixTexels(c00_, c10_, column.weight), MixTexels(c01_, c11_, column.weight),
+                                  row.weight));
+  }
+
+ private:
+  ImageView image_;
+  int x_ = -1;
+  int y_ = -1;
+  Texel c00_{}, c10_{}, c01_{}, c11_{};
+};
 
 }  // namespace eng::pixel_access

@@ -191,14 +191,29 @@ struct EdgeStep {
 
 EdgeStep StepOf(int64_t step) { return {step, step != 0 ? 1.0 / static_cast<double>(step) : 0.0}; }
 
-// Narrows [lo, hi] to the steps k at which e + k * step >= 0 (empty: lo > hi). The estimate
-// from the reciprocal is settled exactly on the integers.
+// Narrows [lo, hi] to the steps k at which e + k * step >= 0 (empty: lo > hi). The bound is
+// estimated from the reciprocal (a 64-bit division a row per edge costs more than the row's
+// pixels on small triangles), then settled exactly on the integers: the estimate is off by
+// at most one, since |e| stays far below 2^53.
 void Narrow(int64_t e, const EdgeStep& s, int64_t& lo, int64_t& hi) {
   const int64_t step = s.step;
   if (step > 0) {
-    if (e < 0) lo = std::max(lo, (-e + step - 1) / step);
+    if (e >= 0) return;
+    // The least k with e + k * step >= 0.
+    int64_t k = static_cast<int64_t>(static_cast<double>(-e) * s.inverse);
+    while (e + k * step < 0) ++k;
+    while (k > 0 && e + (k - 1) * step >= 0) --k;
+    lo = std::max(lo, k);
   } else if (step < 0) {
-    hi = e < 0 ? -1 : std::min(hi, e / -step);
+    if (e < 0) {
+      hi = -1;
+      return;
+    }
+    // The greatest k with e + k * step >= 0.
+    int64_t k = static_cast<int64_t>(static_cast<double>(e) * -s.inverse);
+    while (e + (k + 1) * step >= 0) ++k;
+    while (k >= 0 && e + k * step < 0) --k;
+    hi = std::min(hi, k);
   } else if (e < 0) {
     hi = -1;
   }
@@ -390,31 +405,33 @@ void SetUpAndFill(DrawContext& ctx, const RasterVertex& a, const RasterVertex& b
   FillProjected<SourceChannels, TargetChannels>(ctx, s0, s1, s2);
 }
 
+// Draws the triangles at the given offsets into the indices, or all of them (none given).
 template <int SourceChannels, int TargetChannels>
-void DrawAll(DrawContext& ctx, std::span<const RasterVertex> vertices, std::span<const int> indices) {
+void DrawAll(DrawContext& ctx, std::span<const RasterVertex> vertices, std::span<const int> indices,
+             const std::span<const int>* triangles) {
   const auto n = static_cast<unsigned>(vertices.size());
   RasterVertex poly[kMaxClipped], scratch[kMaxClipped];
   const unsigned* codes = ctx.codes;
   const ScreenVertex* screen = ctx.screen;
   const int64_t band_lo = static_cast<int64_t>(ctx.scissor.y) * kSubpixels;
   const int64_t band_hi = static_cast<int64_t>(ctx.scissor.y + ctx.scissor.height) * kSubpixels;
-  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+  const auto draw = [&](std::size_t t) {
     const int i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
     if (static_cast<unsigned>(i0) >= n || static_cast<unsigned>(i1) >= n ||
         static_cast<unsigned>(i2) >= n) {
-      continue;
+      return;
     }
     const auto k0 = static_cast<std::size_t>(i0), k1 = static_cast<std::size_t>(i1), k2 = static_cast<std::size_t>(i2);
     const unsigned ca = codes[k0], cb = codes[k1], cc = codes[k2];
-    if (((ca | cb | cc) & kUnprojectable) != 0) continue;
-    if ((ca & cb & cc) != 0) continue;  // wholly outside one plane
+    if (((ca | cb | cc) & kUnprojectable) != 0) return;
+    if ((ca & cb & cc) != 0) return;  // wholly outside one plane
     if ((ca | cb | cc) == 0) {
       // A triangle wholly above or below this band costs no more than this test.
       const int64_t y_min = std::min({screen[k0].y, screen[k1].y, screen[k2].y});
       const int64_t y_max = std::max({screen[k0].y, screen[k1].y, screen[k2].y});
-      if (y_max < band_lo || y_min > band_hi) continue;
+      if (y_max < band_lo || y_min > band_hi) return;
       FillProjected<SourceChannels, TargetChannels>(ctx, screen[k0], screen[k1], screen[k2]);
-      continue;
+      return;
     }
     poly[0] = vertices[k0];
     poly[1] = vertices[k1];
@@ -429,17 +446,66 @@ void DrawAll(DrawContext& ctx, std::span<const RasterVertex> vertices, std::span
     for (int k = 1; k + 1 < count; ++k) {
       SetUpAndFill<SourceChannels, TargetChannels>(ctx, poly[0], poly[k], poly[k + 1]);
     }
+  };
+  if (triangles != nullptr) {
+    for (const int t : *triangles) draw(static_cast<std::size_t>(t));
+  } else {
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) draw(t);
   }
   Flush<TargetChannels>(ctx);
 }
 
 template <int SourceChannels>
 void DrawForTarget(DrawContext& ctx, std::span<const RasterVertex> vertices,
-                   std::span<const int> indices) {
+                   std::span<const int> indices, const std::span<const int>* triangles) {
   if (ctx.target->color->Channels() == 4) {
-    DrawAll<SourceChannels, 4>(ctx, vertices, indices);
+    DrawAll<SourceChannels, 4>(ctx, vertices, indices, triangles);
   } else {
-    DrawAll<SourceChannels, 3>(ctx, vertices, indices);
+    DrawAll<SourceChannels, 3>(ctx, vertices, indices, triangles);
+  }
+}
+
+// Below this many triangles every band looks at each of them: listing them costs more.
+constexpr std::size_t kListedTriangles = 256;
+constexpr int64_t kBandSubpixels = kBandRows * kSubpixels;
+
+// Lists, for each band of the draw's rows, the triangles that may touch it (those the band's
+// own test in DrawAll would not skip, and every clipped one), keeping their order.
+void ListBandTriangles(PreparedDraw& d) {
+  d.band_start.clear();
+  d.band_triangles.clear();
+  const std::size_t triangles = d.indices.size() / 3;
+  const int first = d.row_begin / kBandRows, last = (d.row_end - 1) / kBandRows;
+  if (triangles < kListedTriangles || first == last) return;
+  const auto n = static_cast<unsigned>(d.vertices.size());
+  // The bands [lo, hi] of each triangle (lo > hi: none), then counted, then placed.
+  std::vector<std::pair<int, int>> span(triangles, {1, 0});
+  std::vector<int> count(static_cast<std::size_t>(last - first + 2), 0);
+  for (std::size_t i = 0; i < triangles; ++i) {
+    const int i0 = d.indices[3 * i], i1 = d.indices[3 * i + 1], i2 = d.indices[3 * i + 2];
+    if (static_cast<unsigned>(i0) >= n || static_cast<unsigned>(i1) >= n || static_cast<unsigned>(i2) >= n) continue;
+    const auto k0 = static_cast<std::size_t>(i0), k1 = static_cast<std::size_t>(i1), k2 = static_cast<std::size_t>(i2);
+    const unsigned ca = d.codes[k0], cb = d.codes[k1], cc = d.codes[k2];
+    if (((ca | cb | cc) & kUnprojectable) != 0 || (ca & cb & cc) != 0) continue;
+    int lo = first, hi = last;
+    if ((ca | cb | cc) == 0) {
+      const int64_t y_min = std::min({d.screen[k0].y, d.screen[k1].y, d.screen[k2].y});
+      const int64_t y_max = std::max({d.screen[k0].y, d.screen[k1].y, d.screen[k2].y});
+      // Band b is skipped when y_max < b * B or y_min > (b + 1) * B (B its subpixels).
+      lo = static_cast<int>(std::max<int64_t>(first, FloorDiv(y_min + kBandSubpixels - 1, kBandSubpixels) - 1));
+      hi = static_cast<int>(std::min<int64_t>(last, FloorDiv(y_max, kBandSubpixels)));
+    }
+    span[i] = {lo, hi};
+    for (int b = lo; b <= hi; ++b) ++count[static_cast<std::size_t>(b - first + 1)];
+  }
+  for (std::size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
+  d.band_first = first;
+  d.band_start = count;
+  d.band_triangles.resize(static_cast<std::size_t>(count.back()));
+  for (std::size_t i = 0; i < triangles; ++i) {
+    for (int b = span[i].first; b <= span[i].second; ++b) {
+      d.band_triangles[static_cast<std::size_t>(count[static_cast<std::size_t>(b - first)]++)] = static_cast<int>(3 * i);
+    }
   }
 }
 
@@ -498,7 +564,9 @@ bool Prepare(PreparedDraw& d) {
     d.row_begin = static_cast<int>(std::max<int64_t>(d.row_begin, FloorDiv(y_min, kSubpixels)));
     d.row_end = static_cast<int>(std::min<int64_t>(d.row_end, FloorDiv(y_max, kSubpixels) + 1));
   }
-  return d.row_begin < d.row_end;
+  if (d.row_begin >= d.row_end) return false;
+  ListBandTriangles(d);
+  return true;
 }
 
 void FillRows(const PreparedDraw& d, int y0, int y1) {
@@ -524,15 +592,26 @@ void FillRows(const PreparedDraw& d, int y0, int y1) {
     ctx.targets = batch.targets.data();
     ctx.capacity = kBatch;
   }
+  // Rows within one listed band need look only at that band's triangles.
+  std::span<const int> listed;
+  const std::span<const int>* triangles = nullptr;
+  const int band = y0 / kBandRows;
+  if (!d.band_start.empty() && y1 <= (band + 1) * kBandRows) {
+    const auto b = static_cast<std::size_t>(band - d.band_first);
+    listed = std::span<const int>(d.band_triangles)
+                 .subspan(static_cast<std::size_t>(d.band_start[b]),
+                          static_cast<std::size_t>(d.band_start[b + 1] - d.band_start[b]));
+    triangles = &listed;
+  }
   const Image* source = d.texture.image;
   if (source == nullptr) {
-    DrawForTarget<0>(ctx, d.vertices, d.indices);
+    DrawForTarget<0>(ctx, d.vertices, d.indices, triangles);
   } else {
     ctx.source = ViewOf(*source);
     if (source->Channels() == 4) {
-      DrawForTarget<4>(ctx, d.vertices, d.indices);
+      DrawForTarget<4>(ctx, d.vertices, d.indices, triangles);
     } else {
-      DrawForTarget<3>(ctx, d.vertices, d.indices);
+      DrawForTarget<3>(ctx, d.vertices, d.indices, triangles);
     }
   }
 }

@@ -20,6 +20,10 @@ struct ScreenVertex {
   Color color_w;    // colour / w
 };
 
+// Rows a band holds; bands start at multiples of it, so they are fixed by the image alone
+// and the work a thread gets never changes a pixel.
+inline constexpr int kBandRows = 32;
+
 struct PreparedDraw {
   RasterTarget target;
   RasterState state;
@@ -36,6 +40,12 @@ struct PreparedDraw {
   IntRect scissor;  // the target's, within the viewport and the image
   int row_begin = 0;  // the rows it may touch: [row_begin, row_end)
   int row_end = 0;
+  // For draws of many triangles: the triangles (offsets into indices) that may touch each
+  // band from band_first on, in order; band b's are band_triangles[band_start[b] ..
+  // band_start[b + 1]). Empty: every band looks at every triangle.
+  int band_first = 0;
+  std::vector<int> band_start;
+  std::vector<int> band_triangles;
 
   // Takes copies of the vertices and indices.
   void Own();
@@ -43,7 +53,7 @@ struct PreparedDraw {
 
 // Fills in everything but the arrays and the shading; false when nothing can be drawn.
 bool Prepare(PreparedDraw& draw);
-// Draws the part of the draw within rows [y0, y1).
+// Draws the part of the draw within rows [y0, y1) (a band, or all its rows).
 void FillRows(const PreparedDraw& draw, int y0, int y1);
 
 }  // namespace eng::raster_detail

@@ -21,22 +21,20 @@ using raster_detail::PreparedDraw;
 
 namespace {
 
-// Rows a band holds. Bands are fixed by the image alone, so the work a thread gets never
-// changes a pixel.
-constexpr int kBandRows = 32;
+using raster_detail::kBandRows;
 // Below this many pixels (rows x scissor width) a draw made at once is not worth spreading.
 constexpr long kSpreadPixels = 64 * 1024;
 
 // The recordings that live on this thread, innermost last.
 thread_local std::vector<RasterRecording*> t_recordings;
 
-int BandCount(int rows) { return (rows + kBandRows - 1) / kBandRows; }
-
 // Fills the draws band by band, each band taking them in order.
 void FillBanded(WorkerPool& pool, int row_begin, int row_end, const std::vector<PreparedDraw>& draws) {
-  const int bands = BandCount(row_end - row_begin);
+  const int first = row_begin / kBandRows;
+  const int bands = (row_end + kBandRows - 1) / kBandRows - first;
   pool.Run(bands, [&](int band) {
-    const int y0 = row_begin + band * kBandRows, y1 = std::min(row_end, y0 + kBandRows);
+    const int y0 = std::max(row_begin, (first + band) * kBandRows);
+    const int y1 = std::min(row_end, (first + band + 1) * kBandRows);
     for (const PreparedDraw& d : draws) raster_detail::FillRows(d, y0, y1);
   });
 }

@@ -69,6 +69,10 @@ void DrawScene(const RasterTarget& target, const Scene& scene, const Image& pict
     else
       DrawTrianglesTinted(target, state, scene.vertices, one, texture, Color(1, 0.9f, 0.8f, 1));
   }
+  // And all of them again as one draw, blended over the rest: a draw of that many triangles
+  // lists them by band, clipped ones in every band.
+  const RasterState over{CullMode::Off, true, false, RasterBlend::AlphaBlend};
+  DrawTrianglesTinted(target, over, scene.vertices, scene.indices, texture, Color(0.9f, 1, 0.7f, 0.5f));
 }
 
 TEST(BandedDraw, ARecordingDrawnOnAnyNumberOfThreadsMatchesDrawingAtOnce) {

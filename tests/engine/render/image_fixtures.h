@@ -29,6 +29,16 @@ inline Image Filled(int width, int height, const Color& color,
   return image;
 }
 
+// Every byte from a fixed pseudo-random sequence of `seed`.
+inline Image NoiseImage(int width, int height, PixelFormat format, std::uint32_t seed) {
+  Image image(width, height, format);
+  for (std::uint8_t& byte : image.MutableBytes()) {
+    seed = seed * 1664525u + 1013904223u;
+    byte = static_cast<std::uint8_t>(seed >> 24);
+  }
+  return image;
+}
+
 // The number of pixels whose bytes differ between two images of the same size.
 inline int ChangedPixels(const Image& a, const Image& b) {
   int changed = 0;

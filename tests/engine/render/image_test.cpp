@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/testing/log_capture.h"
@@ -128,6 +130,45 @@ TEST(Image, FillAndBilinearSample) {
 
   image.Fill(Color(0.2f, 0.4f, 0.6f, 0.8f));
   EXPECT_EQ(image.GetPixel32(1, 0), Color32(51, 102, 153, 204));
+}
+
+// The bilinear sample as plain float arithmetic on the texels: the fast sampler must give
+// these values bit for bit, since bakes and captures compare bytes.
+Color ReferenceSample(const Image& image, float u, float v) {
+  if (!std::isfinite(u)) u = 0.0f;
+  if (!std::isfinite(v)) v = 0.0f;
+  const float fx = std::clamp(u * image.Width() - 0.5f, 0.0f, static_cast<float>(image.Width() - 1));
+  const float fy = std::clamp(v * image.Height() - 0.5f, 0.0f, static_cast<float>(image.Height() - 1));
+  const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  const float tx = fx - x0, ty = fy - y0;
+  const Color c00 = image.GetPixel(x0, y0), c10 = image.GetPixel(x0 + 1, y0);
+  const Color c01 = image.GetPixel(x0, y0 + 1), c11 = image.GetPixel(x0 + 1, y0 + 1);
+  auto mix = [&](float a00, float a10, float a01, float a11) {
+    const float bottom = a00 + (a10 - a00) * tx;
+    const float top = a01 + (a11 - a01) * tx;
+    return bottom + (top - bottom) * ty;
+  };
+  return {mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g), mix(c00.b, c10.b, c01.b, c11.b),
+          mix(c00.a, c10.a, c01.a, c11.a)};
+}
+
+TEST(Image, BilinearSampleIsExactlyThePlainFormula) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8}) {
+    const Image image = testing::NoiseImage(7, 5, format, 12345);
+    int checked = 0;
+    for (float u = -0.3f; u < 1.3f; u += 0.0173f) {
+      for (float v : {-2.0f, 0.0f, 0.1f, 0.37f, 0.5f, 0.71f, 0.9f, 1.0f, 5.0f, inf, -inf, nan}) {
+        const Color got = image.Sample(u, v), want = ReferenceSample(image, u, v);
+        ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
+            << PixelFormatName(format) << " at (" << u << ", " << v << ")";
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 1000);
+    EXPECT_EQ(image.Sample(nan, 0.5f).r, ReferenceSample(image, 0.0f, 0.5f).r);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/render/blend.h"
@@ -168,6 +169,53 @@ TEST_F(Shaders, CanvasCleanEffectSaveMixesTowardsTheTargetByTheMask) {
   properties.SetTexture("_DrawTex", nullptr);
   CopyImage(base, baked, Get(kCanvasCleanEffectSaveShader), properties);
   EXPECT_EQ(baked, base) << "no mask: nothing revealed";
+}
+
+// The bake runs its taps inline and keeps the four texels that taps share; each result must
+// be the plain formula's, bit for bit, whatever the sizes (magnified, same size, shrunk), the
+// formats and the order of the taps (rows of a draw, or pixels of several rows in one run).
+TEST_F(Shaders, CanvasCleanEffectSaveGivesThePlainFormulaBitForBit) {
+  const Image base = testing::NoiseImage(16, 16, PixelFormat::RGBA8, 1);
+  ShaderProperties properties;
+  properties.SetTexture("_MainTex", &base);
+  properties.SetFloat("_BeginDraw", 1.0f);
+  const Image looks[] = {testing::NoiseImage(3, 5, PixelFormat::RGB8, 2), testing::NoiseImage(16, 16, PixelFormat::RGBA8, 3),
+                         testing::NoiseImage(40, 24, PixelFormat::RGBA8, 4)};
+  const Image masks[] = {testing::NoiseImage(16, 16, PixelFormat::RGBA8, 5), testing::NoiseImage(5, 3, PixelFormat::RGB8, 6)};
+  // Along rows, the same texel centre twice, then scattered taps, some outside 0..1.
+  std::vector<ShaderPixel> pixels;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      ShaderPixel p;
+      p.uv = Vec2((x + 0.5f) / 16, (y + 0.5f) / 16);
+      p.source = base.GetPixel(x, y);
+      pixels.push_back(p);
+    }
+  }
+  pixels.push_back(pixels[17]);
+  std::uint32_t seed = 99;
+  for (int i = 0; i < 300; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    ShaderPixel p;
+    p.uv = Vec2(static_cast<float>(seed >> 20) / 3000.0f - 0.1f, static_cast<float>(seed & 0xfff) / 3500.0f);
+    p.source = Color(0.1f, 0.2f, 0.3f, 0.4f);
+    pixels.push_back(p);
+  }
+  for (const Image& look : looks) {
+    for (const Image& mask : masks) {
+      properties.SetTexture("_TargetTex", &look);
+      properties.SetTexture("_DrawTex", &mask);
+      std::vector<ShaderPixel> run = pixels;
+      Get(kCanvasCleanEffectSaveShader).Bind(0, properties)(PixelRun{run.data(), static_cast<int>(run.size())});
+      for (std::size_t i = 0; i < run.size(); ++i) {
+        const Vec2 uv = pixels[i].uv;
+        const Color want = Lerp(pixels[i].source, look.Sample(uv.x, uv.y), mask.Sample(uv.x, uv.y).a);
+        const Color got = run[i].destination;
+        ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
+            << look.Width() << " x " << look.Height() << " look, " << mask.Width() << " mask, tap " << i;
+      }
+    }
+  }
 }
 
 TEST_F(Shaders, ColorTintsAndFollowsAlpha) {
