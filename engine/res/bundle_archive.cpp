@@ -31,6 +31,7 @@ bool Skipped(const std::filesystem::path& relative) {
 bool BundleArchive::Add(std::string path, std::string bytes, std::string& error) {
   if (!Resources::IsResourcePath(path)) return error = "\"" + path + "\" is not a resource file path", false;
   if (Has(path)) return error = "\"" + path + "\" is listed twice", false;
+  index_.emplace(path, files_.size());
   files_.emplace_back(std::move(path), std::move(bytes));
   return true;
 }
@@ -42,9 +43,8 @@ bool BundleArchive::SetMain(std::string file, std::string& error) {
 }
 
 const std::string* BundleArchive::Find(std::string_view file) const {
-  for (const auto& [path, bytes] : files_)
-    if (path == file) return &bytes;
-  return nullptr;
+  const auto it = index_.find(file);
+  return it == index_.end() ? nullptr : &files_[it->second].second;
 }
 
 std::vector<std::string> BundleArchive::Paths() const {

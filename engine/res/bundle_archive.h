@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,7 @@ class BundleArchive {
 
  private:
   std::vector<std::pair<std::string, std::string>> files_;  // path, bytes
+  std::map<std::string, std::size_t, std::less<>> index_;   // path -> place in files_
   std::string main_;
 };
 

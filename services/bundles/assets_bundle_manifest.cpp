@@ -29,6 +29,7 @@ std::int64_t ParseSize(const std::string& text, std::size_t index) {
 
 void AssetsBundleManifest::Serialize(std::string_view json) {
   mResHashValues.clear();
+  mIndex.clear();
   const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
   if (doc.is_discarded()) throw std::invalid_argument("AssetsBundleManifest: the text is not JSON");
   if (!doc.is_array()) throw std::invalid_argument("AssetsBundleManifest: the text is not a JSON array");
@@ -57,13 +58,13 @@ std::string AssetsBundleManifest::ToJson() const {
 }
 
 const AssetsBundleManifest::BundleInfo* AssetsBundleManifest::Find(std::string_view path) const {
-  for (const auto& [p, info] : mResHashValues)
-    if (p == path) return &info;
-  return nullptr;
+  const auto it = mIndex.find(path);
+  return it == mIndex.end() ? nullptr : &mResHashValues[it->second].second;
 }
 
 bool AssetsBundleManifest::Add(std::string path, BundleInfo info) {
   if (Find(path)) return false;
+  mIndex.emplace(path, mResHashValues.size());
   mResHashValues.emplace_back(std::move(path), std::move(info));
   return true;
 }

@@ -5,6 +5,8 @@
 // decimal text (a JSON number is read as well).
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,4 +39,5 @@ class AssetsBundleManifest {
 
  private:
   Entries mResHashValues;
+  std::map<std::string, std::size_t, std::less<>> mIndex;  // path -> place in mResHashValues
 };
