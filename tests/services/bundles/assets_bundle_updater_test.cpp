@@ -178,6 +178,38 @@ TEST_F(UpdaterTest, TheFullReplacementCopiesEveryBundleAndRefusesWhileAnUpdateRu
   EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "the full replacement is refused"));
 }
 
+TEST_F(UpdaterTest, TheFullReplacementRemovesAPackagedBundleThatDoesNotMatch) {
+  PackageManifest({Entry(kA, kBytesA), Entry(kB, kBytesB)});
+  Package(kA, "not what the manifest says");
+  Package(kB, kBytesB);
+  EXPECT_FALSE(Updater().ForceReplaceBundleFromStreamingAssets());
+  EXPECT_FALSE(fs::exists(Data() / kA));
+  EXPECT_EQ(Persisted(kB), kBytesB);
+}
+
+TEST_F(UpdaterTest, AnUpdateRunsWithoutListeners) {
+  PackageManifest({Entry(kA, kBytesA)});
+  Package(kA, kBytesA);
+  Updater().UpdateBundleFromStreamingAssets(nullptr, nullptr, nullptr);
+  Frames(4);
+  EXPECT_FALSE(Updater().IsUpdating());
+  EXPECT_EQ(Persisted(kA), kBytesA);
+}
+
+TEST_F(UpdaterTest, AListenerThatThrowsEndsTheUpdateWithFalse) {
+  PackageManifest({Entry(kA, kBytesA)});
+  Package(kA, kBytesA);
+  Updater().UpdateBundleFromStreamingAssets(
+      [](int, const AssetsBundleUpdater::DownloadFiles&, BundleUpdateState, const std::optional<std::string>&) {
+        throw std::runtime_error("listener broke");
+      },
+      nullptr, OnFinish());
+  Frames(3);
+  EXPECT_EQ(calls.Joined(), "finish false");
+  EXPECT_FALSE(Updater().IsUpdating());
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "listener broke"));
+}
+
 TEST_F(UpdaterTest, TheFullReplacementDeletesNothingWhenThePackagedManifestIsBad) {
   Package(AssetsBundleUpdater::kManifestPath, "[{\"path\":\"../../x\",\"size\":\"1\",\"hash\":\"\"}]");
   Persist(kA, kBytesA);
