@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/bundle_command.h"
 #include "app/check_content_command.h"
 #include "app/demo_script.h"
 #include "app/game_host.h"
@@ -123,6 +124,15 @@ int main(int argc, char** argv) {
   auto* check = app.add_subcommand("check-content", "validate every content file and reference");
   check->add_option("--content", content_dir, "the content folder");
 
+  tiara::BundleOptions bundle_options;
+  auto* bundle = app.add_subcommand("bundle", "make an asset bundle of a content folder and print its manifest entry");
+  bundle->add_option("--content", bundle_options.content, "the folder whose files the bundle holds")->required();
+  bundle->add_option("--out", bundle_options.out, "the bundle file to write")->required();
+  bundle->add_option("--main", bundle_options.main, "the bundle's main file (a path below the folder)");
+  bundle->add_option("--key", bundle_options.key,
+                     "its path in the manifest (default: AssetsBundle/Model/ + the file name)");
+  bundle->add_flag("--lzma", bundle_options.lzma, "compress it (LZMA-alone) for transport");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -131,5 +141,6 @@ int main(int argc, char** argv) {
   }
   if (play->parsed()) return Play(play_args);
   if (check->parsed()) return tiara::CheckContentCommand(content_dir);
+  if (bundle->parsed()) return tiara::BundleCommand(bundle_options, std::cout, std::cerr);
   return 0;
 }

@@ -6,15 +6,17 @@
 namespace eng {
 
 LoadSource::LoadSource(Resources& resources, Runtime& runtime, std::string path, std::string file,
-                       std::filesystem::path full_path, ContentFaults& faults)
+                       std::filesystem::path full_path, ContentFaults& faults, const std::string* bytes)
     : resources_(resources),
       runtime_(runtime),
       path_(std::move(path)),
       full_path_(std::move(full_path)),
       faults_{std::move(file), &faults},
-      mark_(faults.Count()) {}
+      mark_(faults.Count()),
+      bytes_(bytes) {}
 
 std::optional<std::string> LoadSource::ReadBytes() const {
+  if (bytes_) return *bytes_;
   std::ifstream in(full_path_, std::ios::binary | std::ios::ate);
   std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
   std::string bytes;

@@ -26,8 +26,9 @@ class Runtime;
 // What a loader is given: the resource, its file, and where its faults go.
 class LoadSource {
  public:
+  // With `bytes`, the file's bytes come from there (a bundle's file) instead of full_path.
   LoadSource(Resources& resources, Runtime& runtime, std::string path, std::string file,
-             std::filesystem::path full_path, ContentFaults& faults);
+             std::filesystem::path full_path, ContentFaults& faults, const std::string* bytes = nullptr);
 
   const std::string& Path() const { return path_; }  // "UI/Atlas/Main"
   const std::string& File() const { return faults_.file; }  // "UI/Atlas/Main.atlas.json"
@@ -50,6 +51,7 @@ class LoadSource {
   std::filesystem::path full_path_;
   FileFaults faults_;
   std::size_t mark_;
+  const std::string* bytes_;
 };
 
 using AssetLoader = std::function<std::unique_ptr<Asset>(const LoadSource&)>;

@@ -10,10 +10,14 @@
 namespace eng {
 
 Object* Instantiate(Runtime& rt, const TemplateAsset& tmpl, Object* parent) {
+  return Instantiate(rt, Resources::Of(rt), tmpl, parent);
+}
+
+Object* Instantiate(Runtime& rt, Resources& resources, const TemplateAsset& tmpl, Object* parent) {
   Ref<Object> copy;
   {
     Runtime::ConstructionScope scope(rt);
-    ContentBuilder builder(rt, Resources::Of(rt));
+    ContentBuilder builder(rt, resources);
     Object* root = builder.BuildTemplate(tmpl, parent);
     builder.Finish();
     root->SetName(root->GetName() + "(Clone)");

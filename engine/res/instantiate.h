@@ -10,12 +10,16 @@
 
 namespace eng {
 
+class Resources;
 class TemplateAsset;
 
 // A copy of the template under `parent` (its root's values become local values there),
 // or at the root when parent is nullptr. Returns the copy's root (nullptr when its own
 // creation hooks destroyed it at once).
 Object* Instantiate(Runtime& rt, const TemplateAsset& tmpl, Object* parent = nullptr);
+// The same for a template of other resources (an asset bundle's): what its fields name
+// loads from there.
+Object* Instantiate(Runtime& rt, Resources& resources, const TemplateAsset& tmpl, Object* parent = nullptr);
 // The same for the template at a resource path; nullptr when there is none (or the
 // resource at the path is not a template).
 Object* Instantiate(Runtime& rt, std::string_view template_path, Object* parent = nullptr);

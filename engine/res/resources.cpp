@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/res/bundle_archive.h"
 #include "engine/res/content_kinds.h"
 
 namespace eng {
@@ -15,6 +16,24 @@ Resources::Resources(Runtime& rt, bool frame_system) : rt_(rt) {
 Resources::~Resources() { rt_.RemoveSystem(this); }
 
 Resources& Resources::Of(Runtime& rt) { return rt.Service<Resources>(); }
+
+void Resources::SetArchive(std::shared_ptr<const BundleArchive> archive, Resources* fallback) {
+  archive_ = std::move(archive);
+  fallback_ = fallback;
+}
+
+bool Resources::HoldsFile(const std::string& file) const {
+  if (archive_) return archive_->Has(file);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(root_ / file, ec);
+}
+
+Resources* Resources::FallbackFor(std::string_view path) const {
+  if (!fallback_ || !IsResourcePath(path)) return nullptr;
+  for (const AssetKind& k : kinds_.All())
+    if (HoldsFile(std::string(path) + k.suffix)) return nullptr;
+  return fallback_;
+}
 
 void Resources::RegisterKind(std::string name, std::string suffix, AssetLoader loader, ContentCheck check) {
   kinds_.Register(AssetKind{std::move(name), std::move(suffix), std::move(loader), std::move(check)});
@@ -47,9 +66,9 @@ std::string Resources::FileOf(std::string_view path, std::string_view kind) cons
 }
 
 bool Resources::Exists(std::string_view path, std::string_view kind) const {
+  if (Resources* fallback = FallbackFor(path)) return fallback->Exists(path, kind);
   std::string file = FileOf(path, kind);
-  std::error_code ec;
-  return !file.empty() && std::filesystem::is_regular_file(root_ / file, ec);
+  return !file.empty() && HoldsFile(file);
 }
 
 Asset* Resources::Find(std::string_view path, std::string_view kind) const {
@@ -76,6 +95,7 @@ Asset* Resources::Load(std::string_view path, std::string_view kind_name) {
     rt_.GetLog().Write(LogLevel::Error, "not a resource path: \"" + std::string(path) + "\"");
     return nullptr;
   }
+  if (Resources* fallback = FallbackFor(path)) return fallback->Load(path, kind_name);
   std::string key = Key(path, kind_name);
   if (auto it = cache_.find(key); it != cache_.end())
     if (Asset* a = it->second.Get()) return a;
@@ -101,7 +121,7 @@ Asset* Resources::Load(std::string_view path, std::string_view kind_name) {
     return nullptr;
   }
 
-  LoadSource source(*this, rt_, std::string(path), file, root_ / file, faults);
+  LoadSource source(*this, rt_, std::string(path), file, root_ / file, faults, archive_ ? archive_->Find(file) : nullptr);
   std::unique_ptr<Asset> asset;
   loading_.insert(key);
   try {

@@ -21,6 +21,8 @@
 
 namespace eng {
 
+class BundleArchive;
+
 // An asynchronous release of unreferenced assets; done at the end of the frame after
 // the one it was asked in at the latest.
 class AssetOperation {
@@ -50,6 +52,11 @@ class Resources : public FrameSystem {
   // The content root folder ("content" by default).
   void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
   const std::filesystem::path& Root() const { return root_; }
+
+  // Reads the files of a bundle instead of the root folder. A path the bundle holds in no kind
+  // loads through `fallback` (the game's own content) when one is given.
+  void SetArchive(std::shared_ptr<const BundleArchive> archive, Resources* fallback = nullptr);
+  const BundleArchive* Archive() const { return archive_.get(); }
 
   // Adds a kind of resource or replaces the kind of that name (see AssetKind).
   void RegisterKind(std::string name, std::string suffix, AssetLoader loader, ContentCheck check = {});
@@ -95,6 +102,9 @@ class Resources : public FrameSystem {
 
  private:
   static std::string Key(std::string_view path, std::string_view kind);
+  bool HoldsFile(const std::string& file) const;
+  // The fallback when this source holds `path` in no kind.
+  Resources* FallbackFor(std::string_view path) const;
   void Report(const ContentFaults& faults);
 
   Runtime& rt_;
@@ -104,6 +114,8 @@ class Resources : public FrameSystem {
   std::unordered_set<std::string> loading_;
   std::vector<std::shared_ptr<AssetOperation>> pending_unloads_;
   ContentFaults* sink_ = nullptr;
+  std::shared_ptr<const BundleArchive> archive_;
+  Resources* fallback_ = nullptr;
 };
 
 }  // namespace eng

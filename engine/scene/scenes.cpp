@@ -38,14 +38,40 @@ int Scenes::BuildIndexOf(std::string_view name) const {
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+void Scenes::AddSceneSource(Resources& source) {
+  if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+}
+
+void Scenes::RemoveSceneSource(Resources& source) {
+  std::erase(sources_, &source);
+  auto drop = [&](std::vector<Request>& requests) {
+    std::erase_if(requests, [&](Request& r) {
+      if (r.source != &source) return false;
+      rt_.GetLog().Write(LogLevel::Error, "the scene " + r.name + " could not be loaded: its bundle was unloaded");
+      r.op->Finish(false);
+      return true;
+    });
+  };
+  drop(pending_);
+  drop(staged_);
+}
+
+Resources& Scenes::SourceOf(const Request& r) const { return r.source ? *r.source : Resources::Of(rt_); }
+
 std::shared_ptr<SceneOperation> Scenes::Ask(std::string_view name, SceneLoadMode mode, bool async) {
   auto op = std::make_shared<SceneOperation>(std::string(name));
+  Resources* source = nullptr;
   if (BuildIndexOf(name) < 0) {
-    rt_.GetLog().Write(LogLevel::Error, "no scene is named \"" + std::string(name) + "\" (it is not in the build list)");
-    op->Finish(false);
-    return op;
+    const std::string path = std::string(kSceneFolder) + "/" + std::string(name);
+    for (Resources* s : sources_)
+      if (!source && Resources::IsResourcePath(path) && s->Exists(path, SceneAsset::AssetKind())) source = s;
+    if (!source) {
+      rt_.GetLog().Write(LogLevel::Error, "no scene is named \"" + std::string(name) + "\" (it is not in the build list)");
+      op->Finish(false);
+      return op;
+    }
   }
-  pending_.push_back(Request{false, async, std::string(name), mode, op, {}});
+  pending_.push_back(Request{false, async, std::string(name), mode, op, {}, source});
   Emit(SceneEventKind::Requested, std::string(name), 0);
   return op;
 }
@@ -84,7 +110,7 @@ void Scenes::ApplySceneLoads() {
 }
 
 void Scenes::Stage(Request& r) {
-  r.file = Resources::Of(rt_).Load(std::string(kSceneFolder) + "/" + r.name, SceneAsset::AssetKind());
+  r.file = SourceOf(r).Load(std::string(kSceneFolder) + "/" + r.name, SceneAsset::AssetKind());
   if (!r.file) {
     rt_.GetLog().Write(LogLevel::Error, "the scene " + r.name + " could not be loaded");
     r.op->Finish(false);
@@ -95,7 +121,7 @@ void Scenes::Stage(Request& r) {
 }
 
 void Scenes::Activate(Request& r) {
-  if (!r.file) r.file = Resources::Of(rt_).Load(std::string(kSceneFolder) + "/" + r.name, SceneAsset::AssetKind());
+  if (!r.file) r.file = SourceOf(r).Load(std::string(kSceneFolder) + "/" + r.name, SceneAsset::AssetKind());
   auto* file = dynamic_cast<SceneAsset*>(r.file.Get());
   if (!file) {  // the loaded scenes stay as they are
     rt_.GetLog().Write(LogLevel::Error, "the scene " + r.name + " could not be loaded");
@@ -114,7 +140,7 @@ void Scenes::Activate(Request& r) {
   rt_.SetConstructingScene(id);
   {
     Runtime::ConstructionScope scope(rt_);
-    ContentBuilder builder(rt_, Resources::Of(rt_));
+    ContentBuilder builder(rt_, SourceOf(r));
     builder.BuildFile(file->Tree());
     builder.Finish();
   }

@@ -26,6 +26,8 @@
 
 namespace eng {
 
+class Resources;
+
 enum class SceneLoadMode { Single, Additive };
 
 enum class SceneEventKind { Requested, Loaded, Unloaded };
@@ -57,6 +59,12 @@ class Scenes : public FrameSystem {
   // The scene names of the content root, in build-index order.
   std::vector<std::string> BuildList() const;
   int BuildIndexOf(std::string_view name) const;  // -1 when not in the list
+
+  // Scenes held elsewhere (an asset bundle's resources) are loadable by name while their
+  // source is added; a name of the build list comes from the content root first. Removing a
+  // source fails the loads still asked of it.
+  void AddSceneSource(Resources& source);
+  void RemoveSceneSource(Resources& source);
 
   // A plain or additive load at the end of this frame; false for an unknown name.
   bool LoadScene(std::string_view name, SceneLoadMode mode = SceneLoadMode::Single);
@@ -96,9 +104,11 @@ class Scenes : public FrameSystem {
     SceneLoadMode mode = SceneLoadMode::Single;
     std::shared_ptr<SceneOperation> op;
     AssetRef<Asset> file;  // read when staged
+    Resources* source = nullptr;  // null: the content root
   };
 
   std::shared_ptr<SceneOperation> Ask(std::string_view name, SceneLoadMode mode, bool async);
+  Resources& SourceOf(const Request& r) const;
   void Stage(Request& r);
   void Activate(Request& r);
   void Unload(Request& r);
@@ -110,6 +120,7 @@ class Scenes : public FrameSystem {
   int next_id_;
   std::vector<Request> pending_;  // asked since the last scene-load phase
   std::vector<Request> staged_;   // asynchronous loads read and waiting to activate
+  std::vector<Resources*> sources_;
   std::vector<std::pair<int, std::function<void(const SceneEvent&)>>> listeners_;
   int next_listener_ = 1;
 };

@@ -1,5 +1,7 @@
 #include "services/crypto/crypt_jobs.h"
 
+#include <algorithm>
+
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "services/crypto/crypt_support.h"
@@ -52,8 +54,7 @@ void CryptWorkerPoller::OnFrame() {
 namespace {
 
 void StartLzmaJob(const std::string& inFile, const std::string& outFile, const std::string& key,
-                  CryptUtils::JobFinished onFinished, bool compress) {
-  const LzmaLimits limits = CurrentLzmaLimits();
+                  CryptUtils::JobFinished onFinished, bool compress, const LzmaLimits& limits) {
   const std::string label = std::string(compress ? "CryptUtils: LZMA compression" : "CryptUtils: LZMA decompression") +
                             " \"" + key + "\" of '" + inFile + "'";
   auto work = [inFile, outFile, key, limits, compress]() -> std::string {
@@ -80,12 +81,19 @@ void StartLzmaJob(const std::string& inFile, const std::string& outFile, const s
 
 void CryptUtils::CompressFileLZMAAsyn(const std::string& inFile, const std::string& outFile, const std::string& key,
                                       JobFinished onFinished) {
-  StartLzmaJob(inFile, outFile, key, std::move(onFinished), true);
+  StartLzmaJob(inFile, outFile, key, std::move(onFinished), true, CurrentLzmaLimits());
 }
 
 void CryptUtils::DecompressFileLZMAAsyn(const std::string& inFile, const std::string& outFile, const std::string& key,
                                         JobFinished onFinished) {
-  StartLzmaJob(inFile, outFile, key, std::move(onFinished), false);
+  StartLzmaJob(inFile, outFile, key, std::move(onFinished), false, CurrentLzmaLimits());
+}
+
+void CryptUtils::DecompressFileLZMAAsyn(const std::string& inFile, const std::string& outFile, const std::string& key,
+                                        std::uint64_t max_length, JobFinished onFinished) {
+  LzmaLimits limits = CurrentLzmaLimits();
+  limits.max_length = std::min(limits.max_length, max_length);
+  StartLzmaJob(inFile, outFile, key, std::move(onFinished), false, limits);
 }
 
 void CryptUtils::Md5Asyn(std::string bytes, JobFinished onfinished) {

@@ -1,5 +1,7 @@
 #include "services/crypto/crypt_utils.h"
 
+#include <algorithm>
+
 #include <zlib.h>
 
 #include <cstdio>
@@ -63,6 +65,12 @@ void CryptUtils::CompressFileLZMA(const std::string& inFile, const std::string& 
 
 void CryptUtils::DecompressFileLZMA(const std::string& inFile, const std::string& outFile) {
   DecompressFileWithLimits(inFile, outFile, CurrentLzmaLimits());
+}
+
+void CryptUtils::DecompressFileLZMA(const std::string& inFile, const std::string& outFile, std::uint64_t max_length) {
+  LzmaLimits limits = CurrentLzmaLimits();
+  limits.max_length = std::min(limits.max_length, max_length);
+  DecompressFileWithLimits(inFile, outFile, limits);
 }
 
 void DecompressFileWithLimits(const std::string& inFile, const std::string& outFile, const LzmaLimits& limits) {

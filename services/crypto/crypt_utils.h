@@ -48,6 +48,9 @@ class CryptUtils {
   static void CompressFileLZMA(const std::string& inFile, const std::string& outFile);
   // Under the limits of the settings (LzmaMaxLength, LzmaMemoryLimit).
   static void DecompressFileLZMA(const std::string& inFile, const std::string& outFile);
+  // The same, refusing a stated length above max_length as well (a caller that knows the
+  // size to expect, such as a bundle's manifest).
+  static void DecompressFileLZMA(const std::string& inFile, const std::string& outFile, std::uint64_t max_length);
   // Whether the first four bytes are those of an LZMA file with the default properties. A
   // missing file throws.
   static bool IsLZMACompressFile(const std::string& filePath);
@@ -55,6 +58,8 @@ class CryptUtils {
                                    JobFinished onFinished);
   static void DecompressFileLZMAAsyn(const std::string& inFile, const std::string& outFile, const std::string& key,
                                      JobFinished onFinished);
+  static void DecompressFileLZMAAsyn(const std::string& inFile, const std::string& outFile, const std::string& key,
+                                     std::uint64_t max_length, JobFinished onFinished);
 
   // An empty pw or iv takes the setting (CipherKey, CipherIv); when that is not configured
   // either, the call throws std::invalid_argument. N gives the content unchanged.
