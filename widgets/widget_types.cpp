@@ -18,6 +18,13 @@
 #include "widgets/popup_box_base.h"
 #include "widgets/spring_scroll/vn_scrollview.h"
 #include "widgets/spring_scroll/vn_scrollview_drag_item.h"
+#include "widgets/trays/scroll_base.h"
+#include "widgets/trays/scroll_check_box.h"
+#include "widgets/trays/scroll_container.h"
+#include "widgets/trays/scroll_item.h"
+#include "widgets/trays/scroll_item_base.h"
+#include "widgets/trays/scroll_item_normal.h"
+#include "widgets/trays/scroll_layer.h"
 #include "widgets/yx_gui_event_delegate.h"
 #include "widgets/yx_touch_event_delegate.h"
 
@@ -43,4 +50,11 @@ void RegisterWidgetTypes(eng::TypeRegistry& registry) {
   registry.Add<GuiEventDelegate>();
   registry.Add<YxGuiEventDelegate>();
   registry.Add<YxTouchEventDelegate>();
+  registry.Add<ScrollItem>();
+  registry.Add<ScrollCheckBox>();
+  registry.Add<ScrollContainer>();
+  registry.Add<ScrollLayer>();
+  registry.Add<ScrollBase>();
+  registry.Add<ScrollItemBase>();
+  registry.Add<ScrollItemNormal>();
 }
