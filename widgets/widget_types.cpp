@@ -25,6 +25,7 @@
 #include "widgets/trays/scroll_item_base.h"
 #include "widgets/trays/scroll_item_normal.h"
 #include "widgets/trays/scroll_layer.h"
+#include "widgets/trays/tray_container.h"
 #include "widgets/yx_gui_event_delegate.h"
 #include "widgets/yx_touch_event_delegate.h"
 
@@ -57,4 +58,5 @@ void RegisterWidgetTypes(eng::TypeRegistry& registry) {
   registry.Add<ScrollBase>();
   registry.Add<ScrollItemBase>();
   registry.Add<ScrollItemNormal>();
+  registry.Add<TrayContainer>();
 }
