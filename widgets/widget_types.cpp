@@ -24,7 +24,10 @@
 #include "widgets/trays/scroll_item.h"
 #include "widgets/trays/scroll_item_base.h"
 #include "widgets/trays/scroll_item_normal.h"
+#include "widgets/trays/scroll_drag.h"
+#include "widgets/trays/scroll_item_3d.h"
 #include "widgets/trays/scroll_layer.h"
+#include "widgets/trays/scroll_view_3d.h"
 #include "widgets/trays/tray_container.h"
 #include "widgets/yx_gui_event_delegate.h"
 #include "widgets/yx_touch_event_delegate.h"
@@ -59,4 +62,7 @@ void RegisterWidgetTypes(eng::TypeRegistry& registry) {
   registry.Add<ScrollItemBase>();
   registry.Add<ScrollItemNormal>();
   registry.Add<TrayContainer>();
+  registry.Add<ScrollView3D>();
+  registry.Add<ScrollDrag>();
+  registry.Add<ScrollItem3D>();
 }
