@@ -2,24 +2,12 @@
 
 #include "engine/core/object.h"
 #include "widgets/gui_event_delegate.h"
+#include "widgets/trays/carousel_touches.h"
 #include "widgets/trays/scroll_view_3d.h"
 
 void ScrollDrag::Describe(eng::TypeBuilder<ScrollDrag>& b) { b.Field("scroll", &ScrollDrag::scroll); }
 
-void ScrollDrag::OnStart() {
-  guiEvent = eng::Ref<GuiEventDelegate>(GetObject().GetComponent<GuiEventDelegate>());
-  if (!guiEvent) return;
-  eng::Ref<ScrollDrag> self(this);
-  guiEvent->OnTouchBegin.Add([self](GuiEventDelegate* s) {
-    if (self) self->OnTouchBegin(s);
-  });
-  guiEvent->OnTouchEnd.Add([self](GuiEventDelegate* s) {
-    if (self) self->OnTouchEnd(s);
-  });
-  guiEvent->OnMoving.Add([self](GuiEventDelegate* s) {
-    if (self) self->OnMoving(s);
-  });
-}
+void ScrollDrag::OnStart() { guiEvent = eng::Ref<GuiEventDelegate>(BindCarouselTouches(this)); }
 
 void ScrollDrag::RemoveEventFocus() {
   if (guiEvent) guiEvent->RemoveEventFocus();
