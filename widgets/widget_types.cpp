@@ -18,6 +18,9 @@
 #include "widgets/popup_box_base.h"
 #include "widgets/spring_scroll/vn_scrollview.h"
 #include "widgets/spring_scroll/vn_scrollview_drag_item.h"
+#include "widgets/trays/custom_double_scroll.h"
+#include "widgets/trays/custom_scroll.h"
+#include "widgets/trays/custom_sub_scroll.h"
 #include "widgets/trays/scroll_base.h"
 #include "widgets/trays/scroll_check_box.h"
 #include "widgets/trays/scroll_container.h"
@@ -62,6 +65,9 @@ void RegisterWidgetTypes(eng::TypeRegistry& registry) {
   registry.Add<ScrollItemBase>();
   registry.Add<ScrollItemNormal>();
   registry.Add<TrayContainer>();
+  registry.Add<CustomScroll>();
+  registry.Add<CustomSubScroll>();
+  registry.Add<CustomDoubleScroll>();
   registry.Add<ScrollView3D>();
   registry.Add<ScrollDrag>();
   registry.Add<ScrollItem3D>();
