@@ -31,6 +31,7 @@
 #include "widgets/trays/scroll_item_3d.h"
 #include "widgets/trays/scroll_layer.h"
 #include "widgets/trays/scroll_view_3d.h"
+#include "widgets/trays/scroll_view_swapper.h"
 #include "widgets/trays/tray_container.h"
 #include "widgets/yx_gui_event_delegate.h"
 #include "widgets/yx_touch_event_delegate.h"
@@ -71,4 +72,5 @@ void RegisterWidgetTypes(eng::TypeRegistry& registry) {
   registry.Add<ScrollView3D>();
   registry.Add<ScrollDrag>();
   registry.Add<ScrollItem3D>();
+  registry.Add<ScrollViewSwapper>();
 }
