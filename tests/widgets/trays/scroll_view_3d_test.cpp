@@ -29,7 +29,7 @@ class ScrollView3DTest : public widget_test::WidgetTest {
  protected:
   // Five entries 2 apart from x 0, the markers at x -4 and 4 (travel from -6 to -2 with the
   // margin 2 of a 4:3 screen), the centring sphere at the origin, a drag area behind them.
-  ScrollView3D* Build() {
+  ScrollView3D* Build(bool held = false) {
     eng::ConnectEngineModules(rt());
     eng::Object* cam = rt().CreateObject("Main Camera");
     cam->SetTag("MainCamera");
@@ -43,6 +43,11 @@ class ScrollView3DTest : public widget_test::WidgetTest {
     };
     eng::Object* go = rt().CreateObject("Carousel");
     go->SetActive(false);
+    if (held) {  // the same place in the world, under a moved parent
+      eng::Object* holder = rt().CreateObject("Holder");
+      holder->GetTransform().SetPosition(Vec3(10, 0, 0));
+      go->SetParent(holder, true);
+    }
     auto* view = go->AddComponent<ScrollView3D>();
     view->vertical = false;
     view->cell = Vec2(2, 2);
@@ -135,15 +140,21 @@ TEST_F(ScrollView3DTest, QuickReleaseCarriesOnWithinTheTravel) {
   // From x -4: one unit quick goes on to -3 + 0.8; two units quick would pass -2 and stop
   // there; one unit slow stays at -3.
   const std::vector<Case> cases = {{1, 0, -2.2f}, {2, 0, -2.0f}, {-1, 0, -5.8f}, {1, 24, -3.0f}};
-  ScrollView3D* view = Build();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.units);
-    SCOPED_TRACE(c.hold);
-    view->GetTransform().SetPosition(Vec3(-4, 0, 0));
-    Drag(c.units, 6, c.hold);
-    Advance(3.0f);
-    EXPECT_NEAR(X(view), c.expected, 0.02f);
-    EXPECT_TRUE(view->canScroll);
+  for (bool held : {false, true}) {  // the carry-on and its bounds are taken in one space
+    SCOPED_TRACE(held);
+    ScrollView3D* view = Build(held);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.units);
+      SCOPED_TRACE(c.hold);
+      view->GetTransform().SetPosition(Vec3(-4, 0, 0));
+      Drag(c.units, 6, c.hold);
+      Advance(3.0f);
+      EXPECT_NEAR(X(view), c.expected, 0.02f);
+      EXPECT_TRUE(view->canScroll);
+    }
+    rt().DestroyImmediate(view->GetObject().Root());
+    for (const char* name : {"Main Camera", "Start", "End", "Mid", "DragArea"}) rt().DestroyImmediate(rt().Find(name));
+    Frames(1);
   }
 }
 
