@@ -1,5 +1,7 @@
 #include "app/register_types.h"
 
+#include "app/tray_test_scene.h"
+
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_types.h"
 #include "engine/canvas/canvas_types.h"
@@ -33,6 +35,7 @@ void RegisterAllTypes(eng::TypeRegistry& types) {
   types.Add<TimeManager>();
   RegisterMakeoverSceneTypes(types);
   RegisterDateSceneTypes(types);
+  types.Add<TrayTestScene>();
 }
 
 }  // namespace tiara

@@ -130,15 +130,12 @@ void DragObject::OnNotifyDragStart() {
 void DragObject::OnNotifyDrag(Vec2 delta, bool isWidget) {
   eng::Ref<DragObject> self(this);
   if (OnMoving.Invoke(this, delta) || !self || !CanDragMove) return;
-  eng::Object& go = GetObject();
-  eng::Transform& t = go.GetTransform();
-  eng::TweenManager& tweens = eng::TweenManager::Of(GetRuntime());
+  eng::Transform& t = GetObject().GetTransform();
   if (isWidget) {
     const Vec3 step(delta.x, delta.y, 0.0f);
     if (IsSmoothMove) {
       mRealPosition += step;
-      StopBoundTweens();
-      tweens.MoveLocal(&go, mRealPosition, kSmoothStep);
+      SmoothFollow(true);
     } else {
       t.SetLocalPosition(t.LocalPosition() + step);
     }
@@ -151,11 +148,28 @@ void DragObject::OnNotifyDrag(Vec2 delta, bool isWidget) {
   mDrag3DObjectLastPosInWorld = point;
   if (IsSmoothMove) {
     mRealPosition += step;
-    StopBoundTweens();
-    tweens.Move(&go, mRealPosition, kSmoothStep);
+    SmoothFollow(false);
   } else {
     t.SetPosition(t.Position() + step);
   }
+}
+
+void DragObject::SmoothFollow(bool local) {
+  // A glide under way picks the new target up when it ends. Restarting it at every step
+  // would never move the object while the finger moves each frame: a new tween's first
+  // step passes no time.
+  if (smooth_glide_ && smooth_glide_->IsPlaying()) return;
+  eng::TweenManager& tweens = eng::TweenManager::Of(GetRuntime());
+  eng::Object* go = &GetObject();
+  StopBoundTweens();
+  eng::Tween& glide = local ? tweens.MoveLocal(go, mRealPosition, kSmoothStep) : tweens.Move(go, mRealPosition, kSmoothStep);
+  eng::Ref<DragObject> self(this);
+  glide.OnComplete([self, local] {
+    if (!self) return;
+    const eng::Transform& t = self->GetObject().GetTransform();
+    if ((local ? t.LocalPosition() : t.Position()) != self->mRealPosition) self->SmoothFollow(local);
+  });
+  smooth_glide_ = glide.Handle();
 }
 
 void DragObject::OnNotifyDragEnd() { OnMoveEnd.Invoke(this); }
@@ -345,7 +359,8 @@ void DragObject::DoTouchToolEffect() {
   if (TouchEffectRotationBy != zero)
     group.Join(tweens.RotateLocal(go, TouchEffectRotationBy, half, eng::RotateMode::Shortest).SetRelative());
   if (TouchEffectScaleBy != zero) group.Join(tweens.Scale(go, TouchEffectScaleBy, half).SetRelative());
-  group.SetEase(TouchEffectEaseType);
+  // The object is the effect's id, so an owner that resets the scale can stop the bounce.
+  group.SetEase(TouchEffectEaseType).SetId(go);
 }
 
 bool DragObject::WidgetMode() const {

@@ -13,6 +13,7 @@
 #include "engine/core/runtime.h"
 #include "engine/math/types.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/ui_touch_dispatch.h"
 
 namespace eng {
@@ -128,6 +129,8 @@ class DragObject : public eng::Component {
   // Finishes, then stops, the single tweens bound to the object's transform.
   void FinishBoundTweens();
   void StopBoundTweens();
+  // Glides to mRealPosition over kSmoothStep; a glide under way takes the new target at its end.
+  void SmoothFollow(bool local);
   // Hands the record's press, drag and release to this object.
   void TakeRecord(eng::TouchRecord& rec);
 
@@ -142,4 +145,5 @@ class DragObject : public eng::Component {
   // Whether the press path's depth raise is standing: a press during a go-back adds none,
   // and a go-back lowers only a standing raise, and only once its finger has gone.
   bool depth_raised_ = false;
+  eng::TweenHandle smooth_glide_;
 };

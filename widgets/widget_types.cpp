@@ -18,6 +18,21 @@
 #include "widgets/popup_box_base.h"
 #include "widgets/spring_scroll/vn_scrollview.h"
 #include "widgets/spring_scroll/vn_scrollview_drag_item.h"
+#include "widgets/trays/custom_double_scroll.h"
+#include "widgets/trays/custom_scroll.h"
+#include "widgets/trays/custom_sub_scroll.h"
+#include "widgets/trays/scroll_base.h"
+#include "widgets/trays/scroll_check_box.h"
+#include "widgets/trays/scroll_container.h"
+#include "widgets/trays/scroll_item.h"
+#include "widgets/trays/scroll_item_base.h"
+#include "widgets/trays/scroll_item_normal.h"
+#include "widgets/trays/scroll_drag.h"
+#include "widgets/trays/scroll_item_3d.h"
+#include "widgets/trays/scroll_layer.h"
+#include "widgets/trays/scroll_view_3d.h"
+#include "widgets/trays/scroll_view_swapper.h"
+#include "widgets/trays/tray_container.h"
 #include "widgets/yx_gui_event_delegate.h"
 #include "widgets/yx_touch_event_delegate.h"
 
@@ -43,4 +58,19 @@ void RegisterWidgetTypes(eng::TypeRegistry& registry) {
   registry.Add<GuiEventDelegate>();
   registry.Add<YxGuiEventDelegate>();
   registry.Add<YxTouchEventDelegate>();
+  registry.Add<ScrollItem>();
+  registry.Add<ScrollCheckBox>();
+  registry.Add<ScrollContainer>();
+  registry.Add<ScrollLayer>();
+  registry.Add<ScrollBase>();
+  registry.Add<ScrollItemBase>();
+  registry.Add<ScrollItemNormal>();
+  registry.Add<TrayContainer>();
+  registry.Add<CustomScroll>();
+  registry.Add<CustomSubScroll>();
+  registry.Add<CustomDoubleScroll>();
+  registry.Add<ScrollView3D>();
+  registry.Add<ScrollDrag>();
+  registry.Add<ScrollItem3D>();
+  registry.Add<ScrollViewSwapper>();
 }

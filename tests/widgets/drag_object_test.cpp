@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tools.h"
 #include "engine/ui/ui_widget.h"
+#include "engine/wiring/engine_modules.h"
 #include "tests/widgets/widget_fixture.h"
 #include "widgets/drag_object.h"
 
@@ -204,6 +208,23 @@ TEST_F(DragObjectTest, SmoothModeTrailsTheFinger) {
   EXPECT_TRUE(Near(Pos(), Vec3(60, 0, 0)));
 }
 
+// A finger that moves every frame: the object trails it instead of waiting for it to stop.
+TEST_F(DragObjectTest, SmoothModeFollowsAFingerMovingEveryFrame) {
+  DragObject* d = Make();
+  d->IsSmoothMove = true;
+  d->NoTouchEffect = true;
+  in().PressTouch(0, At(0, 0));
+  Frames(1);
+  for (int x = 12; x <= 120; x += 6) {
+    in().MoveTouch(0, At(static_cast<float>(x), 0));
+    Frames(1);
+  }
+  EXPECT_GT(Pos().x, 60.0f);
+  EXPECT_LT(Pos().x, 120.0f);
+  Frames(20);
+  EXPECT_TRUE(Near(Pos(), Vec3(120, 0, 0)));
+}
+
 TEST_F(DragObjectTest, RemoveSelfDropsTheTouchSlidesAndDestroys) {
   DragObject* d = Make();
   eng::Ref<eng::Object> go(&item->GetObject());
@@ -236,6 +257,58 @@ TEST_F(DragObjectTest, OccupyEventFocusTakesOverATouch) {
   Frames(1);
   EXPECT_EQ(d->TouchId(), DragObject::kNoTouch);
   EXPECT_FALSE(d->IsGoback());
+}
+
+// Scene mode: a box in front of a background wall follows the finger at its own depth, so it
+// keeps its place under the finger on screen; a step off the wall is skipped, and the release
+// sends it home with a click when the finger lifts over the box.
+TEST_F(DragObjectTest, SceneModeKeepsTheObjectUnderTheFinger) {
+  eng::ConnectEngineModules(rt());  // touches reach 3D colliders through the physics world
+  eng::Object* cam_object = rt().CreateObject("Main Camera");
+  cam_object->SetTag("MainCamera");
+  cam_object->GetTransform().SetPosition(Vec3(0, 0, -10));
+  auto* cam = cam_object->AddComponent<eng::Camera>();
+  cam->depth = 0;
+  cam_object->AddComponent<eng::UiCamera>()->event_type = eng::UiEventType::World;
+  eng::Object* wall = rt().CreateObject(DragObject::kBackgroundName);
+  wall->GetTransform().SetPosition(Vec3(0, 0, 10));
+  wall->AddComponent<eng::BoxCollider>()->SetSize(Vec3(8, 8, 0));  // reaches screen x of about 512 + 200
+  eng::Object* box = rt().CreateObject("Box");
+  box->AddComponent<eng::BoxCollider>()->SetSize(Vec3(1, 1, 1));
+  auto* d = box->AddComponent<DragObject>();
+  d->NoTouchEffect = true;
+  int clicks = 0;
+  d->OnClick.Add([&](DragObject*) { return ++clicks, false; });
+  const auto on_screen = [&] { return Vec2(cam->WorldToScreenPoint(box->GetTransform().Position())); };
+  Frames(1);
+  ASSERT_LT(glm::length(on_screen() - Vec2(512, 384)), 0.5f);
+
+  in().PressTouch(0, Vec2(512, 384));
+  Frames(1);
+  ASSERT_EQ(d->TouchId(), 0);
+  // The drag starts 11 px out; from there on the box keeps its place under the finger.
+  in().MoveTouch(0, Vec2(523, 384));
+  Frames(1);
+  in().MoveTouch(0, Vec2(572, 414));
+  Frames(1);
+  in().MoveTouch(0, Vec2(592, 354));
+  Frames(1);
+  EXPECT_LT(glm::length(on_screen() - Vec2(592 - 11, 354)), 0.5f);
+  EXPECT_NEAR(box->GetTransform().Position().z, 0.0f, 1e-4f);
+  const Vec3 before = box->GetTransform().Position();
+  in().MoveTouch(0, Vec2(1000, 354));  // past the wall's edge: no step
+  Frames(1);
+  EXPECT_TRUE(Near(box->GetTransform().Position(), before));
+  in().MoveTouch(0, Vec2(592, 354));
+  Frames(1);
+  in().MoveTouch(0, Vec2(581, 354));  // over the box
+  Frames(1);
+  in().ReleaseTouch(0);
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+  Frames(30);
+  EXPECT_TRUE(Near(box->GetTransform().Position(), Vec3(0.0f)));
+  EXPECT_TRUE(d->IsGoback());
 }
 
 }  // namespace
