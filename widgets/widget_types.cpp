@@ -11,8 +11,13 @@
 #include "widgets/event_trigger_listener.h"
 #include "widgets/gui_event_delegate.h"
 #include "widgets/heart_tip_dialog.h"
+#include "widgets/hearts/fly_heart.h"
+#include "widgets/hearts/heart_progress_bar.h"
+#include "widgets/hearts/jumpy_number.h"
 #include "widgets/info_dialog.h"
 #include "widgets/keep_side_widget.h"
+#include "widgets/menus/popup_menu.h"
+#include "widgets/menus/vn_popup_menu.h"
 #include "widgets/normal_popup_box.h"
 #include "widgets/null_pop.h"
 #include "widgets/popup_box_base.h"
@@ -29,6 +34,11 @@ void RegisterWidgetTypes(eng::TypeRegistry& registry) {
   registry.Add<HeartTipDialog>();
   registry.Add<NullPop>();
   registry.Add<KeepSideWidget>();
+  registry.Add<VnPopupMenu>();
+  registry.Add<PopupMenu>();
+  registry.Add<HeartProgressBar>();
+  registry.Add<FlyHeart>();
+  registry.Add<JumpyNumber>();
   registry.Add<BasePanel>();
   registry.Add<VENKO::MODULE::FloatingImage>();
   registry.Add<VENKO::MODULE::SafeAreaCanvas>();
