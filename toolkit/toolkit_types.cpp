@@ -14,6 +14,7 @@
 #include "toolkit/paint/zd_canvas.h"
 #include "toolkit/particles/auto_destruct_particle_system.h"
 #include "toolkit/particles/parabola_move.h"
+#include "toolkit/particles/particle_control.h"
 #include "toolkit/particles/particle_control_fade.h"
 #include "toolkit/quad_renderer.h"
 #include "toolkit/snapshot.h"
@@ -44,4 +45,5 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<ParticleControlFade>();
   registry.Add<AutoDestructParticleSystem>();
   registry.Add<ParabolaMove>();
+  registry.Add<ParticleControl>();
 }
