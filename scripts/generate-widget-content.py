@@ -135,6 +135,11 @@ def flights():
                                                                        extra=[{"type": "AutoDestructParticleSystem"}]))
 
 
+def sounds():
+    # The landing of a flying heart ("Particles:getheart" in the sound table).
+    write_json("Audio/Particles_getheart.audio.json", {"length": 0.6})
+
+
 def button_clip():
     keys = [[0, 1], [0.1, 0.9], [0.2, 1.1], [0.3, 1]]
     write_json("UI/Base/Animation/Button.anim.json", {
@@ -163,4 +168,5 @@ if __name__ == "__main__":
     hearts()
     flights()
     button_clip()
+    sounds()
     bar_in_scenes()

@@ -191,3 +191,19 @@ TEST_F(MenuTest, WithoutAtlasOrMainSpriteNothingIsBuilt) {
 
 }  // namespace
 }  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+TEST_F(MenuTest, AMissingSpriteIsNamedAndTheMenuStillWorks) {
+  VnPopupMenu* menu = Menu(eng::AnchorSide::BottomLeft, [](VnPopupMenu& m) { m.ButtonHorizontal = {"but_h0", "but_gone"}; });
+  EXPECT_EQ(Logged("VnPopupMenu: the atlas has no sprite \"but_gone\""), 1u);
+  menu->OpenMenu(false);
+  Advance(0.3f);
+  EXPECT_EQ(Place(menu->GetObject().FindChild("but_gone")), menu->m_originPosition + eng::Vec2(220, 0));
+  Click(menu, menu->GetObject().FindChild("but_gone"));
+  EXPECT_EQ(receiver->clicks, std::vector<std::string>{"but_gone"});
+}
+
+}  // namespace
+}  // namespace menu_test
