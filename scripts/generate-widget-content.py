@@ -108,7 +108,7 @@ def hearts():
     write_json("UI/Prefabs/HeartProgressBar.template.json", {
         "name": "HeartProgressBar",
         "layer": "UI",
-        "position": [0, 330, 0],
+        "position": [0, 230, 0],
         "components": [
             {"type": "UiProgressBar", "foreground": "HeartProgressBar/Fill", "value": 0},
             {"type": "HeartProgressBar"},
