@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
+#include "engine/math/vector.h"
 #include "tests/toolkit/particles/particles_fixture.h"
 #include "toolkit/particles/auto_destruct_particle_system.h"
 #include "toolkit/particles/particle_control_fade.h"
@@ -58,6 +62,20 @@ TEST_F(ParabolaMoveTest, BendsUpwardOrDownwardThenStraightensAndArrivesWithBurst
   }
   EXPECT_EQ(CountOfSound(ParabolaMove::kShootSound), 2u);
   EXPECT_EQ(CountOfSound(ParabolaMove::kBoomSound), 2u);
+}
+
+TEST_F(ParabolaMoveTest, TheLeanShrinksWithTheShareOfTheDistanceLeft) {
+  ParabolaMove* pm = Flyer(eng::Vec3(0, 0, 0));
+  pm->beginShootAngle = 30;
+  const eng::Vec3 target(0, 0, 20);
+  pm->Shoot(target);
+  eng::Transform& t = pm->GetObject().GetTransform();
+  // Step until about half the distance is left; the heading then leans by about half the angle.
+  ASSERT_TRUE(RunUntil([&] { return eng::Distance(t.Position(), target) < 10.5f; }, 200));
+  const float d = eng::Distance(t.Position(), target);
+  const eng::Vec3 to_target = eng::Normalize(target - t.Position());
+  const float lean = std::acos(std::clamp(eng::Dot(t.Forward(), to_target), -1.0f, 1.0f)) * eng::kRad2Deg;
+  EXPECT_NEAR(lean, 30 * d / 20, 3.0f);
 }
 
 TEST_F(ParabolaMoveTest, ATargetWithinReachArrivesInsideShoot) {
