@@ -46,10 +46,11 @@ TEST_F(HeartsTest, AHeartArrivesAfterOnePointOneSecondsAndAddsAtOnePointFour) {
   ASSERT_NE(heart, nullptr);
   eng::Object* sprite = heart->FindChild("Heart");
   const eng::Ref<eng::Object> alive(heart);
-  EXPECT_FLOAT_EQ(sprite->GetComponent<eng::UiWidget>()->Alpha(), 0.0f);
+  EXPECT_EQ(sprite->GetComponent<eng::UiWidget>()->GetColor(), eng::Color(1, 1, 1, 0));
   EXPECT_FALSE(sprite->FindChild("Trail")->ActiveSelf());
   Advance(0.32f);
   EXPECT_TRUE(sprite->FindChild("Trail")->ActiveSelf()) << "flying";
+  EXPECT_EQ(sprite->GetComponent<eng::UiWidget>()->GetColor(), eng::Color(1, 1, 1, 1));
   Advance(0.75f);
   EXPECT_EQ(CountOfSound("Particles:getheart"), 0u);
   Advance(0.05f);  // 1.12 s
