@@ -102,6 +102,8 @@ const std::vector<ScenarioCommand>& ScenarioCommands() {
        nullptr, true, &R::SaveMakeUp},
       {"role-file", "PATH save|load FOLDER", "writes or reads the model's dress-state folder in the data folder", 3, 3,
        {}, nullptr, true, &R::RoleFile},
+      {"heart", "VALUE", "launches a flying heart worth VALUE to the scene's heart bar, as a first-time item does", 1, 1,
+       {{0, NumberKind::Unit}}, nullptr, true, &R::Heart},
       {"expect", "WHAT ...",
        "checks: scene NAME | active|inactive|missing PATH | label PATH TEXT | pref KEY = VALUE | pref KEY "
        "absent | file|no-file NAME | native|no-native CODE [PARAM] | sound|no-sound KEY | log TEXT",

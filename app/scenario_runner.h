@@ -65,6 +65,8 @@ class ScenarioRunner {
   bool Paint(const ScriptCommand& c);
   bool SaveMakeUp(const ScriptCommand& c);
   bool RoleFile(const ScriptCommand& c);
+  // Widgets (scenario_widgets.cpp).
+  bool Heart(const ScriptCommand& c);
 
   bool TapPoint(const ScriptCommand& c, eng::Vec2 at);
   bool DragPoints(const ScriptCommand& c, eng::Vec2 from, eng::Vec2 to, double seconds);
