@@ -103,7 +103,10 @@ eng::Routine PromoteManager::DoWork() {
 }
 
 void PromoteManager::OnEntryReply(const MoreGameEntryDataResponseModel& reply) {
-  if (reply.act == 1) {
+  if (reply.act == 1 && reply.data.appInfo.empty()) {
+    // A valid answer without games would switch the entry icons off for the whole run.
+    LogWarning("MoreGame entry list is empty; asked again next cycle");
+  } else if (reply.act == 1) {
     isMoreGameEntryDataFetchFinished_ = true;
     mMoreGameEntryDataList = reply.data.appInfo;
     StartRoutine(PreloadImages());

@@ -35,20 +35,22 @@ const char* kPicture = R"({"act":1,"data":{"appLink":"L","appName":"G","appId":"
 
 class ManagerTest : public PromoteTest {
  protected:
-  // The three services: the entry list answers `entryAct` (then 1 from the second call on when
-  // `entryLater`), interstitials are pictures, reports answer `reportStatus`, pictures are PNGs.
+  // The three services: the entry list answers `entryAct` on the first call, then `entryLater`
+  // (without games while `emptyFirst`), interstitials are pictures, reports answer
+  // `reportStatus`, pictures are PNGs.
   void Services() {
     SetReply([this](const httplib::Request& r, httplib::Response& response) {
       if (r.path == G::PATH_ICON_ENTRY) {
         const int call = entryCalls++;
         const int act = call == 0 ? entryAct.load() : entryLater.load();
         nlohmann::json reply = {{"act", act}, {"msg", "m"}};
-        reply["data"]["appInfo"] = {{{"markType", "ad"},
+        const nlohmann::json game = {{"markType", "ad"},
                                      {"roundAngle", 12},
                                      {"highIconUrl", server.Url("/img/hi.png")},
                                      {"lowIconUrl", server.Url("/img/lo.png")},
                                      {"appLaunchUrl", "market://g"},
-                                     {"appName", "G"}}};
+                                     {"appName", "G"}};
+        reply["data"]["appInfo"] = call == 0 && emptyFirst ? nlohmann::json::array() : nlohmann::json::array({game});
         response.set_content(reply.dump(), "application/json");
       } else if (r.path == G::PATH_INTERSITIAL) {
         response.set_content(kPicture, "application/json");
@@ -67,6 +69,7 @@ class ManagerTest : public PromoteTest {
   std::size_t Count(const std::string& path) { return RequestsTo(path).size(); }
 
   std::atomic<int> entryCalls{0}, entryAct{1}, entryLater{1}, reportStatus{200};
+  std::atomic<bool> emptyFirst{false};
 };
 
 TEST_F(ManagerTest, TheLoopAsksUntilAnsweredKeepsTwoQueuedAndSendsFiveReportsPerCycle) {
@@ -128,6 +131,23 @@ TEST_F(ManagerTest, AFailedReportStaysAtTheFrontAndIsSentAgain) {
   ASSERT_EQ(sent.size(), 4u);
   EXPECT_NE(sent[2].body.find("first"), std::string::npos);
   EXPECT_NE(sent[3].body.find("second"), std::string::npos);
+}
+
+TEST_F(ManagerTest, AnEntryListWithoutGamesIsAskedForAgain) {
+  emptyFirst = true;
+  Services();
+  YxUtils::InitPromote();
+  Settle();
+  EXPECT_FALSE(Manager()->isMoreGameEntryDataFetchFinished());
+  Wait(10.0f);
+  Settle();
+  EXPECT_EQ(Count(G::PATH_ICON_ENTRY), 2u);
+  EXPECT_TRUE(Manager()->IsEntryDataReady());
+  const DisplayModel icon = Manager()->GetRandomIcon(true);
+  EXPECT_EQ(icon.link, "market://g");
+  EXPECT_EQ(icon.iconUrl, server.Url("/img/lo.png"));
+  EXPECT_EQ(icon.markType, "ad");
+  EXPECT_EQ(icon.roundAngle, 12);
 }
 
 TEST_F(ManagerTest, EntryActZeroStopsAskingAndTheIconFallsBack) {
@@ -243,7 +263,11 @@ TEST_F(ManagerTest, ThreeUncachedVideosAreEachRecycledOnce) {
   EXPECT_FALSE(manager->isInterstitialReady());
   EXPECT_TRUE(log().Contains("PROMOTE: INTERSTITIAL: video not cached"));
   Settle();
-  for (const char* name : {"a", "b", "c"}) EXPECT_EQ(Count(std::string("/vid/") + name + ".mp4"), 2u) << name;
+  for (const char* name : {"a", "b", "c"}) {
+    EXPECT_EQ(Count(std::string("/vid/") + name + ".mp4"), 2u) << name;
+    const std::string path = PromoteManager::GetVideoFullLocalPath(server.Url(std::string("/vid/") + name + ".mp4"));
+    EXPECT_FALSE(files->Exists(path) || files->Exists(path + ".part")) << "a failed download leaves no file";
+  }
   const auto current = manager->currentInterstitial();
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->appId, "a");

@@ -192,4 +192,20 @@ TEST_F(ProtocolTest, TheInterstitialReplyTable) {
   PromoteLog::isPromoteLogEnabled = false;
 }
 
+TEST_F(ProtocolTest, HostsComeFromTheDataFolderAndAreChecked) {
+  files->WriteText(data.Path() / PromoteHosts::kFileName,
+                   R"({"promote": "http://127.0.0.1:8080/", "adManage": "https://ads.example:443", )"
+                   R"("tracking": "http://evil/path?x"})");
+  const PromoteHosts& hosts = PromoteHosts::Of(rt());
+  EXPECT_EQ(hosts.promote, "http://127.0.0.1:8080");
+  EXPECT_EQ(hosts.adManage, "https://ads.example:443");
+  EXPECT_EQ(hosts.tracking, "");
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "\"tracking\": 'http://evil/path?x' is not a host"));
+  EXPECT_EQ(G::AD_ICON_ENTRY_URL(), "http://127.0.0.1:8080/promote_app/more/icon_info/v1");
+  EXPECT_EQ(G::AD_URL_INTERSITIAL(), "https://ads.example:443/cross_promote_manage/app/an/ad_manage_info");
+  EXPECT_EQ(G::REPORT_URL_AD(), "") << "an unset service has no address";
+  for (const char* bad : {"ftp://h", "http://", "http://a b", "file:///etc", "http://u@h"})
+    EXPECT_FALSE(PromoteHosts::Checked(bad, "host").has_value()) << bad;
+}
+
 }  // namespace
