@@ -26,10 +26,11 @@ bool IsOurFile(const std::string& url, const std::string& path) { return path ==
 
 }  // namespace
 
-IconCache::~IconCache() {
+void IconCache::ReleaseTextures() {
   eng::Runtime* rt = PromoteRuntime::Runtime();
-  if (!rt) return;
-  for (const auto& [url, entry] : loaded_) rt->Store().Release(entry.texture);
+  if (rt)
+    for (const auto& [url, entry] : loaded_) rt->Store().Release(entry.texture);
+  loaded_.clear();
 }
 
 std::string IconCache::FileFor(const std::string& url) { return Folder() + "/" + Lower(CryptUtils::Md5(url)) + ".png"; }

@@ -9,7 +9,8 @@
 // rewritten.
 //
 // Loaded textures belong to the cache: one per address, reused while its file is unchanged,
-// released when the file is replaced or the cache goes. Callers must not release them.
+// released when the file is replaced or ReleaseTextures is called (the manager's destruction).
+// Callers must not release them.
 
 #include <map>
 #include <set>
@@ -30,7 +31,6 @@ class IconCache {
   static constexpr const char* kFolder = "more_game";
 
   IconCache() = default;
-  ~IconCache();
   IconCache(const IconCache&) = delete;
   IconCache& operator=(const IconCache&) = delete;
 
@@ -53,6 +53,9 @@ class IconCache {
 
   // <data>/more_game/<md5 of url>.png
   static std::string FileFor(const std::string& url);
+
+  // Releases every texture the cache loaded.
+  void ReleaseTextures();
 
   bool IsDownloading(const std::string& url) const { return mDownloading.contains(url); }
   void SetDownloading(const std::string& url, bool running);

@@ -44,6 +44,7 @@ void PromoteManager::OnPause(bool paused) {
 
 void PromoteManager::OnDestroy() {
   icons_.SaveDict();
+  icons_.ReleaseTextures();
   SaveReportLog();
   ReportLog::Of().Clear();
   isInited = false;

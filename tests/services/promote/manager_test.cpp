@@ -233,6 +233,8 @@ TEST_F(ManagerTest, TheIconIndexSurvivesAnyAddressAndRefusesForeignFiles) {
   EXPECT_NE(icons.Find(odd), nullptr);
   EXPECT_NE(icons.Find("http://other/a|b"), nullptr);
   EXPECT_EQ(icons.Entries().size(), 2u);
+  EXPECT_NE(IconCache::FileFor("http://a/x.png"), IconCache::FileFor("http://b/x.png"))
+      << "the same last segment no longer shares a file";
 
   // An index naming files of its own choosing is not trusted; the old line form is read once.
   const std::string outside = (temp.Path() / "secret.png").string();
