@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/http_client.h"
 #include "engine/platform/preferences.h"
 #include "services/promote/report_log.h"
 #include "tests/services/promote/promote_test_util.h"
@@ -70,6 +71,25 @@ TEST_F(ReportLogTest, PausingSavesTheLogAtOnce) {
   const auto saved = prefs().SavedValue(ReportLog::MORE_GAME_REPORT_EVENT);
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(nlohmann::json::parse(Stored()).size(), 1u);
+}
+
+TEST_F(ReportLogTest, WithoutNetworkNothingIsSentAndTheLogIsSavedOnlyWhenItChanged) {
+  Serve();
+  rt().Service<eng::HttpClient>().SetReachability(eng::NetworkReachability::None);
+  reports().Append("a");
+  EXPECT_TRUE(reports().NeedToSave());
+  Run(reports().SendSome("key"));
+  EXPECT_FALSE(reports().NeedToSave());
+  EXPECT_EQ(prefs().SavedValue(ReportLog::MORE_GAME_REPORT_EVENT), std::optional<eng::PrefValue>(R"(["a"])"));
+  EXPECT_TRUE(Requests().empty());
+  EXPECT_EQ(reports().Size(), 1u);
+}
+
+TEST_F(ReportLogTest, StoredEntriesThatAreNoReportsAreSkipped) {
+  prefs().SetString(ReportLog::MORE_GAME_REPORT_EVENT, R"(["a", 5, "", null, {"b":1}, "c"])");
+  reports().InitReportLog();
+  const auto all = reports().All();
+  EXPECT_EQ(std::vector<std::string>(all.begin(), all.end()), (std::vector<std::string>{"a", "c"}));
 }
 
 }  // namespace
