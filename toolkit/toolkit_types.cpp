@@ -15,6 +15,8 @@
 #include "toolkit/quad_renderer.h"
 #include "toolkit/snapshot.h"
 #include "toolkit/spring_skeleton.h"
+#include "toolkit/touch/vn_camera_move_zoom.h"
+#include "toolkit/touch/vn_drag_rigid_body.h"
 #include "toolkit/vn_snapshot.h"
 #include "toolkit/yx_screen_fade.h"
 
@@ -38,4 +40,7 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<VnIK::IKCCD>();
   registry.Add<VnIK::IKAnim>();
   registry.Add<VnIK::IKLookAt>();
+  registry.Add<VnDragRigidBody>();
+  registry.Add<DelayEnable>();
+  registry.Add<VnCameraMoveZoom>();
 }
