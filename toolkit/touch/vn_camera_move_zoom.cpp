@@ -164,11 +164,13 @@ Vec3 VnCameraMoveZoom::ClampCameraDis(Vec3 pos, Vec3 dir) const {
   if (std::abs(dir.y) < kParallel) return pos;  // a level view never meets the ground
   if (pos.y > GroundHeight) {
     const float t = (GroundHeight - pos.y) / dir.y;  // signed distance along dir
+    if (t <= 0.0f) return pos;  // looking away from the ground: nothing to keep a distance to
     if (t > MaxCameraDis) return pos + dir * (t - MaxCameraDis);
     if (t < MinCameraDis) return pos + dir * (t - MinCameraDis);
     return pos;
   }
   const float t = (GroundHeight - pos.y) / -dir.y;
+  if (t < 0.0f) return pos;
   return pos - dir * (t + MinCameraDis);
 }
 
