@@ -1,6 +1,7 @@
 #include "toolkit/toolkit_types.h"
 
 #include "toolkit/cutting/vn_cutting_tool.h"
+#include "toolkit/effects/vn_scratch.h"
 #include "toolkit/ik/ik_anim.h"
 #include "toolkit/ik/ik_look_at.h"
 #include "toolkit/ik/rotation_limit_angle.h"
@@ -43,4 +44,5 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<VnDragRigidBody>();
   registry.Add<DelayEnable>();
   registry.Add<VnCameraMoveZoom>();
+  registry.Add<VnScratch>();
 }
