@@ -1,6 +1,7 @@
 #include "toolkit/toolkit_types.h"
 
 #include "toolkit/cutting/vn_cutting_tool.h"
+#include "toolkit/effects/vn_fluid_wave.h"
 #include "toolkit/effects/vn_scratch.h"
 #include "toolkit/ik/ik_anim.h"
 #include "toolkit/ik/ik_look_at.h"
@@ -45,4 +46,5 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<DelayEnable>();
   registry.Add<VnCameraMoveZoom>();
   registry.Add<VnScratch>();
+  registry.Add<VnFluidWave>();
 }
