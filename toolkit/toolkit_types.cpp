@@ -2,6 +2,7 @@
 
 #include "toolkit/cutting/vn_cutting_tool.h"
 #include "toolkit/effects/vn_fluid_wave.h"
+#include "toolkit/effects/shader_effect.h"
 #include "toolkit/effects/vn_scratch.h"
 #include "toolkit/ik/ik_anim.h"
 #include "toolkit/ik/ik_look_at.h"
@@ -47,4 +48,5 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<VnCameraMoveZoom>();
   registry.Add<VnScratch>();
   registry.Add<VnFluidWave>();
+  registry.Add<ShaderEffect>();
 }
