@@ -20,6 +20,7 @@
 #include "toolkit/spring_skeleton.h"
 #include "toolkit/touch/vn_camera_move_zoom.h"
 #include "toolkit/touch/vn_drag_rigid_body.h"
+#include "toolkit/touch/yx_move_zoom_screen.h"
 #include "toolkit/vn_snapshot.h"
 #include "toolkit/yx_screen_fade.h"
 
@@ -46,6 +47,7 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<VnDragRigidBody>();
   registry.Add<DelayEnable>();
   registry.Add<VnCameraMoveZoom>();
+  registry.Add<YxMoveZoomScreen>();
   registry.Add<VnScratch>();
   registry.Add<VnFluidWave>();
   registry.Add<ShaderEffect>();
