@@ -11,6 +11,8 @@
 #include "toolkit/vn_snapshot.h"
 #include "toolkit/yx_screen_fade.h"
 #include "widgets/keep_side_widget.h"
+#include "widgets/menus/popup_menu.h"
+#include "widgets/menus/vn_popup_menu.h"
 
 namespace {
 
@@ -56,6 +58,16 @@ void LinkToolkit() {
   };
   links.subscribeSnapshotSave = [](eng::Object* popup, FrameworkLinks::Callback handler) {
     if (Snapshot* snapshot = SnapshotOf(popup)) snapshot->OnClickSave.Add(std::move(handler));
+  };
+  links.subscribePopupMenuPhoto = [](eng::Object* menu, FrameworkLinks::Callback handler) {
+    PopupMenu* popup = menu ? menu->GetComponent<PopupMenu>() : nullptr;
+    if (eng::Check(popup != nullptr, "The corner menu " + (menu ? menu->GetName() : std::string("(none)")) +
+                                         " has no PopupMenu"))
+      popup->OnClickTakePhoto.Add(std::move(handler));
+  };
+  links.removePopupMenuButton = [](const std::string& name) {
+    VnPopupMenu* menu = VnPopupMenu::Current();
+    if (eng::Check(menu != nullptr, "No corner menu to remove \"" + name + "\" from")) menu->RemoveButton(name);
   };
   links.moveSideWidget = [](eng::Object* widget, bool in, float duration, eng::Ease ease,
                             FrameworkLinks::WidgetCallback call, float delay) {

@@ -15,6 +15,10 @@
 #include "toolkit/jelly/vn_jelly_object.h"
 #include "toolkit/paint/vn_drawingboard.h"
 #include "toolkit/paint/zd_canvas.h"
+#include "toolkit/particles/auto_destruct_particle_system.h"
+#include "toolkit/particles/parabola_move.h"
+#include "toolkit/particles/particle_control.h"
+#include "toolkit/particles/particle_control_fade.h"
 #include "toolkit/quad_renderer.h"
 #include "toolkit/snapshot.h"
 #include "toolkit/spring_skeleton.h"
@@ -51,4 +55,8 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<VnScratch>();
   registry.Add<VnFluidWave>();
   registry.Add<ShaderEffect>();
+  registry.Add<ParticleControlFade>();
+  registry.Add<AutoDestructParticleSystem>();
+  registry.Add<ParabolaMove>();
+  registry.Add<ParticleControl>();
 }

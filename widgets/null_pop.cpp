@@ -15,6 +15,14 @@ void NullPop::SuperAwake() {
   events->addEvent(ShowEventName(), [self] {
     if (NullPop* popup = self.Get()) popup->OnShowEvent();
   });
+  events_ = eng::Ref<GameUtils>(events);
+  registered_ = ShowEventName();
+}
+
+void NullPop::OnDestroy() {
+  if (GameUtils* events = events_.Get()) events->removeEvent(registered_);
+  events_.Reset();
+  PopupBoxBase::OnDestroy();
 }
 
 void NullPop::OnShowEvent() {

@@ -16,11 +16,11 @@ eng::UiWidget* WidgetOf(const eng::Object* o) { return o->GetComponent<eng::UiWi
 // Stops the tweens bound to the widget, without completing them.
 void StopTweensOf(eng::UiWidget* w) { eng::TweenManager::Of(w->GetRuntime()).Kill(w, eng::TweenMatch::Target); }
 
-// A colour tween of the widget bound to nothing (see the header); it stops changing anything
-// once the widget is gone.
+// A colour tween bound to the widget (see the header); it stops changing anything once the
+// widget is gone.
 eng::Tween& ColorTween(eng::UiWidget* w, eng::Color end, float time) {
   eng::Ref<eng::UiWidget> ref(w);
-  return eng::TweenManager::Of(w->GetRuntime())
+  eng::Tween& tween = eng::TweenManager::Of(w->GetRuntime())
       .Value<eng::Color>(
           [ref] {
             eng::UiWidget* live = ref.Get();
@@ -30,6 +30,7 @@ eng::Tween& ColorTween(eng::UiWidget* w, eng::Color end, float time) {
             if (eng::UiWidget* live = ref.Get()) live->SetColor(c);
           },
           end, time);
+  return tween.SetTarget(w);
 }
 
 eng::Color WithAlpha(eng::Color c, float a) {

@@ -4,9 +4,9 @@
 // subtree of widgets, depth shifts, atlas swaps, and two scroll-view moves. A subtree is the
 // object and all below it, depth first in child order.
 //
-// The colour tweens started here read and write the widget's colour through callbacks and are
-// bound to no target, so a later stop of the widget's tweens does not reach them; two
-// overlapping fades of one widget both run to their end.
+// The colour tweens started here are bound to their widget: a later fade or tint that stops
+// the widget's tweens also stops a running fade-out, deactivation included, so a fade-in
+// right after a fade-out leaves the widget shown.
 
 #include <string>
 

@@ -20,6 +20,8 @@ class CommonTexts {
   static constexpr const char* URL_SOCIAL = "https://video.example.com/starglade";
   static constexpr const char* URL_MICROBLOG = "https://social.example.com/starglade";
   static constexpr const char* URL_FOR_PARENTS = "https://www.example.com/starglade/parents";
+  // Edition: the privacy-policy page the corner menu opens inside the app.
+  static constexpr const char* URL_PRIVACY = "https://www.example.com/starglade/privacy";
   // Edition: the social network's app id sent with every shared photo.
   static constexpr const char* SOCIAL_APPID = "starglade-social-0001";
   static constexpr const char* SOCIAL_SHARE = "";

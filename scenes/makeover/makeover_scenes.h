@@ -43,6 +43,8 @@ class MainScene : public PMiniGame {
   ENG_COMPONENT(MainScene, PMiniGame)
  public:
   PageNumber GetPageNum() override { return PageNumber::Main; }
+  // The home scene has the corner popup menu in place of the game menu.
+  void AutoInitLeftTopButton() override { CreatePopupMenu(); }
 };
 
 // The title movie scene derives from the scene base itself: no menu, no music of the base.

@@ -69,6 +69,7 @@ TEST_F(NullPopTest, CloseDestroyRemovesItAndItsEventThenDoesNothing) {
   pop->CloseDestroy();
   Advance(0.7f);
   EXPECT_FALSE(object.Alive());
+  EXPECT_EQ(Registered(), "") << "the destroyed popup's event left the table";
   Raise("ShowSavePop");
   Frames(2);
   EXPECT_EQ(CountOfSound("Common:popup"), 1u);
@@ -83,6 +84,10 @@ TEST_F(NullPopTest, ASecondPopupOfTheSameNameIsRefusedTheEventWhichStaysWithTheF
   Frames(2);
   EXPECT_TRUE(first->GetObject().ActiveSelf());
   EXPECT_FALSE(second->GetObject().ActiveSelf());
+  // The refused one's end leaves the first one's event in place.
+  rt().Destroy(&second->GetObject());
+  Frames(1);
+  EXPECT_EQ(Registered(), "ShowNullPop");
 }
 
 }  // namespace

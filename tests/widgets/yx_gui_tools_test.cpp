@@ -158,12 +158,28 @@ TEST_F(GuiToolsTest, TintReachesInactiveWidgetsAndStopsTweensBoundToTheWidgetBut
   EXPECT_EQ(top->GetColor(), eng::Color::kRed);
   EXPECT_EQ(off->GetColor(), eng::Color::kRed);
 
-  // A fade started here is bound to nothing: a tint does not stop it, both run to their end.
+  // A fade started here is bound to the widget too: a later tint stops it.
   YxGuiTools::FadeOutChildren(&top->GetObject(), 1.0f, true, false);
   Advance(0.2f);
   YxGuiTools::TintToChildren(&top->GetObject(), eng::Color::kGreen, 0.1f);
   Advance(1.0f);
-  EXPECT_FLOAT_EQ(top->Alpha(), 0.0f) << "the longer fade ended last";
+  EXPECT_EQ(top->GetColor(), eng::Color::kGreen);
+}
+
+TEST_F(GuiToolsTest, AFadeInStopsARunningFadeOutAndItsDeactivation) {
+  eng::UiWidget* top = Widget("top", &root_object());
+  YxGuiTools::FadeOutChildren(&top->GetObject(), 0.5f);
+  Advance(0.2f);
+  YxGuiTools::FadeInChildren(&top->GetObject(), 0.3f);
+  Advance(1.0f);
+  EXPECT_TRUE(top->GetObject().ActiveSelf());
+  EXPECT_FLOAT_EQ(top->Alpha(), 1.0f);
+  // Without stopping, the earlier fade-out still runs to its end beside the fade-in.
+  YxGuiTools::FadeOutChildren(&top->GetObject(), 0.5f);
+  Advance(0.2f);
+  YxGuiTools::FadeInChildren(&top->GetObject(), 0.1f, false);
+  Advance(1.0f);
+  EXPECT_FALSE(top->GetObject().ActiveSelf());
 }
 
 TEST_F(GuiToolsTest, DepthShiftsAndAtlasSwapsVisitTheWholeSubtree) {
