@@ -4,6 +4,9 @@
 #include "toolkit/effects/vn_fluid_wave.h"
 #include "toolkit/effects/shader_effect.h"
 #include "toolkit/effects/vn_scratch.h"
+#include "toolkit/fireworks/firework.h"
+#include "toolkit/fireworks/flash.h"
+#include "toolkit/fireworks/light_flash.h"
 #include "toolkit/ik/ik_anim.h"
 #include "toolkit/ik/ik_look_at.h"
 #include "toolkit/ik/rotation_limit_angle.h"
@@ -55,6 +58,9 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<VnScratch>();
   registry.Add<VnFluidWave>();
   registry.Add<ShaderEffect>();
+  registry.Add<Firework>();
+  registry.Add<Flash>();
+  registry.Add<LightFlash>();
   registry.Add<ParticleControlFade>();
   registry.Add<AutoDestructParticleSystem>();
   registry.Add<ParabolaMove>();
