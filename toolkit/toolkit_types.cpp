@@ -2,6 +2,9 @@
 
 #include "toolkit/cutting/vn_cutting_tool.h"
 #include "toolkit/effects/vn_fluid_wave.h"
+#include "toolkit/decorations/scene_decorations.h"
+#include "toolkit/decorations/vn_sprite_sheet.h"
+#include "toolkit/decorations/water.h"
 #include "toolkit/effects/shader_effect.h"
 #include "toolkit/effects/vn_scratch.h"
 #include "toolkit/fireworks/firework.h"
@@ -61,6 +64,11 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<Firework>();
   registry.Add<Flash>();
   registry.Add<LightFlash>();
+  registry.Add<VENKO::Water>();
+  registry.Add<CloudMove>();
+  registry.Add<BillBoard>();
+  registry.Add<RenderQueueAdjust>();
+  registry.Add<VnSpriteSheet>();
   registry.Add<ParticleControlFade>();
   registry.Add<AutoDestructParticleSystem>();
   registry.Add<ParabolaMove>();
