@@ -180,3 +180,20 @@ TEST_F(FlashTest, StopFadesAnInfiniteHintOutForGood) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FireworkTest, TheContentHintsPulseAndBlink) {
+  eng::Object* fire_tip = eng::Instantiate(rt(), "UI/Prefabs/FireTip", &Root());
+  eng::Object* tip = eng::Instantiate(rt(), "UI/Prefabs/Tip", &Root());
+  ASSERT_NE(fire_tip, nullptr);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(fire_tip->GetComponent<Flash>()->target.Get(), fire_tip);
+  Advance(0.5f);
+  EXPECT_GT(fire_tip->GetComponent<eng::UiSprite>()->Alpha(), 0.3f);  // pulsing from the start
+  EXPECT_EQ(tip->GetComponent<eng::UiSprite>()->Alpha(), 0.0f);       // waiting for its blink
+  Advance(6.2f);
+  EXPECT_GT(tip->GetComponent<eng::UiSprite>()->Alpha(), 0.0f);
+}
+
+}  // namespace
