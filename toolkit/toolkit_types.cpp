@@ -1,6 +1,15 @@
 #include "toolkit/toolkit_types.h"
 
 #include "toolkit/cutting/vn_cutting_tool.h"
+#include "toolkit/effects/vn_fluid_wave.h"
+#include "toolkit/decorations/scene_decorations.h"
+#include "toolkit/decorations/vn_sprite_sheet.h"
+#include "toolkit/decorations/water.h"
+#include "toolkit/effects/shader_effect.h"
+#include "toolkit/effects/vn_scratch.h"
+#include "toolkit/fireworks/firework.h"
+#include "toolkit/fireworks/flash.h"
+#include "toolkit/fireworks/light_flash.h"
 #include "toolkit/ik/ik_anim.h"
 #include "toolkit/ik/ik_look_at.h"
 #include "toolkit/ik/rotation_limit_angle.h"
@@ -19,6 +28,9 @@
 #include "toolkit/quad_renderer.h"
 #include "toolkit/snapshot.h"
 #include "toolkit/spring_skeleton.h"
+#include "toolkit/touch/vn_camera_move_zoom.h"
+#include "toolkit/touch/vn_drag_rigid_body.h"
+#include "toolkit/touch/yx_move_zoom_screen.h"
 #include "toolkit/vn_snapshot.h"
 #include "toolkit/yx_screen_fade.h"
 
@@ -42,6 +54,21 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<VnIK::IKCCD>();
   registry.Add<VnIK::IKAnim>();
   registry.Add<VnIK::IKLookAt>();
+  registry.Add<VnDragRigidBody>();
+  registry.Add<DelayEnable>();
+  registry.Add<VnCameraMoveZoom>();
+  registry.Add<YxMoveZoomScreen>();
+  registry.Add<VnScratch>();
+  registry.Add<VnFluidWave>();
+  registry.Add<ShaderEffect>();
+  registry.Add<Firework>();
+  registry.Add<Flash>();
+  registry.Add<LightFlash>();
+  registry.Add<VENKO::Water>();
+  registry.Add<CloudMove>();
+  registry.Add<BillBoard>();
+  registry.Add<RenderQueueAdjust>();
+  registry.Add<VnSpriteSheet>();
   registry.Add<ParticleControlFade>();
   registry.Add<AutoDestructParticleSystem>();
   registry.Add<ParabolaMove>();

@@ -41,6 +41,16 @@ PixelProgram TintedReplace(const PropertyReader& properties) {
   return PerPixel([color](const ShaderPixel& p) { return Multiply(Multiply(p.source, p.tint), color); });
 }
 
+// The tinted source lightened by "_Inside", replacing the destination.
+PixelProgram RimLight(const PropertyReader& properties) {
+  const Color color = properties.ColorOf("_Color");
+  const float inside = properties.Float("_Inside");
+  const float glow = std::isfinite(inside) ? std::clamp(inside * 0.5f, 0.0f, 1.0f) : 0.0f;
+  return PerPixel([color, glow](const ShaderPixel& p) {
+    return Lerp(Multiply(Multiply(p.source, p.tint), color), Color(1, 1, 1, 1), glow);
+  });
+}
+
 // The drawn image as it is.
 PixelProgram CopySource(const PropertyReader&) {
   return PerPixel([](const ShaderPixel& p) { return p.source; });
@@ -156,6 +166,23 @@ void RegisterBuiltinShaders(ShaderRegistry& registry) {
           .SetTintedSource("_Color"));
   registry.Register(Shader2D(std::string(kUnlitShader),
                              {Texture("_MainTex"), ColorProperty("_Color")}, {TintedReplace})
+                        .SetTintedSource("_Color"));
+  registry.Register(Shader2D(std::string(kRimLightShader),
+                             {Texture("_MainTex"), ColorProperty("_Color"), FloatProperty("_Rim", 0.0f),
+                              FloatProperty("_Inside", 0.0f)},
+                             {RimLight}));
+  const auto vector = [](std::string name) {
+    return ShaderPropertyDecl{std::move(name), ShaderPropertyKind::Vector, kClear};
+  };
+  registry.Register(Shader2D(std::string(kWaterShader),
+                             {Texture("_MainTex"), ColorProperty("_Color"), vector("_GDirectionAB"),
+                              vector("_GDirectionCD"), vector("_GAmplitude"), vector("_GFrequency"),
+                              vector("_GSteepness"), vector("_GSpeed"), Texture("_RefractionTex")},
+                             {TintedOver})
+                        .SetRenderQueue(kRenderQueueTransparent)
+                        .SetTintedSource("_Color"));
+  registry.Register(Shader2D(std::string(kSpriteSheetShader), {Texture("_MainTex"), ColorProperty("_Color")},
+                             {TintedReplace})
                         .SetTintedSource("_Color"));
   registry.Register(Shader2D(std::string(kBoxBlurShader),
                              {Texture("_MainTex"), FloatProperty("_DownSampleValue", 0.0f)},

@@ -14,6 +14,17 @@
 //   "VnShader/Scratch"       source x tint (the ribbon's vertex colours), over the destination.
 //   "VnShader/Fluid Wave"    source x tint x "_Color", over the destination; "_Smooth" is a
 //                            lighting term and does not change a flat 2D draw.
+//   "VnShader/Rim Light"     source x tint x "_Color", mixed towards white by "_Inside" / 2
+//                            (clamped to 0..1), replacing the destination. "_Rim" is the
+//                            silhouette glow of a lit renderer; a flat 2D draw has no
+//                            silhouette, so it only needs declaring.
+//   "VnShader/Water"         source x tint x "_Color" over the destination; the wave
+//                            vectors "_GDirectionAB", "_GDirectionCD", "_GAmplitude",
+//                            "_GFrequency", "_GSteepness", "_GSpeed" move vertices on a GPU
+//                            and "_RefractionTex" is what shows through; both are declared
+//                            for the scenes and change no flat draw.
+//   "VnShader/Sprite Sheet"  source x tint x "_Color", replacing the destination: one frame
+//                            of a sprite sheet at a time, scrolled by the texture offset.
 //   kBoxBlurShader           pass 0 copies (the draw's bilinear sampling does the downsampling);
 //                            pass 1 averages 2R + 1 texels vertically and pass 2 horizontally,
 //                            R = "_DownSampleValue" rounded (at most 64).
@@ -38,6 +49,9 @@ inline constexpr std::string_view kCoverDestShader = "VnShader/CoverDest";
 inline constexpr std::string_view kCanvasCleanEffectSaveShader = "Custom/CanvasCleanEffectSave";
 inline constexpr std::string_view kScratchShader = "VnShader/Scratch";
 inline constexpr std::string_view kFluidWaveShader = "VnShader/Fluid Wave";
+inline constexpr std::string_view kRimLightShader = "VnShader/Rim Light";
+inline constexpr std::string_view kWaterShader = "VnShader/Water";
+inline constexpr std::string_view kSpriteSheetShader = "VnShader/Sprite Sheet";
 inline constexpr std::string_view kUnlitShader = "Unlit/Texture";
 inline constexpr std::string_view kSpriteShader = "Sprites/Default";
 // The blur's name is a setting of the blur effect; this is the one the engine provides.

@@ -80,6 +80,22 @@ TEST_F(Shaders, DeclareTheirPropertiesAndPasses) {
        1,
        {{"_MainTex", ShaderPropertyKind::Texture}, {"_Color", ShaderPropertyKind::Color}},
        {"_DrawTex"}},
+      {kRimLightShader,
+       1,
+       {{"_Color", ShaderPropertyKind::Color}, {"_Rim", ShaderPropertyKind::Float},
+        {"_Inside", ShaderPropertyKind::Float}},
+       {"_Smooth"}},
+      {kWaterShader,
+       1,
+       {{"_GDirectionAB", ShaderPropertyKind::Vector}, {"_GDirectionCD", ShaderPropertyKind::Vector},
+        {"_GAmplitude", ShaderPropertyKind::Vector}, {"_GFrequency", ShaderPropertyKind::Vector},
+        {"_GSteepness", ShaderPropertyKind::Vector}, {"_GSpeed", ShaderPropertyKind::Vector},
+        {"_RefractionTex", ShaderPropertyKind::Texture}},
+       {"_Rim"}},
+      {kSpriteSheetShader,
+       1,
+       {{"_MainTex", ShaderPropertyKind::Texture}, {"_Color", ShaderPropertyKind::Color}},
+       {"_GSpeed"}},
   };
   for (const Case& c : cases) {
     const Shader2D& shader = Get(c.shader);
@@ -94,7 +110,7 @@ TEST_F(Shaders, DeclareTheirPropertiesAndPasses) {
       EXPECT_FALSE(shader.HasProperty(name)) << c.shader << " " << name;
   }
   EXPECT_EQ(registry_.Find("VnShader/Missing"), nullptr);
-  EXPECT_EQ(registry_.Names().size(), 9u);
+  EXPECT_EQ(registry_.Names().size(), 12u);
 }
 
 TEST_F(Shaders, ARegisteredNameIsKept) {

@@ -1,0 +1,173 @@
+// The fluid surface: its mesh topology, the outline cast against a container, the wave depth
+// formula, the wave limit and ageing, the level rebuild, touches, and the mesh on a picture.
+
+#include "toolkit/effects/vn_fluid_wave.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/math/rotation.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/render/capture.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/ui_camera.h"
+#include "engine/wiring/engine_modules.h"
+#include "tests/toolkit/toolkit_fixture.h"
+
+namespace {
+
+using eng::Vec2;
+using eng::Vec3;
+
+TEST(WaveInfo, DepthFollowsTheTravellingDampedSine) {
+  VnWaveInfo w;  // the defaults: speed 5, range 1, frequency 3, duration 1, damping 0.1, 0.5
+  struct Case { float time, distance, depth; } cases[] = {
+      {0.5f, 0, std::sin(1.5f)},
+      {2, 0, 0.5f * std::sin(6.0f)},                  // fading by 0.5 a second after the first
+      {2, 1, 0.5f * std::sin(5.4f)},                  // the front passed 0.2 s later; 0.1 lost on the way
+      {0.1f, 1, 0},                                   // the front has not arrived
+      {5, 0, 0},                                      // faded out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.time << " " << c.distance);
+    w.Time = c.time;
+    EXPECT_NEAR(w.DepthAt(Vec2(c.distance, 0)), c.depth, 1e-5f);
+  }
+  w.Duration = -1;
+  w.Time = 30;
+  EXPECT_NEAR(w.DepthAt(Vec2(0, 0)), std::sin(90.0f), 1e-4f);  // never fades
+  w.MoveSpeed = 0;
+  EXPECT_EQ(w.DepthAt(Vec2(1, 0)), 0.0f);  // a wave that does not travel is finite
+}
+
+class FluidTest : public toolkit_test::ToolkitTest {
+ protected:
+  FluidTest() {
+    eng::RegisterPhysicsTypes(rt().Types());
+    eng::RegisterRenderTypes(rt().Types());
+    eng::ConnectEngineModules(rt());
+    // A square cup of inner half width 0.5 whose walls reach up to y 1.
+    for (Vec3 at : {Vec3(0.6f, 0.5f, 0), Vec3(-0.6f, 0.5f, 0), Vec3(0, 0.5f, 0.6f), Vec3(0, 0.5f, -0.6f)}) {
+      eng::Object* wall = rt().CreateObject("wall");
+      wall->GetTransform().SetPosition(at);
+      const bool along_z = at.x != 0;
+      wall->AddComponent<eng::BoxCollider>()->SetSize(along_z ? Vec3(0.2f, 1, 1.4f) : Vec3(1.4f, 1, 0.2f));
+    }
+  }
+  VnFluidWave* Liquid(float level = 0.5f, int precision = 12, int rings = 15) {
+    eng::Object* o = rt().CreateObject("tea");
+    o->SetActive(false);
+    auto* f = o->AddComponent<VnFluidWave>();
+    f->Precision = precision;
+    f->PrecisionCircle = rings;
+    f->MaxRadius = 3;
+    f->SetBaseHeight(level);
+    o->SetActive(true);
+    Frames(1);
+    return f;
+  }
+  float TopY(VnFluidWave* f, int v) const { return f->GetMesh()->Vertices()[static_cast<std::size_t>(v)].y; }
+};
+
+TEST_F(FluidTest, TheMeshHas194VerticesAnd384TrianglesInItsLayout) {
+  VnFluidWave* f = Liquid();
+  eng::Mesh* m = f->GetMesh();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(f->WaveVerticeEndIndex(), 180);
+  EXPECT_EQ(m->VertexCount(), 194);
+  EXPECT_EQ(m->TriangleCount(), 384);
+  const std::vector<int>& t = m->Triangles();
+  EXPECT_EQ((std::vector<int>(t.begin(), t.begin() + 3)), (std::vector<int>{0, 2, 1}));  // the top fan
+  // The first ring pair: (ring1[0], ring2[1], ring2[0]) and (ring1[0], ring1[1], ring2[1]).
+  EXPECT_EQ((std::vector<int>(t.begin() + 36, t.begin() + 42)), (std::vector<int>{1, 14, 13, 1, 2, 14}));
+  // The bottom fan starts after 12 + 2 x 14 x 12 triangles, round the last vertex.
+  const std::size_t bottom = 3 * (12 + 2 * 14 * 12);
+  EXPECT_EQ((std::vector<int>(t.begin() + bottom, t.begin() + bottom + 3)), (std::vector<int>{193, 181, 182}));
+  // The outline meets the cup's walls: point 0 along +x at the inner face.
+  EXPECT_NEAR(m->Vertices()[169].x, 0.5f, 1e-4f);  // ring 15, point 0
+  EXPECT_NEAR(m->Vertices()[181].x, 0.5f, 1e-4f);  // bottom point 0
+  EXPECT_NEAR(m->Vertices()[181].y, 0.0f, 1e-6f);
+  // Still water lies flat at the level, its normals straight up.
+  for (int v = 0; v <= 180; ++v) EXPECT_NEAR(TopY(f, v), 0.5f, 1e-6f);
+  EXPECT_NEAR(m->Normals()[7].y, 1.0f, 1e-5f);
+}
+
+TEST_F(FluidTest, AWaveAtTheCentreLiftsItThenFadesAndIsRemoved) {
+  VnFluidWave* f = Liquid(2.0f);  // above the walls: no clamping at 0 near the level
+  f->AddWaveInLocalPosition(Vec2(0, 0));
+  Frames(30);  // heights use the time before each frame's ageing
+  EXPECT_NEAR(TopY(f, 0), 2.0f + std::sin(3 * 29 * eng::testing::kFrame), 1e-3f);
+  Advance(6.4f);
+  EXPECT_EQ(f->Waves().size(), 1u);
+  Advance(0.2f);  // 6 s after its first second
+  EXPECT_EQ(f->Waves().size(), 0u);
+}
+
+TEST_F(FluidTest, WavesNeverLowerTheSurfaceBelowTheBottom) {
+  VnFluidWave* f = Liquid(0.1f);
+  f->AddWaveInLocalPosition(Vec2(0, 0));
+  bool reached_zero = false;
+  for (int i = 0; i < 90; ++i) {
+    Frames(1);
+    for (int v = 0; v <= 180; ++v) ASSERT_GE(TopY(f, v), 0.0f);
+    reached_zero = reached_zero || TopY(f, 0) == 0.0f;
+  }
+  EXPECT_TRUE(reached_zero);
+}
+
+TEST_F(FluidTest, TheEleventhWaveIsIgnoredButEndlessWavesGiveWayToNewOnes) {
+  VnFluidWave* f = Liquid();
+  for (int i = 0; i < 11; ++i) f->AddWaveInLocalPosition(Vec2(0.01f * i, 0));
+  EXPECT_EQ(f->Waves().size(), 10u);
+  EXPECT_FLOAT_EQ(f->Waves().back().Position.x, 0.09f);
+
+  VnFluidWave* g = Liquid();
+  for (int i = 0; i < 10; ++i) g->AddWaveInLocalPosition(Vec2(0.01f * i, 0), 5, 1, 3);  // duration -1
+  g->AddWaveInLocalPosition(Vec2(0.3f, 0.3f));
+  ASSERT_EQ(g->Waves().size(), 10u);
+  EXPECT_FLOAT_EQ(g->Waves().front().Position.x, 0.01f);  // the oldest endless one gave way
+  EXPECT_EQ(g->Waves().back().Position, Vec2(0.3f, 0.3f));
+}
+
+TEST_F(FluidTest, ALevelChangeRebuildsTheTopButNotTheBottomOutline) {
+  VnFluidWave* f = Liquid(0.5f);
+  f->SetBaseHeight(2.0f);  // above the walls: the rays run to MaxRadius
+  Frames(1);
+  const std::vector<Vec3>& v = f->GetMesh()->Vertices();
+  EXPECT_NEAR(v[169].x, 3.0f, 1e-4f);
+  EXPECT_NEAR(v[169].y, 2.0f, 1e-5f);
+  EXPECT_NEAR(v[181].x, 0.5f, 1e-4f);
+  f->SetBaseHeight(0);
+  Frames(1);
+  EXPECT_NEAR(TopY(f, 0), 0.0f, 1e-6f);
+}
+
+TEST_F(FluidTest, BadGridsAreReportedAndBuildNothing) {
+  VnFluidWave* f = Liquid(0.5f, 0, 15);
+  EXPECT_EQ(f->GetMesh(), nullptr);
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "VnFluidWave: Precision must be at least 3"));
+  f->AddWaveInLocalPosition(Vec2(0, 0));
+  Frames(2);  // no crash, nothing to update
+}
+
+TEST_F(FluidTest, ATouchStartsAWaveAndTheSurfaceShowsOnThePicture) {
+  eng::Object& cam = main_camera->GetObject();
+  cam.GetTransform().SetPosition({0, 5, 0});
+  cam.GetTransform().SetRotation(eng::QuatFromEuler({90, 0, 0}));
+  cam.AddComponent<eng::UiCamera>()->event_type = eng::UiEventType::World;
+  VnFluidWave* f = Liquid(0.5f);
+  int touched = 0;
+  f->OnTouch.Add([&](VnFluidWave*) { ++touched; });
+  const eng::Image shot = eng::CaptureScreen(rt());
+  const eng::Color c = shot.GetPixel(512, 384);
+  EXPECT_TRUE(Same(c, eng::Color(0.19f, 0.72f, 0.9f, 1))) << c.r << " " << c.g << " " << c.b;
+  in().Tap(Vec2(530, 384));
+  Frames(2);
+  EXPECT_EQ(touched, 1);
+  ASSERT_EQ(f->Waves().size(), 1u);
+  EXPECT_GT(f->Waves()[0].Position.x, 0.0f);
+}
+
+}  // namespace

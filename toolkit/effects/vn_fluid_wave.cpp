@@ -1,0 +1,300 @@
+#include "toolkit/effects/vn_fluid_wave.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/math/vector.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/builtin_shaders.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_touch_dispatch.h"
+
+using eng::Vec2;
+using eng::Vec3;
+
+namespace {
+constexpr float kTurn = 6.28f;  // the outline's full turn, as the content was tuned with
+}  // namespace
+
+float VnWaveInfo::DepthAt(Vec2 p) const {
+  const float d = eng::Distance(p, Position);
+  // A wave that does not travel stays at its source.
+  const float since = MoveSpeed > 0.0f ? Time - d / MoveSpeed : (d == 0.0f ? Time : 0.0f);
+  const float t = std::max(since, 0.0f);
+  float a = MaxRange;
+  if (Duration >= 0.0f && Duration < t) a -= (t - Duration) * DestoryDamping;
+  a = std::max(0.0f, a - d * Damping);
+  return a * std::sin(t * Frequency);
+}
+
+void VnFluidWave::Describe(eng::TypeBuilder<VnFluidWave>& b) {
+  b.Field("MoveSpeed", &VnFluidWave::MoveSpeed)
+      .Field("MaxRange", &VnFluidWave::MaxRange)
+      .Field("Frequency", &VnFluidWave::Frequency)
+      .Field("Duration", &VnFluidWave::Duration)
+      .Field("Damping", &VnFluidWave::Damping)
+      .Field("DestoryDamping", &VnFluidWave::DestoryDamping)
+      .Field("DestoryDelay", &VnFluidWave::DestoryDelay)
+      .Field("MaxRadius", &VnFluidWave::MaxRadius)
+      .Field("Precision", &VnFluidWave::Precision)
+      .Field("PrecisionCircle", &VnFluidWave::PrecisionCircle)
+      .Field("IsDebug", &VnFluidWave::IsDebug)
+      .Field("MaxWaveCount", &VnFluidWave::MaxWaveCount)
+      .Field("EdgeLayerMask", &VnFluidWave::EdgeLayerMask)
+      .Field("mBaseHeight", &VnFluidWave::mBaseHeight)
+      .Field("mColor", &VnFluidWave::mColor)
+      .Field("mSmoothValue", &VnFluidWave::mSmoothValue)
+      .Method("OnPress", &VnFluidWave::OnPress)
+      .Method("OnDragStart", &VnFluidWave::OnDragStart)
+      .Method("OnDrag", &VnFluidWave::OnDrag)
+      .Method("OnDragEnd", &VnFluidWave::OnDragEnd)
+      .Method("SetBaseHeight", &VnFluidWave::SetBaseHeight);
+}
+
+void VnFluidWave::SetBaseHeight(float h) {
+  if (!std::isfinite(h)) {
+    eng::Log::Current().Write(eng::LogLevel::Error, "VnFluidWave: the level must be a finite number", GetName());
+    return;
+  }
+  mBaseHeight = h;
+  mBaseHeightDirty = true;
+}
+
+void VnFluidWave::SetColor(eng::Color c) {
+  mColor = c;
+  if (eng::MeshRenderer* r = mMeshRender.Get())
+    if (eng::Material* m = r->SharedMaterial()) m->SetColor("_Color", c);
+}
+
+void VnFluidWave::SetSmoothValue(float v) {
+  mSmoothValue = v;
+  if (eng::MeshRenderer* r = mMeshRender.Get())
+    if (eng::Material* m = r->SharedMaterial()) m->SetFloat("_Smooth", v);
+}
+
+void VnFluidWave::OnStart() {
+  const int p = Precision;
+  const int c = PrecisionCircle;
+  if (p < 3 || c < 1) {
+    eng::Log::Current().Write(eng::LogLevel::Error,
+                              "VnFluidWave: Precision must be at least 3 and PrecisionCircle at least 1 (got " +
+                                  std::to_string(p) + " and " + std::to_string(c) + "); no surface is built",
+                              GetName());
+    return;
+  }
+  eng::Runtime& rt = GetRuntime();
+  eng::Mesh* mesh = eng::Mesh::Create(rt, GetName() + " fluid");
+  mesh->MarkDynamic();
+  mMesh = mesh;
+  GetObject().GetOrAddComponent<eng::MeshFilter>()->SetSharedMesh(mesh);
+  auto* renderer = GetObject().GetOrAddComponent<eng::MeshRenderer>();
+  eng::Material* material = eng::Material::Create(rt, eng::kFluidWaveShader, "Fluid Wave");
+  material->SetColor("_Color", mColor);
+  material->SetFloat("_Smooth", mSmoothValue);
+  renderer->SetMaterial(material);
+  mMeshRender = renderer;
+
+  mWaveVerticeEndIndex = p * c;
+  const std::size_t n = static_cast<std::size_t>(mWaveVerticeEndIndex + p + 2);
+  mVertices.assign(n, Vec3(0.0f));
+  mColors.assign(n, eng::Color(1, 1, 1, 1));
+  mNormals.assign(n, Vec3(0, 1, 0));
+  mRayTests.assign(static_cast<std::size_t>(p), Vec3(0.0f));
+
+  mBaseHeightDirty = true;
+  Rebuild();
+  CastOutline(Vec3(0.0f));
+  for (int i = 0; i < p; ++i) {
+    Vec3 bottom = mRayTests[static_cast<std::size_t>(i)];
+    bottom.y = 0;
+    mVertices[static_cast<std::size_t>(mWaveVerticeEndIndex + 1 + i)] = bottom;
+  }
+  mVertices.back() = Vec3(0.0f);
+  BuildTriangles();
+  mesh->SetVertices(mVertices);
+  mesh->SetColors(mColors);
+  mesh->SetNormals(mNormals);
+  mesh->SetTriangles(mIndices);
+  built_ = true;
+}
+
+void VnFluidWave::OnDestroy() {
+  if (eng::Mesh* m = mMesh.Get()) GetRuntime().DestroyImmediate(m);
+}
+
+void VnFluidWave::CastOutline(Vec3 source) {
+  const eng::Transform& t = GetTransform();
+  const Vec3 s = t.TransformPoint(source);
+  eng::PhysicsWorld& world = eng::PhysicsWorld::Of(GetRuntime());
+  const int p = static_cast<int>(mRayTests.size());
+  for (int i = 0; i < p; ++i) {
+    const float angle = static_cast<float>(i) * (kTurn / static_cast<float>(p));
+    const Vec3 towards = t.TransformPoint(Vec3(std::cos(angle), source.y, std::sin(angle)));
+    const eng::Ray ray(s, towards - s);
+    Vec3 point = s + ray.direction * MaxRadius;
+    // The liquid's own touch area is not part of the container.
+    for (const eng::RaycastHit& hit : world.RaycastAll(ray, MaxRadius, static_cast<unsigned>(EdgeLayerMask))) {
+      if (hit.object.Get() == &GetObject()) continue;
+      point = hit.point;
+      break;
+    }
+    mRayTests[static_cast<std::size_t>(i)] = t.InverseTransformPoint(point);
+  }
+}
+
+void VnFluidWave::Rebuild() {
+  if (!mBaseHeightDirty) return;
+  const Vec3 centre(0, mBaseHeight, 0);
+  CastOutline(centre);
+  mVertices[0] = centre;
+  const int p = Precision;
+  const int c = PrecisionCircle;
+  for (int r = 1; r <= c; ++r)
+    for (int i = 0; i < p; ++i)
+      mVertices[static_cast<std::size_t>((r - 1) * p + i + 1)] =
+          eng::LerpUnclamped(centre, mRayTests[static_cast<std::size_t>(i)], static_cast<float>(r) / static_cast<float>(c));
+  if (eng::Mesh* m = mMesh.Get()) m->SetVertices(mVertices);
+  mBaseHeightDirty = false;
+
+  Vec3 lo = mRayTests[0], hi = mRayTests[0];
+  for (const Vec3& v : mRayTests) {
+    lo = eng::Min(lo, v);
+    hi = eng::Max(hi, v);
+  }
+  eng::BoxCollider* box = mCollider.Get();
+  if (box == nullptr) {
+    box = GetObject().AddComponent<eng::BoxCollider>();
+    mCollider = box;
+  }
+  box->SetSize(Vec3(hi.x - lo.x, 0, hi.z - lo.z));
+  box->SetCenter(Vec3((hi.x + lo.x) * 0.5f, mBaseHeight, (hi.z + lo.z) * 0.5f));
+}
+
+void VnFluidWave::BuildTriangles() {
+  const int p = Precision;
+  const int c = PrecisionCircle;
+  const int e = mWaveVerticeEndIndex;
+  const int last = e + p + 1;
+  const auto ring = [p](int r, int i) { return (r - 1) * p + i + 1; };
+  const auto next = [p](int i) { return (i + 1) % p; };
+  const auto bottom = [e](int i) { return e + 1 + i; };
+  mIndices.clear();
+  mIndices.reserve(static_cast<std::size_t>(3 * (2 * p * c + 2 * p)));
+  const auto tri = [this](int a, int b, int d) { mIndices.insert(mIndices.end(), {a, b, d}); };
+  for (int i = 0; i < p; ++i) tri(0, ring(1, next(i)), ring(1, i));
+  for (int r = 1; r < c; ++r)
+    for (int i = 0; i < p; ++i) {
+      tri(ring(r, i), ring(r + 1, next(i)), ring(r + 1, i));
+      tri(ring(r, i), ring(r, next(i)), ring(r + 1, next(i)));
+    }
+  for (int i = 0; i < p; ++i) tri(last, bottom(i), bottom(next(i)));
+  for (int i = 0; i < p; ++i) {
+    tri(bottom(i), ring(c, i), bottom(next(i)));
+    tri(ring(c, i), ring(c, next(i)), bottom(next(i)));
+  }
+}
+
+void VnFluidWave::OnFrame() {
+  if (!built_) return;
+  UpdateSurface(GetRuntime().GetClock().DeltaTime());
+  if (IsDebug) eng::Log::Current().Write(eng::LogLevel::Info, "Wave Count: " + std::to_string(mWaves.size()), GetName());
+}
+
+void VnFluidWave::UpdateSurface(float dt) {
+  if (!built_) return;
+  Rebuild();
+  UpdateHeights();
+  AgeWaves(dt);
+  UpdateNormals();
+}
+
+void VnFluidWave::UpdateHeights() {
+  for (int v = 0; v <= mWaveVerticeEndIndex; ++v) {
+    Vec3& p = mVertices[static_cast<std::size_t>(v)];
+    float y = mBaseHeight;
+    for (const VnWaveInfo& w : mWaves) y += w.DepthAt(Vec2(p.x, p.z));
+    p.y = std::max(0.0f, y);
+  }
+  if (eng::Mesh* m = mMesh.Get()) m->SetVertices(mVertices);
+}
+
+void VnFluidWave::AgeWaves(float dt) {
+  for (VnWaveInfo& w : mWaves) w.Time += dt;
+  for (std::size_t i = mWaves.size(); i-- > 0;) {
+    const VnWaveInfo& w = mWaves[i];
+    if (w.Duration >= 0.0f && w.Duration < w.Time && w.Time - w.Duration >= w.DestoryDelay) {
+      mWaves.erase(mWaves.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
+void VnFluidWave::UpdateNormals() {
+  const int e = mWaveVerticeEndIndex;
+  for (int v = 0; v <= e; ++v) mNormals[static_cast<std::size_t>(v)] = Vec3(0.0f);
+  // Every top-surface triangle adds its (area-weighted) face normal to its corners.
+  for (std::size_t k = 0; k + 2 < mIndices.size(); k += 3) {
+    const int a = mIndices[k], b = mIndices[k + 1], c = mIndices[k + 2];
+    if (a > e || b > e || c > e) continue;
+    const Vec3& pa = mVertices[static_cast<std::size_t>(a)];
+    const Vec3 n = eng::Cross(mVertices[static_cast<std::size_t>(b)] - pa, mVertices[static_cast<std::size_t>(c)] - pa);
+    for (int v : {a, b, c}) mNormals[static_cast<std::size_t>(v)] += n;
+  }
+  for (int v = 0; v <= e; ++v) {
+    Vec3& n = mNormals[static_cast<std::size_t>(v)];
+    n = eng::Normalize(n);
+  }
+  if (eng::Mesh* m = mMesh.Get()) m->SetNormals(mNormals);
+}
+
+void VnFluidWave::AddWaveInLocalPosition(Vec2 pos) {
+  AddWaveInLocalPosition(pos, MoveSpeed, MaxRange, Frequency, Damping, Duration, DestoryDamping, DestoryDelay);
+}
+
+void VnFluidWave::AddWaveInLocalPosition(Vec2 pos, float moveSpeed, float maxRange, float frequency, float damping,
+                                         float duration, float destoryDamping, float destoryDelay) {
+  if (static_cast<int>(mWaves.size()) >= MaxWaveCount) {
+    auto endless = std::find_if(mWaves.begin(), mWaves.end(), [](const VnWaveInfo& w) { return w.Duration < 0.0f; });
+    if (endless == mWaves.end()) return;
+    mWaves.erase(endless);
+  }
+  VnWaveInfo w;
+  w.MoveSpeed = moveSpeed;
+  w.MaxRange = maxRange;
+  w.Frequency = frequency;
+  w.Damping = damping;
+  w.Duration = duration;
+  w.DestoryDamping = destoryDamping;
+  w.DestoryDelay = destoryDelay;
+  w.Position = pos;
+  mWaves.push_back(w);
+}
+
+void VnFluidWave::AddWaveInWorldPosition(Vec3 pos) {
+  AddWaveInWorldPosition(pos, MoveSpeed, MaxRange, Frequency, Damping, Duration, DestoryDamping, DestoryDelay);
+}
+
+void VnFluidWave::AddWaveInWorldPosition(Vec3 pos, float moveSpeed, float maxRange, float frequency, float damping,
+                                         float duration, float destoryDamping, float destoryDelay) {
+  const Vec3 local = GetTransform().InverseTransformPoint(pos);
+  AddWaveInLocalPosition(Vec2(local.x, local.z), moveSpeed, maxRange, frequency, damping, duration, destoryDamping,
+                         destoryDelay);
+}
+
+void VnFluidWave::OnPress(bool isPressed) {
+  if (!isPressed) return;
+  const eng::TouchRecord* rec = eng::UiSystem::Of(GetRuntime()).Touches().CurrentTouch();
+  eng::Camera* camera = eng::Camera::Main(GetRuntime());
+  eng::BoxCollider* box = mCollider.Get();
+  if (rec == nullptr || camera == nullptr || box == nullptr) return;
+  auto hit = eng::PhysicsWorld::Of(GetRuntime()).Raycast(camera->ScreenPointToRay(rec->pos));
+  if (!hit || hit->collider.Get() != box) return;
+  AddWaveInWorldPosition(hit->point);
+  OnTouch.Invoke(this);
+}

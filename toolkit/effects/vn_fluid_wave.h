@@ -1,0 +1,115 @@
+#pragma once
+// VnFluidWave: turns an object inside a container into a liquid. A closed mesh fills the
+// container's inner outline (found by rays from the centre against its colliders): a top
+// surface of rings at the level that ripples with circular damped sine waves, a bottom at
+// local y 0 and sides between. Waves start where the surface is touched or where code asks.
+//
+// Mesh layout with P outline points and C rings (E = P x C): vertex 0 the top centre, 1..E
+// the rings (ring C is the outline), E + 1..E + P the bottom outline, the last the bottom
+// centre; 194 vertices and 384 triangles with the defaults.
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/multicast.h"
+#include "engine/core/ref.h"
+#include "engine/math/color.h"
+#include "engine/math/types.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+
+struct VnWaveInfo {
+  float Time = 0;  // seconds since it started
+  float MoveSpeed = 5;
+  float MaxRange = 1;
+  float Frequency = 3;
+  float Duration = 1;  // negative: never fades
+  float Damping = 0.1f;
+  float DestoryDamping = 0.5f;
+  float DestoryDelay = 6;
+  eng::Vec2 Position{0.0f};  // local (x, z) of the source
+
+  // The surface's height change at local (x, z) = p.
+  float DepthAt(eng::Vec2 p) const;
+};
+
+class VnFluidWave : public eng::Component {
+  ENG_COMPONENT(VnFluidWave, eng::Component)
+ public:
+  static void Describe(eng::TypeBuilder<VnFluidWave>& b);
+  using EventNotify = eng::Multicast<VnFluidWave*>;
+
+  EventNotify OnTouch;
+  float MoveSpeed = 5;
+  float MaxRange = 1;
+  float Frequency = 3;
+  float Duration = 1;
+  float Damping = 0.1f;
+  float DestoryDamping = 0.5f;
+  float DestoryDelay = 6;
+  float MaxRadius = 10;
+  int Precision = 12;
+  int PrecisionCircle = 15;
+  bool IsDebug = false;
+  int MaxWaveCount = 10;
+  int EdgeLayerMask = -1;
+
+  float BaseHeight() const { return mBaseHeight; }
+  // Marks the outline for rebuilding on the next frame.
+  void SetBaseHeight(float h);
+  eng::Color Color() const { return mColor; }
+  void SetColor(eng::Color c);
+  float SmoothValue() const { return mSmoothValue; }
+  void SetSmoothValue(float v);
+
+  void AddWaveInLocalPosition(eng::Vec2 pos);
+  // Nothing happens while MaxWaveCount waves are active, except that a wave that never fades
+  // gives its slot up (the oldest such) so that touches still ripple.
+  void AddWaveInLocalPosition(eng::Vec2 pos, float moveSpeed, float maxRange, float frequency, float damping = 0.1f,
+                              float duration = -1, float destoryDamping = 0.1f, float destoryDelay = 5);
+  void AddWaveInWorldPosition(eng::Vec3 pos);
+  void AddWaveInWorldPosition(eng::Vec3 pos, float moveSpeed, float maxRange, float frequency, float damping = 0.1f,
+                              float duration = -1, float destoryDamping = 0.1f, float destoryDelay = 5);
+
+  // Toolkit messages.
+  void OnPress(bool isPressed);
+  void OnDragStart() {}
+  void OnDrag(eng::Vec2) {}
+  void OnDragEnd() {}
+
+  const std::vector<VnWaveInfo>& Waves() const { return mWaves; }
+  eng::Mesh* GetMesh() const { return mMesh.Get(); }
+  int WaveVerticeEndIndex() const { return mWaveVerticeEndIndex; }
+  // The per-frame work (rebuild when dirty, heights, ageing, normals), also for benchmarks.
+  void UpdateSurface(float dt);
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
+ private:
+  void CastOutline(eng::Vec3 source);
+  void Rebuild();
+  void BuildTriangles();
+  void UpdateHeights();
+  void AgeWaves(float dt);
+  void UpdateNormals();
+
+  float mBaseHeight = 1;
+  eng::Color mColor{0.1f, 0.8f, 1, 0.9f};
+  float mSmoothValue = 5;
+  eng::Ref<eng::Mesh> mMesh;
+  eng::Ref<eng::MeshRenderer> mMeshRender;
+  std::vector<eng::Vec3> mVertices;
+  std::vector<eng::Color> mColors;
+  std::vector<eng::Vec3> mNormals;
+  std::vector<int> mIndices;
+  int mWaveVerticeEndIndex = 0;
+  std::vector<eng::Vec3> mRayTests;
+  std::vector<VnWaveInfo> mWaves;
+  bool mBaseHeightDirty = false;
+  eng::Ref<eng::BoxCollider> mCollider;
+  bool built_ = false;
+};
