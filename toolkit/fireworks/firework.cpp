@@ -100,9 +100,6 @@ ParabolaMove* Firework::CreateParaMove(bool playSound) {
     GameUtilsChecks::ASSERT(false, "Losing Parabola", true);
     return nullptr;
   }
-  // A pooled rocket keeps the trail handles of its earlier flights; the dead ones must go so
-  // that its end waits on this flight's first trail.
-  std::erase_if(move->tempPly, [](const eng::Ref<eng::Object>& t) { return !t; });
   move->particleBoom = boom;
   move->playSound = playSound;
   return move;

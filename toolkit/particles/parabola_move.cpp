@@ -36,6 +36,9 @@ void ParabolaMove::Describe(eng::TypeBuilder<ParabolaMove>& b) {
 void ParabolaMove::Shoot(eng::Vec3 position, float delayTime) {
   if (!GameUtilsChecks::ASSERT(!particleFly.empty(), "ParabolaMove: \"" + GetObject().GetName() + "\" has no trail"))
     return;
+  // A pooled mover comes back with the handles of its earlier flights' trails, which have
+  // died since; the end of this flight waits on its own first trail.
+  std::erase_if(tempPly, [](const eng::Ref<eng::Object>& trail) { return !trail; });
   eng::Runtime& rt = GetRuntime();
   for (const auto& tmpl : particleFly) {
     if (!tmpl) continue;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/math/vector.h"
@@ -158,6 +159,19 @@ TEST_F(ParabolaMoveTest, AtTheEndTheFlyerGoesWithItsFirstTrail) {
     else
       EXPECT_TRUE(flyer && !flyer->ActiveSelf());
     arrivals = 0;
+  }
+}
+
+TEST_F(ParabolaMoveTest, AFlyerReusedFromAPoolEndsWithTheTrailOfItsNewFlight) {
+  ParabolaMove* pm = Flyer(eng::Vec3(0, 0, 0));
+  pm->fadeTime = 0.5f;
+  for (int flight = 1; flight <= 2; ++flight) {
+    SCOPED_TRACE("flight " + std::to_string(flight));
+    pm->GetObject().SetActive(true);
+    pm->Shoot(eng::Vec3(0, 0, 2));
+    ASSERT_TRUE(RunUntil([&] { return arrivals == flight; }, 100));
+    Advance(1.2f);  // the trail fades, dies, and takes the flyer out with it
+    EXPECT_FALSE(pm->GetObject().ActiveSelf());
   }
 }
 
