@@ -14,6 +14,7 @@
 #include "framework/timers/scheduler_action.h"
 #include "scenes/date/date_scenes.h"
 #include "scenes/makeover/makeover_scenes.h"
+#include "services/more_game/more_game_types.h"
 
 namespace tiara {
 
@@ -33,6 +34,7 @@ void RegisterAllTypes(eng::TypeRegistry& types) {
   types.Add<TimeManager>();
   RegisterMakeoverSceneTypes(types);
   RegisterDateSceneTypes(types);
+  RegisterMoreGameTypes(types);
 }
 
 }  // namespace tiara

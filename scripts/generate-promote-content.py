@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Writes the content of the more-games interface and the parental gate into content/: the
+gate templates "ParentControlL" and "ParentControlP", the panel clips "button", "award",
+"wrong", "popup" and "close" with their lengths, and checks that "words" holds the gate's words
+in English and Chinese. Run it from the project root after changing a layout here, then
+`tiara check-content`; its output is committed."""
+
+import json
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+# Panel clips (seconds). "button" is short so that the "wrong" after the 0.2 s shake is heard
+# on the panel's one audio source, which drops a clip while another still plays.
+CLIPS = {"button": 0.15, "award": 1.0, "wrong": 0.4, "popup": 0.5, "close": 0.4}
+
+WORDS = ["PARENT_VERIFY", "NUM_CONTINUE"] + ["NUM_%d" % d for d in range(10)] + ["SKIP", "TAP_TO_PLAY"]
+
+WHITE = [1, 1, 1, 1]
+DIM = [0, 0, 0, 0.6]
+PANEL = [0.98, 0.93, 0.84, 1]
+KEY = [0.99, 0.75, 0.3, 1]
+INK = [0.3, 0.2, 0.15, 1]
+
+
+def write(path, text):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def write_json(path, value):
+    write(path, json.dumps(value, indent=1, ensure_ascii=False) + "\n")
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def full_screen():
+    return rect(size=(0, 0), anchor_min=(0, 0), anchor_max=(1, 1))
+
+
+def graphic(color, raycast=True):
+    return {"type": "Graphic", "color": color, "raycastTarget": raycast}
+
+
+def label(name, pos, size, font_size, text=""):
+    return {"name": name, "layer": "UI",
+            "components": [rect(pos, size), {"type": "CanvasText", "text": text, "fontSize": font_size,
+                                             "alignment": 4, "color": INK, "raycastTarget": False}]}
+
+
+def box(name, pos, size, color, children=None, raycast=True, active=True):
+    o = {"name": name, "layer": "UI", "components": [rect(pos, size), graphic(color, raycast)]}
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = children
+    return o
+
+
+def gate(name, body, key, key_places, title_y, target_y, entry_y):
+    """A gate panel: a dimming backdrop that keeps touches off the scene, the mask layer the
+    panel base raises while it animates, and the body with titles, the spelled digits, the three
+    entry places, ten digit buttons named "0".."9" and a close button."""
+    keys = [box(str(d), key_places[d], key, KEY) for d in range(10)]
+    w, h = body
+    children = [
+        label("title1", (0, title_y), (w - 120, 60), 40),
+        label("title2", (0, title_y - 60), (w - 80, 40), 26),
+        label("target", (0, target_y), (w - 40, 60), 34),
+        box("entry", (0, entry_y), (300, 70), WHITE, raycast=False,
+            children=[label("display%d" % i, (-90 + 90 * i, 0), (70, 70), 40) for i in range(3)]),
+        box("keys", (0, 0), (0, 0), WHITE, raycast=False, children=keys),
+        box("close", (w / 2 - 40, h / 2 - 40), (64, 64), KEY),
+    ]
+    root = {
+        "name": name, "layer": "UI",
+        "components": [
+            full_screen(),
+            {"type": "AudioSource"},
+            {"type": "ParentControlScript", "container": name + "/container", "maskLayer": name + "/mask",
+             "closeBtn": name + "/container/close", "title1": name + "/container/title1",
+             "title2": name + "/container/title2", "targetTexts": name + "/container/target",
+             "displayText": [name + "/container/entry/display%d" % i for i in range(3)],
+             "numBtns": [name + "/container/keys/%d" % d for d in range(10)]},
+        ],
+        "children": [
+            {"name": "backdrop", "layer": "UI", "components": [full_screen(), graphic(DIM)]},
+            {"name": "container", "layer": "UI", "components": [rect((0, 0), body), graphic(PANEL)],
+             "children": children},
+            {"name": "mask", "layer": "UI", "active": False,
+             "components": [full_screen(), graphic([0, 0, 0, 0])]},
+        ],
+    }
+    write_json(name + ".template.json", root)
+
+
+def gates():
+    # Landscape: two rows of five keys under the entry.
+    land = [(-260 + 130 * (d % 5), -70 - 110 * (d // 5)) for d in range(10)]
+    gate("ParentControlL", (820, 560), (110, 90), land, 220, 110, 30)
+    # Portrait: a phone pad, 1..9 in three rows and 0 below the middle.
+    port = [(0, -400)] + [(-150 + 150 * ((d - 1) % 3), -70 - 110 * ((d - 1) // 3)) for d in range(1, 10)]
+    gate("ParentControlP", (600, 1000), (120, 90), port, 400, 260, 150)
+
+
+def clips():
+    for name, length in CLIPS.items():
+        write_json(name + ".audio.json", {"length": length})
+
+
+def check_words():
+    found = {}
+    with open(os.path.join(ROOT, "words.txt"), encoding="utf-8") as f:
+        for line in f:
+            key, sep, texts = line.rstrip("\r\n").partition("=")
+            if sep and not key.startswith("#"):
+                found[key] = texts.split("|||")
+    missing = [w for w in WORDS if len(found.get(w, [])) < 2 or not all(found[w][:2])]
+    if missing:
+        sys.exit("words.txt lacks the English or Chinese text of " + ", ".join(missing))
+
+
+if __name__ == "__main__":
+    gates()
+    clips()
+    check_words()
