@@ -1,7 +1,19 @@
 #include "services/more_game/more_game_types.h"
 
+#include "services/more_game/more_game_big_button.h"
+#include "services/more_game/more_game_button_script.h"
+#include "services/more_game/more_game_ctrl.h"
+#include "services/more_game/more_game_ext.h"
+#include "services/more_game/more_game_helper.h"
+#include "services/more_game/more_wonderfull.h"
 #include "services/parent_control/parent_control_script.h"
 
 void RegisterMoreGameTypes(eng::TypeRegistry& registry) {
   registry.Add<ParentControlScript>();
+  registry.Add<MoreGameButtonScript>();
+  registry.Add<MoreGameBigButton>();
+  registry.Add<MoreGameCtrl>();
+  registry.Add<MoreGameHelper>();
+  registry.Add<MoreGame_Ext>();
+  registry.Add<MoreWonderfull>();
 }
