@@ -8,6 +8,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/math/float_text.h"
 #include "engine/platform/files.h"
+#include "engine/platform/http_client.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/screen.h"
 #include "engine/res/basic_assets.h"
@@ -17,6 +18,7 @@
 #include "framework/app/framework_setup.h"
 #include "framework/data/fixed_resources.h"
 #include "framework/storage/game_progress_data.h"
+#include "services/promote/promote_hosts.h"
 #include "services/widget_ads_layout.h"
 
 namespace tiara {
@@ -70,6 +72,7 @@ void GameHost::InstallServices() {
   eng::ConnectEngineModules(rt);
   InstallFramework(rt);
   InstallWidgetAdsLayout(rt);
+  if (!options_.promote_host.empty()) rt.Service<MoreGame::PromoteHosts>().SetAll(options_.promote_host);
   eng::Scenes::Of(rt);
 }
 
@@ -119,6 +122,9 @@ void GameHost::WireTrace() {
     Record("pref", {{"key", std::string(w.key)},
                     {"value", w.value ? PrefValueJson(*w.value) : nlohmann::json(nullptr)},
                     {"saved", w.saved}});
+  });
+  rt.Service<eng::HttpClient>().SetFinishedListener([this](const eng::HttpRequest& r) {
+    Record("http", {{"method", std::string(eng::HttpMethodName(r.Method()))}, {"url", r.Url()}, {"status", r.Status()}});
   });
   rt.GetServices().Find<eng::Files>()->SetChangeHook([this](const eng::FileChange& c) {
     Record("file", {{"path", c.relative.empty() ? c.path.string() : c.relative},

@@ -22,6 +22,9 @@ struct HostOptions {
   std::uint64_t seed = 1;
   int screen_width = 1024;
   int screen_height = 768;
+  // The host of the three cross-promotion services ("http://127.0.0.1:8080"); empty: the data
+  // folder's promote_hosts.json, or promotion off.
+  std::string promote_host;
   // Runs on each new runtime before its first scene loads (tests register their types).
   std::function<void(eng::Runtime&)> setup;
 };

@@ -26,6 +26,7 @@ struct PlayArgs {
   std::string trace;
   std::string shots;
   std::uint64_t seed = 1;
+  std::string promote_host;
   bool quiet = false;
   bool keep = false;
 };
@@ -78,6 +79,7 @@ int Play(const PlayArgs& args) {
     options.content_dir = TIARA_CONTENT_DIR;
     options.data_dir = data;
     options.seed = args.seed;
+    options.promote_host = args.promote_host;
     tiara::GameHost host(options, trace);
     host.Launch();
     tiara::ScenarioRunner runner(host, trace, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
@@ -115,6 +117,9 @@ int main(int argc, char** argv) {
   play->add_option("--shots", play_args.shots,
                    "where `shot` writes pictures (default: a script's into the data folder, the demo's nowhere)");
   play->add_option("--seed", play_args.seed, "seeds every random source");
+  play->add_option("--promote-host", play_args.promote_host,
+                   "the host of the cross-promotion services, e.g. http://127.0.0.1:8080 (default: "
+                   "promote_hosts.json in the data folder, or promotion off)");
   play->add_flag("--quiet", play_args.quiet, "print no timeline");
   play->add_flag("--keep", play_args.keep, "keep the temporary data folder");
   play->footer(tiara::ScenarioCommandsHelp());

@@ -45,6 +45,10 @@ bool CheckExpect(const ScriptCommand& c, std::string& message) {
       what == "no-file" || what == "sound" || what == "no-sound" || what == "log")
     return count(2, 2);
   if (what == "label") return count(3, 3);
+  if (what == "http-count" || what == "file-count") {
+    if (!count(3, 3)) return false;
+    return CheckNumber(a[2], NumberKind::Frames, "expect " + what, message);
+  }
   if (what == "native" || what == "no-native") {
     if (!count(2, what == "native" ? 3 : 2)) return false;
     if (!ParseNumber(a[1])) return Fault(message, "expect " + what + " needs a numeric code");
@@ -102,9 +106,18 @@ const std::vector<ScenarioCommand>& ScenarioCommands() {
        nullptr, true, &R::SaveMakeUp},
       {"role-file", "PATH save|load FOLDER", "writes or reads the model's dress-state folder in the data folder", 3, 3,
        {}, nullptr, true, &R::RoleFile},
+      {"promote-serve", "", "starts a stand-in for the cross-promotion services on this machine and points the game at it",
+       0, 0, {}, nullptr, true, &R::PromoteServe},
+      {"promote-init", "", "starts the cross-promotion manager as the home scene does", 0, 0, {}, nullptr, true,
+       &R::PromoteInit},
+      {"promote-report", "ACTION", "records a cross-promotion report (show, click) as an interstitial panel does", 1, 1,
+       {}, nullptr, true, &R::PromoteReport},
+      {"until-http", "PATH N [SECONDS]", "steps until N requests to PATH have finished in all (30 s at most)", 2, 3,
+       {{1, NumberKind::Frames}, {2, kSeconds}}, nullptr, true, &R::UntilHttp},
       {"expect", "WHAT ...",
        "checks: scene NAME | active|inactive|missing PATH | label PATH TEXT | pref KEY = VALUE | pref KEY "
-       "absent | file|no-file NAME | native|no-native CODE [PARAM] | sound|no-sound KEY | log TEXT",
+       "absent | file|no-file NAME | native|no-native CODE [PARAM] | sound|no-sound KEY | log TEXT | "
+       "http-count PATH N | file-count FOLDER N",
        1, 8, {}, &CheckExpect, false, &R::Expect},
   };
   return commands;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/promote_stand_in.h"
 #include "app/scenario_commands.h"
 #include "app/screen_points.h"
 #include "app/screen_shot.h"
@@ -313,6 +314,10 @@ bool ScenarioRunner::Expect(const ScriptCommand& c) {
   const auto& a = c.args;
   const std::string& what = a[0];
   const auto& events = trace_.Events();
+  if (what == "http-count" || what == "file-count") {
+    ExpectPromote(c);
+    return true;
+  }
   if (what == "log") {
     bool found = false;
     for (const auto& e : events)

@@ -5,6 +5,7 @@
 // failed expectation and stops at a command that cannot be carried out.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,10 +21,13 @@ class Input;
 
 namespace tiara {
 
+class PromoteStandIn;
+
 class ScenarioRunner {
  public:
   using Output = std::function<void(const std::string& line)>;
   ScenarioRunner(GameHost& host, Trace& trace, Output out);
+  ~ScenarioRunner();
 
   static constexpr int kBadScript = 2;
   // 0 when every expectation held, 1 otherwise; kBadScript when a command's arguments turned
@@ -65,6 +69,13 @@ class ScenarioRunner {
   bool Paint(const ScriptCommand& c);
   bool SaveMakeUp(const ScriptCommand& c);
   bool RoleFile(const ScriptCommand& c);
+  // Cross-promotion (scenario_promote.cpp).
+  bool PromoteServe(const ScriptCommand& c);
+  bool PromoteInit(const ScriptCommand& c);
+  bool PromoteReport(const ScriptCommand& c);
+  bool UntilHttp(const ScriptCommand& c);
+  void ExpectPromote(const ScriptCommand& c);
+  int HttpCount(const std::string& path) const;  // finished requests to the path so far
 
   bool TapPoint(const ScriptCommand& c, eng::Vec2 at);
   bool DragPoints(const ScriptCommand& c, eng::Vec2 from, eng::Vec2 to, double seconds);
@@ -86,6 +97,7 @@ class ScenarioRunner {
   bool shots_skipped_ = false;  // the note that no picture is written was given
   std::size_t native_cursor_ = 0;  // trace index after the last matched `expect native`
   std::size_t sound_cursor_ = 0;
+  std::unique_ptr<PromoteStandIn> stand_in_;
   int failures_ = 0;
   bool bad_script_ = false;
   bool held_ = false;  // `press` holds the script's finger until `release`

@@ -7,6 +7,7 @@
 #include "framework/native/native_params.h"
 #include "framework/native/native_services.h"
 #include "framework/text/text_utils.h"
+#include "services/promote/promote_manager.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void YxUtilsAds::ShowFullAd(YxUtilsActionCodes::FullAdLocation location) {
 void YxUtilsAds::ShowVenkoCrossInterstitial() { Bridge::CallAction_Void(Codes::_ACTION_VOID_VENKO_CROSS_INTERSTITIAL, ""); }
 
 void YxUtilsAds::InitPromote() {
-  eng::LogWarning("YxUtils.InitPromote: the cross-promotion manager is not part of this build; nothing is started");
+  if (MoreGame::PromoteManager* manager = MoreGame::PromoteManager::Instance()) manager->DoInit();
 }
 
 void YxUtilsAds::UpdateMoreGameData(std::string_view thisAppId) {

@@ -20,7 +20,7 @@ class YxUtilsAds {
   static void PrepareAdsFullScreen(std::string_view interstitialId);     // 41
   static void ShowFullAd(YxUtilsActionCodes::FullAdLocation location);  // 31: the placement number
   static void ShowVenkoCrossInterstitial();                             // 135
-  // Starts the cross-promotion manager; it is not part of this build, so this only logs that.
+  // Starts the cross-promotion manager (made on first use) and its work loop, once.
   static void InitPromote();
   static void UpdateMoreGameData(std::string_view thisAppId);                         // 21: ",0," + id
   static void ShowMoreGameDialog(std::string_view thisAppId, std::string_view defUrl);  // 25: id + "," + url

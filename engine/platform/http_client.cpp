@@ -75,7 +75,8 @@ bool HttpClient::Send(const std::shared_ptr<HttpRequest>& request) {
     Finish(r, HttpResult::NetworkError, "network not reachable");
     return true;
   }
-  HttpTransferId id = transport_->Start({r.method_, r.url_, r.headers_, r.body_, r.RedirectLimit()});
+  HttpTransferId id = transport_->Start(
+      {r.method_, r.url_, r.headers_, r.body_, r.RedirectLimit(), r.max_reply_bytes_, r.reply_file_});
   running_.emplace(id, Running{request, clock_(), r.Timeout()});
   return true;
 }

@@ -4,9 +4,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "engine/platform/http_transport.h"
 
@@ -28,20 +30,41 @@ struct Transfer {
   curl_slist* headers = nullptr;
   char error_buffer[CURL_ERROR_SIZE] = {};
   std::string body;
+  std::FILE* file = nullptr;  // the reply file, when the spec names one
+  std::size_t received = 0;
+  bool too_large = false;
+  bool file_failed = false;
   double progress = 0;
   double reported_progress = 0;
   std::string start_error;  // set when the transfer could not even begin
 
   ~Transfer() {
+    if (file) std::fclose(file);
     if (easy) curl_easy_cleanup(easy);
     if (url) curl_url_cleanup(url);
     if (headers) curl_slist_free_all(headers);
   }
 };
 
+// Returning less than was given makes curl end the transfer with a write error.
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->body.append(data, size * count);
-  return size * count;
+  auto* t = static_cast<Transfer*>(user);
+  const size_t bytes = size * count;
+  const size_t limit = t->spec.max_reply_bytes;
+  if (limit > 0 && (t->received > limit || bytes > limit - t->received)) {
+    t->too_large = true;
+    return 0;
+  }
+  t->received += bytes;
+  if (!t->file) {
+    t->body.append(data, bytes);
+    return bytes;
+  }
+  if (std::fwrite(data, 1, bytes, t->file) != bytes) {
+    t->file_failed = true;
+    return 0;
+  }
+  return bytes;
 }
 
 int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
@@ -114,6 +137,11 @@ class CurlHttpTransport final : public HttpTransport {
     CURLUcode url_rc = curl_url_set(t.url, CURLUPART_URL, t.spec.url.c_str(), CURLU_ALLOW_SPACE | CURLU_URLENCODE);
     if (url_rc != CURLUE_OK) return "bad address '" + t.spec.url + "': " + curl_url_strerror(url_rc);
 
+    if (!t.spec.reply_file.empty()) {
+      t.file = std::fopen(t.spec.reply_file.c_str(), "wb");
+      if (!t.file) return "cannot write the reply file '" + t.spec.reply_file.string() + "'";
+    }
+
     CURL* e = t.easy;
     curl_easy_setopt(e, CURLOPT_CURLU, t.url);
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
@@ -179,8 +207,15 @@ class CurlHttpTransport final : public HttpTransport {
       HttpTransferEvent event{t->id, 1, true, {}};
       HttpTransferReply& reply = event.reply;
       CURLcode code = message->data.result;
-      if (code != CURLE_OK)
+      if (t->file && std::fclose(std::exchange(t->file, nullptr)) != 0) t->file_failed = true;
+      if (t->too_large) {
+        reply.network_error = ReplyTooLargeError(t->spec.max_reply_bytes);
+        t->body.clear();
+      } else if (t->file_failed) {
+        reply.network_error = "cannot write the reply file '" + t->spec.reply_file.string() + "'";
+      } else if (code != CURLE_OK) {
         reply.network_error = t->error_buffer[0] ? t->error_buffer : curl_easy_strerror(code);
+      }
       curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &reply.status);
       // -1: the headers of the last reply in a redirect chain.
       for (curl_header* h = nullptr; (h = curl_easy_nextheader(t->easy, CURLH_HEADER, -1, h));)

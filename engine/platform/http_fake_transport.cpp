@@ -1,5 +1,7 @@
 #include "engine/platform/http_fake_transport.h"
 
+#include <fstream>
+
 namespace eng {
 
 void FakeHttpTransport::SetReply(HttpMethod method, std::string url, FakeHttpReply reply) {
@@ -16,6 +18,8 @@ HttpTransferId FakeHttpTransport::Start(HttpTransferSpec spec) {
     active.reply.network_error =
         "no fake reply for " + std::string(HttpMethodName(spec.method)) + " " + spec.url;
   }
+  active.max_reply_bytes = spec.max_reply_bytes;
+  active.reply_file = spec.reply_file;
   records_.push_back({spec.method, std::move(spec.url), std::move(spec.headers), std::move(spec.body),
                       spec.redirect_limit});
   active_.emplace(id, std::move(active));
@@ -23,6 +27,21 @@ HttpTransferId FakeHttpTransport::Start(HttpTransferSpec spec) {
 }
 
 void FakeHttpTransport::Cancel(HttpTransferId id) { active_.erase(id); }
+
+// The transport's own rules on what arrived: the byte limit, then the reply file.
+void FakeHttpTransport::Deliver(const Active& active, HttpTransferReply& reply) {
+  if (active.max_reply_bytes > 0 && reply.body.size() > active.max_reply_bytes) {
+    reply = {};
+    reply.network_error = ReplyTooLargeError(active.max_reply_bytes);
+    return;
+  }
+  if (active.reply_file.empty()) return;
+  std::ofstream out(active.reply_file, std::ios::binary | std::ios::trunc);
+  out.write(reply.body.data(), static_cast<std::streamsize>(reply.body.size()));
+  out.close();
+  if (!out) reply.network_error = "cannot write the reply file '" + active.reply_file.string() + "'";
+  reply.body.clear();
+}
 
 std::vector<HttpTransferEvent> FakeHttpTransport::Pump(double) {
   ++pump_count_;
@@ -48,6 +67,7 @@ std::vector<HttpTransferEvent> FakeHttpTransport::Pump(double) {
       event.reply.headers = active.reply.headers;
       event.reply.body = active.reply.body;
     }
+    if (event.reply.network_error.empty()) Deliver(active, event.reply);
     events.push_back(std::move(event));
     it = active_.erase(it);
   }

@@ -54,7 +54,10 @@ class FakeHttpTransport final : public HttpTransport {
   struct Active {
     FakeHttpReply reply;
     long pumps_done = 0;
+    std::size_t max_reply_bytes = 0;
+    std::filesystem::path reply_file;
   };
+  static void Deliver(const Active& active, HttpTransferReply& reply);
 
   std::map<std::pair<HttpMethod, std::string>, FakeHttpReply> replies_;
   std::map<HttpTransferId, Active> active_;

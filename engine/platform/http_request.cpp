@@ -1,5 +1,7 @@
 #include "engine/platform/http_request.h"
 
+#include "engine/platform/http_transport.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -21,6 +23,10 @@ std::string_view HttpResultName(HttpResult result) {
     case HttpResult::HttpError: return "HTTP error";
   }
   return "?";
+}
+
+std::string ReplyTooLargeError(std::size_t max_reply_bytes) {
+  return "reply larger than " + std::to_string(max_reply_bytes) + " bytes";
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // One web request: what to send, and (once an HttpClient has finished it) what came back.
 // Requests are shared handles so that a routine can keep one and poll IsDone().
 
+#include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +62,17 @@ class HttpRequest {
   void SetRedirectLimit(int limit) { redirect_limit_ = limit; }
   int RedirectLimit() const { return redirect_limit_ < 0 ? kDefaultHttpRedirectLimit : redirect_limit_; }
 
+  // Most reply body bytes taken; a longer reply fails as a network error ("reply larger than
+  // <n> bytes") and is not kept. 0 = no limit.
+  void SetMaxReplyBytes(std::size_t bytes) { max_reply_bytes_ = bytes; }
+  std::size_t MaxReplyBytes() const { return max_reply_bytes_; }
+
+  // Streams the reply body into this file (created or emptied when the transfer starts)
+  // instead of memory; ReplyBytes then reads empty. Whatever the outcome, the file is the
+  // caller's to rename or remove.
+  void SetReplyFile(std::filesystem::path file) { reply_file_ = std::move(file); }
+  const std::filesystem::path& ReplyFile() const { return reply_file_; }
+
   bool IsSent() const { return sent_; }
   bool IsDone() const { return result_ != HttpResult::InProgress; }
   HttpResult Result() const { return result_; }
@@ -87,6 +100,8 @@ class HttpRequest {
   std::string body_;
   double timeout_seconds_ = 0;
   int redirect_limit_ = -1;
+  std::size_t max_reply_bytes_ = 0;
+  std::filesystem::path reply_file_;
 
   bool sent_ = false;
   HttpResult result_ = HttpResult::InProgress;

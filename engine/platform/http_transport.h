@@ -20,7 +20,12 @@ struct HttpTransferSpec {
   HttpHeaders headers;
   std::string body;
   int redirect_limit = kDefaultHttpRedirectLimit;
+  std::size_t max_reply_bytes = 0;    // 0 = no limit; past it the transfer fails
+  std::filesystem::path reply_file;  // non-empty: the body goes there, not into `body`
 };
+
+// The network error of a reply past its byte limit.
+std::string ReplyTooLargeError(std::size_t max_reply_bytes);
 
 // What came back when a transfer ended.
 struct HttpTransferReply {

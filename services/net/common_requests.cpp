@@ -28,6 +28,7 @@ std::shared_ptr<eng::HttpRequest> CommonRequests::SendGet(const std::string& url
   auto request = eng::HttpRequest::Get(url);
   request->SetTimeout(kTimeoutSeconds);
   request->SetRedirectLimit(redirectLimit);
+  request->SetMaxReplyBytes(kMaxReplyBytes);
   Client().Send(request);
   return request;
 }
@@ -38,6 +39,7 @@ std::shared_ptr<eng::HttpRequest> CommonRequests::SendPost(const std::string& ur
   auto request = eng::HttpRequest::Post(url, data);
   request->SetTimeout(kTimeoutSeconds);
   request->SetHeader("Content-Type", "application/json;charset=utf-8");
+  request->SetMaxReplyBytes(kMaxReplyBytes);
   if (blocking) {
     Client().SendBlocking(request, 0);
     return request;

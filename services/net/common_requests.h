@@ -27,6 +27,8 @@ class CommonRequests {
   static constexpr double kTimeoutSeconds = 5;
   // Pictures this wide or narrower are dropped.
   static constexpr int kMinImageWidth = 64;
+  // Replies longer than this fail as network errors, so a hostile server cannot fill memory.
+  static constexpr std::size_t kMaxReplyBytes = std::size_t{4} << 20;
 
   using ImageCallback = std::function<void(eng::Texture2D* texture, const std::string& url)>;
   template <class T>

@@ -103,15 +103,13 @@ TEST_F(AdControlTest, AVisibleBannerGetsAMaskButTheZeroBannerSizeKeepsEveryOffse
   EXPECT_EQ(Common::GetAdsRealSizeGui(), eng::Vec2(0.0f));
 }
 
-TEST_F(AdControlTest, MoreGamesEventsAndTheAbsentPromotionManager) {
+TEST_F(AdControlTest, MoreGamesEventsReachTheirHandlers) {
   std::vector<std::string> heard;
   YxUtils::OnMoreGameShow().Add([&] { heard.push_back("show"); });
   YxUtils::OnMoreGameHide().Add([&] { heard.push_back("hide"); });
   YxUtils::InvokeMoreGameEvent(true);
   YxUtils::InvokeMoreGameEvent(false);
   EXPECT_EQ(heard, (std::vector<std::string>{"show", "hide"}));
-  YxUtils::InitPromote();
-  EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "the cross-promotion manager is not part of this build"));
   EXPECT_TRUE(layer->Calls().empty());
 }
 

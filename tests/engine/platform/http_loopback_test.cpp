@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,7 +60,17 @@ class HttpLoopbackTest : public ::testing::Test {
       server_.Hold(3);
       response.set_content("late", "text/plain");
     });
+    server_.Get("/big", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string(300000, 'b'), "application/octet-stream");
+    });
     server_.Start();
+  }
+
+  void Finish(const std::shared_ptr<HttpRequest>& request) {
+    client_.Send(request);
+    const double give_up = HttpClient::SteadySeconds() + 3;
+    while (!request->IsDone() && HttpClient::SteadySeconds() < give_up) client_.Pump();
+    ASSERT_TRUE(request->IsDone());
   }
 
   LoopbackHttpServer server_;
@@ -181,6 +194,41 @@ TEST(LoopbackHttpServer, StopsByItselfAfterItsRequestsOrItsLife) {
   LoopbackHttpServer short_lived(LoopbackHttpServer::Limits{.max_requests = 10, .max_life_seconds = 0.05});
   short_lived.Start();
   EXPECT_FALSE(short_lived.Hold(5));  // woken when its life ends, long before 5 s
+}
+
+TEST_F(HttpLoopbackTest, ReplyByteLimitAndReplyFile) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tiara-http-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  struct Case {
+    std::size_t limit;
+    bool to_file;
+    HttpResult result;
+    std::size_t kept;  // bytes in memory or in the file
+  };
+  for (const Case& c : {Case{299999, false, HttpResult::NetworkError, 0}, Case{300000, false, HttpResult::Success, 300000},
+                        Case{0, true, HttpResult::Success, 300000}, Case{1000, true, HttpResult::NetworkError, 0}}) {
+    auto request = HttpRequest::Get(server_.Url("/big"));
+    request->SetMaxReplyBytes(c.limit);
+    if (c.to_file) request->SetReplyFile(folder / "reply.part");
+    Finish(request);
+    SCOPED_TRACE(std::to_string(c.limit) + (c.to_file ? " file" : " memory"));
+    EXPECT_EQ(request->Result(), c.result) << request->Error();
+    if (c.result == HttpResult::NetworkError) {
+      EXPECT_EQ(request->Error(), ReplyTooLargeError(c.limit));
+    }
+    if (c.to_file && c.result == HttpResult::Success) {
+      EXPECT_TRUE(request->ReplyBytes().empty());
+      EXPECT_EQ(std::filesystem::file_size(folder / "reply.part"), c.kept);
+    } else if (!c.to_file) {
+      EXPECT_EQ(request->ReplyBytes().size(), c.kept);
+    }
+  }
+  auto unwritable = HttpRequest::Get(server_.Url("/hello"));
+  unwritable->SetReplyFile(folder / "no-such-folder" / "reply.part");
+  Finish(unwritable);
+  EXPECT_EQ(unwritable->Result(), HttpResult::NetworkError);
+  EXPECT_NE(unwritable->Error().find("cannot write the reply file"), std::string::npos);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
