@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Writes the content of the more-games interface and the parental gate into content/: the
 gate templates "ParentControlL" and "ParentControlP", the panel clips "button", "award",
-"wrong", "popup" and "close" with their lengths, and checks that "words" holds the gate's words
-in English and Chinese. Run it from the project root after changing a layout here, then
+"wrong", "popup" and "close" with their lengths, the default more-games icon
+"vnmoregame_button_default", the corner marks "ad" and "adcn", a default icon for each promoted
+game of the settings asset, and checks that "words" holds the gate's words in English and
+Chinese. Run it from the project root after changing a layout here, then
 `tiara check-content`; its output is committed."""
 
 import json
 import os
+import struct
 import sys
+import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -33,6 +37,41 @@ def write(path, text):
 
 def write_json(path, value):
     write(path, json.dumps(value, indent=1, ensure_ascii=False) + "\n")
+
+
+def png(path, width, height, pixel):
+    """A PNG of width x height; pixel(x, y) gives (r, g, b, a) in 0..1, y from the top."""
+    raw = b"".join(b"\x00" + b"".join(bytes(int(c * 255) for c in pixel(x, y)) for x in range(width))
+                   for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+    full = os.path.join(ROOT, path + ".png")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(data)
+
+
+def icon_picture(colour):
+    """A square icon: a disc of the colour on white."""
+    def pixel(x, y):
+        d = ((x - 63.5) ** 2 + (y - 63.5) ** 2) ** 0.5
+        return colour + [1] if d < 52 else [1, 1, 1, 1]
+    return pixel
+
+
+def textures():
+    png("vnmoregame_button_default", 128, 128, icon_picture([0.95, 0.45, 0.6]))
+    # The corner marks: a 2:1 tag, red for English, orange for Chinese.
+    png("ad", 64, 32, lambda x, y: [0.9, 0.2, 0.2, 1])
+    png("adcn", 64, 32, lambda x, y: [0.95, 0.55, 0.1, 1])
+    # A default icon per promoted game: "moregame/defaulticons/" + the key up to its first "_".
+    with open(os.path.join(ROOT, "SettingAsset.settings.json"), encoding="utf-8") as f:
+        games = json.load(f)["values"].get("PromoteGames", [])
+    for game in games:
+        png("moregame/defaulticons/" + game["key"].split("_")[0], 128, 128, icon_picture([0.3, 0.6, 0.95]))
 
 
 def rect(pos=(0, 0), size=(100, 100), anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
@@ -129,4 +168,5 @@ def check_words():
 if __name__ == "__main__":
     gates()
     clips()
+    textures()
     check_words()

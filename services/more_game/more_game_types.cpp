@@ -1,11 +1,13 @@
 #include "services/more_game/more_game_types.h"
 
+#include "services/more_game/embeded_more_game_script.h"
 #include "services/more_game/more_game_big_button.h"
 #include "services/more_game/more_game_button_script.h"
 #include "services/more_game/more_game_ctrl.h"
 #include "services/more_game/more_game_ext.h"
 #include "services/more_game/more_game_helper.h"
 #include "services/more_game/more_wonderfull.h"
+#include "services/more_game/web_image.h"
 #include "services/parent_control/parent_control_script.h"
 
 void RegisterMoreGameTypes(eng::TypeRegistry& registry) {
@@ -16,4 +18,6 @@ void RegisterMoreGameTypes(eng::TypeRegistry& registry) {
   registry.Add<MoreGameHelper>();
   registry.Add<MoreGame_Ext>();
   registry.Add<MoreWonderfull>();
+  registry.Add<WebImage>();
+  registry.Add<EmbededMoreGameScript>();
 }
