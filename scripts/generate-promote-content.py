@@ -139,6 +139,103 @@ def gate(name, body, key, key_places, title_y, target_y, entry_y):
     write_json(name + ".template.json", root)
 
 
+def text_box(name, pos, size, font_size, colour=INK):
+    o = label(name, pos, size, font_size)
+    o["components"][1]["color"] = colour
+    return o
+
+
+def picture(name, pos, size, kind="WebImage", anchor_min=(0.5, 0.5), anchor_max=None, raycast=False):
+    return {"name": name, "layer": "UI",
+            "components": [rect(pos, size, anchor_min, anchor_max), {"type": kind, "raycastTarget": raycast}]}
+
+
+def overlay(name, components, children):
+    """A root canvas of its own, drawn over the scenes' interfaces; it outlives scene loads."""
+    return {"name": name, "layer": "UI",
+            "components": [full_screen(), {"type": "Canvas", "sortingOrder": 900}] + components,
+            "children": [{"name": "backdrop", "layer": "UI", "components": [full_screen(), graphic(DIM)]}] + children}
+
+
+def pic_panel(side, body):
+    name = "InterstitialPanelPic_" + side
+    w, h = body
+    at = name + "/container/"
+    write_json(name + ".template.json", overlay(name, [
+        {"type": "InterstitialPicPanel", "close": at + "close", "download": at + "download", "image": at + "image",
+         "button_en": at + "download/en", "button_zh": at + "download/zh", "container": name + "/container",
+         "mask": name + "/mask"}], [
+        {"name": "container", "layer": "UI", "components": [rect((0, 0), body), graphic(PANEL)], "children": [
+            picture("image", (0, 40), (w - 40, h - 140)),
+            box("close", (w / 2 - 40, h / 2 - 40), (64, 64), KEY),
+            box("download", (0, -h / 2 + 50), (280, 80), KEY, children=[
+                picture("en", (0, 0), (240, 60), "CanvasRawImage"),
+                picture("zh", (0, 0), (240, 60), "CanvasRawImage")]),
+        ]},
+        {"name": "mask", "layer": "UI", "active": False, "components": [full_screen(), graphic([0, 0, 0, 0])]},
+    ]))
+
+
+def vid_panel(side, body):
+    name = "InterstitialPanelVid_" + side
+    w, h = body
+    v = name + "/video/"
+    f = name + "/final/"
+    video = {"name": "video", "layer": "UI",
+             "components": [rect((0, 0), body), {"type": "CanvasRawImage", "raycastTarget": False},
+                            {"type": "VideoPlayer", "path": "", "playOnAwake": True},
+                            {"type": "VideoPlayPanel", "video": name + "/video", "timeBtn": v + "timeBtn",
+                             "timeText": v + "timeBtn/timeText", "soundBtn": v + "soundBtn",
+                             "soundBtnMark": v + "soundBtn/mark", "skipBtn": v + "skipBtn",
+                             "skipText": v + "skipBtn/skipText", "closeBtn": v + "closeBtn",
+                             "blockBtn": v + "blockBtn", "gameIcon": v + "bar/gameIcon",
+                             "gameName": v + "bar/gameName", "gameDesc": v + "bar/gameDesc",
+                             "playBtn": v + "bar/playBtn", "playText": v + "bar/playBtn/playText"}],
+             "children": [
+                 {"name": "blockBtn", "layer": "UI", "components": [full_screen(), graphic([0, 0, 0, 0])]},
+                 box("timeBtn", (-w / 2 + 50, h / 2 - 40), (70, 50), WHITE, children=[
+                     text_box("timeText", (0, 0), (70, 50), 28)]),
+                 box("soundBtn", (-w / 2 + 130, h / 2 - 40), (60, 50), WHITE, children=[
+                     box("mark", (0, 0), (40, 6), INK, raycast=False)]),
+                 box("skipBtn", (w / 2 - 80, h / 2 - 40), (130, 50), WHITE, children=[
+                     text_box("skipText", (0, 0), (130, 50), 26)]),
+                 box("closeBtn", (w / 2 - 40, h / 2 - 40), (56, 56), KEY),
+                 box("bar", (0, -h / 2 + 60), (w, 120), PANEL, raycast=False, children=[
+                     picture("gameIcon", (-w / 2 + 70, 0), (100, 100)),
+                     text_box("gameName", (-w / 2 + 260, 20), (260, 40), 28),
+                     text_box("gameDesc", (-w / 2 + 260, -25), (260, 40), 20),
+                     box("playBtn", (w / 2 - 120, 0), (200, 80), KEY, children=[
+                         text_box("playText", (0, 0), (200, 80), 26)]),
+                 ]),
+             ]}
+    final = {"name": "final", "layer": "UI", "active": False,
+             "components": [rect((0, 0), body), graphic(PANEL),
+                            {"type": "FinalPanel", "bgImage": f + "bgImage", "gameIcon": f + "gameIcon",
+                             "gameName": f + "gameName", "gameDesc": f + "gameDesc",
+                             "playText": f + "playBtn/playText", "playBtn": f + "playBtn",
+                             "closeBtn": f + "closeBtn"}],
+             "children": [
+                 picture("bgImage", (0, 0), (0, 0), anchor_min=(0, 0), anchor_max=(1, 1)),
+                 picture("gameIcon", (0, h / 4), (160, 160)),
+                 text_box("gameName", (0, h / 4 - 120), (w - 80, 50), 34),
+                 text_box("gameDesc", (0, h / 4 - 180), (w - 80, 60), 22),
+                 box("playBtn", (0, -h / 2 + 90), (300, 90), KEY, children=[
+                     text_box("playText", (0, 0), (300, 90), 30)]),
+                 box("closeBtn", (w / 2 - 40, h / 2 - 40), (64, 64), KEY),
+             ]}
+    write_json(name + ".template.json", overlay(name, [
+        {"type": "InterstitialVideoPanel", "videoPanel": name + "/video", "finalPanel": name + "/final",
+         "bgImage": name + "/bg"}], [
+        picture("bg", (0, 0), (0, 0), anchor_min=(0, 0), anchor_max=(1, 1)), video, final]))
+
+
+def interstitials():
+    pic_panel("L", (900, 620))
+    pic_panel("P", (640, 1000))
+    vid_panel("L", (1000, 640))
+    vid_panel("P", (700, 1100))
+
+
 def gates():
     # Landscape: two rows of five keys under the entry.
     land = [(-260 + 130 * (d % 5), -70 - 110 * (d // 5)) for d in range(10)]
@@ -167,6 +264,7 @@ def check_words():
 
 if __name__ == "__main__":
     gates()
+    interstitials()
     clips()
     textures()
     check_words()

@@ -1,6 +1,10 @@
 #include "services/more_game/more_game_types.h"
 
 #include "services/more_game/embeded_more_game_script.h"
+#include "services/more_game/interstitial/final_panel.h"
+#include "services/more_game/interstitial/interstitial_pic_panel.h"
+#include "services/more_game/interstitial/interstitial_video_panel.h"
+#include "services/more_game/interstitial/video_play_panel.h"
 #include "services/more_game/more_game_big_button.h"
 #include "services/more_game/more_game_button_script.h"
 #include "services/more_game/more_game_ctrl.h"
@@ -20,4 +24,8 @@ void RegisterMoreGameTypes(eng::TypeRegistry& registry) {
   registry.Add<MoreWonderfull>();
   registry.Add<WebImage>();
   registry.Add<EmbededMoreGameScript>();
+  registry.Add<InterstitialPicPanel>();
+  registry.Add<VideoPlayPanel>();
+  registry.Add<FinalPanel>();
+  registry.Add<InterstitialVideoPanel>();
 }
