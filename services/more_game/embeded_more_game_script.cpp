@@ -17,6 +17,9 @@ namespace {
 using MoreGame::PromoteManager;
 
 bool FullyOnScreen(const eng::Component& c, const eng::Camera* camera) {
+  // A button on its way out (its own destruction hook may be asking) is not on screen, and
+  // its object's other components may already be gone.
+  if (c.IsMarkedForDestroy() || c.GetObject().IsMarkedForDestroy()) return false;
   const auto* rect = c.GetObject().GetComponent<eng::RectTransform>();
   if (!rect) return false;
   if (!camera)
