@@ -11,6 +11,7 @@
 #include "services/more_game/more_game_ext.h"
 #include "services/more_game/more_game_helper.h"
 #include "services/more_game/more_wonderfull.h"
+#include "services/more_game/page/page_view.h"
 #include "services/more_game/web_image.h"
 #include "services/parent_control/parent_control_script.h"
 
@@ -28,4 +29,5 @@ void RegisterMoreGameTypes(eng::TypeRegistry& registry) {
   registry.Add<VideoPlayPanel>();
   registry.Add<FinalPanel>();
   registry.Add<InterstitialVideoPanel>();
+  registry.Add<PageView>();
 }
