@@ -16,6 +16,7 @@
 #include "framework/timers/scheduler_action.h"
 #include "scenes/date/date_scenes.h"
 #include "scenes/makeover/makeover_scenes.h"
+#include "services/more_game/more_game_types.h"
 
 namespace tiara {
 
@@ -36,6 +37,7 @@ void RegisterAllTypes(eng::TypeRegistry& types) {
   RegisterMakeoverSceneTypes(types);
   RegisterDateSceneTypes(types);
   types.Add<TrayTestScene>();
+  RegisterMoreGameTypes(types);
 }
 
 }  // namespace tiara

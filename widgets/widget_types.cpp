@@ -12,6 +12,7 @@
 #include "widgets/canvas/sort_layer_helper_script.h"
 #include "widgets/canvas_images/advanced_image.h"
 #include "widgets/canvas_images/extend_image.h"
+#include "widgets/canvas_images/independent_rounded_corners.h"
 #include "widgets/canvas_images/round_corner_raw_image.h"
 #include "widgets/drag_object.h"
 #include "widgets/event_trigger_listener.h"
@@ -85,6 +86,7 @@ void RegisterWidgetTypes(eng::TypeRegistry& registry) {
   registry.Add<ExtendImage>();
   registry.Add<ExtendRawImage>();
   registry.Add<RoundCornerRawImage>();
+  registry.Add<IndependentRoundedCorners>();
   registry.Add<AdvancedImage>();
   registry.Add<DragObject>();
   registry.Add<GuiEventDelegate>();

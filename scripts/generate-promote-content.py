@@ -1,0 +1,270 @@
+#!/usr/bin/env python3
+"""Writes the content of the more-games interface and the parental gate into content/: the
+gate templates "ParentControlL" and "ParentControlP", the panel clips "button", "award",
+"wrong", "popup" and "close" with their lengths, the default more-games icon
+"vnmoregame_button_default", the corner marks "ad" and "adcn", a default icon for each promoted
+game of the settings asset, and checks that "words" holds the gate's words in English and
+Chinese. Run it from the project root after changing a layout here, then
+`tiara check-content`; its output is committed."""
+
+import json
+import os
+import struct
+import sys
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+# Panel clips (seconds). "button" is short so that the "wrong" after the 0.2 s shake is heard
+# on the panel's one audio source, which drops a clip while another still plays.
+CLIPS = {"button": 0.15, "award": 1.0, "wrong": 0.4, "popup": 0.5, "close": 0.4}
+
+WORDS = ["PARENT_VERIFY", "NUM_CONTINUE"] + ["NUM_%d" % d for d in range(10)] + ["SKIP", "TAP_TO_PLAY"]
+
+WHITE = [1, 1, 1, 1]
+DIM = [0, 0, 0, 0.6]
+PANEL = [0.98, 0.93, 0.84, 1]
+KEY = [0.99, 0.75, 0.3, 1]
+INK = [0.3, 0.2, 0.15, 1]
+
+
+def write(path, text):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def write_json(path, value):
+    write(path, json.dumps(value, indent=1, ensure_ascii=False) + "\n")
+
+
+def png(path, width, height, pixel):
+    """A PNG of width x height; pixel(x, y) gives (r, g, b, a) in 0..1, y from the top."""
+    raw = b"".join(b"\x00" + b"".join(bytes(int(c * 255) for c in pixel(x, y)) for x in range(width))
+                   for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+    full = os.path.join(ROOT, path + ".png")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(data)
+
+
+def icon_picture(colour):
+    """A square icon: a disc of the colour on white."""
+    def pixel(x, y):
+        d = ((x - 63.5) ** 2 + (y - 63.5) ** 2) ** 0.5
+        return colour + [1] if d < 52 else [1, 1, 1, 1]
+    return pixel
+
+
+def textures():
+    png("vnmoregame_button_default", 128, 128, icon_picture([0.95, 0.45, 0.6]))
+    # The corner marks: a 2:1 tag, red for English, orange for Chinese.
+    png("ad", 64, 32, lambda x, y: [0.9, 0.2, 0.2, 1])
+    png("adcn", 64, 32, lambda x, y: [0.95, 0.55, 0.1, 1])
+    # A default icon per promoted game: "moregame/defaulticons/" + the key up to its first "_".
+    with open(os.path.join(ROOT, "SettingAsset.settings.json"), encoding="utf-8") as f:
+        games = json.load(f)["values"].get("PromoteGames", [])
+    for game in games:
+        png("moregame/defaulticons/" + game["key"].split("_")[0], 128, 128, icon_picture([0.3, 0.6, 0.95]))
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def full_screen():
+    return rect(size=(0, 0), anchor_min=(0, 0), anchor_max=(1, 1))
+
+
+def graphic(color, raycast=True):
+    return {"type": "Graphic", "color": color, "raycastTarget": raycast}
+
+
+def label(name, pos, size, font_size, text=""):
+    return {"name": name, "layer": "UI",
+            "components": [rect(pos, size), {"type": "CanvasText", "text": text, "fontSize": font_size,
+                                             "alignment": 4, "color": INK, "raycastTarget": False}]}
+
+
+def box(name, pos, size, color, children=None, raycast=True, active=True):
+    o = {"name": name, "layer": "UI", "components": [rect(pos, size), graphic(color, raycast)]}
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = children
+    return o
+
+
+def gate(name, body, key, key_places, title_y, target_y, entry_y):
+    """A gate panel: a dimming backdrop that keeps touches off the scene, the mask layer the
+    panel base raises while it animates, and the body with titles, the spelled digits, the three
+    entry places, ten digit buttons named "0".."9" and a close button."""
+    keys = [box(str(d), key_places[d], key, KEY) for d in range(10)]
+    w, h = body
+    children = [
+        label("title1", (0, title_y), (w - 120, 60), 40),
+        label("title2", (0, title_y - 60), (w - 80, 40), 26),
+        label("target", (0, target_y), (w - 40, 60), 34),
+        box("entry", (0, entry_y), (300, 70), WHITE, raycast=False,
+            children=[label("display%d" % i, (-90 + 90 * i, 0), (70, 70), 40) for i in range(3)]),
+        box("keys", (0, 0), (0, 0), WHITE, raycast=False, children=keys),
+        box("close", (w / 2 - 40, h / 2 - 40), (64, 64), KEY),
+    ]
+    root = {
+        "name": name, "layer": "UI",
+        "components": [
+            full_screen(),
+            {"type": "AudioSource"},
+            {"type": "ParentControlScript", "container": name + "/container", "maskLayer": name + "/mask",
+             "closeBtn": name + "/container/close", "title1": name + "/container/title1",
+             "title2": name + "/container/title2", "targetTexts": name + "/container/target",
+             "displayText": [name + "/container/entry/display%d" % i for i in range(3)],
+             "numBtns": [name + "/container/keys/%d" % d for d in range(10)]},
+        ],
+        "children": [
+            {"name": "backdrop", "layer": "UI", "components": [full_screen(), graphic(DIM)]},
+            {"name": "container", "layer": "UI", "components": [rect((0, 0), body), graphic(PANEL)],
+             "children": children},
+            {"name": "mask", "layer": "UI", "active": False,
+             "components": [full_screen(), graphic([0, 0, 0, 0])]},
+        ],
+    }
+    write_json(name + ".template.json", root)
+
+
+def text_box(name, pos, size, font_size, colour=INK):
+    o = label(name, pos, size, font_size)
+    o["components"][1]["color"] = colour
+    return o
+
+
+def picture(name, pos, size, kind="WebImage", anchor_min=(0.5, 0.5), anchor_max=None, raycast=False):
+    return {"name": name, "layer": "UI",
+            "components": [rect(pos, size, anchor_min, anchor_max), {"type": kind, "raycastTarget": raycast}]}
+
+
+def overlay(name, components, children):
+    """A root canvas of its own, drawn over the scenes' interfaces; it outlives scene loads."""
+    return {"name": name, "layer": "UI",
+            "components": [full_screen(), {"type": "Canvas", "sortingOrder": 900}] + components,
+            "children": [{"name": "backdrop", "layer": "UI", "components": [full_screen(), graphic(DIM)]}] + children}
+
+
+def pic_panel(side, body):
+    name = "InterstitialPanelPic_" + side
+    w, h = body
+    at = name + "/container/"
+    write_json(name + ".template.json", overlay(name, [
+        {"type": "InterstitialPicPanel", "close": at + "close", "download": at + "download", "image": at + "image",
+         "button_en": at + "download/en", "button_zh": at + "download/zh", "container": name + "/container",
+         "mask": name + "/mask"}], [
+        {"name": "container", "layer": "UI", "components": [rect((0, 0), body), graphic(PANEL)], "children": [
+            picture("image", (0, 40), (w - 40, h - 140)),
+            box("close", (w / 2 - 40, h / 2 - 40), (64, 64), KEY),
+            box("download", (0, -h / 2 + 50), (280, 80), KEY, children=[
+                picture("en", (0, 0), (240, 60), "CanvasRawImage"),
+                picture("zh", (0, 0), (240, 60), "CanvasRawImage")]),
+        ]},
+        {"name": "mask", "layer": "UI", "active": False, "components": [full_screen(), graphic([0, 0, 0, 0])]},
+    ]))
+
+
+def vid_panel(side, body):
+    name = "InterstitialPanelVid_" + side
+    w, h = body
+    v = name + "/video/"
+    f = name + "/final/"
+    video = {"name": "video", "layer": "UI",
+             "components": [rect((0, 0), body), {"type": "CanvasRawImage", "raycastTarget": False},
+                            {"type": "VideoPlayer", "path": "", "playOnAwake": True},
+                            {"type": "VideoPlayPanel", "video": name + "/video", "timeBtn": v + "timeBtn",
+                             "timeText": v + "timeBtn/timeText", "soundBtn": v + "soundBtn",
+                             "soundBtnMark": v + "soundBtn/mark", "skipBtn": v + "skipBtn",
+                             "skipText": v + "skipBtn/skipText", "closeBtn": v + "closeBtn",
+                             "blockBtn": v + "blockBtn", "gameIcon": v + "bar/gameIcon",
+                             "gameName": v + "bar/gameName", "gameDesc": v + "bar/gameDesc",
+                             "playBtn": v + "bar/playBtn", "playText": v + "bar/playBtn/playText"}],
+             "children": [
+                 {"name": "blockBtn", "layer": "UI", "components": [full_screen(), graphic([0, 0, 0, 0])]},
+                 box("timeBtn", (-w / 2 + 50, h / 2 - 40), (70, 50), WHITE, children=[
+                     text_box("timeText", (0, 0), (70, 50), 28)]),
+                 box("soundBtn", (-w / 2 + 130, h / 2 - 40), (60, 50), WHITE, children=[
+                     box("mark", (0, 0), (40, 6), INK, raycast=False)]),
+                 box("skipBtn", (w / 2 - 80, h / 2 - 40), (130, 50), WHITE, children=[
+                     text_box("skipText", (0, 0), (130, 50), 26)]),
+                 box("closeBtn", (w / 2 - 40, h / 2 - 40), (56, 56), KEY),
+                 box("bar", (0, -h / 2 + 60), (w, 120), PANEL, raycast=False, children=[
+                     picture("gameIcon", (-w / 2 + 70, 0), (100, 100)),
+                     text_box("gameName", (-w / 2 + 260, 20), (260, 40), 28),
+                     text_box("gameDesc", (-w / 2 + 260, -25), (260, 40), 20),
+                     box("playBtn", (w / 2 - 120, 0), (200, 80), KEY, children=[
+                         text_box("playText", (0, 0), (200, 80), 26)]),
+                 ]),
+             ]}
+    final = {"name": "final", "layer": "UI", "active": False,
+             "components": [rect((0, 0), body), graphic(PANEL),
+                            {"type": "FinalPanel", "bgImage": f + "bgImage", "gameIcon": f + "gameIcon",
+                             "gameName": f + "gameName", "gameDesc": f + "gameDesc",
+                             "playText": f + "playBtn/playText", "playBtn": f + "playBtn",
+                             "closeBtn": f + "closeBtn"}],
+             "children": [
+                 picture("bgImage", (0, 0), (0, 0), anchor_min=(0, 0), anchor_max=(1, 1)),
+                 picture("gameIcon", (0, h / 4), (160, 160)),
+                 text_box("gameName", (0, h / 4 - 120), (w - 80, 50), 34),
+                 text_box("gameDesc", (0, h / 4 - 180), (w - 80, 60), 22),
+                 box("playBtn", (0, -h / 2 + 90), (300, 90), KEY, children=[
+                     text_box("playText", (0, 0), (300, 90), 30)]),
+                 box("closeBtn", (w / 2 - 40, h / 2 - 40), (64, 64), KEY),
+             ]}
+    write_json(name + ".template.json", overlay(name, [
+        {"type": "InterstitialVideoPanel", "videoPanel": name + "/video", "finalPanel": name + "/final",
+         "bgImage": name + "/bg"}], [
+        picture("bg", (0, 0), (0, 0), anchor_min=(0, 0), anchor_max=(1, 1)), video, final]))
+
+
+def interstitials():
+    pic_panel("L", (900, 620))
+    pic_panel("P", (640, 1000))
+    vid_panel("L", (1000, 640))
+    vid_panel("P", (700, 1100))
+
+
+def gates():
+    # Landscape: two rows of five keys under the entry.
+    land = [(-260 + 130 * (d % 5), -70 - 110 * (d // 5)) for d in range(10)]
+    gate("ParentControlL", (820, 560), (110, 90), land, 220, 110, 30)
+    # Portrait: a phone pad, 1..9 in three rows and 0 below the middle.
+    port = [(0, -400)] + [(-150 + 150 * ((d - 1) % 3), -70 - 110 * ((d - 1) // 3)) for d in range(1, 10)]
+    gate("ParentControlP", (600, 1000), (120, 90), port, 400, 260, 150)
+
+
+def clips():
+    for name, length in CLIPS.items():
+        write_json(name + ".audio.json", {"length": length})
+
+
+def check_words():
+    found = {}
+    with open(os.path.join(ROOT, "words.txt"), encoding="utf-8") as f:
+        for line in f:
+            key, sep, texts = line.rstrip("\r\n").partition("=")
+            if sep and not key.startswith("#"):
+                found[key] = texts.split("|||")
+    missing = [w for w in WORDS if len(found.get(w, [])) < 2 or not all(found[w][:2])]
+    if missing:
+        sys.exit("words.txt lacks the English or Chinese text of " + ", ".join(missing))
+
+
+if __name__ == "__main__":
+    gates()
+    interstitials()
+    clips()
+    textures()
+    check_words()
