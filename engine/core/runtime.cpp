@@ -356,6 +356,10 @@ void Runtime::Teardown(Object* o, std::vector<Object*>& dead) {
   if (o->dying_) return;
   o->dying_ = true;
   o->marked_for_destroy_ = true;
+  // The object lists its components until all of them are gone: a later one's OnDestroy may
+  // look up an earlier one, so their memory stays (handles already read as none) until the
+  // outermost teardown ends.
+  store_.HoldFrees();
   // Children first, in order; hooks may add children or components, which go too.
   for (std::size_t i = 0; i < o->children_.size(); ++i) Teardown(o->children_[i], dead);
   for (std::size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i], false);
@@ -366,6 +370,7 @@ void Runtime::Teardown(Object* o, std::vector<Object*>& dead) {
   delayed_real_.CancelAll(o->Id());
   ForEachSystem("the destruction hook", [&](FrameSystem& s) { s.OnEntityDestroyed(*o); });
   dead.push_back(o);
+  store_.EndHoldFrees();
 }
 
 void Runtime::ReleaseDead(std::vector<Object*>& dead) {

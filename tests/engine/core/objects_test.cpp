@@ -20,6 +20,47 @@ void ExpectNear(Vec3 a, Vec3 b) {
   EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
+// Two components of one object: the second looks up the first from its OnDestroy, while the
+// object is being torn down.
+struct Earlier : Component {
+  ENG_COMPONENT(Earlier, Component)
+ public:
+  bool* freed = nullptr;
+  ~Earlier() override { *freed = true; }
+};
+struct Later : Component {
+  ENG_COMPONENT(Later, Component)
+ public:
+  bool* earlier_freed = nullptr;
+  bool* seen = nullptr;
+
+ protected:
+  void OnDestroy() override {
+    if (GetObject().GetComponent<Earlier>()) *seen = *earlier_freed;
+  }
+};
+
+TEST_F(Objects, AComponentDestroyedWithItsObjectMayStillLookUpTheOthersFromOnDestroy) {
+  for (bool immediate : {false, true}) {
+    SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
+    bool freed = false, freed_when_seen = true;
+    Object* o = rt().CreateObject("o");
+    o->AddComponent<Earlier>()->freed = &freed;
+    Later* later = o->AddComponent<Later>();
+    later->earlier_freed = &freed;
+    later->seen = &freed_when_seen;
+    Frames(1);
+    if (immediate) {
+      rt().DestroyImmediate(o);
+    } else {
+      rt().Destroy(o);
+      Frames(1);
+    }
+    EXPECT_FALSE(freed_when_seen) << "the earlier component was freed while still listed";
+    EXPECT_TRUE(freed) << "and it is freed once the teardown ends";
+  }
+}
+
 TEST_F(Objects, HandlesReadAsNoneAfterTheFlushAndUsingOneLogsInsteadOfCrashing) {
   Object* o = rt().CreateObject("o");
   Probe* p = o->AddComponent<Probe>();
