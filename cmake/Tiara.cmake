@@ -30,6 +30,10 @@ if(TIARA_FUZZ)
   # The libraries the fuzz targets link are instrumented too: coverage then leads the fuzzer
   # into the parsers, and the sanitizers watch their memory.
   add_compile_options(-fsanitize=fuzzer-no-link,address,${TIARA_UB_CHECKS} -fno-omit-frame-pointer)
+  # clang 14 cannot assemble the function-type check of "undefined" in coroutines ("Cannot
+  # represent a difference across sections"). It only checks calls through mistyped function
+  # pointers, so the fuzz build goes without it and keeps coverage everywhere.
+  add_compile_options(-fno-sanitize=function)
   add_link_options(-fsanitize=address,${TIARA_UB_CHECKS})
 endif()
 
