@@ -32,14 +32,20 @@ class InterstitialTest : public more_game_test::MoreGameTest {
     eng::Object* app = rt().CreateObject("app");
     rt().MarkPersistent(app);
     app->AddComponent<YxApplication>();
-    YxUtils::OnInterstitialStop().Add([this] { ++stops; });
-    YxUtils::OnInterstitialFail().Add([this] { ++failures; });
+    stop_token = YxUtils::OnInterstitialStop().Add([this] { ++stops; });
+    fail_token = YxUtils::OnInterstitialFail().Add([this] { ++failures; });
     model.videoUrl = kVideo;
     model.gameName = "Cake Shop";
     model.appLink = "https://play.example/store/apps/details?id=cake";
     model.packageName = "com.example.cake";
     model.videoSkipDelay = 5;
     model.isShowSkip = true;
+  }
+  // A panel still open when the test ends announces its stop while the runtime goes, after
+  // this fixture's own part is gone.
+  ~InterstitialTest() override {
+    YxUtils::OnInterstitialStop().Remove(stop_token);
+    YxUtils::OnInterstitialFail().Remove(fail_token);
   }
 
   // The video as the manager would have cached it, `ms` long (0: a length that never comes).
@@ -81,6 +87,8 @@ class InterstitialTest : public more_game_test::MoreGameTest {
   eng::Ref<eng::Object> panel;
   int stops = 0;
   int failures = 0;
+  YxEvent<>::Token stop_token = 0;
+  YxEvent<>::Token fail_token = 0;
 };
 
 TEST_F(InterstitialTest, AVideoOf12Point7SecondsCountsDownFromThirtyThenTwelveToZeroThenShowsTheFinalPanel) {
