@@ -15,6 +15,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(tiara_warnings INTERFACE -Wno-restrict)
 endif()
 
+# Linking one test program takes up to about 3 GB (more with the sanitizers), so as many links
+# as cores can exhaust a machine's memory: links share a pool of one per 5 GB.
+cmake_host_system_information(RESULT TIARA_MEMORY_MB QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR TIARA_LINK_JOBS "${TIARA_MEMORY_MB} / 5120")
+if(TIARA_LINK_JOBS LESS 1)
+  set(TIARA_LINK_JOBS 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS tiara_link=${TIARA_LINK_JOBS})
+set(CMAKE_JOB_POOL_LINK tiara_link)
+
 # GCC and clang leave float-cast-overflow out of "undefined": a NaN or a huge float turned
 # into an integer must be caught too.
 set(TIARA_UB_CHECKS undefined,float-cast-overflow)
