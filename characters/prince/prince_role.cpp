@@ -23,21 +23,12 @@ std::string PrinceRole::ConversionDressUpToString(E_DressUpType dressType) {
 }
 
 std::optional<PrinceRole::E_DressUpType> PrinceRole::ConversionDressUpToEnum(std::string_view name) {
-  for (std::size_t i = 1; i < kSlotNames.size(); ++i)
-    if (kSlotNames[i] == name) return static_cast<E_DressUpType>(i);
+  if (const int slot = dress_assets::SlotIndex(kSlotNames, name)) return static_cast<E_DressUpType>(slot);
   eng::LogError("PrinceRole: \"" + std::string(name) + "\" is no dress slot");
   return std::nullopt;
 }
 
-int PrinceRole::SlotOf(std::string_view name) const {
-  for (std::size_t i = 1; i < kSlotNames.size(); ++i)
-    if (kSlotNames[i] == name) return static_cast<int>(i);
-  return 0;
-}
-
-eng::Object* PrinceRole::Find(std::string_view name) const {
-  return YxUtilsSceneObjects::FindGameObjectByNameInAllChildren(&GetObject(), name);
-}
+int PrinceRole::SlotOf(std::string_view name) const { return dress_assets::SlotIndex(kSlotNames, name); }
 
 void PrinceRole::SuperAwake() {
   RoleModel::SuperAwake();

@@ -76,7 +76,6 @@ class PrinceRole : public RoleModel {
  private:
   using ObjectSet = std::map<std::string, eng::Ref<eng::Object>>;
   ObjectSet* SetOf(E_DressUpType dressType);
-  eng::Object* Find(std::string_view name) const;
 
   ObjectSet mHairSet;
   eng::Ref<eng::Object> mShirtMaterialObject;

@@ -39,21 +39,12 @@ std::string PrincessRole::ConversionDressUpToString(E_DressUpType dressType) {
 }
 
 std::optional<PrincessRole::E_DressUpType> PrincessRole::ConversionDressUpToEnum(std::string_view name) {
-  for (std::size_t i = 1; i < kSlotNames.size(); ++i)
-    if (kSlotNames[i] == name) return static_cast<E_DressUpType>(i);
+  if (const int slot = dress_assets::SlotIndex(kSlotNames, name)) return static_cast<E_DressUpType>(slot);
   eng::LogError("PrincessRole: \"" + std::string(name) + "\" is no dress slot");
   return std::nullopt;
 }
 
-int PrincessRole::SlotOf(std::string_view name) const {
-  for (std::size_t i = 1; i < kSlotNames.size(); ++i)
-    if (kSlotNames[i] == name) return static_cast<int>(i);
-  return 0;
-}
-
-eng::Object* PrincessRole::Find(std::string_view name) const {
-  return YxUtilsSceneObjects::FindGameObjectByNameInAllChildren(&GetObject(), name);
-}
+int PrincessRole::SlotOf(std::string_view name) const { return dress_assets::SlotIndex(kSlotNames, name); }
 
 void PrincessRole::SuperAwake() {
   RoleModel::SuperAwake();

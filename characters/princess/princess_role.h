@@ -120,7 +120,6 @@ class PrincessRole : public RoleModel {
   // The crown of crownKey under the node of hairKey's tail in every crown location.
   void PlaceCrown(const std::string& crownKey, const std::string& hairKey);
   void LoadBodyMaterial(E_DressUpType dressType, int index, const std::string& resName);
-  eng::Object* Find(std::string_view name) const;
 
   std::map<E_DressUpType, std::vector<eng::Ref<eng::Object>>> mBindLocations;
   std::map<E_DressUpType, eng::Ref<eng::Object>> mLocationMaterialsObject;

@@ -9,6 +9,12 @@
 
 namespace dress_assets {
 
+int SlotIndex(std::span<const std::string_view> names, std::string_view name) {
+  for (std::size_t i = 1; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  return 0;
+}
+
 namespace {
 
 template <class T>

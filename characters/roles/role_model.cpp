@@ -26,6 +26,10 @@ std::string FolderFile(const std::string& folder, const std::string& name) { ret
 
 void RoleModel::SuperAwake() { mNeedVoice = true; }
 
+eng::Object* RoleModel::Find(std::string_view name) const {
+  return YxUtilsSceneObjects::FindGameObjectByNameInAllChildren(&GetObject(), name);
+}
+
 void RoleModel::SuperDestroy() { StopLastVoiceSound(); }
 
 bool RoleModel::PutonDressNamed(const std::string& slotName, const std::string& dressKey) {

@@ -86,6 +86,10 @@ class RoleModel : public eng::Component {
   // Puts the saved key of every slot on, in slot order.
   void DressFromSavedProgress();
 
+  // The model's descendant of that name, inactive ones included (a direct child before a
+  // deeper namesake); none when absent.
+  eng::Object* Find(std::string_view name) const;
+
   std::string mRoleKey;
   bool mNeedVoice = false;
   std::map<int, std::string> mCurrentDresses;

@@ -30,7 +30,7 @@ struct Transfer {
   curl_slist* headers = nullptr;
   char error_buffer[CURL_ERROR_SIZE] = {};
   std::string body;
-  std::FILE* file = nullptr;  // the reply file, when the spec names one
+  std::FILE* file = nullptr;  // the reply file, when the request names one
   std::size_t received = 0;
   bool too_large = false;
   bool file_failed = false;
