@@ -19,26 +19,42 @@ jobs=$(nproc)
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIARA_FUZZ=ON -DTIARA_BENCH=OFF -DTIARA_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j "$jobs" --target fuzz_all
 
+# The targets run side by side (each for the given time), then report in order.
+smoke() {
+  local name=$1 seeds="fuzz/corpus/$1" findings="$build_dir/findings/$1" scratch
+  scratch=$(mktemp -d)
+  mkdir -p "$findings"
+  local rc=0
+  "$build_dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$findings/" -print_final_stats=1 "$scratch" "$seeds" >"$findings/log.txt" 2>&1 || rc=$?
+  rm -rf "$scratch"
+  return $rc
+}
+
 status=0
+names=()
+pids=()
 for source in fuzz/*_fuzz.cpp; do
   name=$(basename "$source" _fuzz.cpp)
-  seeds="fuzz/corpus/$name"
-  if [ ! -d "$seeds" ]; then
-    echo "fuzz: $name has no seed corpus in $seeds" >&2
+  if [ ! -d "fuzz/corpus/$name" ]; then
+    echo "fuzz: $name has no seed corpus in fuzz/corpus/$name" >&2
     status=1
     continue
   fi
-  scratch=$(mktemp -d)
-  findings="$build_dir/findings/$name"
-  mkdir -p "$findings"
-  echo "fuzz: $name for ${seconds}s"
-  if ! "$build_dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$findings/" -print_final_stats=1 "$scratch" "$seeds" >"$findings/log.txt" 2>&1; then
-    echo "fuzz: $name failed; see $findings/log.txt" >&2
-    tail -n 30 "$findings/log.txt" >&2
+  smoke "$name" &
+  names+=("$name")
+  pids+=($!)
+done
+echo "fuzz: ${#names[@]} targets for ${seconds}s each, side by side"
+for i in "${!names[@]}"; do
+  name=${names[$i]}
+  log="$build_dir/findings/$name/log.txt"
+  if wait "${pids[$i]}"; then
+    echo "fuzz: $name $(grep -E "^stat::number_of_executed_units" "$log" | tail -n 1 || true)"
+  else
+    echo "fuzz: $name failed; see $log" >&2
+    tail -n 30 "$log" >&2
     status=1
   fi
-  grep -E "^stat::number_of_executed_units|^#[0-9]+.*DONE" "$findings/log.txt" | tail -n 1 || true
-  rm -rf "$scratch"
 done
 exit $status
