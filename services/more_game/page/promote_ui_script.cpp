@@ -188,19 +188,29 @@ float PromoteUIScript::PanelWidth() const {
   return panel ? panel->GetRect().width : 0.0f;
 }
 
-void PromoteUIScript::Clear(eng::RectTransform* parent) {
+template <class Item>
+void PromoteUIScript::Fill(const char* templatePath, eng::RectTransform* parent, const std::vector<Entry>& entries,
+                           eng::Vec2 size, eng::Vec2 step) {
+  // Detached first, so the new items are the only children counted this frame.
   eng::Object& o = parent->GetObject();
   while (o.ChildCount() > 0) {
     eng::Object* child = o.Child(o.ChildCount() - 1);
     child->SetParent(nullptr, false);
     GetRuntime().Destroy(child);
   }
-}
-
-eng::Object* PromoteUIScript::Create(const char* templatePath, eng::RectTransform* parent) {
-  eng::Object* copy = eng::Instantiate(GetRuntime(), templatePath, &parent->GetObject());
-  if (copy) copy->GetTransform().SetLocalScale(eng::Vec3(1.0f));
-  return copy;
+  if (!eng::Check(eng::Resources::Of(GetRuntime()).Exists(templatePath, eng::TemplateAsset::AssetKind()),
+                  std::string("PromoteUIScript: no template ") + templatePath + "; that part of the page stays empty"))
+    return;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    eng::Object* item = eng::Instantiate(GetRuntime(), templatePath, &o);
+    if (!item) continue;
+    item->GetTransform().SetLocalScale(eng::Vec3(1.0f));
+    if (auto* script = item->GetComponent<Item>()) script->Setup(entries[i].Live(), int(i));
+    if (auto* rect = item->GetComponent<eng::RectTransform>()) {
+      rect->SetSizeDelta(size);
+      rect->SetAnchoredPosition(step * float(i));
+    }
+  }
 }
 
 void PromoteUIScript::CreateBanner() {
@@ -212,19 +222,7 @@ void PromoteUIScript::CreateBanner() {
   row->SetSizeDelta(eng::Vec2(w * float(banners.size()), bannerHeight));
   view->SetSizeWithCurrentAnchors(eng::RectAxis::Vertical, bannerHeight);
   mPageView = view->GetObject().GetComponent<PageView>();
-  Clear(row);
-  if (!eng::Check(eng::Resources::Of(GetRuntime()).Exists(kBannerTemplate, eng::TemplateAsset::AssetKind()),
-                  std::string("PromoteUIScript: no template ") + kBannerTemplate + "; the banners stay empty"))
-    return;
-  for (std::size_t i = 0; i < banners.size(); ++i) {
-    eng::Object* item = Create(kBannerTemplate, row);
-    if (!item) continue;
-    if (auto* script = item->GetComponent<BannerItemScript>()) script->Setup(banners[i].Live(), int(i));
-    if (auto* rect = item->GetComponent<eng::RectTransform>()) {
-      rect->SetSizeDelta(eng::Vec2(w, bannerHeight));
-      rect->SetAnchoredPosition(eng::Vec2(float(i) * w, 0.0f));
-    }
-  }
+  Fill<BannerItemScript>(kBannerTemplate, row, banners, eng::Vec2(w, bannerHeight), eng::Vec2(w, 0.0f));
 }
 
 void PromoteUIScript::CreateTable() {
@@ -233,19 +231,7 @@ void PromoteUIScript::CreateTable() {
   const float w = PanelWidth();
   table->SetSizeDelta(eng::Vec2(w, kRowHeight * float(tables.size())));
   table->SetAnchoredPosition(eng::Vec2(0.0f, -bannerHeight));
-  Clear(table);
-  if (!eng::Check(eng::Resources::Of(GetRuntime()).Exists(kTableTemplate, eng::TemplateAsset::AssetKind()),
-                  std::string("PromoteUIScript: no template ") + kTableTemplate + "; the table stays empty"))
-    return;
-  for (std::size_t i = 0; i < tables.size(); ++i) {
-    eng::Object* item = Create(kTableTemplate, table);
-    if (!item) continue;
-    if (auto* script = item->GetComponent<TableItemScript>()) script->Setup(tables[i].Live(), int(i));
-    if (auto* rect = item->GetComponent<eng::RectTransform>()) {
-      rect->SetSizeDelta(eng::Vec2(w, kRowHeight));
-      rect->SetAnchoredPosition(eng::Vec2(0.0f, -kRowHeight * float(i)));
-    }
-  }
+  Fill<TableItemScript>(kTableTemplate, table, tables, eng::Vec2(w, kRowHeight), eng::Vec2(0.0f, -kRowHeight));
 }
 
 eng::Routine PromoteUIScript::OpenP2() {

@@ -111,9 +111,11 @@ class PromoteUIScript : public eng::Component {
 
   MoreGameButtonScript* EntryButton();
   void OnEntryClicked();
-  // Detaches and destroys every child, so the new items are the only ones counted this frame.
-  void Clear(eng::RectTransform* parent);
-  eng::Object* Create(const char* templatePath, eng::RectTransform* parent);
+  // Replaces the children of parent by one copy of the template per entry, set up by its Item
+  // script, of the given size, entry i placed at step * i.
+  template <class Item>
+  void Fill(const char* templatePath, eng::RectTransform* parent, const std::vector<Entry>& entries, eng::Vec2 size,
+            eng::Vec2 step);
   float PanelWidth() const;
 
   eng::AssetRef<eng::TemplateAsset> mMoreGameButtonPrefab;
