@@ -262,9 +262,57 @@ def check_words():
         sys.exit("words.txt lacks the English or Chinese text of " + ", ".join(missing))
 
 
+# The default address of the more-games entry button: the publisher's store page, the same
+# default as the popup menu's more-games entry.
+MORE_GAME_DEFAULT_URL = "market://search?q=pub:Starglade"
+
+
+def anchored(name, anchor, pos, size, components, children=None):
+    """An object anchored at one point of its parent (its pivot in its middle)."""
+    o = {"name": name, "layer": "UI", "components": [rect(pos, size, anchor)] + components}
+    if children:
+        o["children"] = children
+    return o
+
+
+def page_items():
+    """The more-games page's pieces: its entry button, stretched over the page by the page; one
+    banner (anchored at its row's left middle, the page sets its size and place); one table row
+    (anchored at the table's top left, 100 high) with icon, name, description and install
+    button."""
+    write_json("MoreGameButton.template.json", {
+        "name": "MoreGameButton", "layer": "UI",
+        "components": [full_screen(), graphic([0, 0, 0, 0]), {"type": "CanvasButton"},
+                       {"type": "MoreGameButtonScript", "zh": "MoreGameButton/zh", "en": "MoreGameButton/en",
+                        "DefaultIcon": "vnmoregame_button_default", "DefaultURL": MORE_GAME_DEFAULT_URL,
+                        "clickSound": "button", "popupSound": "popup"}],
+        "children": [picture("zh", (0, 0), (0, 0), "CanvasRawImage", (0, 0), (1, 1)),
+                     picture("en", (0, 0), (0, 0), "CanvasRawImage", (0, 0), (1, 1))]})
+    write_json("BannerItem.template.json", {
+        "name": "BannerItem", "layer": "UI",
+        "components": [rect((0, 0), (270, 100), (0, 0.5), pivot=(0, 0.5)),
+                       {"type": "CanvasRawImage", "raycastTarget": True}, {"type": "CanvasButton"},
+                       {"type": "BannerItemScript"}]})
+    left, right = (0, 0.5), (1, 0.5)
+    write_json("TableItem.template.json", {
+        "name": "TableItem", "layer": "UI",
+        "components": [rect((0, 0), (640, 100), (0, 1), pivot=(0, 1)), graphic(PANEL, raycast=False),
+                       {"type": "TableItemScript", "icon": "TableItem/icon", "appName": "TableItem/appName",
+                        "desc": "TableItem/desc", "buttonText": "TableItem/install/buttonText",
+                        "installButton": "TableItem/install"}],
+        "children": [
+            anchored("icon", left, (60, 0), (80, 80), [{"type": "CanvasRawImage", "raycastTarget": False}]),
+            anchored("appName", left, (260, 20), (280, 40), text_box("", (0, 0), (0, 0), 28)["components"][1:]),
+            anchored("desc", left, (260, -22), (280, 36), text_box("", (0, 0), (0, 0), 20)["components"][1:]),
+            anchored("install", right, (-100, 0), (160, 64), [graphic(KEY), {"type": "CanvasButton"}],
+                     [text_box("buttonText", (0, 0), (160, 64), 26)]),
+        ]})
+
+
 if __name__ == "__main__":
     gates()
     interstitials()
+    page_items()
     clips()
     textures()
     check_words()

@@ -11,7 +11,11 @@
 #include "services/more_game/more_game_ext.h"
 #include "services/more_game/more_game_helper.h"
 #include "services/more_game/more_wonderfull.h"
+#include "services/more_game/page/banner_item_script.h"
+#include "services/more_game/page/page_indicator.h"
 #include "services/more_game/page/page_view.h"
+#include "services/more_game/page/promote_ui_script.h"
+#include "services/more_game/page/table_item_script.h"
 #include "services/more_game/web_image.h"
 #include "services/parent_control/parent_control_script.h"
 
@@ -30,4 +34,8 @@ void RegisterMoreGameTypes(eng::TypeRegistry& registry) {
   registry.Add<FinalPanel>();
   registry.Add<InterstitialVideoPanel>();
   registry.Add<PageView>();
+  registry.Add<PageIndicator>();
+  registry.Add<BannerItemScript>();
+  registry.Add<TableItemScript>();
+  registry.Add<PromoteUIScript>();
 }

@@ -63,24 +63,28 @@ eng::Rect SafeAreaCanvas::GetSafeArea() const {
 
 void SafeAreaCanvas::ApplySafeArea(eng::Rect r) {
   LastSafeArea = r;
+  FitAnchorsToSafeArea(Panel.Get(), r, ConformX, ConformY, GetObject().GetName());
+}
+
+void FitAnchorsToSafeArea(eng::RectTransform* panel, eng::Rect r, bool conformX, bool conformY, const std::string& name) {
   const eng::Screen& s = CurrentScreen();
   const float w = float(s.Width()), h = float(s.Height());
-  if (!ConformX) {
+  if (!conformX) {
     r.x = 0;
     r.width = w;
   }
-  if (!ConformY) {
+  if (!conformY) {
     r.y = 0;
     r.height = h;
   }
-  if (eng::RectTransform* panel = Panel.Get()) {
+  if (panel) {
     panel->SetAnchorMin(eng::Vec2(r.x / w, r.y / h));
     panel->SetAnchorMax(eng::Vec2((r.x + r.width) / w, (r.y + r.height) / h));
   }
   using eng::FloatToText;
-  eng::LogInfo("New safe area applied to " + GetObject().GetName() + ": x=" + FloatToText(r.x) +
-               ", y=" + FloatToText(r.y) + ", w=" + FloatToText(r.width) + ", h=" + FloatToText(r.height) +
-               " on full extents w=" + FloatToText(w) + ", h=" + FloatToText(h));
+  eng::LogInfo("New safe area applied to " + name + ": x=" + FloatToText(r.x) + ", y=" + FloatToText(r.y) +
+               ", w=" + FloatToText(r.width) + ", h=" + FloatToText(r.height) + " on full extents w=" +
+               FloatToText(w) + ", h=" + FloatToText(h));
 }
 
 }  // namespace VENKO::MODULE

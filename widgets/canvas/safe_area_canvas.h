@@ -7,6 +7,7 @@
 // The simulated devices (Sim and the NSA_ rectangles) apply only inside the engine's
 // editing environment, which this build does not have; scene data may still set them.
 
+#include <string>
 #include <vector>
 
 #include "engine/canvas/rect_transform.h"
@@ -45,5 +46,10 @@ class SafeAreaCanvas : public eng::Component {
   void OnCreate() override;
   void OnFrame() override;
 };
+
+// Sets the panel's anchors to the safe area `r` (pixels) as shares of the screen, the full
+// width without conformX and the full height without conformY, and logs "New safe area applied
+// to <name>: ..." (also without a panel).
+void FitAnchorsToSafeArea(eng::RectTransform* panel, eng::Rect r, bool conformX, bool conformY, const std::string& name);
 
 }  // namespace VENKO::MODULE

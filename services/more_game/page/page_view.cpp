@@ -6,7 +6,8 @@
 #include "engine/core/object.h"
 
 void PageView::Describe(eng::TypeBuilder<PageView>& b) {
-  b.Field("pageDamp", &PageView::pageDamp)
+  b.Field("pageIndicator", &PageView::pageIndicator)
+      .Field("pageDamp", &PageView::pageDamp)
       .Field("dragEnableOutSide", &PageView::dragEnableOutSide)
       .Field("autoInit", &PageView::autoInit);
 }
@@ -25,6 +26,10 @@ void PageView::Init(int /*page*/) {
   eng::RectTransform* c = content.Get();
   if (!c || c->GetObject().ChildCount() == 0) return;
   c->SetPivot(horizontal ? eng::Vec2(0.0f, 0.5f) : eng::Vec2(0.5f, 1.0f));
+  if (PageIndicator* dots = pageIndicator.Get()) {
+    dots->SetPageSource(this);
+    dots->Build(totalPage() + 1);
+  }
 }
 
 void PageView::OnPostLayout() {
@@ -41,6 +46,7 @@ void PageView::GotoPage(int pageIndex, bool anim) {
   m_end = page ? -page->AnchoredPosition() : eng::Vec2(0.0f);
   _enableUpdate = true;
   if (onPageChange) onPageChange(m_currentPage);
+  if (PageIndicator* dots = pageIndicator.Get()) dots->ShowPage(m_currentPage);
   if (!anim) {
     SetContentAnchoredPosition(m_end);
     _enableUpdate = false;

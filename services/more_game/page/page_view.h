@@ -7,8 +7,9 @@
 #include <functional>
 
 #include "engine/canvas/scroll_rect.h"
+#include "services/more_game/page/page_indicator.h"
 
-class PageView : public eng::ScrollRect, public eng::PointerUpHandler, public eng::PointerExitHandler {
+class PageView : public eng::ScrollRect, public IPage, public eng::PointerUpHandler, public eng::PointerExitHandler {
   ENG_COMPONENT(PageView, eng::ScrollRect)
  public:
   static constexpr float kSwipePixels = 50.0f;
@@ -16,6 +17,7 @@ class PageView : public eng::ScrollRect, public eng::PointerUpHandler, public en
 
   static void Describe(eng::TypeBuilder<PageView>& b);
 
+  eng::Ref<PageIndicator> pageIndicator;  // optional dots
   float pageDamp = 0.2f;
   bool dragEnableOutSide = true;
   bool autoInit = true;
@@ -26,9 +28,10 @@ class PageView : public eng::ScrollRect, public eng::PointerUpHandler, public en
   // The last page's index: the content's child count less one (0 without content).
   int totalPage() const;
 
+  // Sets the content's pivot for the axis and hands the pages to the dots; nothing without pages.
   void Init(int page = 0);
   void GotoPage(int pageIndex, bool anim = true);
-  void ShowPage(int index) { GotoPage(index, true); }
+  void ShowPage(int index) override { GotoPage(index, true); }
   void PrevPage();
   void NextPage();
   bool HasPrevPage() const { return m_currentPage > 0; }

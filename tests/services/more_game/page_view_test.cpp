@@ -1,9 +1,13 @@
 // The paged scroll view: quick swipes and slow drags, the last page, snapping that lands
-// exactly, and jumps without animation.
+// exactly, jumps without animation, two fingers, and the page dots.
 
 #include <gtest/gtest.h>
 
+#include "engine/canvas/canvas_image.h"
+#include "engine/canvas/canvas_sprite.h"
+#include "services/more_game/page/page_indicator.h"
 #include "services/more_game/page/page_view.h"
+#include "widgets/widget_types.h"
 #include "tests/engine/canvas/canvas_fixture.h"
 
 namespace {
@@ -93,6 +97,53 @@ TEST_F(PageViewTest, NextAndPreviousStopAtTheEnds) {
   EXPECT_EQ(view->totalPage(), 2);
   EXPECT_FALSE(view->HasNextPage());
   EXPECT_TRUE(view->HasPrevPage());
+}
+
+TEST_F(PageViewTest, ADragWithTwoFingersIsIgnored) {
+  const eng::Vec2 from(512, 384);
+  in().PressTouch(0, from);
+  in().PressTouch(1, from + eng::Vec2(0, 60));
+  Frames(1);
+  for (int i = 1; i <= 6; ++i) {
+    in().MoveTouch(0, from + eng::Vec2(-50.0f * float(i), 0));
+    in().MoveTouch(1, from + eng::Vec2(-50.0f * float(i), 60));
+    Frames(1);
+  }
+  EXPECT_FLOAT_EQ(ContentX(), 0.0f) << "the content did not follow";
+  in().ReleaseTouch(0);
+  in().ReleaseTouch(1);
+  Frames(2);
+  EXPECT_EQ(view->currentPage(), 0);
+}
+
+TEST_F(PageViewTest, TheDotsFollowThePageAndATapOnADotTurnsToIt) {
+  RegisterWidgetTypes(rt().Types());
+  eng::RectTransform* bar = AddRect("dots", eng::Vec2(0, -300), eng::Vec2(200, 20));
+  std::vector<eng::CanvasImage*> dots;
+  for (int i = 0; i < 3; ++i)
+    dots.push_back(AddRect("dot" + std::to_string(i), eng::Vec2(-40.0f + 40.0f * float(i), 0), eng::Vec2(20),
+                           &bar->GetObject())
+                       ->GetObject()
+                       .AddComponent<eng::CanvasImage>());
+  auto* indicator = bar->GetObject().AddComponent<PageIndicator>();
+  indicator->defaultState = eng::CanvasSprite::Create(rt(), "off", {}, eng::Rect(0, 0, 1, 1));
+  indicator->selectedState = eng::CanvasSprite::Create(rt(), "on", {}, eng::Rect(0, 0, 1, 1));
+  view->pageIndicator = indicator;
+  Frames(2);
+  const auto shown = [&dots] {
+    std::string s;
+    for (eng::CanvasImage* d : dots) s += d->GetSprite() ? d->GetSprite()->GetName() + " " : "- ";
+    return s;
+  };
+  EXPECT_EQ(indicator->DotCount(), 3);
+  EXPECT_EQ(shown(), "on off off ");
+  view->NextPage();
+  view->NextPage();
+  EXPECT_EQ(shown(), "off off on ");
+  in().Tap(eng::Vec2(472, 84));  // the first dot's middle
+  Frames(2);
+  EXPECT_EQ(view->currentPage(), 0);
+  EXPECT_EQ(shown(), "on off off ");
 }
 
 }  // namespace
