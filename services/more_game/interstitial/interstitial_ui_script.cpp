@@ -46,6 +46,9 @@ InterstitialUIScript* InterstitialUIScript::Create(DisplayAction displayModelAct
   const std::optional<MoreGame::DisplayModel> record = displayModelAction();
   if (!record || !record->interstitial) return nullptr;
   eng::Texture2D* picture = record->interstitial;
+  if (!eng::Check(picture->Width() > 0 && picture->Height() > 0,
+                  "InterstitialUIScript: the interstitial picture \"" + picture->GetName() + "\" is empty"))
+    return nullptr;
   if (!eng::Check(safeArea != nullptr, "InterstitialUIScript: no safe area to show the interstitial in")) return nullptr;
   eng::Runtime& rt = safeArea->GetRuntime();
   eng::Object* copy = eng::Instantiate(rt, kTemplate, &safeArea->GetObject());
