@@ -162,6 +162,28 @@ TEST_F(IconScriptTest, WithoutAMaterialTheIconsChangeAtOnceAndTheFaultIsNamed) {
   EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "IconScript icon: its raw image has no material"));
   Advance(3.1f);
   EXPECT_EQ(Shown(), games[1]);
+  std::size_t told = 0;
+  for (const eng::LogRecord& r : log().Records()) told += r.text.find("has no material") != std::string::npos;
+  EXPECT_EQ(told, 1u) << "said once, not at every change";
+}
+
+TEST_F(IconScriptTest, WithoutADefaultIconTheFirstBlendStartsFromNothing) {
+  icon->SetAction(
+      [this]() -> std::optional<MoreGame::DisplayModel> {
+        MoreGame::DisplayModel m;
+        m.icon = games[asked++ % 3];
+        return m;
+      },
+      nullptr);
+  EXPECT_EQ(Shown(), nullptr);
+  Frames(1);
+  EXPECT_EQ(icon->MainTex(), nullptr);
+  EXPECT_EQ(icon->TargetTex(), games[0]);
+  EXPECT_EQ(Shown(), nullptr);
+  EXPECT_EQ(icon->Material()->GetTexture("_MainTex"), nullptr);
+  EXPECT_EQ(icon->Material()->GetTexture("_ToTex"), games[0]);
+  Advance(3.1f);
+  EXPECT_EQ(Shown(), games[0]);
 }
 
 }  // namespace
