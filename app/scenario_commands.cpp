@@ -45,6 +45,10 @@ bool CheckExpect(const ScriptCommand& c, std::string& message) {
       what == "no-file" || what == "sound" || what == "no-sound" || what == "log")
     return count(2, 2);
   if (what == "label") return count(3, 3);
+  if (what == "links-opened") {
+    if (!count(2, 2)) return false;
+    return CheckNumber(a[1], NumberKind::Frames, "expect " + what, message);
+  }
   if (what == "http-count" || what == "file-count") {
     if (!count(3, 3)) return false;
     return CheckNumber(a[2], NumberKind::Frames, "expect " + what, message);
@@ -119,7 +123,7 @@ const std::vector<ScenarioCommand>& ScenarioCommands() {
       {"expect", "WHAT ...",
        "checks: scene NAME | active|inactive|missing PATH | label PATH TEXT | pref KEY = VALUE | pref KEY "
        "absent | file|no-file NAME | native|no-native CODE [PARAM] | sound|no-sound KEY | log TEXT | "
-       "http-count PATH N | file-count FOLDER N",
+       "http-count PATH N | file-count FOLDER N | links-opened N",
        1, 8, {}, &CheckExpect, false, &R::Expect},
   };
   return commands;

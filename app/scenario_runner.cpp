@@ -318,6 +318,10 @@ bool ScenarioRunner::Expect(const ScriptCommand& c) {
     ExpectPromote(c);
     return true;
   }
+  if (what == "links-opened") {
+    ExpectLinksOpened(c);
+    return true;
+  }
   if (what == "log") {
     bool found = false;
     for (const auto& e : events)

@@ -78,6 +78,8 @@ class ScenarioRunner {
   bool UntilHttp(const ScriptCommand& c);
   void ExpectPromote(const ScriptCommand& c);
   int HttpCount(const std::string& path) const;  // finished requests to the path so far
+  // Links opened through the native layer (scenario_links.cpp).
+  void ExpectLinksOpened(const ScriptCommand& c);
 
   bool TapPoint(const ScriptCommand& c, eng::Vec2 at);
   bool DragPoints(const ScriptCommand& c, eng::Vec2 from, eng::Vec2 to, double seconds);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the content of the more-games interface and the parental gate into content/: the
-gate templates "ParentControlL" and "ParentControlP", the panel clips "button", "award",
+gate templates "ParentControlL" and "ParentControlP", the interstitial templates (the picture
+and video panels and the "InterstitialPanel" built in code), the panel clips "button", "award",
 "wrong", "popup" and "close" with their lengths, the default more-games icon
 "vnmoregame_button_default", the corner marks "ad" and "adcn", a default icon for each promoted
 game of the settings asset, and checks that "words" holds the gate's words in English and
@@ -229,7 +230,40 @@ def vid_panel(side, body):
         picture("bg", (0, 0), (0, 0), anchor_min=(0, 0), anchor_max=(1, 1)), video, final]))
 
 
+def button(name, pos, size, anchor=(0.5, 0.5), pivot=(0.5, 0.5), children=None):
+    """A canvas button: a key-coloured target with its click list."""
+    o = {"name": name, "layer": "UI",
+         "components": [rect(pos, size, anchor, pivot=pivot), graphic(KEY), {"type": "CanvasButton"}]}
+    if children:
+        o["children"] = children
+    return o
+
+
+def ui_panel():
+    """The interstitial built in code: a panel stretched across its parent, the picture along its
+    top edge, the download button hanging under the picture and a close button in the corner;
+    the code fits all three to the picture and the screen."""
+    name = "InterstitialPanel"
+    write_json(name + ".template.json", {
+        "name": name, "layer": "UI",
+        "components": [rect((0, 0), (0, 500), (0, 0.5), (1, 0.5)), graphic(PANEL),
+                       {"type": "InterstitialUIScript", "close": name + "/close",
+                        "download": name + "/image/download", "image": name + "/image",
+                        "button_en": name + "/image/download/en", "button_zh": name + "/image/download/zh"}],
+        "children": [
+            {"name": "image", "layer": "UI",
+             "components": [rect((0, 0), (0, 425), (0, 1), (1, 1), pivot=(0.5, 1)),
+                            {"type": "RoundCornerRawImage", "raycastTarget": False}],
+             "children": [button("download", (0, -10), (240, 55), anchor=(0.5, 0), pivot=(0.5, 1), children=[
+                 picture("en", (0, 0), (220, 45), "CanvasRawImage"),
+                 picture("zh", (0, 0), (220, 45), "CanvasRawImage")])]},
+            button("close", (-30, -30), (56, 56), anchor=(1, 1)),
+        ],
+    })
+
+
 def interstitials():
+    ui_panel()
     pic_panel("L", (900, 620))
     pic_panel("P", (640, 1000))
     vid_panel("L", (1000, 640))

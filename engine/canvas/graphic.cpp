@@ -4,11 +4,23 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_system.h"
+#include "engine/render/renderer.h"
 
 namespace eng {
 
 void Graphic::Describe(TypeBuilder<Graphic>& b) {
-  b.Field("color", &Graphic::color_).Field("raycastTarget", &Graphic::raycast_target).Field("culled", &Graphic::culled_);
+  b.Field("color", &Graphic::color_)
+      .Field("raycastTarget", &Graphic::raycast_target)
+      .Field("culled", &Graphic::culled_)
+      .Field("material", &Graphic::material_);
+}
+
+Material* Graphic::GetMaterial() const { return material_.Get(); }
+
+void Graphic::SetMaterial(Material* material) {
+  if (material_ == material) return;
+  material_ = material;
+  SetMaterialDirty();
 }
 
 void Graphic::SetColor(Color color) {

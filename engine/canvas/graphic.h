@@ -3,6 +3,8 @@
 // through OnPopulateMesh when marked dirty (the canvas layout pass rebuilds dirty ones),
 // and takes part in the event system's hit tests while it is a ray-cast target.
 // Components beside it implementing MeshModifier post-process the mesh after each rebuild.
+// A graphic may carry a material (content names it by resource path; copies share their
+// template's); without one it draws with the canvas's default look.
 
 #include "engine/canvas/rect_transform.h"
 #include "engine/math/color.h"
@@ -12,6 +14,7 @@
 namespace eng {
 
 class Canvas;
+class Material;
 
 class MeshModifier {
  public:
@@ -39,11 +42,17 @@ class Graphic : public Component {
   // Its rectangle (zero without a rectangle); on screen-space canvases snapped to pixels.
   Rect GetPixelAdjustedRect() const;
 
+  // None when it has none (or its material was destroyed).
+  Material* GetMaterial() const;
+  // Marks the material dirty; the same material marks nothing.
+  void SetMaterial(Material* material);
+
   void SetVerticesDirty() { vertices_dirty_ = true; }
   void SetMaterialDirty() { material_dirty_ = true; }
   void SetLayoutDirty() { layout_dirty_ = true; }
   void SetAllDirty();
   bool VerticesDirty() const { return vertices_dirty_; }
+  bool MaterialDirty() const { return material_dirty_; }
   bool AnyDirty() const { return vertices_dirty_ || material_dirty_ || layout_dirty_; }
   // Rebuilds the mesh when dirty: OnPopulateMesh, then the mesh modifiers; clears the marks.
   void Rebuild();
@@ -67,6 +76,7 @@ class Graphic : public Component {
 
  private:
   UiMesh mesh_;
+  Ref<Material> material_;
   bool culled_ = false;
   bool vertices_dirty_ = true;
   bool material_dirty_ = true;

@@ -112,6 +112,20 @@ PixelProgram CanvasCleanEffectSave(const PropertyReader& properties) {
   };
 }
 
+PixelProgram IconBlend(const PropertyReader& properties) {
+  const BoundTexture to = properties.Texture("_ToTex");
+  const Color color = properties.ColorOf("_Color");
+  const float progress = properties.Float("_Progress");
+  const float t = std::isfinite(progress) ? std::clamp(progress, 0.0f, 1.0f) : 0.0f;
+  return [to, color, t](const PixelRun& run) {
+    Taps to_taps(to);
+    for (ShaderPixel* p = run.pixels; p != run.pixels + run.count; ++p) {
+      const Color mixed = Mix(p->source, to_taps.At(p->uv), t);
+      p->destination = Over(Multiply(Multiply(mixed, p->tint), color), p->destination);
+    }
+  };
+}
+
 constexpr int kMaxBlurRadius = 64;
 
 // A box of 2R + 1 texels along one axis of the source.
@@ -184,6 +198,11 @@ void RegisterBuiltinShaders(ShaderRegistry& registry) {
   registry.Register(Shader2D(std::string(kSpriteSheetShader), {Texture("_MainTex"), ColorProperty("_Color")},
                              {TintedReplace})
                         .SetTintedSource("_Color"));
+  registry.Register(Shader2D(std::string(kIconBlendShader),
+                             {Texture("_MainTex"), Texture("_ToTex"), FloatProperty("_Progress", 0.0f),
+                              ColorProperty("_Color")},
+                             {IconBlend})
+                        .SetRenderQueue(kRenderQueueTransparent));
   registry.Register(Shader2D(std::string(kBoxBlurShader),
                              {Texture("_MainTex"), FloatProperty("_DownSampleValue", 0.0f)},
                              {CopySource, [](const PropertyReader& p) { return BoxBlur(p, true); },

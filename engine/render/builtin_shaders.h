@@ -32,6 +32,9 @@
 //                            material of opaque meshes.
 //   "Sprites/Default"        source x tint x "_Color", over the destination: the material of
 //                            sprite renderers that are given none.
+//   "UI/Icon Blend"          the source mixed towards "_ToTex" by "_Progress" (clamped to
+//                            0..1; 0 shows the source), x tint x "_Color", over the
+//                            destination: a picture blending into the next one.
 // Every shader that blends over the destination starts its materials in the transparent
 // render queue; the others in the geometry queue.
 // "Over" is Porter-Duff source-over with straight alpha (see blend.h). Unset colours read
@@ -54,6 +57,7 @@ inline constexpr std::string_view kWaterShader = "VnShader/Water";
 inline constexpr std::string_view kSpriteSheetShader = "VnShader/Sprite Sheet";
 inline constexpr std::string_view kUnlitShader = "Unlit/Texture";
 inline constexpr std::string_view kSpriteShader = "Sprites/Default";
+inline constexpr std::string_view kIconBlendShader = "UI/Icon Blend";
 // The blur's name is a setting of the blur effect; this is the one the engine provides.
 inline constexpr std::string_view kBoxBlurShader = "Custom/BoxBlur";
 

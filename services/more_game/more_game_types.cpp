@@ -1,8 +1,10 @@
 #include "services/more_game/more_game_types.h"
 
 #include "services/more_game/embeded_more_game_script.h"
+#include "services/more_game/icon_script.h"
 #include "services/more_game/interstitial/final_panel.h"
 #include "services/more_game/interstitial/interstitial_pic_panel.h"
+#include "services/more_game/interstitial/interstitial_ui_script.h"
 #include "services/more_game/interstitial/interstitial_video_panel.h"
 #include "services/more_game/interstitial/video_play_panel.h"
 #include "services/more_game/more_game_big_button.h"
@@ -17,10 +19,12 @@
 #include "services/more_game/page/promote_ui_script.h"
 #include "services/more_game/page/table_item_script.h"
 #include "services/more_game/web_image.h"
+#include "services/parent_control/parent_control_overlay.h"
 #include "services/parent_control/parent_control_script.h"
 
 void RegisterMoreGameTypes(eng::TypeRegistry& registry) {
   registry.Add<ParentControlScript>();
+  registry.Add<ParentControlOverlay>();
   registry.Add<MoreGameButtonScript>();
   registry.Add<MoreGameBigButton>();
   registry.Add<MoreGameCtrl>();
@@ -28,8 +32,10 @@ void RegisterMoreGameTypes(eng::TypeRegistry& registry) {
   registry.Add<MoreGame_Ext>();
   registry.Add<MoreWonderfull>();
   registry.Add<WebImage>();
+  registry.Add<IconScript>();
   registry.Add<EmbededMoreGameScript>();
   registry.Add<InterstitialPicPanel>();
+  registry.Add<InterstitialUIScript>();
   registry.Add<VideoPlayPanel>();
   registry.Add<FinalPanel>();
   registry.Add<InterstitialVideoPanel>();

@@ -7,6 +7,7 @@
 #include "engine/res/instantiate.h"
 #include "framework/app/framework_runtime.h"
 #include "framework/text/i18n.h"
+#include "services/parent_control/parent_control_overlay.h"
 #include "services/parent_control/parent_control_script.h"
 
 ParentControlScript* ParentControlManager::Show(bool isLandscape, std::function<void(bool)> onValidated,
@@ -14,16 +15,22 @@ ParentControlScript* ParentControlManager::Show(bool isLandscape, std::function<
   eng::Runtime& rt = FrameworkRuntime();
   const std::string path = isLandscape ? kLandscapeTemplate : kPortraitTemplate;
   if (!renderCanvas) renderCanvas = rt.FindComponent<eng::Canvas>();
-  if (!eng::Check(renderCanvas != nullptr, "ParentControlManager: no canvas to show " + path + " in; the gate stays shut"))
+  // A scene drawn with the widget toolkit alone has no canvas: the gate brings its own.
+  ParentControlOverlay* overlay = renderCanvas ? nullptr : ParentControlOverlay::Create(rt);
+  if (overlay) renderCanvas = overlay->GetCanvas();
+  const auto fail = [&] {
+    if (overlay) rt.Destroy(&overlay->GetObject());
     return nullptr;
+  };
   eng::Object* copy = eng::Instantiate(rt, path, &renderCanvas->GetObject());
-  if (!eng::Check(copy != nullptr, "ParentControlManager: no template " + path + "; the gate stays shut")) return nullptr;
+  if (!eng::Check(copy != nullptr, "ParentControlManager: no template " + path + "; the gate stays shut")) return fail();
   auto* panel = copy->GetComponent<ParentControlScript>();
   if (!eng::Check(panel != nullptr, "ParentControlManager: the template " + path +
                                         " has no ParentControlScript on its root; the gate stays shut")) {
     rt.Destroy(copy);
-    return nullptr;
+    return fail();
   }
+  if (overlay) overlay->Hold(copy);
   copy->GetTransform().SetLocalScale(eng::Vec3(1.0f));
   copy->GetTransform().SetLocalPosition(eng::Vec3(0.0f));
   panel->OnValidated = std::move(onValidated);

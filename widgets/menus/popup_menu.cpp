@@ -12,6 +12,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "framework/utils/common.h"
 #include "framework/utils/yx_utils.h"
+#include "services/parent_control/parent_control_manager.h"
 #include "widgets/drag_object.h"
 #include "widgets/info_dialog.h"
 #include "widgets/menus/vn_popup_menu.h"
@@ -129,7 +130,9 @@ void PopupMenu::OnPopupMenuClick(eng::Ref<eng::Object> /*popupMenu*/) {
     Common::PlaySoundEffect("Common:button");
   } else if (name == "but_mgame") {
     Common::PlaySoundEffect("Common:button");
-    YxUtils::ShowMoreGameDialog(Common::THIS_APP_ID, Common::URL_MOREGAME_DEF);
+    // The dialog leads out of the app to the store: a parent answers first.
+    ParentControlManager::Guard(&button->GetObject(),
+                                [] { YxUtils::ShowMoreGameDialog(Common::THIS_APP_ID, Common::URL_MOREGAME_DEF); });
   } else if (name == "but_info") {
     InfoDialog::ShowDialog();
   } else if (name == "but_gamecenter") {

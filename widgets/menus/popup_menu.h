@@ -4,7 +4,8 @@
 // dims the screen to 30 % black and closes the menu on a touch outside it; at start it takes
 // away the buttons this edition or channel does not offer; clicks are dispatched by the
 // clicked button's name (photo, home, more games, information, leaderboard, the "DUNO"
-// channel's more-games action, the privacy page), each with its sound first.
+// channel's more-games action, the privacy page), each with its sound first. The more-games
+// dialog opens only once a parent has passed the parental gate.
 
 #include "engine/core/component.h"
 #include "engine/core/multicast.h"

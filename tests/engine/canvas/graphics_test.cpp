@@ -5,6 +5,10 @@
 
 #include "canvas_fixture.h"
 #include "engine/canvas/canvas_image.h"
+#include "engine/render/builtin_shaders.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/res/instantiate.h"
 
 namespace eng {
 namespace {
@@ -163,6 +167,41 @@ TEST_F(Graphics, DrawOrderFollowsSortingOrderThenTheHierarchy) {
   order.clear();
   for (Graphic* g : canvases().DrawOrder()) order += g->GetObject().GetName() + " | ";
   EXPECT_EQ(order, "inside nested | back | child of back | ") << "culled and disabled-canvas graphics are not drawn";
+}
+
+TEST_F(Graphics, AMaterialIsSetFromCodeOrContentMarksOnlyItsOwnChangeAndCopiesShareIt) {
+  RectTransform* r = AddRect("icon", Vec2(0), Vec2(64, 64));
+  auto* image = r->GetObject().AddComponent<CanvasRawImage>();
+  EXPECT_EQ(image->GetMaterial(), nullptr) << "the canvas's default look";
+  Frames(1);
+  Material* blend = Material::Create(rt(), kDrawTextureShader, "blend");
+  image->SetMaterial(blend);
+  EXPECT_EQ(image->GetMaterial(), blend);
+  EXPECT_TRUE(image->MaterialDirty());
+  EXPECT_FALSE(image->VerticesDirty());
+  Frames(1);
+  EXPECT_FALSE(image->MaterialDirty());
+  image->SetMaterial(blend);
+  EXPECT_FALSE(image->MaterialDirty()) << "the same material marks nothing";
+
+  Object* copy = CloneObject(r->GetObject(), &canvas_object());
+  EXPECT_EQ(copy->GetComponent<CanvasRawImage>()->GetMaterial(), blend) << "copies share the material";
+
+  Material* other = Material::Create(rt(), kDrawTextureShader, "other");
+  SetMaterialPathLookup(rt(), [other](std::string_view path) { return path == "UI/other" ? other : nullptr; });
+  const FieldInfo* field = rt().Types().Add<CanvasRawImage>().FindField("material");
+  ASSERT_NE(field, nullptr);
+  struct NoObjects : FieldContext {
+    void DeferObject(const std::string&, std::function<void(Object*)>) override {}
+  } ctx;
+  std::string error;
+  EXPECT_TRUE(field->read(*image, "UI/other", ctx, error)) << error;
+  EXPECT_EQ(image->GetMaterial(), other);
+  EXPECT_FALSE(field->read(*image, "UI/none", ctx, error));
+  EXPECT_NE(error.find("UI/none"), std::string::npos);
+
+  rt().DestroyImmediate(other);
+  EXPECT_EQ(image->GetMaterial(), nullptr) << "a destroyed material reads as none";
 }
 
 }  // namespace

@@ -74,6 +74,32 @@ TEST_F(Graphics, TheCanvasBakeMixesBaseAndTargetThroughThePaintMask) {
   EXPECT_EQ(saved->GetPixel(1, 5), kBlue);
 }
 
+TEST_F(Graphics, TheIconBlendMixesTowardsTheNextPictureByItsClampedProgress) {
+  Texture2D* from = Solid(4, 4, kBlue);
+  Texture2D* to = Solid(4, 4, kRed);
+  Material* blend = Material::Create(rt(), kIconBlendShader);
+  blend->SetTexture("_ToTex", to);
+  struct Case {
+    float progress;
+    Color seen;
+  };
+  for (const Case& c : {Case{0.0f, kBlue}, Case{0.25f, Color(0.25f, 0, 0.75f, 1)}, Case{1.0f, kRed},
+                        Case{1.6f, kRed}, Case{-2.0f, kBlue}}) {
+    blend->SetFloat("_Progress", c.progress);
+    RenderTexture* out = RenderTexture::GetTemporary(rt(), 4, 4);
+    {
+      ActiveTargetScope scope(rt(), out);
+      ClearRenderTarget(rt(), true, true, kClear);
+      DrawTexture(rt(), {0, 0, 4, 4}, from, *blend);
+    }
+    const Color got = out->GetImage().GetPixel(1, 1);
+    EXPECT_NEAR(got.r, c.seen.r, 0.01f) << c.progress;
+    EXPECT_NEAR(got.b, c.seen.b, 0.01f) << c.progress;
+    EXPECT_NEAR(got.a, 1.0f, 0.01f) << c.progress;
+    RenderTexture::ReleaseTemporary(out);
+  }
+}
+
 TEST_F(Graphics, BlitsCopyOrRunAMaterialPassIntoTheDestinationsSize) {
   Texture2D* photo = Solid(8, 4, kRed);
   photo->MutableImage().SetPixel(0, 0, kBlue);

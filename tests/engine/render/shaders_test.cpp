@@ -96,6 +96,13 @@ TEST_F(Shaders, DeclareTheirPropertiesAndPasses) {
        1,
        {{"_MainTex", ShaderPropertyKind::Texture}, {"_Color", ShaderPropertyKind::Color}},
        {"_GSpeed"}},
+      {kIconBlendShader,
+       1,
+       {{"_MainTex", ShaderPropertyKind::Texture},
+        {"_ToTex", ShaderPropertyKind::Texture},
+        {"_Progress", ShaderPropertyKind::Float},
+        {"_Color", ShaderPropertyKind::Color}},
+       {"_TargetTex"}},
   };
   for (const Case& c : cases) {
     const Shader2D& shader = Get(c.shader);
@@ -110,7 +117,7 @@ TEST_F(Shaders, DeclareTheirPropertiesAndPasses) {
       EXPECT_FALSE(shader.HasProperty(name)) << c.shader << " " << name;
   }
   EXPECT_EQ(registry_.Find("VnShader/Missing"), nullptr);
-  EXPECT_EQ(registry_.Names().size(), 12u);
+  EXPECT_EQ(registry_.Names().size(), 13u);
 }
 
 TEST_F(Shaders, ARegisteredNameIsKept) {

@@ -6,9 +6,16 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/canvas/event_system.h"
 #include "engine/render/screen.h"
+#include "engine/ui/ui_collider.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/ui_tools.h"
+#include "engine/ui/ui_types.h"
+#include "engine/ui/ui_widget.h"
 #include "framework/text/i18n.h"
 #include "services/parent_control/parent_control_manager.h"
+#include "services/parent_control/parent_control_overlay.h"
 #include "services/parent_control/parent_control_script.h"
 #include "tests/services/more_game/more_game_fixture.h"
 
@@ -169,10 +176,89 @@ TEST_F(ParentControlTest, AGuardedActionRunsOnlyAfterTheRightAnswer) {
   EXPECT_EQ(opened, 1);
 }
 
-TEST_F(ParentControlTest, WithoutACanvasTheGateStaysShutAndSaysWhy) {
-  rt().DestroyImmediate(&canvas->GetObject());
-  EXPECT_EQ(ParentControlManager::Show(false, [this](bool ok) { answers.push_back(ok); }, nullptr, nullptr), nullptr);
-  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "ParentControlManager: no canvas to show ParentControlP in"));
+// Counts the toolkit's clicks on the widgets of a scene drawn without a canvas.
+class ToolkitClicks : public eng::Component {
+  ENG_COMPONENT(ToolkitClicks, eng::Component)
+ public:
+  static void Describe(eng::TypeBuilder<ToolkitClicks>& b) { b.Method("OnClick", &ToolkitClicks::OnClick); }
+  void OnClick() { ++clicks; }
+  int clicks = 0;
+};
+
+// A scene drawn with the widget toolkit alone: no canvas, no event system, and a full-screen
+// button under the toolkit's root.
+class ToolkitSceneGateTest : public ParentControlTest {
+ protected:
+  ToolkitSceneGateTest() {
+    eng::RegisterUiTypes(rt().Types());
+    rt().Types().Add<ToolkitClicks>();
+    rt().DestroyImmediate(&canvas->GetObject());
+    rt().DestroyImmediate(rt().Find("EventSystem"));
+    canvas = nullptr;
+    eng::Object& root = eng::CreateUiRoot(rt())->GetObject();
+    auto* button = eng::AddWidget<eng::UiWidget>(&root, 10, "SceneButton");
+    button->GetObject().AddComponent<eng::UiCollider>()->size = eng::Vec3(2000, 2000, 0);
+    scene_button = button->GetObject().AddComponent<ToolkitClicks>();
+    Frames(1);
+  }
+  eng::Object* Overlay() { return rt().Find(ParentControlOverlay::kObjectName); }
+
+  ToolkitClicks* scene_button = nullptr;
+};
+
+TEST_F(ToolkitSceneGateTest, TheGateBringsItsOwnCanvasThatTakesTheTapsAndGoesWithTheGate) {
+  in().Tap(eng::Vec2(100, 100));
+  Frames(2);
+  ASSERT_EQ(scene_button->clicks, 1) << "the scene's button takes taps before the gate opens";
+
+  int opened = 0;
+  ParentControlScript* gate = ParentControlManager::Guard(&scene_button->GetObject(), [&] { ++opened; });
+  ASSERT_NE(gate, nullptr);
+  gate_ref = gate;
+  eng::Object* overlay = Overlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(gate->GetObject().Parent(), overlay);
+  EXPECT_EQ(gate->GetObject().GetName(), "ParentControlL(Clone)");
+  auto* own = overlay->GetComponent<eng::Canvas>();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->render_mode, eng::CanvasRenderMode::ScreenSpaceOverlay);
+  EXPECT_GT(own->sorting_order, 900) << "over the own interstitials";
+  EXPECT_NE(eng::EventSystem::Current(rt()), nullptr) << "one came with the overlay";
+  const eng::Ref<eng::Object> blocker = overlay->GetComponent<ParentControlOverlay>()->Blocker();
+  ASSERT_TRUE(blocker.Alive());
+  Advance(0.6f);
+
+  gate->targetNums = {3, 3, 7};
+  Enter(gate, {3, 7, 3});
+  Advance(0.3f);
+  EXPECT_EQ(opened, 0);
+  EXPECT_TRUE(gate_ref.Alive()) << "a wrong entry keeps the gate open";
+  Enter(gate, {3, 3, 7});
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(scene_button->clicks, 1) << "no tap meant for the gate reached the scene below";
+
+  Advance(0.3f);  // the close takes 0.2 s; the overlay follows within a frame
+  EXPECT_FALSE(gate_ref.Alive());
+  EXPECT_EQ(Overlay(), nullptr);
+  EXPECT_FALSE(blocker.Alive());
+  in().Tap(eng::Vec2(100, 100));
+  Frames(2);
+  EXPECT_EQ(scene_button->clicks, 2) << "the scene takes taps again";
+  EXPECT_EQ(opened, 1);
+}
+
+TEST_F(ToolkitSceneGateTest, AGateClosedWithoutAnAnswerTakesItsOverlayAlong) {
+  ParentControlScript* gate = OpenGate(false);
+  eng::Object* overlay = Overlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(gate->GetObject().GetName(), "ParentControlP(Clone)");
+  const eng::Ref<eng::Object> held = overlay;
+  TapOn(gate->closeBtn->GetObject());
+  Advance(0.5f);
+  EXPECT_FALSE(gate_ref.Alive());
+  EXPECT_FALSE(held.Alive());
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(scene_button->clicks, 0);
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/clip_player.h"
+#include "engine/audio/audio_types.h"
+#include "engine/canvas/canvas_types.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/ui/ui_sprite.h"
 #include "framework/native/native_action_codes.h"
 #include "framework/utils/common.h"
+#include "services/more_game/more_game_types.h"
+#include "services/parent_control/parent_control_script.h"
 #include "tests/widgets/menus/menu_fixture.h"
 #include "widgets/drag_object.h"
 
@@ -18,6 +23,11 @@ constexpr int kMoreGameEnabledCode = 79;
 
 class PopupMenuTest : public MenuTest {
  protected:
+  PopupMenuTest() {
+    eng::RegisterCanvasTypes(rt().Types());
+    eng::RegisterAudioTypes(rt().Types());
+    RegisterMoreGameTypes(rt().Types());
+  }
   // The corner menu as the template holds it, with its handler started.
   PopupMenu* Corner() {
     for (const char* name : {"but_take_photo", "but_home", "but_mgame", "but_info", "but_gamecenter",
@@ -36,6 +46,16 @@ class PopupMenuTest : public MenuTest {
     return handler;
   }
   VnPopupMenu* menu() { return VnPopupMenu::Current(); }
+  // Taps the digits on the gate's buttons, each click given time to arrive.
+  void EnterOnGate(ParentControlScript* gate, std::initializer_list<int> digits) {
+    for (int d : digits) {
+      const auto corners =
+          gate->numBtns[static_cast<std::size_t>(d)]->GetObject().GetComponent<eng::RectTransform>()->GetWorldCorners();
+      in().Tap(eng::Vec2((corners[0] + corners[2]) * 0.5f));
+      Frames(2);
+      Advance(0.25f);
+    }
+  }
   eng::Object* Button(const std::string& name) { return menu()->GetObject().FindChild(name); }
   eng::UiSprite* MaskSprite(PopupMenu* p) { return p->mMask->GetObject().GetComponent<eng::UiSprite>(); }
 };
@@ -83,9 +103,8 @@ TEST_F(PopupMenuTest, ButtonsAreDispatchedByNameWithTheirSoundsFirst) {
   Click(menu(), Button("but_home"));
   EXPECT_EQ(homes, 1);
   Click(menu(), Button("but_mgame"));
-  EXPECT_EQ(layer->CallsWithCode(YxUtilsActionCodes::_ACTION_VOID_MOREGAME_SHOW_DIALOG).size(), 1u);
-  EXPECT_EQ(layer->CallsWithCode(YxUtilsActionCodes::_ACTION_VOID_MOREGAME_SHOW_DIALOG)[0].param,
-            std::string(Common::THIS_APP_ID) + "," + Common::URL_MOREGAME_DEF);
+  EXPECT_NE(rt().FindComponent<ParentControlScript>(), nullptr) << "the more-games dialog waits behind the gate";
+  EXPECT_TRUE(layer->CallsWithCode(YxUtilsActionCodes::_ACTION_VOID_MOREGAME_SHOW_DIALOG).empty());
   Click(menu(), Button("but_gamecenter"));
   EXPECT_EQ(layer->CallsWithCode(YxUtilsActionCodes::_ACTION_VOID_GAMECENTER_SHOW_LEADERBOARD).size(), 1u);
   Click(menu(), Button("but_privacy"));
@@ -136,6 +155,27 @@ TEST_F(PopupMenuTest, TheDunoButtonSendsItsOwnAction) {
   Click(menu(), Button("but_mgame_duno"));
   ASSERT_EQ(layer->CallsWithCode(PopupMenu::kDunoMoreGameAction).size(), 1u);
   EXPECT_EQ(layer->CallsWithCode(PopupMenu::kDunoMoreGameAction)[0].param, "");
+}
+
+TEST_F(PopupMenuTest, TheMoreGamesDialogOpensOnceAfterTheGateIsAnsweredRightly) {
+  Corner();
+  menu()->OpenMenu(false);
+  Click(menu(), Button("but_mgame"));
+  EXPECT_EQ(CountOfSound("Common:button"), 1u);
+  ParentControlScript* gate = rt().FindComponent<ParentControlScript>();
+  ASSERT_NE(gate, nullptr);
+  Advance(0.6f);  // the gate has opened
+  gate->targetNums = {2, 5, 2};
+  const auto dialogs = [&] { return layer->CallsWithCode(YxUtilsActionCodes::_ACTION_VOID_MOREGAME_SHOW_DIALOG); };
+  EnterOnGate(gate, {2, 2, 5});
+  Advance(0.3f);
+  EXPECT_TRUE(dialogs().empty()) << "a wrong answer opens nothing";
+  EnterOnGate(gate, {2, 5, 2});
+  ASSERT_EQ(dialogs().size(), 1u);
+  EXPECT_EQ(dialogs()[0].param, std::string(Common::THIS_APP_ID) + "," + Common::URL_MOREGAME_DEF);
+  Advance(0.5f);
+  EXPECT_EQ(rt().FindComponent<ParentControlScript>(), nullptr);
+  EXPECT_EQ(dialogs().size(), 1u);
 }
 
 TEST_F(PopupMenuTest, WithoutAMenuTheHandlerSaysSo) {
