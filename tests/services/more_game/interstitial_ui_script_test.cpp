@@ -74,7 +74,8 @@ TEST_F(InterstitialUIScriptTest, ThePanelIsFittedToThePictureAndTheScreenAndSlid
   // Landscape: 20 px from each side, the picture's aspect over the width, 75 px for the button.
   // Portrait: 40 px from top and bottom, the picture's aspect over the height less those 75 px.
   for (const Case& c : {Case{"landscape", 1024, 768, 800, 400, false, 984, 567, 492, -1000},
-                        Case{"portrait", 768, 1024, 400, 800, true, 434.5f, 944, 869, 0}}) {
+                        Case{"portrait", 768, 1024, 400, 800, true, 434.5f, 944, 869, 0},
+                        Case{"square, as portrait", 768, 768, 400, 800, false, 306.5f, 688, 613, 0}}) {
     rt().Service<eng::Screen>().SetSize(c.screen_w, c.screen_h);
     canvas->UpdateLayout();
     record.interstitial = Picture(c.picture_w, c.picture_h);
@@ -185,6 +186,15 @@ TEST_F(InterstitialUIScriptTest, TheCloseSlidesThePanelOutAndDestroysIt) {
   EXPECT_FALSE(InterstitialUIScript::isOpened);
   EXPECT_TRUE(Opened().empty()) << "closing opens nothing";
   EXPECT_NE(Open(), nullptr) << "the next one may come";
+}
+
+TEST_F(InterstitialUIScriptTest, WithoutAMaskThePanelStillSlidesIn) {
+  InterstitialUIScript* panel = InterstitialUIScript::Create([this] { return std::optional(record); }, {}, nullptr,
+                                                             safe_area, false);
+  ASSERT_NE(panel, nullptr);
+  Advance(0.4f);
+  EXPECT_FLOAT_EQ(RectOf(panel)->AnchoredPosition().y, 0.0f);
+  EXPECT_FALSE(mask->ActiveSelf()) << "a mask not given is not touched";
 }
 
 }  // namespace
