@@ -19,12 +19,14 @@
 #include "services/more_game/page/promote_ui_script.h"
 #include "services/more_game/page/table_item_script.h"
 #include "services/more_game/web_image.h"
+#include "services/parent_control/parent_control_blocker.h"
 #include "services/parent_control/parent_control_overlay.h"
 #include "services/parent_control/parent_control_script.h"
 
 void RegisterMoreGameTypes(eng::TypeRegistry& registry) {
   registry.Add<ParentControlScript>();
   registry.Add<ParentControlOverlay>();
+  registry.Add<ParentControlBlocker>();
   registry.Add<MoreGameButtonScript>();
   registry.Add<MoreGameBigButton>();
   registry.Add<MoreGameCtrl>();

@@ -7,6 +7,7 @@
 #include "engine/res/instantiate.h"
 #include "framework/app/framework_runtime.h"
 #include "framework/text/i18n.h"
+#include "services/parent_control/parent_control_blocker.h"
 #include "services/parent_control/parent_control_overlay.h"
 #include "services/parent_control/parent_control_script.h"
 
@@ -31,6 +32,7 @@ ParentControlScript* ParentControlManager::Show(bool isLandscape, std::function<
     return fail();
   }
   if (overlay) overlay->Hold(copy);
+  ParentControlBlocker::Create(rt, copy);
   copy->GetTransform().SetLocalScale(eng::Vec3(1.0f));
   copy->GetTransform().SetLocalPosition(eng::Vec3(0.0f));
   panel->OnValidated = std::move(onValidated);

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_types.h"
 #include "engine/ui/ui_widget.h"
 #include "framework/text/i18n.h"
+#include "services/parent_control/parent_control_blocker.h"
 #include "services/parent_control/parent_control_manager.h"
 #include "services/parent_control/parent_control_overlay.h"
 #include "services/parent_control/parent_control_script.h"
@@ -224,8 +225,9 @@ TEST_F(ToolkitSceneGateTest, TheGateBringsItsOwnCanvasThatTakesTheTapsAndGoesWit
   EXPECT_EQ(own->render_mode, eng::CanvasRenderMode::ScreenSpaceOverlay);
   EXPECT_GT(own->sorting_order, 900) << "over the own interstitials";
   EXPECT_NE(eng::EventSystem::Current(rt()), nullptr) << "one came with the overlay";
-  const eng::Ref<eng::Object> blocker = overlay->GetComponent<ParentControlOverlay>()->Blocker();
-  ASSERT_TRUE(blocker.Alive());
+  auto* held = rt().FindComponent<ParentControlBlocker>();
+  ASSERT_NE(held, nullptr);
+  const eng::Ref<eng::Object> blocker = &held->GetObject();
   Advance(0.6f);
 
   gate->targetNums = {3, 3, 7};
@@ -259,6 +261,40 @@ TEST_F(ToolkitSceneGateTest, AGateClosedWithoutAnAnswerTakesItsOverlayAlong) {
   EXPECT_FALSE(held.Alive());
   EXPECT_TRUE(answers.empty());
   EXPECT_EQ(scene_button->clicks, 0);
+}
+
+// A scene with a canvas and toolkit widgets both: the gate opens in the canvas, and the
+// toolkit's widgets still take no tap while it stands.
+class CanvasAndToolkitSceneGateTest : public ParentControlTest {
+ protected:
+  CanvasAndToolkitSceneGateTest() {
+    eng::RegisterUiTypes(rt().Types());
+    rt().Types().Add<ToolkitClicks>();
+    eng::Object& root = eng::CreateUiRoot(rt())->GetObject();
+    auto* button = eng::AddWidget<eng::UiWidget>(&root, 10, "SceneButton");
+    button->GetObject().AddComponent<eng::UiCollider>()->size = eng::Vec3(2000, 2000, 0);
+    scene_button = button->GetObject().AddComponent<ToolkitClicks>();
+    Frames(1);
+  }
+  ToolkitClicks* scene_button = nullptr;
+};
+
+TEST_F(CanvasAndToolkitSceneGateTest, TheToolkitTakesNoTapWhileTheGateStandsInTheCanvas) {
+  ParentControlScript* gate = OpenGate();
+  EXPECT_EQ(gate->GetObject().Parent(), &canvas->GetObject()) << "the scene's own canvas holds it";
+  EXPECT_EQ(rt().Find(ParentControlOverlay::kObjectName), nullptr);
+  in().Tap(eng::Vec2(5, 5));
+  Frames(2);
+  gate->targetNums = {2, 0, 9};
+  Enter(gate, {2, 0, 9});
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_EQ(scene_button->clicks, 0) << "no tap reached the toolkit below the gate";
+  Advance(0.3f);
+  EXPECT_FALSE(gate_ref.Alive());
+  EXPECT_EQ(rt().FindComponent<ParentControlBlocker>(), nullptr) << "the blocker went with its gate";
+  in().Tap(eng::Vec2(5, 5));
+  Frames(2);
+  EXPECT_EQ(scene_button->clicks, 1);
 }
 
 }  // namespace
