@@ -8,6 +8,7 @@
 
 #include "engine/render/blend.h"
 #include "engine/render/pixel_access.h"
+#include "engine/render/raster_span.h"
 
 namespace eng::raster_detail {
 namespace {
@@ -106,6 +107,7 @@ bool Project(const RasterVertex& v, const IntRect& viewport, ScreenVertex& out) 
   out.inv_w = inv_w;
   out.uv_w = v.uv * inv_w;
   out.color_w = v.color * inv_w;
+  out.color = v.color;
   return true;
 }
 
@@ -132,7 +134,6 @@ Edge MakeEdge(const ScreenVertex& p, const ScreenVertex& q) {
   return e;
 }
 
-using blend_detail::Lanes;
 
 // The per-draw constants and scratch shared by its triangles (within one band).
 struct DrawContext {
@@ -150,10 +151,17 @@ struct DrawContext {
   const unsigned* codes = nullptr;
   const ScreenVertex* screen = nullptr;
   ImageView source;  // the texture's pixels, when it has some
+  SpanSource span_source;  // the same as the tinted spans sample it
   // Shading inline as source x tint x `multiply` instead of through the program.
   bool tinted = false;
   Lanes multiply{1.0f, 1.0f, 1.0f, 1.0f};
+  bool multiply_in_unit = false;  // every channel of multiply within 0 .. 1
 };
+
+bool InUnit(const Color& c) {
+  return c.r >= 0.0f && c.r <= 1.0f && c.g >= 0.0f && c.g <= 1.0f && c.b >= 0.0f && c.b <= 1.0f &&
+         c.a >= 0.0f && c.a <= 1.0f;
+}
 
 template <int SourceChannels>
 [[gnu::always_inline]] inline Color SampleSource(const RasterTexture& texture,
@@ -266,36 +274,6 @@ template <int SourceChannels, int TargetChannels, bool Affine>
   }
 }
 
-// The same for source x tint x multiply, shaded and written at once.
-template <int SourceChannels, int TargetChannels, bool Affine>
-[[gnu::always_inline]] inline void GatherTinted(DrawContext& ctx, int y, int x0, int x1,
-                                                float* depth_row, bool depth_test,
-                                                bool depth_write, Lanes geo, Lanes col,
-                                                Lanes geo_dx, Lanes col_dx, float affine_w) {
-  const RasterTexture& texture = *ctx.texture;
-  const ImageView source = ctx.source;
-  const Lanes multiply = ctx.multiply;
-  const bool blend = ctx.state->blend == RasterBlend::AlphaBlend;
-  std::uint8_t* row = ctx.target->color->Row(y);
-  for (int x = x0; x <= x1; ++x, geo += geo_dx, col += col_dx) {
-    const float z = geo[0];
-    if (depth_test && !(z <= depth_row[x])) continue;
-    const float w = Affine ? affine_w : 1.0f / geo[1];
-    const Vec2 uv(geo[2] * w, geo[3] * w);
-    Lanes shaded =
-        blend_detail::ToLanes(SampleSource<SourceChannels>(texture, source, uv)) * (col * w) *
-        multiply;
-    std::uint8_t* p = row + static_cast<std::size_t>(x) * TargetChannels;
-    if (blend) {
-      StorePixel<TargetChannels>(p, Over(blend_detail::FromLanes(shaded), LoadPixel<TargetChannels>(p)));
-    } else {
-      shaded[3] = 1.0f;
-      StorePixel<TargetChannels>(p, blend_detail::FromLanes(shaded));
-    }
-    if (depth_write) depth_row[x] = z;
-  }
-}
-
 // One counter-clockwise (on screen) triangle of positive doubled area.
 template <int SourceChannels, int TargetChannels>
 void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& v1,
@@ -345,6 +323,15 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
   float* const depth = ctx.target->depth;
   const bool depth_test = ctx.state->depth_test && depth != nullptr;
   const bool depth_write = ctx.state->depth_write && depth != nullptr;
+  const bool blend = ctx.state->blend == RasterBlend::AlphaBlend;
+  // Tints within 0 .. 1 shade in integers; a tint the same at every corner is settled once.
+  bool fixed_point = false;
+#if defined(__SSE2__)
+  fixed_point = ctx.tinted && ctx.multiply_in_unit && InUnit(v0.color) && InUnit(v1.color) && InUnit(v2.color);
+  const bool constant_tint = fixed_point && v0.color == v1.color && v0.color == v2.color;
+  const __m128i tint = constant_tint ? fixed::Fraction16(blend_detail::ToLanes(v0.color) * ctx.multiply)
+                                     : _mm_setzero_si128();
+#endif
   const EdgeStep s0 = StepOf(step_x0), s1 = StepOf(step_x1), s2 = StepOf(step_x2);
   const int64_t last_k = x_last - x_begin;
   for (int y = y_begin; y <= y_last; ++y, row0 += step_y0, row1 += step_y1, row2 += step_y2) {
@@ -360,22 +347,42 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
     const Lanes geo = a2.geo + geo_d0 * l0 + geo_d1 * l1;
     const Lanes col = a2.col + col_d0 * l0 + col_d1 * l1;
     const int x0 = x_begin + static_cast<int>(lo), x1 = x_begin + static_cast<int>(hi);
-    const auto gather = [&](auto affine_tag, auto tinted_tag) {
-      constexpr bool kAffine = decltype(affine_tag)::value;
-      if constexpr (decltype(tinted_tag)::value) {
-        GatherTinted<SourceChannels, TargetChannels, kAffine>(
-            ctx, y, x0, x1, depth_row, depth_test, depth_write, geo, col, geo_dx, col_dx, w);
+    if (fixed_point) {
+#if defined(__SSE2__)
+      const TintedSpan span{ctx.target->color->Row(y), depth_row, depth_test, depth_write, x0, x1,
+                            geo, col, geo_dx, col_dx, w, ctx.multiply};
+      const auto fill = [&](auto affine_tag, auto blend_tag) {
+        fixed::FillTintedSpan<SourceChannels, TargetChannels, decltype(affine_tag)::value,
+                              decltype(blend_tag)::value>(span, ctx.span_source, constant_tint, tint);
+      };
+      using Yes = std::true_type;
+      using No = std::false_type;
+      if (affine) {
+        blend ? fill(Yes{}, Yes{}) : fill(Yes{}, No{});
       } else {
-        GatherRow<SourceChannels, TargetChannels, kAffine>(
-            ctx, y, x0, x1, depth_row, depth_test, depth_write, geo, col, geo_dx, col_dx, w);
+        blend ? fill(No{}, Yes{}) : fill(No{}, No{});
       }
-    };
-    using Yes = std::true_type;
-    using No = std::false_type;
-    if (ctx.tinted) {
-      affine ? gather(Yes{}, Yes{}) : gather(No{}, Yes{});
+#endif
+    } else if (ctx.tinted) {
+      const TintedSpan span{ctx.target->color->Row(y), depth_row, depth_test, depth_write, x0, x1,
+                            geo, col, geo_dx, col_dx, w, ctx.multiply};
+      const auto fill = [&](auto affine_tag, auto blend_tag) {
+        FillTintedSpan<SourceChannels, TargetChannels, decltype(affine_tag)::value, decltype(blend_tag)::value>(
+            span, ctx.span_source);
+      };
+      using Yes = std::true_type;
+      using No = std::false_type;
+      if (affine) {
+        blend ? fill(Yes{}, Yes{}) : fill(Yes{}, No{});
+      } else {
+        blend ? fill(No{}, Yes{}) : fill(No{}, No{});
+      }
+    } else if (affine) {
+      GatherRow<SourceChannels, TargetChannels, true>(ctx, y, x0, x1, depth_row, depth_test, depth_write, geo,
+                                                      col, geo_dx, col_dx, w);
     } else {
-      affine ? gather(Yes{}, No{}) : gather(No{}, No{});
+      GatherRow<SourceChannels, TargetChannels, false>(ctx, y, x0, x1, depth_row, depth_test, depth_write, geo,
+                                                       col, geo_dx, col_dx, w);
     }
   }
 }
@@ -581,6 +588,7 @@ void FillRows(const PreparedDraw& d, int y0, int y1) {
   ctx.source_image = d.source_image;
   ctx.tinted = !d.program;
   ctx.multiply = blend_detail::ToLanes(d.multiply);
+  ctx.multiply_in_unit = InUnit(d.multiply);
   ctx.scissor = Intersect(d.scissor, IntRect{d.scissor.x, y0, d.scissor.width, y1 - y0});
   if (ctx.scissor.Empty()) return;
   ctx.codes = d.codes.data();
@@ -608,6 +616,7 @@ void FillRows(const PreparedDraw& d, int y0, int y1) {
     DrawForTarget<0>(ctx, d.vertices, d.indices, triangles);
   } else {
     ctx.source = ViewOf(*source);
+    ctx.span_source = SpanSourceOf(d.texture, ctx.source);
     if (source->Channels() == 4) {
       DrawForTarget<4>(ctx, d.vertices, d.indices, triangles);
     } else {

@@ -18,6 +18,7 @@ struct ScreenVertex {
   float inv_w = 1.0f;
   Vec2 uv_w{0.0f};  // uv / w
   Color color_w;    // colour / w
+  Color color;      // the colour itself
 };
 
 // Rows a band holds; bands start at multiples of it, so they are fixed by the image alone

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -208,8 +209,9 @@ TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
           for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 12; ++x) {
               const Color32 pa = a.GetPixel32(x, y), pb = b.GetPixel32(x, y);
-              ASSERT_LE(std::abs(pa.r - pb.r) + std::abs(pa.g - pb.g) + std::abs(pa.b - pb.b) +
-                            std::abs(pa.a - pb.a),
+              // The inline shading runs in 8.8 fixed point: each channel may round the other way.
+              ASSERT_LE(std::max({std::abs(pa.r - pb.r), std::abs(pa.g - pb.g), std::abs(pa.b - pb.b),
+                                  std::abs(pa.a - pb.a)}),
                         1)
                   << name << " at " << x << "," << y;
             }

@@ -1,0 +1,241 @@
+#pragma once
+// Inside the rasteriser: the per-pixel loop of the inline tinted shading (source x tint x
+// multiply) along one row. Every constant of the span is a value of its own (a byte written
+// to the target may alias anything reached through a pointer, which would reload it per
+// pixel), u and v are tapped together in one vector, and the arithmetic is that of
+// SampleBilinear, Over and StorePixel step for step, so the bytes are the same.
+
+#include <cstddef>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/render/blend.h"
+#include "engine/render/pixel_access.h"
+#include "engine/render/rasterizer.h"
+
+namespace eng::raster_detail {
+
+using blend_detail::Lanes;
+using LaneInts = int __attribute__((vector_size(16)));
+
+// The texture as a span samples it: at uv * scale + offset (lanes 0 and 1: u and v).
+struct SpanSource {
+  pixel_access::ImageView image;
+  Lanes scale{1.0f, 1.0f, 1.0f, 1.0f};
+  Lanes offset{0.0f, 0.0f, 0.0f, 0.0f};
+  Lanes size{1.0f, 1.0f, 1.0f, 1.0f};  // width, height
+  Lanes last{0.0f, 0.0f, 0.0f, 0.0f};  // width - 1, height - 1
+  bool repeat = false;
+};
+
+inline SpanSource SpanSourceOf(const RasterTexture& texture, const pixel_access::ImageView& image) {
+  SpanSource s;
+  s.image = image;
+  s.scale = Lanes{texture.scale.x, texture.scale.y, 1.0f, 1.0f};
+  s.offset = Lanes{texture.offset.x, texture.offset.y, 0.0f, 0.0f};
+  const auto w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+  s.size = Lanes{w, h, 1.0f, 1.0f};
+  s.last = Lanes{w - 1.0f, h - 1.0f, 0.0f, 0.0f};
+  s.repeat = texture.repeat;
+  return s;
+}
+
+// The fraction of each lane in [0, 1); 0 where a lane is too large to have one worth sampling.
+[[gnu::always_inline]] inline Lanes FractLanes(Lanes x) {
+  const Lanes zero{};
+  const Lanes magnitude = x < zero ? -x : x;
+  const LaneInts small = magnitude < Lanes{1e7f, 1e7f, 1e7f, 1e7f};
+  const Lanes kept = small ? x : zero;
+  Lanes whole = __builtin_convertvector(__builtin_convertvector(kept, LaneInts), Lanes);
+  whole = whole > kept ? whole - 1.0f : whole;
+  return small ? kept - whole : zero;
+}
+
+// The source at uv (lanes 0 and 1), as SampleSource gives it: non-finite coordinates read 0,
+// repeat wraps first, the taps are clamped at the edges.
+template <int Channels>
+[[gnu::always_inline]] inline Color SampleSpan(const SpanSource& s, Lanes uv) {
+  const Lanes zero{};
+  Lanes t = uv * s.scale + s.offset;
+  t = (t - t) == zero ? t : zero;  // NaN and infinities go to 0
+  if (s.repeat) t = FractLanes(t);
+  Lanes f = t * s.size - 0.5f;
+  f = f > zero ? f : zero;
+  f = f < s.last ? f : s.last;
+  const LaneInts first = __builtin_convertvector(f, LaneInts);
+  const Lanes weight = f - __builtin_convertvector(first, Lanes);
+  const int width = s.image.width, height = s.image.height;
+  const pixel_access::Tap column{t[0], first[0], first[0] + 1 < width ? first[0] + 1 : width - 1, weight[0]};
+  const int second_row = first[1] + 1 < height ? first[1] + 1 : height - 1;
+  return pixel_access::Bilinear<Channels>(s.image.data + static_cast<std::size_t>(first[1]) * s.image.stride,
+                                          s.image.data + static_cast<std::size_t>(second_row) * s.image.stride,
+                                          column, weight[1]);
+}
+
+// The constants of one row's span of a triangle.
+struct TintedSpan {
+  std::uint8_t* row = nullptr;  // the target's row
+  float* depth_row = nullptr;   // or none
+  bool depth_test = false;
+  bool depth_write = false;
+  int x0 = 0, x1 = 0;  // the covered pixels, inclusive
+  Lanes geo, col, geo_dx, col_dx;  // (z, 1 / w, u / w, v / w) and colour / w at x0, and their steps
+  float affine_w = 1.0f;           // the w of every corner when affine
+  Lanes multiply;
+};
+
+// Shades x0 .. x1 as source x tint x multiply and writes them (blended when Blend).
+template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
+[[gnu::always_inline]] inline void FillTintedSpan(const TintedSpan& span, const SpanSource& source_in) {
+  const SpanSource source = source_in;
+  std::uint8_t* const row = span.row;
+  float* const depth_row = span.depth_row;
+  const bool depth_test = span.depth_test, depth_write = span.depth_write;
+  const Lanes multiply = span.multiply, geo_dx = span.geo_dx, col_dx = span.col_dx;
+  const float affine_w = span.affine_w;
+  Lanes geo = span.geo, col = span.col;
+  for (int x = span.x0; x <= span.x1; ++x, geo += geo_dx, col += col_dx) {
+    const float z = geo[0];
+    if (depth_test && !(z <= depth_row[x])) continue;
+    const float w = Affine ? affine_w : 1.0f / geo[1];
+    Color sample(1.0f, 1.0f, 1.0f, 1.0f);
+    if constexpr (SourceChannels != 0) sample = SampleSpan<SourceChannels>(source, Lanes{geo[2] * w, geo[3] * w, 0.0f, 0.0f});
+    Lanes shaded = blend_detail::ToLanes(sample) * (col * w) * multiply;
+    std::uint8_t* p = row + static_cast<std::size_t>(x) * TargetChannels;
+    if constexpr (Blend) {
+      if (shaded[3] > 0.0f) {
+        pixel_access::StorePixel<TargetChannels>(
+            p, Over(blend_detail::FromLanes(shaded), pixel_access::LoadPixel<TargetChannels>(p)));
+      }
+    } else {
+      shaded[3] = 1.0f;
+      pixel_access::StorePixel<TargetChannels>(p, blend_detail::FromLanes(shaded));
+    }
+    if (depth_write) depth_row[x] = z;
+  }
+}
+
+#if defined(__SSE2__)
+
+// The same shading in integers, for tints and multiplies within 0 .. 1: the source tapped at
+// 1/256 texel, colours in 8.8 fixed point, blends over opaque and clear pixels in integers
+// (others through Over). Within a unit of the last place of the bytes the float loop gives.
+namespace fixed {
+
+template <int Channels>
+[[gnu::always_inline]] inline __m128i LoadTexel(const std::uint8_t* p) {
+  std::uint32_t packed = 0xFF000000u;  // an RGB pixel reads opaque
+  std::memcpy(&packed, p, Channels);
+  return _mm_cvtsi32_si128(static_cast<int>(packed));
+}
+
+// The source at uv (lanes 0 and 1) in 8.8 (lanes 0 .. 3: r, g, b, a), the taps as SampleSpan's.
+template <int Channels>
+[[gnu::always_inline]] inline __m128i SampleSpan88(const SpanSource& s, Lanes uv) {
+  const Lanes zero{};
+  Lanes t = uv * s.scale + s.offset;
+  t = (t - t) == zero ? t : zero;
+  if (s.repeat) t = FractLanes(t);
+  Lanes f = t * s.size - 0.5f;
+  f = f > zero ? f : zero;
+  f = f < s.last ? f : s.last;
+  const LaneInts at = __builtin_convertvector(f * 256.0f + 0.5f, LaneInts);
+  const int x0 = at[0] >> 8, wx = at[0] & 255, y0 = at[1] >> 8, wy = at[1] & 255;
+  const std::uint8_t* low = s.image.data + static_cast<std::size_t>(y0) * s.image.stride;
+  const std::uint8_t* high = y0 + 1 < s.image.height ? low + s.image.stride : low;
+  const auto a = static_cast<std::size_t>(x0) * Channels;
+  const std::size_t b = x0 + 1 < s.image.width ? a + Channels : a;
+  const __m128i zero_i = _mm_setzero_si128();
+  // Along x first, exactly: [low row | high row], each (256 - wx) * first + wx * second.
+  const __m128i first = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(low + a), LoadTexel<Channels>(high + a)), zero_i);
+  const __m128i second = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(low + b), LoadTexel<Channels>(high + b)), zero_i);
+  const __m128i rows = _mm_add_epi16(_mm_mullo_epi16(first, _mm_set1_epi16(static_cast<short>(256 - wx))),
+                                     _mm_mullo_epi16(second, _mm_set1_epi16(static_cast<short>(wx))));
+  // Then along y, pairing each channel's two rows (halved to fit the signed multiply-add).
+  const __m128i halves = _mm_srli_epi16(rows, 1);
+  const __m128i pairs = _mm_unpacklo_epi16(halves, _mm_srli_si128(halves, 8));
+  const __m128i mixed = _mm_madd_epi16(pairs, _mm_set1_epi32((wy << 16) | (256 - wy)));
+  // 8.15 to 8.8, packed to unsigned 16 bits through the signed pack.
+  const __m128i biased = _mm_sub_epi32(_mm_srli_epi32(mixed, 7), _mm_set1_epi32(32768));
+  return _mm_add_epi16(_mm_packs_epi32(biased, biased), _mm_set1_epi16(static_cast<short>(0x8000)));
+}
+
+// Lanes in 0 .. 1 as 0 .. 65534 (x 2^16), for _mm_mulhi_epu16.
+[[gnu::always_inline]] inline __m128i Fraction16(Lanes v) {
+  const Lanes zero{}, one{1.0f, 1.0f, 1.0f, 1.0f};
+  v = v > zero ? v : zero;
+  v = v < one ? v : one;
+  const LaneInts whole = __builtin_convertvector(v * 32767.0f + 0.5f, LaneInts);
+  const __m128i packed = _mm_packs_epi32(std::bit_cast<__m128i>(whole), std::bit_cast<__m128i>(whole));
+  return _mm_slli_epi16(packed, 1);
+}
+
+// 8.8 to bytes, rounded; the four lanes packed in the low 32 bits.
+[[gnu::always_inline]] inline std::uint32_t Bytes88(__m128i c) {
+  const __m128i rounded = _mm_srli_epi16(_mm_add_epi16(c, _mm_set1_epi16(128)), 8);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(rounded, rounded)));
+}
+
+template <int Channels>
+[[gnu::always_inline]] inline void Store(std::uint8_t* p, std::uint32_t packed) {
+  std::memcpy(p, &packed, Channels);
+}
+
+// `shaded` (8.8, straight alpha) over the pixel at p, as Over: the result's alpha is
+// a = sa + da (1 - sa) and its colour the mix of source and destination by sa / a.
+template <int Channels>
+[[gnu::always_inline]] inline void Blend(std::uint8_t* p, __m128i shaded) {
+  const int alpha = _mm_extract_epi16(shaded, 3);
+  if (alpha == 0) return;  // a clear source leaves the pixel as it was
+  const int sa = std::min(alpha + (alpha >> 8), 65535);  // 0 .. 1 as 0 .. 65535
+  const int destination_alpha = Channels == 4 ? p[3] : 255;
+  int weight = sa;  // of the source, over an opaque pixel
+  std::uint32_t out_alpha = 0xFF000000u;
+  if (destination_alpha != 255) {
+    const int da = (destination_alpha * 257 * (65535 - sa)) >> 16;
+    const int a = sa + da;
+    weight = std::min(static_cast<int>((static_cast<std::uint32_t>(sa) << 16) / static_cast<std::uint32_t>(a)), 65535);
+    out_alpha = static_cast<std::uint32_t>(std::min((a + 128) / 257, 255)) << 24;
+  }
+  const __m128i destination = _mm_slli_epi16(_mm_unpacklo_epi8(LoadTexel<Channels>(p), _mm_setzero_si128()), 8);
+  const __m128i mixed = _mm_add_epi16(_mm_mulhi_epu16(shaded, _mm_set1_epi16(static_cast<short>(weight))),
+                                      _mm_mulhi_epu16(destination, _mm_set1_epi16(static_cast<short>(65535 - weight))));
+  Store<Channels>(p, (Bytes88(mixed) & 0x00FFFFFFu) | out_alpha);
+}
+
+// FillTintedSpan in integers. `tint` is the span's tint x multiply when `constant_tint`.
+template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
+[[gnu::always_inline]] inline void FillTintedSpan(const TintedSpan& span, const SpanSource& source_in,
+                                                  bool constant_tint, __m128i tint) {
+  const SpanSource source = source_in;
+  std::uint8_t* const row = span.row;
+  float* const depth_row = span.depth_row;
+  const bool depth_test = span.depth_test, depth_write = span.depth_write;
+  const Lanes multiply = span.multiply, geo_dx = span.geo_dx, col_dx = span.col_dx;
+  const float affine_w = span.affine_w;
+  Lanes geo = span.geo, col = span.col;
+  for (int x = span.x0; x <= span.x1; ++x, geo += geo_dx, col += col_dx) {
+    const float z = geo[0];
+    if (depth_test && !(z <= depth_row[x])) continue;
+    const float w = Affine ? affine_w : 1.0f / geo[1];
+    __m128i sample = _mm_set1_epi16(static_cast<short>(255 * 256));
+    if constexpr (SourceChannels != 0) sample = SampleSpan88<SourceChannels>(source, Lanes{geo[2] * w, geo[3] * w, 0.0f, 0.0f});
+    const __m128i k = constant_tint ? tint : Fraction16(col * w * multiply);
+    const __m128i shaded = _mm_mulhi_epu16(sample, k);
+    std::uint8_t* p = row + static_cast<std::size_t>(x) * TargetChannels;
+    if constexpr (Blend) {
+      fixed::Blend<TargetChannels>(p, shaded);
+    } else {
+      Store<TargetChannels>(p, Bytes88(shaded) | 0xFF000000u);
+    }
+    if (depth_write) depth_row[x] = z;
+  }
+}
+
+}  // namespace fixed
+
+#endif
+
+}  // namespace eng::raster_detail
