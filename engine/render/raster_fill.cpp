@@ -93,6 +93,11 @@ float Fract(float x) {
   return x - whole;
 }
 
+bool InUnit(const Color& c) {
+  return c.r >= 0.0f && c.r <= 1.0f && c.g >= 0.0f && c.g <= 1.0f && c.b >= 0.0f && c.b <= 1.0f &&
+         c.a >= 0.0f && c.a <= 1.0f;
+}
+
 bool Project(const RasterVertex& v, const IntRect& viewport, ScreenVertex& out) {
   if (!(v.clip.w > 1e-20f) || !std::isfinite(v.clip.x) || !std::isfinite(v.clip.y) ||
       !std::isfinite(v.clip.z)) {
@@ -108,6 +113,7 @@ bool Project(const RasterVertex& v, const IntRect& viewport, ScreenVertex& out) 
   out.uv_w = v.uv * inv_w;
   out.color_w = v.color * inv_w;
   out.color = v.color;
+  out.unit_color = InUnit(v.color);
   return true;
 }
 
@@ -158,10 +164,6 @@ struct DrawContext {
   bool multiply_in_unit = false;  // every channel of multiply within 0 .. 1
 };
 
-bool InUnit(const Color& c) {
-  return c.r >= 0.0f && c.r <= 1.0f && c.g >= 0.0f && c.g <= 1.0f && c.b >= 0.0f && c.b <= 1.0f &&
-         c.a >= 0.0f && c.a <= 1.0f;
-}
 
 template <int SourceChannels>
 [[gnu::always_inline]] inline Color SampleSource(const RasterTexture& texture,
@@ -327,11 +329,13 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
   // Tints within 0 .. 1 shade in integers; a tint the same at every corner is settled once.
   bool fixed_point = false;
 #if defined(__SSE2__)
-  fixed_point = ctx.tinted && ctx.multiply_in_unit && InUnit(v0.color) && InUnit(v1.color) && InUnit(v2.color);
+  fixed_point = ctx.tinted && ctx.multiply_in_unit && v0.unit_color && v1.unit_color && v2.unit_color;
   const bool constant_tint = fixed_point && v0.color == v1.color && v0.color == v2.color;
   const __m128i tint = constant_tint ? fixed::Fraction16(blend_detail::ToLanes(v0.color) * ctx.multiply)
                                      : _mm_setzero_si128();
 #endif
+  // A copy of its own, which the pixels written cannot alias.
+  const SpanSource source = ctx.span_source;
   const EdgeStep s0 = StepOf(step_x0), s1 = StepOf(step_x1), s2 = StepOf(step_x2);
   const int64_t last_k = x_last - x_begin;
   for (int y = y_begin; y <= y_last; ++y, row0 += step_y0, row1 += step_y1, row2 += step_y2) {
@@ -353,7 +357,7 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
                             geo, col, geo_dx, col_dx, w, ctx.multiply};
       const auto fill = [&](auto affine_tag, auto blend_tag) {
         fixed::FillTintedSpan<SourceChannels, TargetChannels, decltype(affine_tag)::value,
-                              decltype(blend_tag)::value>(span, ctx.span_source, constant_tint, tint);
+                              decltype(blend_tag)::value>(span, source, constant_tint, tint);
       };
       using Yes = std::true_type;
       using No = std::false_type;

@@ -19,6 +19,7 @@ struct ScreenVertex {
   Vec2 uv_w{0.0f};  // uv / w
   Color color_w;    // colour / w
   Color color;      // the colour itself
+  bool unit_color = false;  // every channel of it within 0 .. 1
 };
 
 // Rows a band holds; bands start at multiples of it, so they are fixed by the image alone

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -131,22 +132,40 @@ template <int Channels>
   return _mm_cvtsi32_si128(static_cast<int>(packed));
 }
 
+template <int Channels>
+__m128i Bilinear88(const pixel_access::ImageView& image, int tx, int ty);
+
 // The source at uv (lanes 0 and 1) in 8.8 (lanes 0 .. 3: r, g, b, a), the taps as SampleSpan's.
 template <int Channels>
 [[gnu::always_inline]] inline __m128i SampleSpan88(const SpanSource& s, Lanes uv) {
-  const Lanes zero{};
-  Lanes t = uv * s.scale + s.offset;
-  t = (t - t) == zero ? t : zero;
-  if (s.repeat) t = FractLanes(t);
-  Lanes f = t * s.size - 0.5f;
-  f = f > zero ? f : zero;
-  f = f < s.last ? f : s.last;
-  const LaneInts at = __builtin_convertvector(f * 256.0f + 0.5f, LaneInts);
-  const int x0 = at[0] >> 8, wx = at[0] & 255, y0 = at[1] >> 8, wy = at[1] & 255;
-  const std::uint8_t* low = s.image.data + static_cast<std::size_t>(y0) * s.image.stride;
-  const std::uint8_t* high = y0 + 1 < s.image.height ? low + s.image.stride : low;
+  const __m128 zero = _mm_setzero_ps();
+  __m128 t = _mm_add_ps(_mm_mul_ps(std::bit_cast<__m128>(uv), std::bit_cast<__m128>(s.scale)),
+                        std::bit_cast<__m128>(s.offset));
+  t = _mm_and_ps(t, _mm_cmpeq_ps(_mm_sub_ps(t, t), zero));  // NaN and infinities go to 0
+  if (s.repeat) {
+    // Beyond 1e7 a lane keeps no fraction: clamped there (a whole number) it comes out 0.
+    const __m128 limit = _mm_set1_ps(1e7f);
+    t = _mm_min_ps(_mm_max_ps(t, _mm_sub_ps(zero, limit)), limit);
+    __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(t));
+    whole = _mm_sub_ps(whole, _mm_and_ps(_mm_cmpgt_ps(whole, t), _mm_set1_ps(1.0f)));
+    t = _mm_sub_ps(t, whole);
+  }
+  __m128 f = _mm_sub_ps(_mm_mul_ps(t, std::bit_cast<__m128>(s.size)), _mm_set1_ps(0.5f));
+  f = _mm_min_ps(_mm_max_ps(f, zero), std::bit_cast<__m128>(s.last));
+  const LaneInts at = std::bit_cast<LaneInts>(
+      _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(f, _mm_set1_ps(256.0f)), _mm_set1_ps(0.5f))));
+  return Bilinear88<Channels>(s.image, at[0], at[1]);
+}
+
+// The bilinear tap at (tx, ty) in 1/256 texel (within the image) in 8.8, lanes 0 .. 3.
+template <int Channels>
+[[gnu::always_inline]] inline __m128i Bilinear88(const pixel_access::ImageView& image, int tx, int ty) {
+  const int x0 = tx >> 8, wx = tx & 255, y0 = ty >> 8, wy = ty & 255;
+  const pixel_access::ImageView& s = image;
+  const std::uint8_t* low = s.data + static_cast<std::size_t>(y0) * s.stride;
+  const std::uint8_t* high = y0 + 1 < s.height ? low + s.stride : low;
   const auto a = static_cast<std::size_t>(x0) * Channels;
-  const std::size_t b = x0 + 1 < s.image.width ? a + Channels : a;
+  const std::size_t b = x0 + 1 < s.width ? a + Channels : a;
   const __m128i zero_i = _mm_setzero_si128();
   // Along x first, exactly: [low row | high row], each (256 - wx) * first + wx * second.
   const __m128i first = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(low + a), LoadTexel<Channels>(high + a)), zero_i);
@@ -205,23 +224,77 @@ template <int Channels>
   Store<Channels>(p, (Bytes88(mixed) & 0x00FFFFFFu) | out_alpha);
 }
 
+// On an affine span without repeat the taps move by the same amount each pixel: stepped in
+// 1/65536 texel from the span's first pixel (so a row's taps do not depend on the band drawn)
+// and clamped at the edges per pixel.
+struct SteppedTaps {
+  bool on = false;
+  std::int64_t u = 0, v = 0, du = 0, dv = 0;
+  std::int64_t u_last = 0, v_last = 0;
+  [[gnu::always_inline]] int X() const { return Clamped(u, u_last); }
+  [[gnu::always_inline]] int Y() const { return Clamped(v, v_last); }
+  [[gnu::always_inline]] void Step() {
+    u += du;
+    v += dv;
+  }
+  [[gnu::always_inline]] static int Clamped(std::int64_t t, std::int64_t last) {
+    t = t < 0 ? 0 : (t > last ? last : t);
+    return static_cast<int>((t + 128) >> 8);
+  }
+};
+
+inline SteppedTaps SteppedTapsOf(const SpanSource& s, const TintedSpan& span) {
+  SteppedTaps taps;
+  if (s.repeat) return taps;
+  const float w = span.affine_w;
+  const double fu = (static_cast<double>(span.geo[2] * w) * s.scale[0] + s.offset[0]) * s.size[0] - 0.5;
+  const double fv = (static_cast<double>(span.geo[3] * w) * s.scale[1] + s.offset[1]) * s.size[1] - 0.5;
+  const double du = static_cast<double>(span.geo_dx[2]) * w * s.scale[0] * s.size[0];
+  const double dv = static_cast<double>(span.geo_dx[3]) * w * s.scale[1] * s.size[1];
+  // Far outside the texture (or not finite) the taps go through SampleSpan88.
+  const double limit = 1e9;
+  const double pixels = span.x1 - span.x0 + 1;
+  const auto within = [&](double t, double d) { return std::abs(t) < limit && std::abs(d) * pixels < limit; };
+  if (!within(fu, du) || !within(fv, dv)) return taps;
+  constexpr double kOne = 65536.0;
+  taps.on = true;
+  taps.u = std::llround(fu * kOne);
+  taps.v = std::llround(fv * kOne);
+  taps.du = std::llround(du * kOne);
+  taps.dv = std::llround(dv * kOne);
+  taps.u_last = static_cast<std::int64_t>(s.image.width - 1) << 16;
+  taps.v_last = static_cast<std::int64_t>(s.image.height - 1) << 16;
+  return taps;
+}
+
 // FillTintedSpan in integers. `tint` is the span's tint x multiply when `constant_tint`.
 template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
-[[gnu::always_inline]] inline void FillTintedSpan(const TintedSpan& span, const SpanSource& source_in,
+[[gnu::always_inline]] inline void FillTintedSpan(const TintedSpan& span, const SpanSource& source,
                                                   bool constant_tint, __m128i tint) {
-  const SpanSource source = source_in;
   std::uint8_t* const row = span.row;
   float* const depth_row = span.depth_row;
   const bool depth_test = span.depth_test, depth_write = span.depth_write;
   const Lanes multiply = span.multiply, geo_dx = span.geo_dx, col_dx = span.col_dx;
   const float affine_w = span.affine_w;
   Lanes geo = span.geo, col = span.col;
+  SteppedTaps taps;
+  if constexpr (Affine && SourceChannels != 0) taps = SteppedTapsOf(source, span);
   for (int x = span.x0; x <= span.x1; ++x, geo += geo_dx, col += col_dx) {
     const float z = geo[0];
-    if (depth_test && !(z <= depth_row[x])) continue;
+    if (depth_test && !(z <= depth_row[x])) {
+      if constexpr (Affine) taps.Step();
+      continue;
+    }
     const float w = Affine ? affine_w : 1.0f / geo[1];
     __m128i sample = _mm_set1_epi16(static_cast<short>(255 * 256));
-    if constexpr (SourceChannels != 0) sample = SampleSpan88<SourceChannels>(source, Lanes{geo[2] * w, geo[3] * w, 0.0f, 0.0f});
+    if constexpr (SourceChannels != 0) {
+      if (Affine && taps.on) {
+        sample = Bilinear88<SourceChannels>(source.image, taps.X(), taps.Y());
+        taps.Step();
+      } else {
+        sample = SampleSpan88<SourceChannels>(source, Lanes{geo[2] * w, geo[3] * w, 0.0f, 0.0f});
+      }
+    }
     const __m128i k = constant_tint ? tint : Fraction16(col * w * multiply);
     const __m128i shaded = _mm_mulhi_epu16(sample, k);
     std::uint8_t* p = row + static_cast<std::size_t>(x) * TargetChannels;
