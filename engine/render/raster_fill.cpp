@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -229,6 +230,32 @@ void Narrow(int64_t e, const EdgeStep& s, int64_t& lo, int64_t& hi) {
   }
 }
 
+// Below this many pixels across, a row's span is found by stepping the edges pixel by pixel
+// rather than solved for each edge.
+constexpr int64_t kScannedWidth = 24;
+
+// Narrows [lo, hi] (lo = 0) to the steps k at which all three edges are >= 0, stepping them
+// along the row: a triangle covers one run of each row.
+[[gnu::always_inline]] inline void ScanRow(int64_t e0, int64_t e1, int64_t e2, int64_t d0, int64_t d1,
+                                           int64_t d2, int64_t& lo, int64_t& hi) {
+  const int64_t last = hi;
+  int64_t k = 0;
+  while (k <= last && (e0 | e1 | e2) < 0) {
+    e0 += d0;
+    e1 += d1;
+    e2 += d2;
+    ++k;
+  }
+  lo = k;
+  while (k <= last && (e0 | e1 | e2) >= 0) {
+    e0 += d0;
+    e1 += d1;
+    e2 += d2;
+    ++k;
+  }
+  hi = k - 1;
+}
+
 // Shades the gathered pixels and writes them.
 template <int TargetChannels>
 void Flush(DrawContext& ctx) {
@@ -340,9 +367,13 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
   const int64_t last_k = x_last - x_begin;
   for (int y = y_begin; y <= y_last; ++y, row0 += step_y0, row1 += step_y1, row2 += step_y2) {
     int64_t lo = 0, hi = last_k;
-    Narrow(row0, s0, lo, hi);
-    Narrow(row1, s1, lo, hi);
-    Narrow(row2, s2, lo, hi);
+    if (last_k < kScannedWidth) {
+      ScanRow(row0, row1, row2, step_x0, step_x1, step_x2, lo, hi);
+    } else {
+      Narrow(row0, s0, lo, hi);
+      Narrow(row1, s1, lo, hi);
+      Narrow(row2, s2, lo, hi);
+    }
     if (lo > hi) continue;
     float* depth_row =
         depth != nullptr ? depth + static_cast<std::size_t>(y) * image.Width() : nullptr;
@@ -536,6 +567,13 @@ void PreparedDraw::Own() {
 }
 
 bool Prepare(PreparedDraw& d) {
+  if (d.clear) {
+    if (d.target.color == nullptr) return false;
+    d.scissor = Intersect(d.clear->rect, IntRect{0, 0, d.target.color->Width(), d.target.color->Height()});
+    d.row_begin = d.scissor.y;
+    d.row_end = d.scissor.y + d.scissor.height;
+    return !d.scissor.Empty();
+  }
   if (d.target.color == nullptr || d.target.color->Empty() || d.target.viewport.Empty()) return false;
   d.scissor = Intersect(Intersect(d.target.scissor, d.target.viewport),
                         IntRect{0, 0, d.target.color->Width(), d.target.color->Height()});
@@ -580,10 +618,39 @@ bool Prepare(PreparedDraw& d) {
   return true;
 }
 
+namespace {
+
+// The clear's rows [y0, y1): the first row's colour built once, then copied.
+void ClearRows(const PreparedDraw& d, int y0, int y1) {
+  const RasterClear& clear = *d.clear;
+  Image& image = *d.target.color;
+  const IntRect& r = d.scissor;
+  if (clear.clear_color) {
+    const auto channels = static_cast<std::size_t>(image.Channels());
+    const std::uint8_t bytes[4] = {clear.color.r, clear.color.g, clear.color.b, clear.color.a};
+    const std::size_t row_bytes = static_cast<std::size_t>(r.width) * channels;
+    std::uint8_t* first = image.Row(y0) + static_cast<std::size_t>(r.x) * channels;
+    for (std::size_t i = 0; i < row_bytes; ++i) first[i] = bytes[i % channels];
+    for (int y = y0 + 1; y < y1; ++y) std::memcpy(image.Row(y) + static_cast<std::size_t>(r.x) * channels, first, row_bytes);
+  }
+  if (clear.depth != nullptr) {
+    for (int y = y0; y < y1; ++y) {
+      std::fill_n(clear.depth + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width()) + static_cast<std::size_t>(r.x),
+                  r.width, clear.depth_value);
+    }
+  }
+}
+
+}  // namespace
+
 void FillRows(const PreparedDraw& d, int y0, int y1) {
   y0 = std::max(y0, d.row_begin);
   y1 = std::min(y1, d.row_end);
   if (y0 >= y1) return;
+  if (d.clear) {
+    ClearRows(d, y0, y1);
+    return;
+  }
   DrawContext ctx;
   ctx.target = &d.target;
   ctx.state = &d.state;

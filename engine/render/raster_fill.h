@@ -5,6 +5,7 @@
 // image may be filled on several threads at once.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct PreparedDraw {
   int band_first = 0;
   std::vector<int> band_start;
   std::vector<int> band_triangles;
+  // A clear of the target's colour and depth instead of triangles (scissor: its rectangle).
+  std::optional<RasterClear> clear;
 
   // Takes copies of the vertices and indices.
   void Own();

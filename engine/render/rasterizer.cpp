@@ -128,6 +128,13 @@ void DrawTriangles(const RasterTarget& target, const RasterState& state,
   raster_detail::Submit(std::move(d));
 }
 
+void ClearRaster(Image& image, const RasterClear& clear) {
+  PreparedDraw d;
+  d.target.color = &image;
+  d.clear = clear;
+  raster_detail::Submit(std::move(d));
+}
+
 void DrawTrianglesTinted(const RasterTarget& target, const RasterState& state,
                          std::span<const RasterVertex> vertices, std::span<const int> indices,
                          const RasterTexture& texture, const Color& multiply) {
