@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/platform/worker_pool.h"
 #include "engine/render/blend.h"
 #include "engine/render/pixel_access.h"
 #include "engine/render/raster_span.h"
@@ -363,8 +364,14 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
 #endif
   // A copy of its own, which the pixels written cannot alias.
   const SpanSource source = ctx.span_source;
-  const EdgeStep s0 = StepOf(step_x0), s1 = StepOf(step_x1), s2 = StepOf(step_x2);
   const int64_t last_k = x_last - x_begin;
+  // The reciprocals only rows too wide to scan need.
+  EdgeStep s0, s1, s2;
+  if (last_k >= kScannedWidth) {
+    s0 = StepOf(step_x0);
+    s1 = StepOf(step_x1);
+    s2 = StepOf(step_x2);
+  }
   for (int y = y_begin; y <= y_last; ++y, row0 += step_y0, row1 += step_y1, row2 += step_y2) {
     int64_t lo = 0, hi = last_k;
     if (last_k < kScannedWidth) {
@@ -382,28 +389,18 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
     const Lanes geo = a2.geo + geo_d0 * l0 + geo_d1 * l1;
     const Lanes col = a2.col + col_d0 * l0 + col_d1 * l1;
     const int x0 = x_begin + static_cast<int>(lo), x1 = x_begin + static_cast<int>(hi);
-    if (fixed_point) {
+    if (ctx.tinted) {
+      const TintedSpan span{ctx.target->color->Row(y), depth_row, depth_test, depth_write, x0, x1,
+                            geo, col, geo_dx, col_dx, w, ctx.multiply};
+      const auto fill = [&](auto affine_tag, auto blend_tag) {
+        constexpr bool kAffine = decltype(affine_tag)::value, kBlend = decltype(blend_tag)::value;
 #if defined(__SSE2__)
-      const TintedSpan span{ctx.target->color->Row(y), depth_row, depth_test, depth_write, x0, x1,
-                            geo, col, geo_dx, col_dx, w, ctx.multiply};
-      const auto fill = [&](auto affine_tag, auto blend_tag) {
-        fixed::FillTintedSpan<SourceChannels, TargetChannels, decltype(affine_tag)::value,
-                              decltype(blend_tag)::value>(span, source, constant_tint, tint);
-      };
-      using Yes = std::true_type;
-      using No = std::false_type;
-      if (affine) {
-        blend ? fill(Yes{}, Yes{}) : fill(Yes{}, No{});
-      } else {
-        blend ? fill(No{}, Yes{}) : fill(No{}, No{});
-      }
+        if (fixed_point) {
+          fixed::FillTintedSpan<SourceChannels, TargetChannels, kAffine, kBlend>(span, source, constant_tint, tint);
+          return;
+        }
 #endif
-    } else if (ctx.tinted) {
-      const TintedSpan span{ctx.target->color->Row(y), depth_row, depth_test, depth_write, x0, x1,
-                            geo, col, geo_dx, col_dx, w, ctx.multiply};
-      const auto fill = [&](auto affine_tag, auto blend_tag) {
-        FillTintedSpan<SourceChannels, TargetChannels, decltype(affine_tag)::value, decltype(blend_tag)::value>(
-            span, ctx.span_source);
+        FillTintedSpan<SourceChannels, TargetChannels, kAffine, kBlend>(span, source);
       };
       using Yes = std::true_type;
       using No = std::false_type;
@@ -551,6 +548,9 @@ void ListBandTriangles(PreparedDraw& d) {
   }
 }
 
+// Vertices projected per job when a draw's are spread over the pool.
+constexpr std::size_t kVertexChunk = 4096;
+
 // Each thread's batch of pixels for programs, kept from draw to draw.
 struct Batch {
   std::vector<ShaderPixel> pixels = std::vector<ShaderPixel>(kBatch);
@@ -566,7 +566,7 @@ void PreparedDraw::Own() {
   indices = own_indices;
 }
 
-bool Prepare(PreparedDraw& d) {
+bool Prepare(PreparedDraw& d, WorkerPool* pool) {
   if (d.clear) {
     if (d.target.color == nullptr) return false;
     d.scissor = Intersect(d.clear->rect, IntRect{0, 0, d.target.color->Width(), d.target.color->Height()});
@@ -590,22 +590,44 @@ bool Prepare(PreparedDraw& d) {
     }
     d.multiply = Color();
   }
-  // Vertices are shared by several triangles: each is classified and projected once.
+  // Vertices are shared by several triangles: each is classified and projected once, many of
+  // them in chunks on the pool.
   const std::size_t n = d.vertices.size();
   d.codes.resize(n);
   d.screen.resize(n);
-  int64_t y_min = INT64_MAX, y_max = INT64_MIN;
-  bool clipped = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    d.codes[i] = Outcode(d.vertices[i].clip);
-    if (d.codes[i] == 0 && !Project(d.vertices[i], d.target.viewport, d.screen[i])) d.codes[i] = kUnprojectable;
-    if (d.codes[i] == 0) {
-      y_min = std::min(y_min, d.screen[i].y);
-      y_max = std::max(y_max, d.screen[i].y);
-    } else {
-      clipped = true;
+  struct Rows {
+    int64_t y_min = INT64_MAX, y_max = INT64_MIN;
+    bool clipped = false;
+  };
+  const auto classify = [&d](std::size_t begin, std::size_t end) {
+    Rows rows;
+    for (std::size_t i = begin; i < end; ++i) {
+      d.codes[i] = Outcode(d.vertices[i].clip);
+      if (d.codes[i] == 0 && !Project(d.vertices[i], d.target.viewport, d.screen[i])) d.codes[i] = kUnprojectable;
+      if (d.codes[i] == 0) {
+        rows.y_min = std::min(rows.y_min, d.screen[i].y);
+        rows.y_max = std::max(rows.y_max, d.screen[i].y);
+      } else {
+        rows.clipped = true;
+      }
     }
+    return rows;
+  };
+  Rows all;
+  if (pool != nullptr && pool->Threads() > 1 && n >= 2 * kVertexChunk) {
+    std::vector<Rows> parts((n + kVertexChunk - 1) / kVertexChunk);
+    pool->Run(static_cast<int>(parts.size()), [&](int c) {
+      const std::size_t begin = static_cast<std::size_t>(c) * kVertexChunk;
+      parts[static_cast<std::size_t>(c)] = classify(begin, std::min(n, begin + kVertexChunk));
+    });
+    for (const Rows& part : parts) {
+      all = {std::min(all.y_min, part.y_min), std::max(all.y_max, part.y_max), all.clipped || part.clipped};
+    }
+  } else {
+    all = classify(0, n);
   }
+  const int64_t y_min = all.y_min, y_max = all.y_max;
+  const bool clipped = all.clipped;
   d.row_begin = d.scissor.y;
   d.row_end = d.scissor.y + d.scissor.height;
   if (!clipped) {
@@ -630,7 +652,7 @@ void ClearRows(const PreparedDraw& d, int y0, int y1) {
     const std::uint8_t bytes[4] = {clear.color.r, clear.color.g, clear.color.b, clear.color.a};
     const std::size_t row_bytes = static_cast<std::size_t>(r.width) * channels;
     std::uint8_t* first = image.Row(y0) + static_cast<std::size_t>(r.x) * channels;
-    for (std::size_t i = 0; i < row_bytes; ++i) first[i] = bytes[i % channels];
+    for (std::size_t i = 0; i < row_bytes; i += channels) std::memcpy(first + i, bytes, channels);
     for (int y = y0 + 1; y < y1; ++y) std::memcpy(image.Row(y) + static_cast<std::size_t>(r.x) * channels, first, row_bytes);
   }
   if (clear.depth != nullptr) {

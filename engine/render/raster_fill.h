@@ -56,8 +56,9 @@ struct PreparedDraw {
   void Own();
 };
 
-// Fills in everything but the arrays and the shading; false when nothing can be drawn.
-bool Prepare(PreparedDraw& draw);
+// Fills in everything but the arrays and the shading; false when nothing can be drawn. Many
+// vertices are projected on `pool` (none: on this thread).
+bool Prepare(PreparedDraw& draw, WorkerPool* pool);
 // Draws the part of the draw within rows [y0, y1) (a band, or all its rows).
 void FillRows(const PreparedDraw& draw, int y0, int y1);
 

@@ -89,22 +89,17 @@ struct TintedSpan {
 
 // Shades x0 .. x1 as source x tint x multiply and writes them (blended when Blend).
 template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
-[[gnu::always_inline]] inline void FillTintedSpan(const TintedSpan& span, const SpanSource& source_in) {
-  const SpanSource source = source_in;
-  std::uint8_t* const row = span.row;
-  float* const depth_row = span.depth_row;
-  const bool depth_test = span.depth_test, depth_write = span.depth_write;
-  const Lanes multiply = span.multiply, geo_dx = span.geo_dx, col_dx = span.col_dx;
-  const float affine_w = span.affine_w;
-  Lanes geo = span.geo, col = span.col;
-  for (int x = span.x0; x <= span.x1; ++x, geo += geo_dx, col += col_dx) {
+[[gnu::always_inline]] inline void FillTintedSpan(const TintedSpan& span_in, const SpanSource& source) {
+  const TintedSpan s = span_in;
+  Lanes geo = s.geo, col = s.col;
+  for (int x = s.x0; x <= s.x1; ++x, geo += s.geo_dx, col += s.col_dx) {
     const float z = geo[0];
-    if (depth_test && !(z <= depth_row[x])) continue;
-    const float w = Affine ? affine_w : 1.0f / geo[1];
+    if (s.depth_test && !(z <= s.depth_row[x])) continue;
+    const float w = Affine ? s.affine_w : 1.0f / geo[1];
     Color sample(1.0f, 1.0f, 1.0f, 1.0f);
     if constexpr (SourceChannels != 0) sample = SampleSpan<SourceChannels>(source, Lanes{geo[2] * w, geo[3] * w, 0.0f, 0.0f});
-    Lanes shaded = blend_detail::ToLanes(sample) * (col * w) * multiply;
-    std::uint8_t* p = row + static_cast<std::size_t>(x) * TargetChannels;
+    Lanes shaded = blend_detail::ToLanes(sample) * (col * w) * s.multiply;
+    std::uint8_t* p = s.row + static_cast<std::size_t>(x) * TargetChannels;
     if constexpr (Blend) {
       if (shaded[3] > 0.0f) {
         pixel_access::StorePixel<TargetChannels>(
@@ -114,7 +109,7 @@ template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
       shaded[3] = 1.0f;
       pixel_access::StorePixel<TargetChannels>(p, blend_detail::FromLanes(shaded));
     }
-    if (depth_write) depth_row[x] = z;
+    if (s.depth_write) s.depth_row[x] = z;
   }
 }
 
@@ -224,15 +219,17 @@ template <int Channels>
   Store<Channels>(p, (Bytes88(mixed) & 0x00FFFFFFu) | out_alpha);
 }
 
-// On an affine span without repeat the taps move by the same amount each pixel: stepped in
-// 1/65536 texel from the span's first pixel (so a row's taps do not depend on the band drawn)
-// and clamped at the edges per pixel.
+// On an affine span the taps move by the same amount each pixel: stepped in 1/65536 texel
+// from the span's first pixel (so a row's taps do not depend on the band drawn), wrapped
+// (textures of power-of-two sizes) and clamped at the edges per pixel.
 struct SteppedTaps {
   bool on = false;
   std::int64_t u = 0, v = 0, du = 0, dv = 0;
+  std::int64_t u_wrap = -1, v_wrap = -1;  // masks of a repeating texture's period; -1: none
+  std::int64_t bias = 0;                  // the half texel taken off after the wrap
   std::int64_t u_last = 0, v_last = 0;
-  [[gnu::always_inline]] int X() const { return Clamped(u, u_last); }
-  [[gnu::always_inline]] int Y() const { return Clamped(v, v_last); }
+  [[gnu::always_inline]] int X() const { return Clamped((u & u_wrap) - bias, u_last); }
+  [[gnu::always_inline]] int Y() const { return Clamped((v & v_wrap) - bias, v_last); }
   [[gnu::always_inline]] void Step() {
     u += du;
     v += dv;
@@ -243,25 +240,40 @@ struct SteppedTaps {
   }
 };
 
+inline std::int64_t RoundedFixed(double x) {
+  x *= 65536.0;
+  return x >= 0.0 ? static_cast<std::int64_t>(x + 0.5) : -static_cast<std::int64_t>(-x + 0.5);
+}
+
 inline SteppedTaps SteppedTapsOf(const SpanSource& s, const TintedSpan& span) {
   SteppedTaps taps;
-  if (s.repeat) return taps;
+  const auto power_of_two = [](int n) { return (n & (n - 1)) == 0; };
+  if (s.repeat && !(power_of_two(s.image.width) && power_of_two(s.image.height))) return taps;
   const float w = span.affine_w;
-  const double fu = (static_cast<double>(span.geo[2] * w) * s.scale[0] + s.offset[0]) * s.size[0] - 0.5;
-  const double fv = (static_cast<double>(span.geo[3] * w) * s.scale[1] + s.offset[1]) * s.size[1] - 0.5;
-  const double du = static_cast<double>(span.geo_dx[2]) * w * s.scale[0] * s.size[0];
-  const double dv = static_cast<double>(span.geo_dx[3]) * w * s.scale[1] * s.size[1];
+  // uv * scale + offset at the first pixel and its step, in texture periods.
+  const double pu = static_cast<double>(span.geo[2] * w) * s.scale[0] + s.offset[0];
+  const double pv = static_cast<double>(span.geo[3] * w) * s.scale[1] + s.offset[1];
+  const double du = static_cast<double>(span.geo_dx[2]) * w * s.scale[0];
+  const double dv = static_cast<double>(span.geo_dx[3]) * w * s.scale[1];
   // Far outside the texture (or not finite) the taps go through SampleSpan88.
-  const double limit = 1e9;
+  const double limit = s.repeat ? 1e6 : 1e4;
   const double pixels = span.x1 - span.x0 + 1;
-  const auto within = [&](double t, double d) { return std::abs(t) < limit && std::abs(d) * pixels < limit; };
-  if (!within(fu, du) || !within(fv, dv)) return taps;
-  constexpr double kOne = 65536.0;
+  const auto within = [&](double t, double d) { return std::abs(t) < limit && std::abs(t) + std::abs(d) * pixels < limit; };
+  if (!within(pu, du) || !within(pv, dv)) return taps;
+  const double width = s.size[0], height = s.size[1];
   taps.on = true;
-  taps.u = std::llround(fu * kOne);
-  taps.v = std::llround(fv * kOne);
-  taps.du = std::llround(du * kOne);
-  taps.dv = std::llround(dv * kOne);
+  if (s.repeat) {
+    taps.u = RoundedFixed(pu * width);
+    taps.v = RoundedFixed(pv * height);
+    taps.u_wrap = (static_cast<std::int64_t>(s.image.width) << 16) - 1;
+    taps.v_wrap = (static_cast<std::int64_t>(s.image.height) << 16) - 1;
+    taps.bias = 32768;
+  } else {
+    taps.u = RoundedFixed(pu * width - 0.5);
+    taps.v = RoundedFixed(pv * height - 0.5);
+  }
+  taps.du = RoundedFixed(du * width);
+  taps.dv = RoundedFixed(dv * height);
   taps.u_last = static_cast<std::int64_t>(s.image.width - 1) << 16;
   taps.v_last = static_cast<std::int64_t>(s.image.height - 1) << 16;
   return taps;
@@ -269,23 +281,19 @@ inline SteppedTaps SteppedTapsOf(const SpanSource& s, const TintedSpan& span) {
 
 // FillTintedSpan in integers. `tint` is the span's tint x multiply when `constant_tint`.
 template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
-[[gnu::always_inline]] inline void FillTintedSpan(const TintedSpan& span, const SpanSource& source,
+[[gnu::always_inline]] inline void FillTintedSpan(const TintedSpan& span_in, const SpanSource& source,
                                                   bool constant_tint, __m128i tint) {
-  std::uint8_t* const row = span.row;
-  float* const depth_row = span.depth_row;
-  const bool depth_test = span.depth_test, depth_write = span.depth_write;
-  const Lanes multiply = span.multiply, geo_dx = span.geo_dx, col_dx = span.col_dx;
-  const float affine_w = span.affine_w;
-  Lanes geo = span.geo, col = span.col;
+  const TintedSpan s = span_in;
+  Lanes geo = s.geo, col = s.col;
   SteppedTaps taps;
-  if constexpr (Affine && SourceChannels != 0) taps = SteppedTapsOf(source, span);
-  for (int x = span.x0; x <= span.x1; ++x, geo += geo_dx, col += col_dx) {
+  if constexpr (Affine && SourceChannels != 0) taps = SteppedTapsOf(source, s);
+  for (int x = s.x0; x <= s.x1; ++x, geo += s.geo_dx, col += s.col_dx) {
     const float z = geo[0];
-    if (depth_test && !(z <= depth_row[x])) {
+    if (s.depth_test && !(z <= s.depth_row[x])) {
       if constexpr (Affine) taps.Step();
       continue;
     }
-    const float w = Affine ? affine_w : 1.0f / geo[1];
+    const float w = Affine ? s.affine_w : 1.0f / geo[1];
     __m128i sample = _mm_set1_epi16(static_cast<short>(255 * 256));
     if constexpr (SourceChannels != 0) {
       if (Affine && taps.on) {
@@ -295,15 +303,15 @@ template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
         sample = SampleSpan88<SourceChannels>(source, Lanes{geo[2] * w, geo[3] * w, 0.0f, 0.0f});
       }
     }
-    const __m128i k = constant_tint ? tint : Fraction16(col * w * multiply);
+    const __m128i k = constant_tint ? tint : Fraction16(col * w * s.multiply);
     const __m128i shaded = _mm_mulhi_epu16(sample, k);
-    std::uint8_t* p = row + static_cast<std::size_t>(x) * TargetChannels;
+    std::uint8_t* p = s.row + static_cast<std::size_t>(x) * TargetChannels;
     if constexpr (Blend) {
       fixed::Blend<TargetChannels>(p, shaded);
     } else {
       Store<TargetChannels>(p, Bytes88(shaded) | 0xFF000000u);
     }
-    if (depth_write) depth_row[x] = z;
+    if (s.depth_write) s.depth_row[x] = z;
   }
 }
 
