@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -200,6 +201,12 @@ TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
                                     At(2, 11, 12, 12, Color(0.2f, 1, 1, 0.4f)),
                                     At(11, 6, 12, 12, Color(1, 1, 1, 1))};
   const std::vector<int> idx{0, 1, 2};
+  // The same triangle with a w of its own at each corner: interpolated with perspective.
+  const std::vector<RasterVertex> deep = [&] {
+    std::vector<RasterVertex> corners = v;
+    for (std::size_t i = 0; i < corners.size(); ++i) corners[i].clip *= std::array{1.0f, 2.5f, 1.6f}[i];
+    return corners;
+  }();
   ShaderProperties values;
   values.SetColor("_Color", Color(0.8f, 0.6f, 1, 0.7f));
   int checked = 0;
@@ -211,12 +218,13 @@ TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
     for (RasterBlend blend : {RasterBlend::Opaque, RasterBlend::AlphaBlend})
       for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8})
         for (const Mapping& mapping : mappings)
+        for (const std::vector<RasterVertex>* corners : {&v, &deep})
         for (const Image* source : {static_cast<const Image*>(&texture), &rgb_texture, static_cast<const Image*>(&square_texture), static_cast<const Image*>(nullptr)}) {
           const RasterTexture sampled{source, mapping.scale, mapping.offset, mapping.repeat};
           Image a = testing::Filled(12, 12, Color(0.1f, 0.2f, 0.3f, 0.5f), format);
           Image b = a;
-          DrawTriangles(Whole(a), Flat(blend), v, idx, sampled, shader.Bind(0, values));
-          DrawTrianglesTinted(Whole(b), Flat(blend), v, idx, sampled, multiply);
+          DrawTriangles(Whole(a), Flat(blend), *corners, idx, sampled, shader.Bind(0, values));
+          DrawTrianglesTinted(Whole(b), Flat(blend), *corners, idx, sampled, multiply);
           for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 12; ++x) {
               const Color32 pa = a.GetPixel32(x, y), pb = b.GetPixel32(x, y);
