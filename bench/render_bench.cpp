@@ -1,7 +1,8 @@
 // The renderer: a full screen of meshes and widgets, and a stroke of brush stamps.
-// Budget: the widget frame (draws:2) and the mesh frame (draws:1) each at least 5 times
-// faster in real time than the renderer drawing on one thread (23 ms and about 25 ms when it
-// drew each triangle at once), which the threads:1 runs show side by side.
+// Budget, on the pool over the machine's cores (threads:0), in real time: the widget frame
+// (draws:2) at most 4.6 ms and the mesh frame (draws:3, the sheet behind the widgets) at most
+// 9.6 ms, five times faster than the renderer once drew them on one core (23 ms and 48 ms).
+// The threads:1 runs show one thread's own speed beside them.
 
 #include <benchmark/benchmark.h>
 

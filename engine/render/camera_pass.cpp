@@ -50,29 +50,19 @@ IntRect ViewportOf(const Camera& camera, int width, int height) {
           static_cast<int>(std::lround(y1 * height)) - py};
 }
 
+// Held by the recording the camera draws with, so that each band is cleared just before
+// its draws.
 void ClearTarget(const Camera& camera, const RasterTarget& target) {
   const bool color = camera.clear_flags == CameraClear::Skybox ||
                      camera.clear_flags == CameraClear::SolidColor;
   const bool depth = camera.clear_flags != CameraClear::Nothing;
-  const IntRect& s = target.scissor;
-  Image& image = *target.color;
-  if (color && s.width > 0) {
-    // One row of the colour, then copied over every row of the rectangle.
-    const Color32 c = ToColor32(camera.background_color);
-    const std::uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
-    const auto channels = static_cast<std::size_t>(image.Channels());
-    const std::size_t row_bytes = static_cast<std::size_t>(s.width) * channels;
-    std::uint8_t* first = image.Row(s.y) + static_cast<std::size_t>(s.x) * channels;
-    for (std::size_t i = 0; i < row_bytes; ++i) first[i] = bytes[i % channels];
-    for (int y = s.y + 1; y < s.y + s.height; ++y) {
-      std::memcpy(image.Row(y) + static_cast<std::size_t>(s.x) * channels, first, row_bytes);
-    }
-  }
-  if (depth && target.depth != nullptr) {
-    for (int y = s.y; y < s.y + s.height; ++y) {
-      std::fill_n(target.depth + static_cast<std::size_t>(y) * image.Width() + s.x, s.width, 1.0f);
-    }
-  }
+  if (!color && (!depth || target.depth == nullptr)) return;
+  RasterClear clear;
+  clear.rect = target.scissor;
+  clear.clear_color = color;
+  clear.color = ToColor32(camera.background_color);
+  clear.depth = depth ? target.depth : nullptr;
+  ClearRaster(*target.color, clear);
 }
 
 struct DrawCall {
@@ -260,10 +250,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
     ActiveTargetScope active(rt_, picture != nullptr ? picture : target_texture);
     // A camera rendered from inside another's render goes after what that one holds.
     FlushRasterRecordings();
-    ClearTarget(camera, target);
     {
-      // Renderers and widgets are held and drawn at once in bands of rows on the pool.
+      // The clear, renderers and widgets are held and drawn at once in bands of rows on the pool.
       RasterRecording recording(*target.color, GetWorkerPool());
+      ClearTarget(camera, target);
       DrawRenderers(*this, camera, target, visible);
       DrawWidgets(*this, camera, target);
       recording.Flush();

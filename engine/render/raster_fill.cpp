@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
+#include "engine/platform/worker_pool.h"
 #include "engine/render/blend.h"
 #include "engine/render/pixel_access.h"
+#include "engine/render/raster_span.h"
 
 namespace eng::raster_detail {
 namespace {
@@ -92,6 +95,11 @@ float Fract(float x) {
   return x - whole;
 }
 
+bool InUnit(const Color& c) {
+  return c.r >= 0.0f && c.r <= 1.0f && c.g >= 0.0f && c.g <= 1.0f && c.b >= 0.0f && c.b <= 1.0f &&
+         c.a >= 0.0f && c.a <= 1.0f;
+}
+
 bool Project(const RasterVertex& v, const IntRect& viewport, ScreenVertex& out) {
   if (!(v.clip.w > 1e-20f) || !std::isfinite(v.clip.x) || !std::isfinite(v.clip.y) ||
       !std::isfinite(v.clip.z)) {
@@ -106,6 +114,8 @@ bool Project(const RasterVertex& v, const IntRect& viewport, ScreenVertex& out) 
   out.inv_w = inv_w;
   out.uv_w = v.uv * inv_w;
   out.color_w = v.color * inv_w;
+  out.color = v.color;
+  out.unit_color = InUnit(v.color);
   return true;
 }
 
@@ -132,7 +142,6 @@ Edge MakeEdge(const ScreenVertex& p, const ScreenVertex& q) {
   return e;
 }
 
-using blend_detail::Lanes;
 
 // The per-draw constants and scratch shared by its triangles (within one band).
 struct DrawContext {
@@ -150,10 +159,13 @@ struct DrawContext {
   const unsigned* codes = nullptr;
   const ScreenVertex* screen = nullptr;
   ImageView source;  // the texture's pixels, when it has some
+  SpanSource span_source;  // the same as the tinted spans sample it
   // Shading inline as source x tint x `multiply` instead of through the program.
   bool tinted = false;
   Lanes multiply{1.0f, 1.0f, 1.0f, 1.0f};
+  bool multiply_in_unit = false;  // every channel of multiply within 0 .. 1
 };
+
 
 template <int SourceChannels>
 [[gnu::always_inline]] inline Color SampleSource(const RasterTexture& texture,
@@ -219,6 +231,32 @@ void Narrow(int64_t e, const EdgeStep& s, int64_t& lo, int64_t& hi) {
   }
 }
 
+// Below this many pixels across, a row's span is found by stepping the edges pixel by pixel
+// rather than solved for each edge.
+constexpr int64_t kScannedWidth = 24;
+
+// Narrows [lo, hi] (lo = 0) to the steps k at which all three edges are >= 0, stepping them
+// along the row: a triangle covers one run of each row.
+[[gnu::always_inline]] inline void ScanRow(int64_t e0, int64_t e1, int64_t e2, int64_t d0, int64_t d1,
+                                           int64_t d2, int64_t& lo, int64_t& hi) {
+  const int64_t last = hi;
+  int64_t k = 0;
+  while (k <= last && (e0 | e1 | e2) < 0) {
+    e0 += d0;
+    e1 += d1;
+    e2 += d2;
+    ++k;
+  }
+  lo = k;
+  while (k <= last && (e0 | e1 | e2) >= 0) {
+    e0 += d0;
+    e1 += d1;
+    e2 += d2;
+    ++k;
+  }
+  hi = k - 1;
+}
+
 // Shades the gathered pixels and writes them.
 template <int TargetChannels>
 void Flush(DrawContext& ctx) {
@@ -262,36 +300,6 @@ template <int SourceChannels, int TargetChannels, bool Affine>
     p.source_image = ctx.source_image;
     ctx.targets[k] = row + static_cast<std::size_t>(x) * TargetChannels;
     // Written now, so that later triangles of the same batch are tested against it.
-    if (depth_write) depth_row[x] = z;
-  }
-}
-
-// The same for source x tint x multiply, shaded and written at once.
-template <int SourceChannels, int TargetChannels, bool Affine>
-[[gnu::always_inline]] inline void GatherTinted(DrawContext& ctx, int y, int x0, int x1,
-                                                float* depth_row, bool depth_test,
-                                                bool depth_write, Lanes geo, Lanes col,
-                                                Lanes geo_dx, Lanes col_dx, float affine_w) {
-  const RasterTexture& texture = *ctx.texture;
-  const ImageView source = ctx.source;
-  const Lanes multiply = ctx.multiply;
-  const bool blend = ctx.state->blend == RasterBlend::AlphaBlend;
-  std::uint8_t* row = ctx.target->color->Row(y);
-  for (int x = x0; x <= x1; ++x, geo += geo_dx, col += col_dx) {
-    const float z = geo[0];
-    if (depth_test && !(z <= depth_row[x])) continue;
-    const float w = Affine ? affine_w : 1.0f / geo[1];
-    const Vec2 uv(geo[2] * w, geo[3] * w);
-    Lanes shaded =
-        blend_detail::ToLanes(SampleSource<SourceChannels>(texture, source, uv)) * (col * w) *
-        multiply;
-    std::uint8_t* p = row + static_cast<std::size_t>(x) * TargetChannels;
-    if (blend) {
-      StorePixel<TargetChannels>(p, Over(blend_detail::FromLanes(shaded), LoadPixel<TargetChannels>(p)));
-    } else {
-      shaded[3] = 1.0f;
-      StorePixel<TargetChannels>(p, blend_detail::FromLanes(shaded));
-    }
     if (depth_write) depth_row[x] = z;
   }
 }
@@ -345,13 +353,34 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
   float* const depth = ctx.target->depth;
   const bool depth_test = ctx.state->depth_test && depth != nullptr;
   const bool depth_write = ctx.state->depth_write && depth != nullptr;
-  const EdgeStep s0 = StepOf(step_x0), s1 = StepOf(step_x1), s2 = StepOf(step_x2);
+  const bool blend = ctx.state->blend == RasterBlend::AlphaBlend;
+  // Tints within 0 .. 1 shade in integers; a tint the same at every corner is settled once.
+  bool fixed_point = false;
+#if defined(__SSE2__)
+  fixed_point = ctx.tinted && ctx.multiply_in_unit && v0.unit_color && v1.unit_color && v2.unit_color;
+  const bool constant_tint = fixed_point && v0.color == v1.color && v0.color == v2.color;
+  const __m128i tint = constant_tint ? fixed::Fraction16(blend_detail::ToLanes(v0.color) * ctx.multiply)
+                                     : _mm_setzero_si128();
+#endif
+  // A copy of its own, which the pixels written cannot alias.
+  const SpanSource source = ctx.span_source;
   const int64_t last_k = x_last - x_begin;
+  // The reciprocals only rows too wide to scan need.
+  EdgeStep s0, s1, s2;
+  if (last_k >= kScannedWidth) {
+    s0 = StepOf(step_x0);
+    s1 = StepOf(step_x1);
+    s2 = StepOf(step_x2);
+  }
   for (int y = y_begin; y <= y_last; ++y, row0 += step_y0, row1 += step_y1, row2 += step_y2) {
     int64_t lo = 0, hi = last_k;
-    Narrow(row0, s0, lo, hi);
-    Narrow(row1, s1, lo, hi);
-    Narrow(row2, s2, lo, hi);
+    if (last_k < kScannedWidth) {
+      ScanRow(row0, row1, row2, step_x0, step_x1, step_x2, lo, hi);
+    } else {
+      Narrow(row0, s0, lo, hi);
+      Narrow(row1, s1, lo, hi);
+      Narrow(row2, s2, lo, hi);
+    }
     if (lo > hi) continue;
     float* depth_row =
         depth != nullptr ? depth + static_cast<std::size_t>(y) * image.Width() : nullptr;
@@ -360,22 +389,32 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
     const Lanes geo = a2.geo + geo_d0 * l0 + geo_d1 * l1;
     const Lanes col = a2.col + col_d0 * l0 + col_d1 * l1;
     const int x0 = x_begin + static_cast<int>(lo), x1 = x_begin + static_cast<int>(hi);
-    const auto gather = [&](auto affine_tag, auto tinted_tag) {
-      constexpr bool kAffine = decltype(affine_tag)::value;
-      if constexpr (decltype(tinted_tag)::value) {
-        GatherTinted<SourceChannels, TargetChannels, kAffine>(
-            ctx, y, x0, x1, depth_row, depth_test, depth_write, geo, col, geo_dx, col_dx, w);
-      } else {
-        GatherRow<SourceChannels, TargetChannels, kAffine>(
-            ctx, y, x0, x1, depth_row, depth_test, depth_write, geo, col, geo_dx, col_dx, w);
-      }
-    };
-    using Yes = std::true_type;
-    using No = std::false_type;
     if (ctx.tinted) {
-      affine ? gather(Yes{}, Yes{}) : gather(No{}, Yes{});
+      const TintedSpan span{ctx.target->color->Row(y), depth_row, depth_test, depth_write, x0, x1,
+                            geo, col, geo_dx, col_dx, w, ctx.multiply};
+      const auto fill = [&](auto affine_tag, auto blend_tag) {
+        constexpr bool kAffine = decltype(affine_tag)::value, kBlend = decltype(blend_tag)::value;
+#if defined(__SSE2__)
+        if (fixed_point) {
+          fixed::FillTintedSpan<SourceChannels, TargetChannels, kAffine, kBlend>(span, source, constant_tint, tint);
+          return;
+        }
+#endif
+        FillTintedSpan<SourceChannels, TargetChannels, kAffine, kBlend>(span, source);
+      };
+      using Yes = std::true_type;
+      using No = std::false_type;
+      if (affine) {
+        blend ? fill(Yes{}, Yes{}) : fill(Yes{}, No{});
+      } else {
+        blend ? fill(No{}, Yes{}) : fill(No{}, No{});
+      }
+    } else if (affine) {
+      GatherRow<SourceChannels, TargetChannels, true>(ctx, y, x0, x1, depth_row, depth_test, depth_write, geo,
+                                                      col, geo_dx, col_dx, w);
     } else {
-      affine ? gather(Yes{}, No{}) : gather(No{}, No{});
+      GatherRow<SourceChannels, TargetChannels, false>(ctx, y, x0, x1, depth_row, depth_test, depth_write, geo,
+                                                       col, geo_dx, col_dx, w);
     }
   }
 }
@@ -509,6 +548,9 @@ void ListBandTriangles(PreparedDraw& d) {
   }
 }
 
+// Vertices projected per job when a draw's are spread over the pool.
+constexpr std::size_t kVertexChunk = 4096;
+
 // Each thread's batch of pixels for programs, kept from draw to draw.
 struct Batch {
   std::vector<ShaderPixel> pixels = std::vector<ShaderPixel>(kBatch);
@@ -524,7 +566,14 @@ void PreparedDraw::Own() {
   indices = own_indices;
 }
 
-bool Prepare(PreparedDraw& d) {
+bool Prepare(PreparedDraw& d, WorkerPool* pool) {
+  if (d.clear) {
+    if (d.target.color == nullptr) return false;
+    d.scissor = Intersect(d.clear->rect, IntRect{0, 0, d.target.color->Width(), d.target.color->Height()});
+    d.row_begin = d.scissor.y;
+    d.row_end = d.scissor.y + d.scissor.height;
+    return !d.scissor.Empty();
+  }
   if (d.target.color == nullptr || d.target.color->Empty() || d.target.viewport.Empty()) return false;
   d.scissor = Intersect(Intersect(d.target.scissor, d.target.viewport),
                         IntRect{0, 0, d.target.color->Width(), d.target.color->Height()});
@@ -541,22 +590,44 @@ bool Prepare(PreparedDraw& d) {
     }
     d.multiply = Color();
   }
-  // Vertices are shared by several triangles: each is classified and projected once.
+  // Vertices are shared by several triangles: each is classified and projected once, many of
+  // them in chunks on the pool.
   const std::size_t n = d.vertices.size();
   d.codes.resize(n);
   d.screen.resize(n);
-  int64_t y_min = INT64_MAX, y_max = INT64_MIN;
-  bool clipped = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    d.codes[i] = Outcode(d.vertices[i].clip);
-    if (d.codes[i] == 0 && !Project(d.vertices[i], d.target.viewport, d.screen[i])) d.codes[i] = kUnprojectable;
-    if (d.codes[i] == 0) {
-      y_min = std::min(y_min, d.screen[i].y);
-      y_max = std::max(y_max, d.screen[i].y);
-    } else {
-      clipped = true;
+  struct Rows {
+    int64_t y_min = INT64_MAX, y_max = INT64_MIN;
+    bool clipped = false;
+  };
+  const auto classify = [&d](std::size_t begin, std::size_t end) {
+    Rows rows;
+    for (std::size_t i = begin; i < end; ++i) {
+      d.codes[i] = Outcode(d.vertices[i].clip);
+      if (d.codes[i] == 0 && !Project(d.vertices[i], d.target.viewport, d.screen[i])) d.codes[i] = kUnprojectable;
+      if (d.codes[i] == 0) {
+        rows.y_min = std::min(rows.y_min, d.screen[i].y);
+        rows.y_max = std::max(rows.y_max, d.screen[i].y);
+      } else {
+        rows.clipped = true;
+      }
     }
+    return rows;
+  };
+  Rows all;
+  if (pool != nullptr && pool->Threads() > 1 && n >= 2 * kVertexChunk) {
+    std::vector<Rows> parts((n + kVertexChunk - 1) / kVertexChunk);
+    pool->Run(static_cast<int>(parts.size()), [&](int c) {
+      const std::size_t begin = static_cast<std::size_t>(c) * kVertexChunk;
+      parts[static_cast<std::size_t>(c)] = classify(begin, std::min(n, begin + kVertexChunk));
+    });
+    for (const Rows& part : parts) {
+      all = {std::min(all.y_min, part.y_min), std::max(all.y_max, part.y_max), all.clipped || part.clipped};
+    }
+  } else {
+    all = classify(0, n);
   }
+  const int64_t y_min = all.y_min, y_max = all.y_max;
+  const bool clipped = all.clipped;
   d.row_begin = d.scissor.y;
   d.row_end = d.scissor.y + d.scissor.height;
   if (!clipped) {
@@ -569,10 +640,39 @@ bool Prepare(PreparedDraw& d) {
   return true;
 }
 
+namespace {
+
+// The clear's rows [y0, y1): the first row's colour built once, then copied.
+void ClearRows(const PreparedDraw& d, int y0, int y1) {
+  const RasterClear& clear = *d.clear;
+  Image& image = *d.target.color;
+  const IntRect& r = d.scissor;
+  if (clear.clear_color) {
+    const auto channels = static_cast<std::size_t>(image.Channels());
+    const std::uint8_t bytes[4] = {clear.color.r, clear.color.g, clear.color.b, clear.color.a};
+    const std::size_t row_bytes = static_cast<std::size_t>(r.width) * channels;
+    std::uint8_t* first = image.Row(y0) + static_cast<std::size_t>(r.x) * channels;
+    for (std::size_t i = 0; i < row_bytes; i += channels) std::memcpy(first + i, bytes, channels);
+    for (int y = y0 + 1; y < y1; ++y) std::memcpy(image.Row(y) + static_cast<std::size_t>(r.x) * channels, first, row_bytes);
+  }
+  if (clear.depth != nullptr) {
+    for (int y = y0; y < y1; ++y) {
+      std::fill_n(clear.depth + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width()) + static_cast<std::size_t>(r.x),
+                  r.width, clear.depth_value);
+    }
+  }
+}
+
+}  // namespace
+
 void FillRows(const PreparedDraw& d, int y0, int y1) {
   y0 = std::max(y0, d.row_begin);
   y1 = std::min(y1, d.row_end);
   if (y0 >= y1) return;
+  if (d.clear) {
+    ClearRows(d, y0, y1);
+    return;
+  }
   DrawContext ctx;
   ctx.target = &d.target;
   ctx.state = &d.state;
@@ -581,6 +681,7 @@ void FillRows(const PreparedDraw& d, int y0, int y1) {
   ctx.source_image = d.source_image;
   ctx.tinted = !d.program;
   ctx.multiply = blend_detail::ToLanes(d.multiply);
+  ctx.multiply_in_unit = InUnit(d.multiply);
   ctx.scissor = Intersect(d.scissor, IntRect{d.scissor.x, y0, d.scissor.width, y1 - y0});
   if (ctx.scissor.Empty()) return;
   ctx.codes = d.codes.data();
@@ -608,6 +709,7 @@ void FillRows(const PreparedDraw& d, int y0, int y1) {
     DrawForTarget<0>(ctx, d.vertices, d.indices, triangles);
   } else {
     ctx.source = ViewOf(*source);
+    ctx.span_source = SpanSourceOf(d.texture, ctx.source);
     if (source->Channels() == 4) {
       DrawForTarget<4>(ctx, d.vertices, d.indices, triangles);
     } else {

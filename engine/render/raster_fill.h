@@ -5,6 +5,7 @@
 // image may be filled on several threads at once.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct ScreenVertex {
   float inv_w = 1.0f;
   Vec2 uv_w{0.0f};  // uv / w
   Color color_w;    // colour / w
+  Color color;      // the colour itself
+  bool unit_color = false;  // every channel of it within 0 .. 1
 };
 
 // Rows a band holds; bands start at multiples of it, so they are fixed by the image alone
@@ -46,13 +49,16 @@ struct PreparedDraw {
   int band_first = 0;
   std::vector<int> band_start;
   std::vector<int> band_triangles;
+  // A clear of the target's colour and depth instead of triangles (scissor: its rectangle).
+  std::optional<RasterClear> clear;
 
   // Takes copies of the vertices and indices.
   void Own();
 };
 
-// Fills in everything but the arrays and the shading; false when nothing can be drawn.
-bool Prepare(PreparedDraw& draw);
+// Fills in everything but the arrays and the shading; false when nothing can be drawn. Many
+// vertices are projected on `pool` (none: on this thread).
+bool Prepare(PreparedDraw& draw, WorkerPool* pool);
 // Draws the part of the draw within rows [y0, y1) (a band, or all its rows).
 void FillRows(const PreparedDraw& draw, int y0, int y1);
 

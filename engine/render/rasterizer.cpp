@@ -79,7 +79,11 @@ void FlushRasterRecordings() {
 }
 
 void raster_detail::Submit(PreparedDraw&& d) {
-  if (!raster_detail::Prepare(d)) return;
+  // Many vertices are projected on the pool that will draw them.
+  WorkerPool* drawing_pool = &WorkerPool::Shared();
+  for (RasterRecording* r : t_recordings)
+    if (r->image_ == d.target.color) drawing_pool = r->pool_;
+  if (!raster_detail::Prepare(d, drawing_pool)) return;
   RasterRecording* recording = nullptr;
   for (RasterRecording* r : t_recordings) {
     // A draw that samples a recorded image, or writes one that recorded draws sample,
@@ -125,6 +129,13 @@ void DrawTriangles(const RasterTarget& target, const RasterState& state,
   if (!program) return;
   PreparedDraw d = MakeDraw(target, state, vertices, indices, texture);
   d.program = program;
+  raster_detail::Submit(std::move(d));
+}
+
+void ClearRaster(Image& image, const RasterClear& clear) {
+  PreparedDraw d;
+  d.target.color = &image;
+  d.clear = clear;
   raster_detail::Submit(std::move(d));
 }
 

@@ -92,6 +92,20 @@ void DrawTrianglesTinted(const RasterTarget& target, const RasterState& state,
                          std::span<const RasterVertex> vertices, std::span<const int> indices,
                          const RasterTexture& texture, const Color& multiply);
 
+// A rectangle of an image set to one colour, and of its depth buffer (width x height floats
+// in the image's row order) to one depth; either may be left alone.
+struct RasterClear {
+  IntRect rect;
+  bool clear_color = false;
+  Color32 color;
+  float* depth = nullptr;  // none: the depth is left alone
+  float depth_value = 1.0f;
+};
+
+// Clears at once (spread over the pool when large), or held in order with the draws by a
+// recording of the image.
+void ClearRaster(Image& image, const RasterClear& clear);
+
 // While it lives, draws into `image` are held and drawn when it ends (or at Flush): the
 // image is split into bands of rows that the pool draws at once, each band taking the draws
 // in the order they came, so the result is the same bytes as drawing each at once. Nothing

@@ -5,6 +5,7 @@
 #include "engine/platform/worker_pool.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw2d.h"
+#include "engine/render/rasterizer.h"
 #include "engine/render/screen.h"
 #include "engine/render/text_cache.h"
 
@@ -71,8 +72,14 @@ void RenderSystem::RemoveWidgetSource(WidgetDrawSource* source) {
 }
 
 void RenderSystem::RenderScreen() {
-  ClearImage(ScreenImage(), Color(0, 0, 0, 1));
-  std::fill(ScreenDepth().begin(), ScreenDepth().end(), 1.0f);
+  {
+    // Black, and the depth far, in bands on the pool.
+    Image& screen = ScreenImage();
+    RasterRecording recording(screen, GetWorkerPool());
+    ClearRaster(screen, {IntRect{0, 0, screen.Width(), screen.Height()}, true, Color32{0, 0, 0, 255},
+                         ScreenDepth().data(), 1.0f});
+    recording.Flush();
+  }
   // Cameras drawing into textures first, so that the screen's cameras show their pictures.
   std::vector<Ref<Camera>> to_texture, to_screen;
   for (Camera* camera : Camera::AllCameras(rt_)) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -186,10 +188,25 @@ TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
     CopyImage(texture, t);
     return t;
   }();
+  // A power-of-two size, which repeating spans step in fixed point rather than wrap per pixel.
+  Image square_texture(4, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) square_texture.SetPixel(x, y, Color(0.25f * x, 0.8f * y, 0.4f, 0.2f + 0.25f * x));
+  struct Mapping {
+    Vec2 scale, offset;
+    bool repeat;
+  };
+  const Mapping mappings[] = {{Vec2(1.0f), Vec2(0.0f), false}, {Vec2(2.5f, 1.5f), Vec2(-0.3f, 0.2f), true}};
   const std::vector<RasterVertex> v{At(1, 1, 12, 12, Color(1, 0.5f, 0.2f, 0.9f)),
                                     At(2, 11, 12, 12, Color(0.2f, 1, 1, 0.4f)),
                                     At(11, 6, 12, 12, Color(1, 1, 1, 1))};
   const std::vector<int> idx{0, 1, 2};
+  // The same triangle with a w of its own at each corner: interpolated with perspective.
+  const std::vector<RasterVertex> deep = [&] {
+    std::vector<RasterVertex> corners = v;
+    for (std::size_t i = 0; i < corners.size(); ++i) corners[i].clip *= std::array{1.0f, 2.5f, 1.6f}[i];
+    return corners;
+  }();
   ShaderProperties values;
   values.SetColor("_Color", Color(0.8f, 0.6f, 1, 0.7f));
   int checked = 0;
@@ -200,16 +217,20 @@ TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
     const Color multiply = shader.TintedSource()->empty() ? Color(1, 1, 1, 1) : values.GetColor("_Color");
     for (RasterBlend blend : {RasterBlend::Opaque, RasterBlend::AlphaBlend})
       for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8})
-        for (const Image* source : {static_cast<const Image*>(&texture), &rgb_texture, static_cast<const Image*>(nullptr)}) {
+        for (const Mapping& mapping : mappings)
+        for (const std::vector<RasterVertex>* corners : {&v, &deep})
+        for (const Image* source : {static_cast<const Image*>(&texture), &rgb_texture, static_cast<const Image*>(&square_texture), static_cast<const Image*>(nullptr)}) {
+          const RasterTexture sampled{source, mapping.scale, mapping.offset, mapping.repeat};
           Image a = testing::Filled(12, 12, Color(0.1f, 0.2f, 0.3f, 0.5f), format);
           Image b = a;
-          DrawTriangles(Whole(a), Flat(blend), v, idx, {source}, shader.Bind(0, values));
-          DrawTrianglesTinted(Whole(b), Flat(blend), v, idx, {source}, multiply);
+          DrawTriangles(Whole(a), Flat(blend), *corners, idx, sampled, shader.Bind(0, values));
+          DrawTrianglesTinted(Whole(b), Flat(blend), *corners, idx, sampled, multiply);
           for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 12; ++x) {
               const Color32 pa = a.GetPixel32(x, y), pb = b.GetPixel32(x, y);
-              ASSERT_LE(std::abs(pa.r - pb.r) + std::abs(pa.g - pb.g) + std::abs(pa.b - pb.b) +
-                            std::abs(pa.a - pb.a),
+              // The inline shading runs in 8.8 fixed point: each channel may round the other way.
+              ASSERT_LE(std::max({std::abs(pa.r - pb.r), std::abs(pa.g - pb.g), std::abs(pa.b - pb.b),
+                                  std::abs(pa.a - pb.a)}),
                         1)
                   << name << " at " << x << "," << y;
             }

@@ -1,0 +1,322 @@
+#pragma once
+// Inside the rasteriser: the per-pixel loop of the inline tinted shading (source x tint x
+// multiply) along one row. Every constant of the span is a value of its own (a byte written
+// to the target may alias anything reached through a pointer, which would reload it per
+// pixel), u and v are tapped together in one vector, and the arithmetic is that of
+// SampleBilinear, Over and StorePixel step for step, so the bytes are the same.
+
+#include <cstddef>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/render/blend.h"
+#include "engine/render/pixel_access.h"
+#include "engine/render/rasterizer.h"
+
+namespace eng::raster_detail {
+
+using blend_detail::Lanes;
+using LaneInts = int __attribute__((vector_size(16)));
+
+// The texture as a span samples it: at uv * scale + offset (lanes 0 and 1: u and v).
+struct SpanSource {
+  pixel_access::ImageView image;
+  Lanes scale{1.0f, 1.0f, 1.0f, 1.0f};
+  Lanes offset{0.0f, 0.0f, 0.0f, 0.0f};
+  Lanes size{1.0f, 1.0f, 1.0f, 1.0f};  // width, height
+  Lanes last{0.0f, 0.0f, 0.0f, 0.0f};  // width - 1, height - 1
+  bool repeat = false;
+};
+
+inline SpanSource SpanSourceOf(const RasterTexture& texture, const pixel_access::ImageView& image) {
+  SpanSource s;
+  s.image = image;
+  s.scale = Lanes{texture.scale.x, texture.scale.y, 1.0f, 1.0f};
+  s.offset = Lanes{texture.offset.x, texture.offset.y, 0.0f, 0.0f};
+  const auto w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+  s.size = Lanes{w, h, 1.0f, 1.0f};
+  s.last = Lanes{w - 1.0f, h - 1.0f, 0.0f, 0.0f};
+  s.repeat = texture.repeat;
+  return s;
+}
+
+// The fraction of each lane in [0, 1); 0 where a lane is too large to have one worth sampling.
+[[gnu::always_inline]] inline Lanes FractLanes(Lanes x) {
+  const Lanes zero{};
+  const Lanes magnitude = x < zero ? -x : x;
+  const LaneInts small = magnitude < Lanes{1e7f, 1e7f, 1e7f, 1e7f};
+  const Lanes kept = small ? x : zero;
+  Lanes whole = __builtin_convertvector(__builtin_convertvector(kept, LaneInts), Lanes);
+  whole = whole > kept ? whole - 1.0f : whole;
+  return small ? kept - whole : zero;
+}
+
+// The source at uv (lanes 0 and 1), as SampleSource gives it: non-finite coordinates read 0,
+// repeat wraps first, the taps are clamped at the edges.
+template <int Channels>
+[[gnu::always_inline]] inline Color SampleSpan(const SpanSource& s, Lanes uv) {
+  const Lanes zero{};
+  Lanes t = uv * s.scale + s.offset;
+  t = (t - t) == zero ? t : zero;  // NaN and infinities go to 0
+  if (s.repeat) t = FractLanes(t);
+  Lanes f = t * s.size - 0.5f;
+  f = f > zero ? f : zero;
+  f = f < s.last ? f : s.last;
+  const LaneInts first = __builtin_convertvector(f, LaneInts);
+  const Lanes weight = f - __builtin_convertvector(first, Lanes);
+  const int width = s.image.width, height = s.image.height;
+  const pixel_access::Tap column{t[0], first[0], first[0] + 1 < width ? first[0] + 1 : width - 1, weight[0]};
+  const int second_row = first[1] + 1 < height ? first[1] + 1 : height - 1;
+  return pixel_access::Bilinear<Channels>(s.image.data + static_cast<std::size_t>(first[1]) * s.image.stride,
+                                          s.image.data + static_cast<std::size_t>(second_row) * s.image.stride,
+                                          column, weight[1]);
+}
+
+// The constants of one row's span of a triangle.
+struct TintedSpan {
+  std::uint8_t* row = nullptr;  // the target's row
+  float* depth_row = nullptr;   // or none
+  bool depth_test = false;
+  bool depth_write = false;
+  int x0 = 0, x1 = 0;  // the covered pixels, inclusive
+  Lanes geo, col, geo_dx, col_dx;  // (z, 1 / w, u / w, v / w) and colour / w at x0, and their steps
+  float affine_w = 1.0f;           // the w of every corner when affine
+  Lanes multiply;
+};
+
+// Shades x0 .. x1 as source x tint x multiply and writes them (blended when Blend).
+template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
+[[gnu::always_inline]] inline void FillTintedSpan(const TintedSpan& span_in, const SpanSource& source) {
+  const TintedSpan s = span_in;
+  Lanes geo = s.geo, col = s.col;
+  for (int x = s.x0; x <= s.x1; ++x, geo += s.geo_dx, col += s.col_dx) {
+    const float z = geo[0];
+    if (s.depth_test && !(z <= s.depth_row[x])) continue;
+    const float w = Affine ? s.affine_w : 1.0f / geo[1];
+    Color sample(1.0f, 1.0f, 1.0f, 1.0f);
+    if constexpr (SourceChannels != 0) sample = SampleSpan<SourceChannels>(source, Lanes{geo[2] * w, geo[3] * w, 0.0f, 0.0f});
+    Lanes shaded = blend_detail::ToLanes(sample) * (col * w) * s.multiply;
+    std::uint8_t* p = s.row + static_cast<std::size_t>(x) * TargetChannels;
+    if constexpr (Blend) {
+      if (shaded[3] > 0.0f) {
+        pixel_access::StorePixel<TargetChannels>(
+            p, Over(blend_detail::FromLanes(shaded), pixel_access::LoadPixel<TargetChannels>(p)));
+      }
+    } else {
+      shaded[3] = 1.0f;
+      pixel_access::StorePixel<TargetChannels>(p, blend_detail::FromLanes(shaded));
+    }
+    if (s.depth_write) s.depth_row[x] = z;
+  }
+}
+
+#if defined(__SSE2__)
+
+// The same shading in integers, for tints and multiplies within 0 .. 1: the source tapped at
+// 1/256 texel, colours in 8.8 fixed point, blends over opaque and clear pixels in integers
+// (others through Over). Within a unit of the last place of the bytes the float loop gives.
+namespace fixed {
+
+template <int Channels>
+[[gnu::always_inline]] inline __m128i LoadTexel(const std::uint8_t* p) {
+  std::uint32_t packed = 0xFF000000u;  // an RGB pixel reads opaque
+  std::memcpy(&packed, p, Channels);
+  return _mm_cvtsi32_si128(static_cast<int>(packed));
+}
+
+template <int Channels>
+__m128i Bilinear88(const pixel_access::ImageView& image, int tx, int ty);
+
+// The source at uv (lanes 0 and 1) in 8.8 (lanes 0 .. 3: r, g, b, a), the taps as SampleSpan's.
+template <int Channels>
+[[gnu::always_inline]] inline __m128i SampleSpan88(const SpanSource& s, Lanes uv) {
+  const __m128 zero = _mm_setzero_ps();
+  __m128 t = _mm_add_ps(_mm_mul_ps(std::bit_cast<__m128>(uv), std::bit_cast<__m128>(s.scale)),
+                        std::bit_cast<__m128>(s.offset));
+  t = _mm_and_ps(t, _mm_cmpeq_ps(_mm_sub_ps(t, t), zero));  // NaN and infinities go to 0
+  if (s.repeat) {
+    // Beyond 1e7 a lane keeps no fraction: clamped there (a whole number) it comes out 0.
+    const __m128 limit = _mm_set1_ps(1e7f);
+    t = _mm_min_ps(_mm_max_ps(t, _mm_sub_ps(zero, limit)), limit);
+    __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(t));
+    whole = _mm_sub_ps(whole, _mm_and_ps(_mm_cmpgt_ps(whole, t), _mm_set1_ps(1.0f)));
+    t = _mm_sub_ps(t, whole);
+  }
+  __m128 f = _mm_sub_ps(_mm_mul_ps(t, std::bit_cast<__m128>(s.size)), _mm_set1_ps(0.5f));
+  f = _mm_min_ps(_mm_max_ps(f, zero), std::bit_cast<__m128>(s.last));
+  const LaneInts at = std::bit_cast<LaneInts>(
+      _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(f, _mm_set1_ps(256.0f)), _mm_set1_ps(0.5f))));
+  return Bilinear88<Channels>(s.image, at[0], at[1]);
+}
+
+// The bilinear tap at (tx, ty) in 1/256 texel (within the image) in 8.8, lanes 0 .. 3.
+template <int Channels>
+[[gnu::always_inline]] inline __m128i Bilinear88(const pixel_access::ImageView& image, int tx, int ty) {
+  const int x0 = tx >> 8, wx = tx & 255, y0 = ty >> 8, wy = ty & 255;
+  const pixel_access::ImageView& s = image;
+  const std::uint8_t* low = s.data + static_cast<std::size_t>(y0) * s.stride;
+  const std::uint8_t* high = y0 + 1 < s.height ? low + s.stride : low;
+  const auto a = static_cast<std::size_t>(x0) * Channels;
+  const std::size_t b = x0 + 1 < s.width ? a + Channels : a;
+  const __m128i zero_i = _mm_setzero_si128();
+  // Along x first, exactly: [low row | high row], each (256 - wx) * first + wx * second.
+  const __m128i first = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(low + a), LoadTexel<Channels>(high + a)), zero_i);
+  const __m128i second = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(low + b), LoadTexel<Channels>(high + b)), zero_i);
+  const __m128i rows = _mm_add_epi16(_mm_mullo_epi16(first, _mm_set1_epi16(static_cast<short>(256 - wx))),
+                                     _mm_mullo_epi16(second, _mm_set1_epi16(static_cast<short>(wx))));
+  // Then along y, pairing each channel's two rows (halved to fit the signed multiply-add).
+  const __m128i halves = _mm_srli_epi16(rows, 1);
+  const __m128i pairs = _mm_unpacklo_epi16(halves, _mm_srli_si128(halves, 8));
+  const __m128i mixed = _mm_madd_epi16(pairs, _mm_set1_epi32((wy << 16) | (256 - wy)));
+  // 8.15 to 8.8, packed to unsigned 16 bits through the signed pack.
+  const __m128i biased = _mm_sub_epi32(_mm_srli_epi32(mixed, 7), _mm_set1_epi32(32768));
+  return _mm_add_epi16(_mm_packs_epi32(biased, biased), _mm_set1_epi16(static_cast<short>(0x8000)));
+}
+
+// Lanes in 0 .. 1 as 0 .. 65534 (x 2^16), for _mm_mulhi_epu16.
+[[gnu::always_inline]] inline __m128i Fraction16(Lanes v) {
+  const Lanes zero{}, one{1.0f, 1.0f, 1.0f, 1.0f};
+  v = v > zero ? v : zero;
+  v = v < one ? v : one;
+  const LaneInts whole = __builtin_convertvector(v * 32767.0f + 0.5f, LaneInts);
+  const __m128i packed = _mm_packs_epi32(std::bit_cast<__m128i>(whole), std::bit_cast<__m128i>(whole));
+  return _mm_slli_epi16(packed, 1);
+}
+
+// 8.8 to bytes, rounded; the four lanes packed in the low 32 bits.
+[[gnu::always_inline]] inline std::uint32_t Bytes88(__m128i c) {
+  const __m128i rounded = _mm_srli_epi16(_mm_add_epi16(c, _mm_set1_epi16(128)), 8);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(rounded, rounded)));
+}
+
+template <int Channels>
+[[gnu::always_inline]] inline void Store(std::uint8_t* p, std::uint32_t packed) {
+  std::memcpy(p, &packed, Channels);
+}
+
+// `shaded` (8.8, straight alpha) over the pixel at p, as Over: the result's alpha is
+// a = sa + da (1 - sa) and its colour the mix of source and destination by sa / a.
+template <int Channels>
+[[gnu::always_inline]] inline void Blend(std::uint8_t* p, __m128i shaded) {
+  const int alpha = _mm_extract_epi16(shaded, 3);
+  if (alpha == 0) return;  // a clear source leaves the pixel as it was
+  const int sa = std::min(alpha + (alpha >> 8), 65535);  // 0 .. 1 as 0 .. 65535
+  const int destination_alpha = Channels == 4 ? p[3] : 255;
+  int weight = sa;  // of the source, over an opaque pixel
+  std::uint32_t out_alpha = 0xFF000000u;
+  if (destination_alpha != 255) {
+    const int da = (destination_alpha * 257 * (65535 - sa)) >> 16;
+    const int a = sa + da;
+    weight = std::min(static_cast<int>((static_cast<std::uint32_t>(sa) << 16) / static_cast<std::uint32_t>(a)), 65535);
+    out_alpha = static_cast<std::uint32_t>(std::min((a + 128) / 257, 255)) << 24;
+  }
+  const __m128i destination = _mm_slli_epi16(_mm_unpacklo_epi8(LoadTexel<Channels>(p), _mm_setzero_si128()), 8);
+  const __m128i mixed = _mm_add_epi16(_mm_mulhi_epu16(shaded, _mm_set1_epi16(static_cast<short>(weight))),
+                                      _mm_mulhi_epu16(destination, _mm_set1_epi16(static_cast<short>(65535 - weight))));
+  Store<Channels>(p, (Bytes88(mixed) & 0x00FFFFFFu) | out_alpha);
+}
+
+// On an affine span the taps move by the same amount each pixel: stepped in 1/65536 texel
+// from the span's first pixel (so a row's taps do not depend on the band drawn), wrapped
+// (textures of power-of-two sizes) and clamped at the edges per pixel.
+struct SteppedTaps {
+  bool on = false;
+  std::int64_t u = 0, v = 0, du = 0, dv = 0;
+  std::int64_t u_wrap = -1, v_wrap = -1;  // masks of a repeating texture's period; -1: none
+  std::int64_t bias = 0;                  // the half texel taken off after the wrap
+  std::int64_t u_last = 0, v_last = 0;
+  [[gnu::always_inline]] int X() const { return Clamped((u & u_wrap) - bias, u_last); }
+  [[gnu::always_inline]] int Y() const { return Clamped((v & v_wrap) - bias, v_last); }
+  [[gnu::always_inline]] void Step() {
+    u += du;
+    v += dv;
+  }
+  [[gnu::always_inline]] static int Clamped(std::int64_t t, std::int64_t last) {
+    t = t < 0 ? 0 : (t > last ? last : t);
+    return static_cast<int>((t + 128) >> 8);
+  }
+};
+
+inline std::int64_t RoundedFixed(double x) {
+  x *= 65536.0;
+  return x >= 0.0 ? static_cast<std::int64_t>(x + 0.5) : -static_cast<std::int64_t>(-x + 0.5);
+}
+
+inline SteppedTaps SteppedTapsOf(const SpanSource& s, const TintedSpan& span) {
+  SteppedTaps taps;
+  const auto power_of_two = [](int n) { return (n & (n - 1)) == 0; };
+  if (s.repeat && !(power_of_two(s.image.width) && power_of_two(s.image.height))) return taps;
+  const float w = span.affine_w;
+  // uv * scale + offset at the first pixel and its step, in texture periods.
+  const double pu = static_cast<double>(span.geo[2] * w) * s.scale[0] + s.offset[0];
+  const double pv = static_cast<double>(span.geo[3] * w) * s.scale[1] + s.offset[1];
+  const double du = static_cast<double>(span.geo_dx[2]) * w * s.scale[0];
+  const double dv = static_cast<double>(span.geo_dx[3]) * w * s.scale[1];
+  // Far outside the texture (or not finite) the taps go through SampleSpan88.
+  const double limit = s.repeat ? 1e6 : 1e4;
+  const double pixels = span.x1 - span.x0 + 1;
+  const auto within = [&](double t, double d) { return std::abs(t) < limit && std::abs(t) + std::abs(d) * pixels < limit; };
+  if (!within(pu, du) || !within(pv, dv)) return taps;
+  const double width = s.size[0], height = s.size[1];
+  taps.on = true;
+  if (s.repeat) {
+    taps.u = RoundedFixed(pu * width);
+    taps.v = RoundedFixed(pv * height);
+    taps.u_wrap = (static_cast<std::int64_t>(s.image.width) << 16) - 1;
+    taps.v_wrap = (static_cast<std::int64_t>(s.image.height) << 16) - 1;
+    taps.bias = 32768;
+  } else {
+    taps.u = RoundedFixed(pu * width - 0.5);
+    taps.v = RoundedFixed(pv * height - 0.5);
+  }
+  taps.du = RoundedFixed(du * width);
+  taps.dv = RoundedFixed(dv * height);
+  taps.u_last = static_cast<std::int64_t>(s.image.width - 1) << 16;
+  taps.v_last = static_cast<std::int64_t>(s.image.height - 1) << 16;
+  return taps;
+}
+
+// FillTintedSpan in integers. `tint` is the span's tint x multiply when `constant_tint`.
+template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
+[[gnu::always_inline]] inline void FillTintedSpan(const TintedSpan& span_in, const SpanSource& source,
+                                                  bool constant_tint, __m128i tint) {
+  const TintedSpan s = span_in;
+  Lanes geo = s.geo, col = s.col;
+  SteppedTaps taps;
+  if constexpr (Affine && SourceChannels != 0) taps = SteppedTapsOf(source, s);
+  for (int x = s.x0; x <= s.x1; ++x, geo += s.geo_dx, col += s.col_dx) {
+    const float z = geo[0];
+    if (s.depth_test && !(z <= s.depth_row[x])) {
+      if constexpr (Affine) taps.Step();
+      continue;
+    }
+    const float w = Affine ? s.affine_w : 1.0f / geo[1];
+    __m128i sample = _mm_set1_epi16(static_cast<short>(255 * 256));
+    if constexpr (SourceChannels != 0) {
+      if (Affine && taps.on) {
+        sample = Bilinear88<SourceChannels>(source.image, taps.X(), taps.Y());
+        taps.Step();
+      } else {
+        sample = SampleSpan88<SourceChannels>(source, Lanes{geo[2] * w, geo[3] * w, 0.0f, 0.0f});
+      }
+    }
+    const __m128i k = constant_tint ? tint : Fraction16(col * w * s.multiply);
+    const __m128i shaded = _mm_mulhi_epu16(sample, k);
+    std::uint8_t* p = s.row + static_cast<std::size_t>(x) * TargetChannels;
+    if constexpr (Blend) {
+      fixed::Blend<TargetChannels>(p, shaded);
+    } else {
+      Store<TargetChannels>(p, Bytes88(shaded) | 0xFF000000u);
+    }
+    if (s.depth_write) s.depth_row[x] = z;
+  }
+}
+
+}  // namespace fixed
+
+#endif
+
+}  // namespace eng::raster_detail
