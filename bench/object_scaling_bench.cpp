@@ -1,6 +1,7 @@
 // Per-object engine operations at 1,000, 4,000 and 16,000 objects: each must cost in
-// proportion to that object's own routines, tweens and children, so the budget is linear
-// growth: the 16k run no more than 20 times the 1k run, for every pattern below.
+// proportion to that object's own routines, tweens, children, widgets and colliders, so the
+// budget is linear growth: the 16k run no more than 20 times the 1k run, for every pattern
+// below.
 
 #include <benchmark/benchmark.h>
 
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/physics/primitive_colliders.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/ui_collider.h"
 
 namespace eng {
 namespace {
@@ -137,6 +140,41 @@ void BM_DestroyOneChildEach(benchmark::State& state) {
       });
 }
 BENCHMARK(BM_DestroyOneChildEach)->AT_EACH_SIZE;
+
+// Making N touchable widgets (each joins the toolkit's registry), then destroying them in
+// the order they were made, flushed in one frame.
+void BM_CreateAndDestroyWidgets(benchmark::State& state) {
+  OnFreshRuntimes(
+      state, [](Runtime&) { return std::vector<Object*>(); },
+      [&](Runtime& rt, const std::vector<Object*>&) {
+        std::vector<Object*> widgets = MakeRoots(rt, Count(state), false);
+        for (Object* o : widgets) o->AddComponent<UiCollider>()->size = Vec3(10, 10, 0);
+        for (Object* o : widgets) rt.Destroy(o);
+        rt.Step();
+      });
+}
+BENCHMARK(BM_CreateAndDestroyWidgets)->AT_EACH_SIZE;
+
+// Destroying N objects whose colliders take part in the physics world (placed and in the
+// simulation), flushed in one frame.
+void BM_DestroyObjectsWithColliders(benchmark::State& state) {
+  OnFreshRuntimes(
+      state,
+      [&](Runtime& rt) {
+        std::vector<Object*> objects = MakeRoots(rt, Count(state), false);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+          objects[i]->GetTransform().SetPosition(Vec3(static_cast<float>(i % 128) * 2, static_cast<float>(i / 128) * 2, 0));
+          objects[i]->AddComponent<BoxCollider>();
+        }
+        rt.Step(0.05f);  // a fixed step: every collider placed and in the simulation
+        return objects;
+      },
+      [](Runtime& rt, const std::vector<Object*>& objects) {
+        for (Object* o : objects) rt.Destroy(o);
+        rt.Step(0.001f);  // the flush, with no fixed step due
+      });
+}
+BENCHMARK(BM_DestroyObjectsWithColliders)->AT_EACH_SIZE;
 
 }  // namespace
 }  // namespace eng

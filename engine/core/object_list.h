@@ -5,8 +5,9 @@
 // pass over the list sees every object that stays in it once, whatever it removes.
 
 #include <cstddef>
-#include <iterator>
 #include <vector>
+
+#include "engine/core/hole_iterator.h"
 
 namespace eng {
 
@@ -14,38 +15,7 @@ class Object;
 
 class ObjectList {
  public:
-  class iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = Object*;
-    using difference_type = std::ptrdiff_t;
-    using pointer = Object* const*;
-    using reference = Object* const&;
-
-    iterator() = default;
-    reference operator*() const { return (*items_)[i_]; }
-    iterator& operator++() {
-      ++i_;
-      Skip();
-      return *this;
-    }
-    iterator operator++(int) {
-      iterator old = *this;
-      ++*this;
-      return old;
-    }
-    friend bool operator==(const iterator& a, const iterator& b) { return a.At() == b.At(); }
-
-   private:
-    friend class ObjectList;
-    iterator(const std::vector<Object*>* items, std::size_t i) : items_(items), i_(i) { Skip(); }
-    void Skip() {
-      while (i_ < items_->size() && (*items_)[i_] == nullptr) ++i_;
-    }
-    std::size_t At() const { return items_ && i_ < items_->size() ? i_ : static_cast<std::size_t>(-1); }
-    const std::vector<Object*>* items_ = nullptr;
-    std::size_t i_ = 0;
-  };
+  using iterator = HoleIterator<Object>;
   using const_iterator = iterator;
   using value_type = Object*;
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/physics/physics_world_impl.h"
@@ -114,6 +116,7 @@ PhysicsWorld::Impl::~Impl() {
   for (auto& b : bodies)
     if (b->rb) world.removeRigidBody(b->rb.get());
   for (auto& c : colliders) {
+    if (!c) continue;
     if (c->object) world.removeCollisionObject(c->object.get());
     if (c->leaf) tree.remove(c->leaf);
   }
@@ -157,7 +160,8 @@ PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt), impl_(std::make_unique<Impl>(
 
 PhysicsWorld::~PhysicsWorld() {
   rt_.RemoveSystem(this);
-  for (auto& s : impl_->colliders) s->collider->slot_ = nullptr;
+  for (auto& s : impl_->colliders)
+    if (s) s->collider->slot_ = nullptr;
   for (auto& b : impl_->bodies) b->body->slot_ = nullptr;
 }
 
@@ -172,6 +176,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
   slot->reads_source = c->HasSource();
   slot->tag.single = slot.get();
   c->slot_ = slot.get();
+  slot->index = impl_->colliders.size();
   impl_->colliders.push_back(std::move(slot));
   impl_->watches_dirty = impl_->sim_dirty = true;
 }
@@ -182,13 +187,18 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   impl_->LeaveSimulation(*s);
   impl_->Unplace(*s);
   c->slot_ = nullptr;
-  std::erase_if(impl_->colliders, [s](const auto& p) { return p.get() == s; });
+  impl_->colliders[s->index].reset();
+  ++impl_->collider_holes;
   impl_->watches_dirty = impl_->sim_dirty = true;
 }
 
 void PhysicsWorld::ForgetCollider(const Collider* c) {
   const int id = c->InstanceId();
-  std::erase_if(impl_->ignored, [id](const auto& p) { return p.first == id || p.second == id; });
+  auto& ignored = impl_->ignored;
+  const auto first = ignored.lower_bound({id, std::numeric_limits<int>::min()});
+  auto last = first;
+  for (; last != ignored.end() && last->first == id; ++last) ignored.erase({last->second, id});
+  ignored.erase(first, last);
 }
 
 void PhysicsWorld::AddBody(Rigidbody* b) {
@@ -206,6 +216,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
   if (!slot) return;
   impl_->DropBody(*slot);
   for (auto& s : impl_->colliders) {
+    if (!s) continue;
     if (s->role_body == slot) s->role = detail::SimRole::None, s->role_body = nullptr;
     if (s->body == slot) {
       // A trigger that moved with it is filed again under its new group at the next step.
@@ -237,11 +248,12 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
 void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   if (!Check(a && b, "IgnoreCollision needs two colliders")) return;
   const int ia = a->InstanceId(), ib = b->InstanceId();
-  const std::pair<int, int> key = std::minmax(ia, ib);
-  if (ignore)
-    impl_->ignored.insert(key);
-  else
-    impl_->ignored.erase(key);
+  for (const std::pair<int, int>& key : {std::pair(ia, ib), std::pair(ib, ia)}) {
+    if (ignore)
+      impl_->ignored.insert(key);
+    else
+      impl_->ignored.erase(key);
+  }
 }
 
 bool PhysicsWorld::IsCollisionIgnored(const Collider* a, const Collider* b) const {
@@ -300,8 +312,28 @@ void PhysicsWorld::Impl::BuildWatches() {
   watches_dirty = false;
 }
 
+void PhysicsWorld::Impl::Tidy() {
+  if (collider_holes > 0) {
+    std::erase(colliders, nullptr);
+    for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->index = i;
+    collider_holes = 0;
+    watches_dirty = true;
+  }
+  if (gone_objects.empty()) return;
+  const std::unordered_set<const Object*> gone(gone_objects.begin(), gone_objects.end());
+  gone_objects.clear();
+  for (auto& s : colliders)
+    for (const detail::ChainLink& l : s->chain)
+      if (gone.count(l.object)) {
+        s->chain.clear();
+        watches_dirty = true;
+        break;
+      }
+}
+
 void PhysicsWorld::RefreshPlacements() {
   Impl& impl = *impl_;
+  impl.Tidy();
   impl.stale.clear();
   if (impl.watches_dirty) {
     for (auto& s : impl.colliders)
@@ -350,17 +382,12 @@ void PhysicsWorld::OnEntityDestroyed(const Entity& entity) {
     return;
   }
   // No chain may keep pointing at a destroyed object (a collider moved away from it since
-  // it was placed): such chains are taken afresh, and so are the watches made from them.
-  // Watches are only read while no chain changed since they were made.
+  // it was placed): such chains are taken afresh by the next placement pass, and so are the
+  // watches made from them. Until then only Refresh reads chains, and it follows live
+  // parents alone.
   const auto* o = dynamic_cast<const Object*>(&entity);
-  if (!o) return;
-  for (auto& s : impl_->colliders)
-    for (const detail::ChainLink& l : s->chain)
-      if (l.object == o) {
-        s->chain.clear();
-        impl_->watches_dirty = true;
-        break;
-      }
+  if (!o || impl_->colliders.size() == impl_->collider_holes) return;
+  impl_->gone_objects.push_back(o);
 }
 
 // --- queries ---

@@ -48,6 +48,7 @@ struct ColliderSlot {
   Collider* collider = nullptr;
   PhysicsWorld::Impl* owner = nullptr;
   int order = 0;         // creation order
+  std::size_t index = 0;  // its place in the world's list of colliders
   bool reads_source = false;  // its shape comes from elsewhere (a mesh), polled at refreshes
   // --- placement (queries and simulation) ---
   std::vector<ChainLink> chain;
@@ -145,16 +146,25 @@ struct PhysicsWorld::Impl {
   std::vector<detail::ColliderSlot*> stale;
   btAlignedObjectArray<const btDbvtNode*> stack;
 
-  std::vector<std::unique_ptr<detail::ColliderSlot>> colliders;  // in the order they joined
+  // In the order they joined. A collider that leaves leaves a hole (null), squeezed out by
+  // the next placement pass, so leaving costs O(1); only the frame's own passes over the
+  // list (which squeeze first) may skip the null check.
+  std::vector<std::unique_ptr<detail::ColliderSlot>> colliders;
+  std::size_t collider_holes = 0;
+  // Objects destroyed since the last placement pass: chains that still name one are taken
+  // afresh by that pass, so a destruction costs O(1) and the pass one look at each chain.
+  std::vector<const Object*> gone_objects;
   std::vector<std::unique_ptr<detail::BodySlot>> bodies;
   std::vector<SpringJoint*> joints;
-  std::set<std::pair<int, int>> ignored;  // by instance id, smaller first
+  std::set<std::pair<int, int>> ignored;  // by instance id, both ways round
   bool bodies_changed = true;             // a body joined or left: look the bodies up again
   std::vector<detail::ContactPair> touching;    // found by the step
   ContactTracker contacts;
 
-  bool Ignored(int a, int b) const { return ignored.count(std::pair<int, int>(std::minmax(a, b))) != 0; }
+  bool Ignored(int a, int b) const { return ignored.count(std::pair<int, int>(a, b)) != 0; }
   void Unplace(detail::ColliderSlot& s);
+  // Drops the holes of colliders that left and forgets chains through destroyed objects.
+  void Tidy();
   void LeaveSimulation(detail::ColliderSlot& s);
   void DropBody(detail::BodySlot& b);
   void BuildWatches();

@@ -26,11 +26,11 @@ std::uint32_t DelayedCalls::NewEntry(const EntityId& owner, double due) {
   e.seq = next_seq_++;
   e.live = true;
   ++live_;
-  auto [it, inserted] = by_owner_.try_emplace(owner, index);
+  auto [first, inserted] = by_owner_.Insert(owner, index);
   if (!inserted) {
-    e.next = it->second;
-    entries_[it->second].prev = index;
-    it->second = index;
+    e.next = *first;
+    entries_[*first].prev = index;
+    *first = index;
   }
   return index;
 }
@@ -40,7 +40,7 @@ void DelayedCalls::Push(std::uint32_t index) {
   std::push_heap(heap_.begin(), heap_.end(), [](const HeapItem& a, const HeapItem& b) { return Later(a, b); });
 }
 
-void DelayedCalls::Free(std::uint32_t index) {
+void DelayedCalls::Free(std::uint32_t index, bool in_heap) {
   Entry& e = entries_[index];
   if (!e.live) return;
   e.live = false;
@@ -49,15 +49,30 @@ void DelayedCalls::Free(std::uint32_t index) {
   if (e.next != kNone) entries_[e.next].prev = e.prev;
   if (e.prev == kNone) {
     if (e.next != kNone)
-      by_owner_[e.owner] = e.next;
+      *by_owner_.Find(e.owner) = e.next;
     else
-      by_owner_.erase(e.owner);
+      by_owner_.Erase(e.owner);
   }
   e.prev = e.next = kNone;
   free_.push_back(index);
   e.name.clear();
   e.action = nullptr;
-  // The heap item stays until it surfaces; a stale item is recognised by its seq.
+  // The heap item stays until it surfaces (a stale item is recognised by its seq) or the
+  // heap is pruned, so that cancelling costs O(1) and cancelled calls do not pile up.
+  if (in_heap) {
+    ++stale_in_heap_;
+    PruneHeap();
+  }
+}
+
+void DelayedCalls::PruneHeap() {
+  if (stale_in_heap_ < 64 || stale_in_heap_ * 2 < heap_.size()) return;
+  std::erase_if(heap_, [this](const HeapItem& item) {
+    const Entry& e = entries_[item.index];
+    return !e.live || e.seq != item.seq;
+  });
+  std::make_heap(heap_.begin(), heap_.end(), [](const HeapItem& a, const HeapItem& b) { return Later(a, b); });
+  stale_in_heap_ = 0;
 }
 
 void DelayedCalls::Add(const EntityId& owner, std::string name, double now, float delay) {
@@ -82,9 +97,9 @@ void DelayedCalls::AddAction(const EntityId& owner, double now, float delay, std
 
 template <class F>
 void DelayedCalls::ForOwner(const EntityId& owner, F&& f) const {
-  auto it = by_owner_.find(owner);
-  if (it == by_owner_.end()) return;
-  for (std::uint32_t i = it->second; i != kNone;) {
+  const std::uint32_t* first = by_owner_.Find(owner);
+  if (!first) return;
+  for (std::uint32_t i = *first; i != kNone;) {
     std::uint32_t next = entries_[i].next;  // f may free entry i
     if (f(i)) return;
     i = next;
@@ -101,11 +116,7 @@ void DelayedCalls::Cancel(const EntityId& owner, std::string_view name) {
 }
 
 void DelayedCalls::CancelAll(const EntityId& owner) {
-  auto it = by_owner_.find(owner);
-  while (it != by_owner_.end()) {
-    Free(it->second);
-    it = by_owner_.find(owner);
-  }
+  while (const std::uint32_t* first = by_owner_.Find(owner)) Free(*first);
 }
 
 bool DelayedCalls::IsPending(const EntityId& owner, std::string_view name) const {
@@ -134,7 +145,10 @@ void DelayedCalls::RunDue(double now) {
     HeapItem item = heap_.back();
     heap_.pop_back();
     Entry& e = entries_[item.index];
-    if (!e.live || e.seq != item.seq) continue;  // cancelled, or the slot was reused
+    if (!e.live || e.seq != item.seq) {  // cancelled, or the slot was reused
+      --stale_in_heap_;
+      continue;
+    }
     EntityId owner = e.owner;
     if (e.repeating) {
       // Rescheduled before the call, so the callback can cancel its own repeat.
@@ -145,11 +159,11 @@ void DelayedCalls::RunDue(double now) {
       invoker_(owner, name);
     } else if (e.action) {
       std::function<void()> action = std::move(e.action);
-      Free(item.index);
+      Free(item.index, false);
       action();
     } else {
       std::string name = std::move(e.name);
-      Free(item.index);
+      Free(item.index, false);
       invoker_(owner, name);
     }
   }

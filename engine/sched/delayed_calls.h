@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/entity.h"
+#include "engine/core/entity_table.h"
 #include "engine/core/ref.h"
 
 namespace eng {
@@ -70,13 +70,17 @@ class DelayedCalls {
   };
   std::uint32_t NewEntry(const EntityId& owner, double due);
   void Push(std::uint32_t index);
-  void Free(std::uint32_t index);
+  // `in_heap`: the entry's heap item is still there (a cancel), and goes stale.
+  void Free(std::uint32_t index, bool in_heap = true);
+  // Drops the stale heap items once they make up half the heap.
+  void PruneHeap();
 
   Invoker invoker_;
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> free_;
   std::vector<HeapItem> heap_;
-  std::unordered_map<EntityId, std::uint32_t, EntityIdHash> by_owner_;  // owner -> first entry
+  std::size_t stale_in_heap_ = 0;  // items of cancelled calls
+  EntityTable<std::uint32_t> by_owner_;  // owner -> first entry
   template <class F>
   void ForOwner(const EntityId& owner, F&& f) const;
   std::uint64_t next_seq_ = 1;

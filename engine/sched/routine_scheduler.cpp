@@ -107,11 +107,11 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 std::size_t RoutineScheduler::RunningCount() const { return order_.size() - finished_in_order_; }
 
 void RoutineScheduler::Chain(Chains& chains, Link Record::*link, const EntityId& key, std::uint32_t slot) {
-  auto [it, inserted] = chains.try_emplace(key, Ends{slot, slot});
+  auto [ends, inserted] = chains.Insert(key, Ends{slot, slot});
   if (inserted) return;
-  (records_[slot].*link).prev = it->second.last;
-  (records_[it->second.last].*link).next = slot;
-  it->second.last = slot;
+  (records_[slot].*link).prev = ends->last;
+  (records_[ends->last].*link).next = slot;
+  ends->last = slot;
 }
 
 void RoutineScheduler::Unchain(Chains& chains, Link Record::*link, const EntityId& key, std::uint32_t slot) {
@@ -119,10 +119,10 @@ void RoutineScheduler::Unchain(Chains& chains, Link Record::*link, const EntityI
   if (l.prev != kNone) (records_[l.prev].*link).next = l.next;
   if (l.next != kNone) (records_[l.next].*link).prev = l.prev;
   if (l.prev == kNone || l.next == kNone) {
-    auto it = chains.find(key);
-    if (l.prev == kNone) it->second.first = l.next;
-    if (l.next == kNone) it->second.last = l.prev;
-    if (it->second.first == kNone) chains.erase(it);
+    Ends* ends = chains.Find(key);
+    if (l.prev == kNone) ends->first = l.next;
+    if (l.next == kNone) ends->last = l.prev;
+    if (ends->first == kNone) chains.Erase(key);
   }
   l = Link{};
 }
@@ -139,9 +139,9 @@ void RoutineScheduler::Finish(std::uint32_t slot, bool stopped) {
 }
 
 void RoutineScheduler::StopChain(Chains& chains, Link Record::*link, const EntityId& key) {
-  auto it = chains.find(key);
-  if (it == chains.end()) return;
-  for (std::uint32_t slot = it->second.first; slot != kNone;) {
+  const Ends* ends = chains.Find(key);
+  if (!ends) return;
+  for (std::uint32_t slot = ends->first; slot != kNone;) {
     const std::uint32_t next = (records_[slot].*link).next;  // Finish unchains `slot`
     Finish(slot, true);
     slot = next;

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/entity.h"
+#include "engine/core/entity_table.h"
 #include "engine/core/ref.h"
 #include "engine/sched/routine.h"
 
@@ -76,7 +76,7 @@ class RoutineScheduler {
     std::uint32_t first = kNone;
     std::uint32_t last = kNone;
   };
-  using Chains = std::unordered_map<EntityId, Ends, EntityIdHash>;  // in start order
+  using Chains = EntityTable<Ends>;  // in start order
   void Resume(std::size_t index);
   bool Ready(const Record& r) const;
   void ResumePhase(ResumePoint point);

@@ -11,8 +11,7 @@
 namespace eng {
 
 Tween::Tween(TweenManager& manager, float duration)
-    : manager_(&manager), duration_(duration > 0 && std::isfinite(duration) ? duration : 0),
-      cold_(std::make_unique<Cold>()) {
+    : manager_(&manager), duration_(duration > 0 && std::isfinite(duration) ? duration : 0) {
   // An endless duration would hold every wait on the tween for ever.
   if (Check(std::isfinite(duration), "a tween's duration must be a finite number; it runs as 0"))
     Check(duration >= 0, "a tween's duration cannot be negative; it runs as 0", LogLevel::Warning);
@@ -59,14 +58,13 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 
 Tween& Tween::SetId(TweenId id) {
   if (manager_ && !parent_ && !retired_ && seq_ != 0) manager_->Reindex(*this, id_link_, id);
-  cold_->id = std::move(id);
+  id_ = std::move(id);
   return *this;
 }
 
 Tween& Tween::SetTarget(TweenId target) {
   if (!Check(!is_sequence_, "a sequence takes no target (kills by target never reach sequences)", LogLevel::Warning))
     return *this;
-  if (manager_ && !parent_ && !retired_) manager_->Rebind(cold_->target, target);
   if (manager_ && !parent_ && !retired_ && seq_ != 0) manager_->Reindex(*this, target_link_, target);
   AssignTarget(std::move(target));
   return *this;
@@ -75,7 +73,7 @@ Tween& Tween::SetTarget(TweenId target) {
 void Tween::AssignTarget(TweenId target) {
   const EntityId* entity = target.AsEntity();
   target_entity_ = entity ? *entity : EntityId{};
-  cold_->target = std::move(target);
+  target_ = std::move(target);
 }
 
 Tween& Tween::SetRelative(bool relative) {
@@ -94,7 +92,7 @@ Tween& Tween::SetTimeBase(TimeBase base) {
 }
 
 Tween& Tween::OnStart(Callback f) {
-  cold_->on_start = std::move(f);
+  MakeCold().on_start = std::move(f);
   return *this;
 }
 Tween& Tween::OnUpdate(Callback f) {
@@ -102,23 +100,24 @@ Tween& Tween::OnUpdate(Callback f) {
   return *this;
 }
 Tween& Tween::OnStepComplete(Callback f) {
-  cold_->on_step_complete = std::move(f);
+  MakeCold().on_step_complete = std::move(f);
   return *this;
 }
 Tween& Tween::OnComplete(Callback f) {
-  cold_->on_complete = std::move(f);
+  MakeCold().on_complete = std::move(f);
   return *this;
 }
 Tween& Tween::OnKill(Callback f) {
-  cold_->on_kill = std::move(f);
+  MakeCold().on_kill = std::move(f);
   return *this;
 }
 
 Tween& Tween::OnCompleteMessage(Object* receiver, std::string method, Value arg) {
   if (!Check(receiver != nullptr, "a tween's completion message needs a receiver")) return *this;
-  cold_->receiver = Ref<Object>(receiver);
-  cold_->method = std::move(method);
-  cold_->arg = std::move(arg);
+  Cold& cold = MakeCold();
+  cold.receiver = Ref<Object>(receiver);
+  cold.method = std::move(method);
+  cold.arg = std::move(arg);
   return *this;
 }
 
@@ -176,6 +175,15 @@ void Tween::Fire(const Callback& f) {
   if (f) f();
 }
 
+Tween::Cold& Tween::MakeCold() {
+  if (!cold_) cold_ = std::make_unique<Cold>();
+  return *cold_;
+}
+
+void Tween::FireCold(Callback Cold::*callback) {
+  if (cold_) Fire((*cold_).*callback);
+}
+
 Tween& Tween::Root() {
   Tween* t = this;
   while (t->parent_) t = t->parent_;
@@ -184,8 +192,8 @@ Tween& Tween::Root() {
 
 std::string Tween::Describe() const {
   std::string text = is_sequence_ ? "the sequence" : "the tween";
-  if (!cold_->id.IsNone()) text += " with id " + cold_->id.Describe();
-  if (!cold_->target.IsNone()) text += " on " + cold_->target.Describe();
+  if (!id_.IsNone()) text += " with id " + id_.Describe();
+  if (!target_.IsNone()) text += " on " + target_.Describe();
   return text;
 }
 
@@ -215,7 +223,7 @@ void Tween::Step(float dt) {
 bool Tween::Begin(bool callbacks) {
   started_ = true;
   Startup();
-  if (callbacks) Fire(cold_->on_start);
+  if (callbacks) FireCold(&Cold::on_start);
   return !Root().done_;
 }
 
@@ -238,7 +246,7 @@ void Tween::Advance(float dt) {
     }
     Render(loop_, 1.0f, false);
     if (done_) return;
-    Fire(cold_->on_step_complete);
+    FireCold(&Cold::on_step_complete);
     if (done_) return;
     loop_time_ = std::max(0.0f, loop_time_ - duration_);
     ++loop_;
@@ -259,7 +267,7 @@ void Tween::FinishNow() {
   if (done_) return;
   Fire(on_update_);
   if (done_) return;
-  Fire(cold_->on_step_complete);
+  FireCold(&Cold::on_step_complete);
   if (done_) return;
   RunCompletion();
 }
@@ -267,13 +275,13 @@ void Tween::FinishNow() {
 void Tween::RunCompletion() {
   done_ = true;
   completed_ = true;
-  Fire(cold_->on_complete);
+  FireCold(&Cold::on_complete);
   DeliverMessage();
   Retire(true);
 }
 
 void Tween::DeliverMessage() {
-  if (!cold_->method.empty() && manager_) manager_->Deliver(cold_->receiver.Get(), cold_->method, cold_->arg);
+  if (cold_ && !cold_->method.empty() && manager_) manager_->Deliver(cold_->receiver.Get(), cold_->method, cold_->arg);
 }
 
 void Tween::KillNow(bool complete) {
@@ -302,7 +310,7 @@ void Tween::Retire(bool run_on_kill) {
   if (retired_) return;
   retired_ = true;
   if (manager_) manager_->Retired(*this);
-  if (run_on_kill) Fire(cold_->on_kill);
+  if (run_on_kill) FireCold(&Cold::on_kill);
 }
 
 void Tween::Fail(const char* what, const char* detail) {
@@ -343,7 +351,7 @@ void Tween::Goto(float position, bool jump) {
   while (loop_ < k) {  // forward over loop ends
     Render(loop_, 1.0f, jump);
     if (root.done_) return;
-    if (!jump) Fire(cold_->on_step_complete);
+    if (!jump) FireCold(&Cold::on_step_complete);
     if (root.done_) return;
     ++loop_;
     BeginLoop();
@@ -361,9 +369,9 @@ void Tween::Goto(float position, bool jump) {
   if (at_end_) return;
   at_end_ = true;
   if (jump) return;
-  Fire(cold_->on_step_complete);
+  FireCold(&Cold::on_step_complete);
   if (root.done_) return;
-  Fire(cold_->on_complete);
+  FireCold(&Cold::on_complete);
   if (!root.done_) DeliverMessage();
 }
 

@@ -110,8 +110,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   int CompletedLoops() const;
   // Through all loops, 0..1 (an endless tween: through the current loop).
   float Progress() const;
-  const TweenId& Id() const { return cold_->id; }
-  const TweenId& Target() const { return cold_->target; }
+  const TweenId& Id() const { return id_; }
+  const TweenId& Target() const { return target_; }
   TweenHandle Handle() { return shared_from_this(); }
 
  protected:
@@ -200,21 +200,27 @@ class Tween : public std::enable_shared_from_this<Tween> {
     KeyLink* prev = nullptr;
     KeyLink* next = nullptr;
     Tween* tween = nullptr;
-    void* chain = nullptr;  // the manager's entry for the key; null while unlisted
+    void* chain = nullptr;  // the manager's entry for a key that is no entity
+    EntityId entity;        // the key when it is an entity; none while unlisted
   };
   KeyLink id_link_, target_link_;
   std::uint64_t seq_ = 0;  // order of listing with the manager; 0 before
+  std::size_t live_index_ = 0;  // its place in the manager's list while listed
   std::shared_ptr<const Curve> curve_;
   Callback on_update_;
-  // What a step does not read lives apart, so that stepping many tweens touches little.
+  TweenId id_;
+  TweenId target_;
+  // What a step does not read lives apart, so that stepping many tweens touches little;
+  // it is made when first needed, so that a plain tween costs one allocation.
   struct Cold {
-    TweenId id;
-    TweenId target;
     Callback on_start, on_step_complete, on_complete, on_kill;
     Ref<Object> receiver;  // of the completion message
     std::string method;    // empty: no completion message
     Value arg;
   };
+  Cold& MakeCold();
+  // Runs one of the callbacks kept apart, if set.
+  void FireCold(Callback Cold::*callback);
   std::unique_ptr<Cold> cold_;
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <tuple>
 
 namespace eng {
 template <class F>
@@ -20,7 +21,8 @@ TweenManager::TweenManager(Runtime& runtime) : rt_(runtime) { rt_.AddSystem(this
 TweenManager::~TweenManager() {
   rt_.RemoveSystem(this);
   // Handles may outlive the runtime; they read as done and reach nothing.
-  for (TweenHandle& t : live_) t->Detach();
+  for (TweenHandle& t : live_)
+    if (t) t->Detach();
 }
 
 Tween& TweenManager::Timer(float seconds) { return Adopt(std::shared_ptr<Tween>(new Tween(*this, seconds))); }
@@ -38,8 +40,7 @@ Tween& TweenManager::Refuse(const std::string& message) {
   auto t = std::shared_ptr<Tween>(new Tween(*this, 0));
   t->done_ = true;
   t->retired_ = true;
-  ++stale_;
-  live_.push_back(t);
+  graveyard_.push_back(t);
   return *t;
 }
 
@@ -53,7 +54,7 @@ void TweenManager::StepTweens() {
   ++busy_;
   for (std::size_t i = 0; i < live_.size(); ++i) {  // tweens made meanwhile step now too
     Tween* t = live_[i].get();
-    if (t->done_ || t->parent_) continue;
+    if (!t || t->done_ || t->parent_) continue;
     const float dt = t->time_base_ == TimeBase::Real ? real : game;
     Guard(*t, "a step", [&] { t->Step(dt); });
   }
@@ -65,7 +66,7 @@ void TweenManager::OnEntityDestroyed(const Entity& entity) {
   // The entity still resolves until its slot is freed after this call: the tweens bound
   // to it are dropped by the next pass instead. Until then no query or control call sees
   // them.
-  if (bound_.find(entity.Id()) != bound_.end()) gone_.push_back(entity.Id());
+  if (entity_index_.Find(entity.Id())) gone_.push_back(entity.Id());
 }
 
 bool TweenManager::Running(const Tween& t) const { return !t.done_ && !t.parent_ && t.TargetAlive(); }
@@ -111,7 +112,7 @@ int TweenManager::ForEachMatch(const TweenId* key, TweenMatch match, F&& f) {
     const std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Tween* t = live_[i].get();
-      if (!Running(*t)) continue;
+      if (!t || !Running(*t)) continue;
       ++count;
       f(*t);
     }
@@ -165,9 +166,7 @@ int TweenManager::PlayAll() {
 
 bool TweenManager::IsTweening(const TweenId& key, TweenMatch match) const {
   if (key.IsNone()) return false;
-  auto it = index_.find(key);
-  if (it == index_.end()) return false;
-  for (const Tween::KeyLink* l = it->second; l; l = l->next)
+  for (const Tween::KeyLink* l = FirstIndexed(key); l; l = l->next)
     if (Matches(*l->tween, key, match)) return true;
   return false;
 }
@@ -175,103 +174,122 @@ bool TweenManager::IsTweening(const TweenId& key, TweenMatch match) const {
 std::vector<TweenManager::Info> TweenManager::Live() const {
   std::vector<Info> out;
   for (const TweenHandle& t : live_)
-    if (Running(*t)) out.push_back(Info{t->Id(), t->Target(), t->Progress(), !t->paused_, t->is_sequence_});
+    if (t && Running(*t)) out.push_back(Info{t->Id(), t->Target(), t->Progress(), !t->paused_, t->is_sequence_});
   return out;
 }
 
 std::size_t TweenManager::LiveCount() const {
   return static_cast<std::size_t>(
-      std::count_if(live_.begin(), live_.end(), [this](const TweenHandle& t) { return Running(*t); }));
+      std::count_if(live_.begin(), live_.end(), [this](const TweenHandle& t) { return t && Running(*t); }));
 }
 
 // --- bookkeeping ---
 
-void TweenManager::Bind(const TweenId& target, int delta) {
-  const EntityId* entity = target.AsEntity();
-  if (!entity) return;
-  int& count = bound_[*entity];
-  count += delta;
-  if (count <= 0) bound_.erase(*entity);
-}
-
-void TweenManager::Rebind(const TweenId& from, const TweenId& to) {
-  Bind(to, +1);
-  Bind(from, -1);
-}
-
-void TweenManager::Retired(Tween& t) {
-  Bind(t.Target(), -1);
-  Unindex(t.id_link_);
-  Unindex(t.target_link_);
-  ++stale_;
-}
+void TweenManager::Retired(Tween& t) { Unlist(t); }
 
 void TweenManager::Unlist(Tween& t) {
-  Bind(t.Target(), -1);
   Unindex(t.id_link_);
   Unindex(t.target_link_);
-  ++stale_;
+  const std::size_t i = t.live_index_;
+  if (i >= live_.size() || live_[i].get() != &t) return;
+  graveyard_.push_back(std::move(live_[i]));
+  if (i + 1 == live_.size()) {
+    live_.pop_back();
+    while (!live_.empty() && !live_.back()) {
+      live_.pop_back();
+      --holes_;
+    }
+  } else {
+    ++holes_;
+  }
 }
 
 void TweenManager::Index(Tween& t, Tween::KeyLink& link, const TweenId& key) {
   Unindex(link);
   if (key.IsNone()) return;
-  auto [it, inserted] = index_.try_emplace(key, &link);
   link.tween = &t;
-  link.chain = &*it;
-  if (inserted) return;
-  link.next = it->second;
-  it->second->prev = &link;
-  it->second = &link;
+  Tween::KeyLink** first;
+  bool made;
+  if (const EntityId* entity = key.AsEntity()) {
+    std::tie(first, made) = entity_index_.Insert(*entity, &link);
+    link.entity = *entity;
+  } else {
+    auto [it, inserted] = index_.try_emplace(key, &link);
+    first = &it->second;
+    made = inserted;
+    link.chain = &*it;  // entries of an unordered_map keep their address while it grows
+  }
+  if (made) return;
+  link.next = *first;
+  (*first)->prev = &link;
+  *first = &link;
 }
 
 void TweenManager::Unindex(Tween::KeyLink& link) {
-  if (!link.chain) return;
-  // Entries of an unordered_map keep their address while the map grows.
-  auto* entry = static_cast<std::pair<const TweenId, Tween::KeyLink*>*>(link.chain);
+  const bool by_entity = link.entity.store != 0;
+  if (!by_entity && !link.chain) return;
   if (link.prev) link.prev->next = link.next;
   if (link.next) link.next->prev = link.prev;
-  if (entry->second == &link) {
-    if (link.next) {
-      entry->second = link.next;
+  if (!link.prev) {  // the first of its chain
+    if (by_entity) {
+      if (link.next)
+        *entity_index_.Find(link.entity) = link.next;
+      else
+        entity_index_.Erase(link.entity);
     } else {
-      const TweenId key = entry->first;  // erase must not read the key it destroys
-      index_.erase(key);
+      auto* entry = static_cast<std::pair<const TweenId, Tween::KeyLink*>*>(link.chain);
+      if (link.next) {
+        entry->second = link.next;
+      } else {
+        const TweenId key = entry->first;  // erase must not read the key it destroys
+        index_.erase(key);
+      }
     }
   }
   link.prev = link.next = nullptr;
   link.chain = nullptr;
+  link.entity = EntityId{};
+}
+
+const Tween::KeyLink* TweenManager::FirstIndexed(const TweenId& key) const {
+  if (const EntityId* entity = key.AsEntity()) {
+    Tween::KeyLink* const* first = entity_index_.Find(*entity);
+    return first ? *first : nullptr;
+  }
+  auto it = index_.find(key);
+  return it == index_.end() ? nullptr : it->second;
 }
 
 void TweenManager::Reindex(Tween& t, Tween::KeyLink& link, const TweenId& key) { Index(t, link, key); }
 
 std::vector<TweenHandle> TweenManager::Indexed(const TweenId& key) const {
   std::vector<TweenHandle> out;
-  auto it = index_.find(key);
-  if (it == index_.end()) return out;
-  for (const Tween::KeyLink* l = it->second; l; l = l->next) out.push_back(l->tween->Handle());
+  for (const Tween::KeyLink* l = FirstIndexed(key); l; l = l->next) out.push_back(l->tween->Handle());
   std::sort(out.begin(), out.end(), [](const TweenHandle& a, const TweenHandle& b) { return a->seq_ < b->seq_; });
   out.erase(std::unique(out.begin(), out.end()), out.end());  // listed by id and by target
   return out;
 }
 
 void TweenManager::Compact(bool all) {
-  if (busy_ > 0 || stale_ == 0) return;
-  if (!all && stale_ * 2 < live_.size()) return;
-  stale_ = 0;
-  // In place and in order; the finished ones are let go only afterwards, since their
-  // callbacks' captures may reach back into the manager as they are destroyed.
+  if (busy_ > 0) return;
+  // The finished ones' callbacks' captures may reach back into the manager as they are
+  // destroyed (and finish more tweens): take the graveyard each round.
+  while (!graveyard_.empty()) {
+    doomed_.swap(graveyard_);
+    ++busy_;
+    doomed_.clear();
+    --busy_;
+  }
+  if (holes_ == 0 || (!all && holes_ * 2 < live_.size())) return;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < live_.size(); ++i) {
-    if (live_[i]->done_ || live_[i]->parent_)
-      graveyard_.push_back(std::move(live_[i]));
-    else if (kept++ != i)
-      live_[kept - 1] = std::move(live_[i]);
+    if (!live_[i]) continue;
+    live_[i]->live_index_ = kept;
+    if (kept != i) live_[kept] = std::move(live_[i]);
+    ++kept;
   }
   live_.resize(kept);
-  ++busy_;
-  graveyard_.clear();
-  --busy_;
+  holes_ = 0;
 }
 
 void TweenManager::Deliver(Object* receiver, const std::string& method, const eng::Value& arg) {

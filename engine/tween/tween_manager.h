@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/entity_table.h"
 #include "engine/core/runtime.h"
 #include "engine/math/color.h"
 #include "engine/math/types.h"
@@ -175,28 +176,33 @@ class TweenManager final : public FrameSystem {
   void KillOne(Tween& t, bool complete);
   void Retired(Tween& t);
   void Unlist(Tween& t);
-  void Rebind(const TweenId& from, const TweenId& to);
-  void Bind(const TweenId& target, int delta);
   // The index by key: every listed outermost tween under its id and under its target.
   void Index(Tween& t, Tween::KeyLink& link, const TweenId& key);
   void Unindex(Tween::KeyLink& link);
   void Reindex(Tween& t, Tween::KeyLink& link, const TweenId& key);
+  // The first link of `key`'s chain, or null.
+  const Tween::KeyLink* FirstIndexed(const TweenId& key) const;
   // The listed tweens under `key`, in the order they were made.
   std::vector<TweenHandle> Indexed(const TweenId& key) const;
-  // Lets go of finished tweens; unless `all`, only once they make up half of the list, so
-  // a kill costs what it reaches.
+  // Lets go of finished tweens (outside any pass) and squeezes the holes they left in the
+  // list once they make up half of it (or, with `all`, whenever there are any).
   void Compact(bool all = false);
   Entity* Resolve(const EntityId& id) const { return rt_.Store().Resolve(id); }
   void Deliver(Object* receiver, const std::string& method, const eng::Value& arg);
 
   Runtime& rt_;
-  std::vector<TweenHandle> live_;  // outermost tweens, in the order they were made
+  // Outermost tweens, in the order they were made. A tween that finishes (or joins a
+  // sequence) leaves a hole (null) at once and goes to the graveyard, so that its memory is
+  // free for the next tween as soon as no pass needs it.
+  std::vector<TweenHandle> live_;
   std::vector<TweenHandle> graveyard_;
-  std::unordered_map<EntityId, int, EntityIdHash> bound_;  // live tweens per target entity
-  std::unordered_map<TweenId, Tween::KeyLink*, TweenIdHash> index_;  // key -> first link
+  std::vector<TweenHandle> doomed_;  // the graveyard being let go
+  // Key -> first link: entities (the common key) by slot, other keys hashed.
+  EntityTable<Tween::KeyLink*> entity_index_;
+  std::unordered_map<TweenId, Tween::KeyLink*, TweenIdHash> index_;
   std::vector<EntityId> gone_;  // bound targets destroyed since the last pass
   std::uint64_t next_seq_ = 1;
-  std::size_t stale_ = 0;  // finished tweens still in live_
+  std::size_t holes_ = 0;  // null places in live_
   int busy_ = 0;           // inside a pass over live_
 };
 
@@ -205,10 +211,10 @@ class TweenManager final : public FrameSystem {
 template <class T>
 T& TweenManager::Adopt(std::shared_ptr<T> tween) {
   T& t = *tween;
-  Bind(t.Target(), +1);
   t.seq_ = next_seq_++;
   Index(t, t.id_link_, t.Id());
   Index(t, t.target_link_, t.Target());
+  t.live_index_ = live_.size();
   live_.push_back(std::move(tween));
   return t;
 }

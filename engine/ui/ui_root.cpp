@@ -39,7 +39,7 @@ UiRoot* UiRoot::Above(const Object* object) {
   return nullptr;
 }
 
-const std::vector<UiRoot*>& UiRoot::List(Runtime& rt) { return UiSystem::Of(rt).List<UiRoot>(); }
+const UiRegistry<UiRoot>& UiRoot::List(Runtime& rt) { return UiSystem::Of(rt).List<UiRoot>(); }
 
 void UiRoot::OnEnable() {
   UiRegister(this);

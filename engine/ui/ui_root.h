@@ -5,9 +5,8 @@
 // within their height limits; fixed-size roots show `manual_height` units whatever the
 // screen.
 
-#include <vector>
-
 #include "engine/core/runtime.h"
+#include "engine/ui/ui_registry.h"
 
 namespace eng {
 
@@ -34,7 +33,7 @@ class UiRoot : public Component {
   // The root on the object or its nearest ancestor with one.
   static UiRoot* Above(const Object* object);
   // Active and enabled roots in the order they were enabled.
-  static const std::vector<UiRoot*>& List(Runtime& rt);
+  static const UiRegistry<UiRoot>& List(Runtime& rt);
 
  protected:
   void OnEnable() override;

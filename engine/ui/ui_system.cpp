@@ -15,7 +15,7 @@ constexpr int kToolkitInputOrder = 0;
 // Runs `step` on every registered item, over handles: a step may enable, disable or
 // destroy toolkit components.
 template <class T, class F>
-void EachLive(Runtime& rt, const std::vector<T*>& list, const char* what, F step) {
+void EachLive(Runtime& rt, const UiRegistry<T>& list, const char* what, F step) {
   std::vector<Ref<T>> items(list.begin(), list.end());
   for (const Ref<T>& r : items) {
     T* item = r.Get();

@@ -4,10 +4,8 @@
 // grids asked to reposition), the touch dispatcher, the toolkit's settings and the
 // "current" button and progress bar that game code reads during their notifications.
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/core/runtime.h"
+#include "engine/ui/ui_registry.h"
 #include "engine/ui/ui_touch_dispatch.h"
 
 namespace eng {
@@ -42,19 +40,17 @@ class UiSystem : public FrameSystem {
   UiSettings& Settings() { return settings_; }
   TouchDispatcher& Touches() { return dispatcher_; }
 
-  // Registries of the active and enabled toolkit components (they add and remove themselves).
+  // Registries of the active and enabled toolkit components (they add and remove themselves),
+  // in the order they registered.
   template <class T>
-  std::vector<T*>& List();
+  UiRegistry<T>& List();
   template <class T>
   void Add(T* item) {
-    auto& list = List<T>();
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    List<T>().Add(item);
   }
   template <class T>
   void Remove(T* item) {
-    auto& list = List<T>();
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
+    List<T>().Remove(item);
   }
 
   // The button whose click list runs, or that game code named; none otherwise.
@@ -71,20 +67,20 @@ class UiSystem : public FrameSystem {
   Runtime& rt_;
   UiSettings settings_;
   TouchDispatcher dispatcher_;
-  std::vector<UiRoot*> roots_;
-  std::vector<UiAnchor*> anchors_;
-  std::vector<UiGrid*> grids_;
-  std::vector<UiCollider*> colliders_;
-  std::vector<UiCamera*> cameras_;
+  UiRegistry<UiRoot> roots_;
+  UiRegistry<UiAnchor> anchors_;
+  UiRegistry<UiGrid> grids_;
+  UiRegistry<UiCollider> colliders_;
+  UiRegistry<UiCamera> cameras_;
   Ref<Component> current_button_;
   Ref<Component> current_bar_;
 };
 
-template <> inline std::vector<UiRoot*>& UiSystem::List<UiRoot>() { return roots_; }
-template <> inline std::vector<UiAnchor*>& UiSystem::List<UiAnchor>() { return anchors_; }
-template <> inline std::vector<UiGrid*>& UiSystem::List<UiGrid>() { return grids_; }
-template <> inline std::vector<UiCollider*>& UiSystem::List<UiCollider>() { return colliders_; }
-template <> inline std::vector<UiCamera*>& UiSystem::List<UiCamera>() { return cameras_; }
+template <> inline UiRegistry<UiRoot>& UiSystem::List<UiRoot>() { return roots_; }
+template <> inline UiRegistry<UiAnchor>& UiSystem::List<UiAnchor>() { return anchors_; }
+template <> inline UiRegistry<UiGrid>& UiSystem::List<UiGrid>() { return grids_; }
+template <> inline UiRegistry<UiCollider>& UiSystem::List<UiCollider>() { return colliders_; }
+template <> inline UiRegistry<UiCamera>& UiSystem::List<UiCamera>() { return cameras_; }
 
 // Adds a component to its registry while it is active and enabled; use from OnEnable and
 // OnDisable of toolkit components.

@@ -82,6 +82,32 @@ TEST_F(Calls, RepeatingCallsCanCancelThemselvesAndTwoPendingCallsOfANameBothFire
   EXPECT_FALSE(p->IsInvoking());
 }
 
+TEST(DelayedCallQueue, CallsLeftAfterManyCancelsRunInDueThenCreationOrder) {
+  std::vector<std::string> ran;
+  DelayedCalls queue([&](const EntityId& owner, const std::string& name) {
+    ran.push_back(name + "@" + std::to_string(owner.slot));
+  });
+  std::vector<std::string> expected;
+  // 300 owners with one call each at 10 ms steps (every tenth is due with the third before
+  // it); two in three are cancelled, which leaves most of the queue stale.
+  for (std::uint32_t i = 0; i < 300; ++i)
+    queue.Add(EntityId{1, i, 1}, "c", 0.0, 0.01f * static_cast<float>(i % 10 == 9 ? i - 3 : i));
+  for (std::uint32_t i = 0; i < 300; ++i)
+    if (i % 3 != 0) queue.CancelAll(EntityId{1, i, 1});
+  // Made after the cancels (in the freed entries): due at once, after the first call.
+  for (std::uint32_t i = 0; i < 5; ++i) queue.Add(EntityId{1, 1000 + i, 1}, "early", 0.0, 0.0f);
+  for (std::uint32_t i = 0; i < 300; i += 3) expected.push_back("c@" + std::to_string(i));
+  for (std::uint32_t i = 0; i < 5; ++i) expected.insert(expected.begin() + 1 + i, "early@" + std::to_string(1000 + i));
+  EXPECT_EQ(queue.PendingCount(), expected.size());
+  queue.RunDue(1.555);
+  const std::size_t due = 5 + 52;  // the calls up to 1.555 s
+  ASSERT_EQ(ran.size(), due);
+  EXPECT_EQ(ran, std::vector<std::string>(expected.begin(), expected.begin() + due));
+  queue.RunDue(10.0);
+  EXPECT_EQ(ran, expected);
+  EXPECT_EQ(queue.PendingCount(), 0u);
+}
+
 // One script of delayed calls and routines under disable, deactivation, destruction and
 // time scale 0. Each case says what became of a pending call (due in 0.5 s) and of a
 // routine that logs every frame.

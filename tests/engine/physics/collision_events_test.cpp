@@ -187,6 +187,25 @@ TEST_F(Contacts, IgnoredPairsNeitherTouchNorReport) {
   EXPECT_EQ(Step(), "floor.enter(ball) ball.enter(floor)");
 }
 
+TEST_F(Contacts, ADestroyedColliderTakesOnlyItsOwnIgnoredPairs) {
+  Collider* a = AddBox(rt(), "a", {0, 0, 0});
+  Collider* b = AddBox(rt(), "b", {5, 0, 0});
+  Collider* c = AddBox(rt(), "c", {10, 0, 0});
+  PhysicsWorld& world = PhysicsWorld::Of(rt());
+  world.IgnoreCollision(a, b);
+  world.IgnoreCollision(c, a);
+  world.IgnoreCollision(b, c);
+  EXPECT_TRUE(world.IsCollisionIgnored(b, a));
+  EXPECT_TRUE(world.IsCollisionIgnored(a, c));
+  rt().DestroyImmediate(&a->GetObject());
+  EXPECT_TRUE(world.IsCollisionIgnored(c, b));
+  Collider* d = AddBox(rt(), "d", {15, 0, 0});
+  EXPECT_FALSE(world.IsCollisionIgnored(b, d));
+  EXPECT_FALSE(world.IsCollisionIgnored(d, c));
+  world.IgnoreCollision(c, b, false);  // either way round
+  EXPECT_FALSE(world.IsCollisionIgnored(b, c));
+}
+
 TEST_F(Contacts, APairEndsWhenAColliderLeaves) {
   Collider* wall = Logged(AddBox(rt(), "wall", {0, 0, 0}));
   Collider* box = Logged(AddBox(rt(), "box", {0.9f, 0, 0}));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/math/rotation.h"
 #include "engine/render/mesh_filter.h"
@@ -222,6 +224,34 @@ TEST_F(Raycasts, CollidersOutliveTheParentsTheyLeft) {
   EXPECT_NEAR(world().Raycast(kAlongZ)->distance, 5.5f, 1e-5f);
   rt().DestroyImmediate(new_parent);  // takes the box with it
   EXPECT_FALSE(world().Raycast(kAlongZ));
+}
+
+TEST_F(Raycasts, CollidersLeavingInNumbersLeaveTheOthersInPlaceAndInOrder) {
+  std::vector<BoxCollider*> boxes;  // all at one distance: creation order decides
+  for (int i = 0; i < 10; ++i) boxes.push_back(AddBox(rt(), ("b" + std::to_string(i)).c_str(), {0, 0, 5}));
+  Object* parent = MakeObject(rt(), "parent", {0, 0, 0});
+  boxes[6]->GetObject().SetParent(parent, true);
+  ASSERT_EQ(world().RaycastAll(kAlongZ).size(), 10u);
+  auto hits = [&] {
+    std::string names;
+    for (const RaycastHit& h : world().RaycastAll(kAlongZ)) names += (names.empty() ? "" : " ") + h.object->GetName();
+    return names;
+  };
+  // Destroyed, disabled, deactivated, a component alone, and the parent a survivor just left.
+  for (int i : {0, 2, 3}) rt().Destroy(&boxes[static_cast<std::size_t>(i)]->GetObject());
+  boxes[5]->SetEnabled(false);
+  boxes[7]->GetObject().SetActive(false);
+  rt().DestroyImmediate(boxes[9]);
+  boxes[6]->GetObject().SetParent(nullptr, true);
+  rt().Destroy(parent);
+  Frames(1);
+  EXPECT_EQ(hits(), "b1 b4 b6 b8");
+  boxes[5]->SetEnabled(true);
+  EXPECT_EQ(hits(), "b1 b4 b5 b6 b8");
+  boxes[4]->GetTransform().SetPosition({0, 0, 3});
+  boxes[6]->GetTransform().SetPosition({0, 0, 4});
+  EXPECT_EQ(hits(), "b4 b6 b1 b5 b8");
+  EXPECT_EQ(world().Raycast(kAlongZ)->object.Get(), &boxes[4]->GetObject());
 }
 
 TEST_F(Raycasts, AMeshColliderFollowsItsMesh) {

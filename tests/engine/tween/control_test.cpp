@@ -2,6 +2,8 @@
 // callbacks that change the tween list, faults, completion messages, routines.
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "tests/engine/tween/tween_fixture.h"
 
@@ -265,6 +267,65 @@ TEST_F(TweenTest, NullObjectsAndMembersAreRefused) {
   member.Kill();
   EXPECT_TRUE(log().Contains(LogLevel::Warning, "belongs to it; kill the sequence"));
   EXPECT_FALSE(member.IsDone());
+}
+
+TEST_F(TweenTest, TweensKilledAndRestartedStepAndListAfterTheOthersInTheOrderTheyWereMade) {
+  std::vector<Object*> objects;
+  std::vector<TweenHandle> tweens;
+  for (int i = 0; i < 8; ++i) {
+    objects.push_back(Make());
+    tweens.push_back(
+        tw().MoveLocal(objects.back(), Vec3(1), 1.0f).SetId(std::to_string(i)).OnUpdate(Note(std::to_string(i))).Handle());
+  }
+  auto ids = [&] {
+    std::string out;
+    for (const TweenManager::Info& info : tw().Live()) out += (out.empty() ? "" : " ") + info.id.Describe();
+    return out;
+  };
+  Frames(1);
+  for (const char* id : {"1", "3"}) {
+    EXPECT_EQ(tw().Kill(id), 1);
+    tw().Scale(objects[static_cast<std::size_t>(std::stoi(id))], 2.0f, 1.0f).SetId(id).OnUpdate(Note(id));
+  }
+  EXPECT_EQ(ids(), R"("0" "2" "4" "5" "6" "7" "1" "3")");
+  calls.Clear();
+  Frames(1);
+  EXPECT_EQ(calls.Joined(), "0 2 4 5 6 7 1 3");
+  // Half of the list finished (squeezed out), one more after that, and one from inside a pass.
+  tweens[4]->OnUpdate([&] {
+    calls.Add("4");
+    tw().Kill("6");
+  });
+  for (const char* id : {"0", "2", "5", "1"}) tw().Kill(id);
+  calls.Clear();
+  Frames(1);
+  EXPECT_EQ(calls.Joined(), "4 7 3");
+  EXPECT_EQ(ids(), R"("4" "7" "3")");
+  EXPECT_EQ(tw().LiveCount(), 3u);
+  // The manager has let go of every finished tween: only our handles hold them.
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u}) EXPECT_EQ(tweens[i].use_count(), 1) << i;
+  EXPECT_GT(tweens[4].use_count(), 1);
+}
+
+TEST_F(TweenTest, AnObjectInTheSlotOfOneJustDestroyedHasTweensOfItsOwn) {
+  Object* a = Make("a");
+  tw().Scale(a, 2.0f, 1.0f).OnKill(Note("a killed"));
+  Frames(1);
+  const EntityId gone = a->Id();
+  rt().DestroyImmediate(a);  // its tween is dropped by the next pass
+  Object* b = Make("b");
+  ASSERT_EQ(b->Id().slot, gone.slot);
+  tw().Scale(b, 3.0f, 1.0f).OnKill(Note("b killed"));
+  EXPECT_TRUE(tw().IsTweening(b));
+  EXPECT_FALSE(tw().IsTweening(gone));
+  EXPECT_EQ(tw().Kill(b), 1);
+  EXPECT_EQ(calls.Joined(), "b killed");
+  EXPECT_EQ(tw().LiveCount(), 0u);
+  tw().Scale(b, 4.0f, 1.0f);
+  Frames(1);
+  EXPECT_EQ(tw().Kill(gone), 0);
+  EXPECT_EQ(tw().Kill(b), 1);
+  EXPECT_EQ(calls.Joined(), "b killed");
 }
 
 }  // namespace
