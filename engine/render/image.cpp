@@ -202,7 +202,9 @@ Image Image::Converted(PixelFormat format) const {
   if (out.format_ == format_) {
     out.data_ = data_;
   } else if (format_ == PixelFormat::RGBA8) {
-    for (std::size_t i = 0; i < pixels; ++i, from += 4, to += 3) std::memcpy(to, from, 3);
+    // Four bytes moved a pixel (the fourth is overwritten by the next pixel), three for the last.
+    for (std::size_t i = 1; i < pixels; ++i, from += 4, to += 3) std::memcpy(to, from, 4);
+    if (pixels > 0) std::memcpy(to, from, 3);
   } else {
     for (std::size_t i = 0; i < pixels; ++i, from += 3, to += 4) {
       std::memcpy(to, from, 3);
