@@ -34,6 +34,15 @@ Ray RayThrough(const Mat4& inverse, Vec2 viewport) {
   return Ray{near_point, Normalize(far_point - near_point)};
 }
 
+// The point through a viewport point whose distance along the camera's forward axis is z.
+Vec3 WorldAtDepth(const Mat4& view, const Mat4& inverse, Vec3 viewport) {
+  const Ray ray = RayThrough(inverse, Vec2(viewport));
+  float origin_z = (view * Vec4(ray.origin, 1)).z;
+  float dir_z = (view * Vec4(ray.direction, 0)).z;
+  if (dir_z == 0) return ray.origin;
+  return ray.origin + ray.direction * ((viewport.z - origin_z) / dir_z);
+}
+
 }  // namespace
 
 void Camera::Describe(TypeBuilder<Camera>& b) {
@@ -135,15 +144,25 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
-  // The point on the ray whose distance along the camera's forward axis is z.
   const Mat4 view = WorldToCameraMatrix();
-  const Ray ray = RayThrough(Inverse(ProjectionMatrix() * view), Vec2(viewport));
-  float origin_z = (view * Vec4(ray.origin, 1)).z;
-  float dir_z = (view * Vec4(ray.direction, 0)).z;
-  if (dir_z == 0) return ray.origin;
-  return ray.origin + ray.direction * ((viewport.z - origin_z) / dir_z);
+  return WorldAtDepth(view, Inverse(ProjectionMatrix() * view), viewport);
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ScreenToWorldMap(*this)(screen); }
+
+ScreenToWorldMap::ScreenToWorldMap(const Camera& camera)
+    : rect_(camera.rect), view_(camera.WorldToCameraMatrix()), inverse_(Inverse(camera.ProjectionMatrix() * view_)) {
+  const ViewPixels p = PixelsOf(camera.FullTargetSize(), camera.rect);
+  full_w_ = p.full_w;
+  full_h_ = p.full_h;
+  width_ = p.width;
+  height_ = p.height;
+}
+
+Vec3 ScreenToWorldMap::operator()(Vec3 s) const {
+  // As Camera::ScreenToViewportPoint, then Camera::ViewportToWorldPoint.
+  const Vec3 viewport((s.x - rect_.x * full_w_) / width_, (s.y - rect_.y * full_h_) / height_, s.z);
+  return WorldAtDepth(view_, inverse_, viewport);
+}
 
 }  // namespace eng
