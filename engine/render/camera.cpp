@@ -10,6 +10,40 @@
 #include "engine/render/screen.h"
 
 namespace eng {
+namespace {
+
+// The target's full size and the camera's part of it, in pixels, from one look at the target.
+struct ViewPixels {
+  int full_w, full_h, width, height;
+};
+
+ViewPixels PixelsOf(std::pair<int, int> full, const Rect& rect) {
+  const auto [full_w, full_h] = full;
+  return {full_w, full_h, std::max(1, static_cast<int>(std::lround(full_w * rect.width))),
+          std::max(1, static_cast<int>(std::lround(full_h * rect.height)))};
+}
+
+Vec3 NdcOf(Vec2 viewport) { return Vec3(viewport.x * 2 - 1, viewport.y * 2 - 1, 0); }
+
+// The ray from the near plane to the far plane through a viewport point, given the inverse of
+// projection x view.
+Ray RayThrough(const Mat4& inverse, Vec2 viewport) {
+  const Vec3 ndc = NdcOf(viewport);
+  Vec3 near_point = MultiplyPoint(inverse, Vec3(ndc.x, ndc.y, -1));
+  Vec3 far_point = MultiplyPoint(inverse, Vec3(ndc.x, ndc.y, 1));
+  return Ray{near_point, Normalize(far_point - near_point)};
+}
+
+// The point through a viewport point whose distance along the camera's forward axis is z.
+Vec3 WorldAtDepth(const Mat4& view, const Mat4& inverse, Vec3 viewport) {
+  const Ray ray = RayThrough(inverse, Vec2(viewport));
+  float origin_z = (view * Vec4(ray.origin, 1)).z;
+  float dir_z = (view * Vec4(ray.direction, 0)).z;
+  if (dir_z == 0) return ray.origin;
+  return ray.origin + ray.direction * ((viewport.z - origin_z) / dir_z);
+}
+
+}  // namespace
 
 void Camera::Describe(TypeBuilder<Camera>& b) {
   b.Field("orthographic", &Camera::orthographic)
@@ -54,15 +88,14 @@ std::pair<int, int> Camera::FullTargetSize() const {
   return {screen.Width(), screen.Height()};
 }
 
-int Camera::PixelWidth() const {
-  return std::max(1, static_cast<int>(std::lround(FullTargetSize().first * rect.width)));
-}
+int Camera::PixelWidth() const { return PixelsOf(FullTargetSize(), rect).width; }
 
-int Camera::PixelHeight() const {
-  return std::max(1, static_cast<int>(std::lround(FullTargetSize().second * rect.height)));
-}
+int Camera::PixelHeight() const { return PixelsOf(FullTargetSize(), rect).height; }
 
-float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
+float Camera::Aspect() const {
+  const ViewPixels pixels = PixelsOf(FullTargetSize(), rect);
+  return static_cast<float>(pixels.width) / static_cast<float>(pixels.height);
+}
 
 Mat4 Camera::WorldToCameraMatrix() const {
   if (view_override_) return *view_override_;
@@ -90,23 +123,19 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
-  const auto [full_w, full_h] = FullTargetSize();
-  return Vec3(rect.x * full_w + v.x * PixelWidth(), rect.y * full_h + v.y * PixelHeight(), v.z);
+  const ViewPixels p = PixelsOf(FullTargetSize(), rect);
+  return Vec3(rect.x * p.full_w + v.x * p.width, rect.y * p.full_h + v.y * p.height, v.z);
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
-  const auto [full_w, full_h] = FullTargetSize();
-  return Vec3((s.x - rect.x * full_w) / PixelWidth(), (s.y - rect.y * full_h) / PixelHeight(), s.z);
+  const ViewPixels p = PixelsOf(FullTargetSize(), rect);
+  return Vec3((s.x - rect.x * p.full_w) / p.width, (s.y - rect.y * p.full_h) / p.height, s.z);
 }
 
-Vec3 Camera::ViewportToNdc(Vec2 v) const { return Vec3(v.x * 2 - 1, v.y * 2 - 1, 0); }
+Vec3 Camera::ViewportToNdc(Vec2 v) const { return NdcOf(v); }
 
 Ray Camera::ViewportPointToRay(Vec2 viewport) const {
-  Mat4 inverse = Inverse(ProjectionMatrix() * WorldToCameraMatrix());
-  Vec3 ndc = ViewportToNdc(viewport);
-  Vec3 near_point = MultiplyPoint(inverse, Vec3(ndc.x, ndc.y, -1));
-  Vec3 far_point = MultiplyPoint(inverse, Vec3(ndc.x, ndc.y, 1));
-  return Ray{near_point, Normalize(far_point - near_point)};
+  return RayThrough(Inverse(ProjectionMatrix() * WorldToCameraMatrix()), viewport);
 }
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
@@ -115,15 +144,25 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
-  // The point on the ray whose distance along the camera's forward axis is z.
-  Ray ray = ViewportPointToRay(Vec2(viewport));
-  Mat4 view = WorldToCameraMatrix();
-  float origin_z = (view * Vec4(ray.origin, 1)).z;
-  float dir_z = (view * Vec4(ray.direction, 0)).z;
-  if (dir_z == 0) return ray.origin;
-  return ray.origin + ray.direction * ((viewport.z - origin_z) / dir_z);
+  const Mat4 view = WorldToCameraMatrix();
+  return WorldAtDepth(view, Inverse(ProjectionMatrix() * view), viewport);
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ScreenToWorldMap(*this)(screen); }
+
+ScreenToWorldMap::ScreenToWorldMap(const Camera& camera)
+    : rect_(camera.rect), view_(camera.WorldToCameraMatrix()), inverse_(Inverse(camera.ProjectionMatrix() * view_)) {
+  const ViewPixels p = PixelsOf(camera.FullTargetSize(), camera.rect);
+  full_w_ = p.full_w;
+  full_h_ = p.full_h;
+  width_ = p.width;
+  height_ = p.height;
+}
+
+Vec3 ScreenToWorldMap::operator()(Vec3 s) const {
+  // As Camera::ScreenToViewportPoint, then Camera::ViewportToWorldPoint.
+  const Vec3 viewport((s.x - rect_.x * full_w_) / width_, (s.y - rect_.y * full_h_) / height_, s.z);
+  return WorldAtDepth(view_, inverse_, viewport);
+}
 
 }  // namespace eng

@@ -80,6 +80,7 @@ class Camera : public Component {
   Ray ViewportPointToRay(Vec2 viewport) const;
 
  private:
+  friend class ScreenToWorldMap;
   Vec3 ViewportToNdc(Vec2 viewport) const;
   // The whole target's size, before `rect`.
   std::pair<int, int> FullTargetSize() const;
@@ -87,6 +88,21 @@ class Camera : public Component {
   std::optional<std::pair<int, int>> target_size_;
   std::optional<Mat4> view_override_;
   std::optional<Mat4> projection_override_;
+};
+
+// Camera::ScreenToWorldPoint for many points of one pose: the camera's target, placement and
+// projection are read once, when it is made, and each point converts exactly as
+// ScreenToWorldPoint converts it at that pose.
+class ScreenToWorldMap {
+ public:
+  explicit ScreenToWorldMap(const Camera& camera);
+  Vec3 operator()(Vec3 screen) const;
+
+ private:
+  Rect rect_;
+  int full_w_, full_h_, width_, height_;
+  Mat4 view_;
+  Mat4 inverse_;  // of projection x view
 };
 
 }  // namespace eng

@@ -185,9 +185,33 @@ bool Image::SetPixels32(int x, int y, int w, int h, std::span<const Color32> pix
 }
 
 void Image::Fill(const Color& color) {
+  if (Empty()) return;
   const Color32 c = ToColor32(color);
-  const int channels = Channels();
-  for (std::size_t i = 0; i < data_.size(); i += channels) Store32(&data_[i], channels, c);
+  const std::size_t channels = static_cast<std::size_t>(Channels());
+  // One row pixel by pixel, then the others copied from it: clears run at memory speed.
+  const std::size_t row = static_cast<std::size_t>(width_) * channels;
+  for (std::size_t i = 0; i < row; i += channels) Store32(&data_[i], Channels(), c);
+  for (std::size_t at = row; at < data_.size(); at += row) std::memcpy(&data_[at], data_.data(), row);
+}
+
+Image Image::Converted(PixelFormat format) const {
+  Image out(width_, height_, format);
+  const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  const std::uint8_t* from = data_.data();
+  std::uint8_t* to = out.data_.data();
+  if (out.format_ == format_) {
+    out.data_ = data_;
+  } else if (format_ == PixelFormat::RGBA8) {
+    // Four bytes moved a pixel (the fourth is overwritten by the next pixel), three for the last.
+    for (std::size_t i = 1; i < pixels; ++i, from += 4, to += 3) std::memcpy(to, from, 4);
+    if (pixels > 0) std::memcpy(to, from, 3);
+  } else {
+    for (std::size_t i = 0; i < pixels; ++i, from += 3, to += 4) {
+      std::memcpy(to, from, 3);
+      to[3] = 255;
+    }
+  }
+  return out;
 }
 
 Color Image::Sample(float u, float v) const {

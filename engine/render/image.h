@@ -56,6 +56,8 @@ class Image {
   bool SetPixels32(int x, int y, int w, int h, std::span<const Color32> pixels);
 
   void Fill(const Color& color);
+  // The same pixels stored as `format`: RGB8 drops alpha, RGBA8 (or ARGB32) reads RGB8 as opaque.
+  Image Converted(PixelFormat format) const;
 
   // Bilinear sample with clamped coordinates; texel centres lie at ((i + 0.5) / W, (j + 0.5) / H).
   Color Sample(float u, float v) const;

@@ -1,13 +1,19 @@
 // The IDAT stream of a PNG, made in parallel: every row is Paeth-filtered (the filter that
 // keeps rendered pictures and photos smallest at a fixed choice), then strips of rows are
-// deflated on their own, each primed with the 32 KiB before it and ended on a byte boundary,
+// deflated on their own, each primed with the 8 KiB before it and ended on a byte boundary,
 // so the strips joined are one deflate stream (as parallel gzip tools do). Adler-32 sums
 // of the strips are combined. The strips are fixed by the image, not by the thread count.
+//
+// A strip whose every row repeats the row above (the flat backgrounds of rendered screens)
+// filters to filter bytes and zeros alone, whatever its colours: all such strips of a picture
+// deflate to the same bytes, made once without priming so that they fit anywhere in the stream.
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <new>
 
 #if defined(__SSE2__)
@@ -86,17 +92,23 @@ struct Strip {
   std::vector<std::uint8_t> bytes;
   uLong adler = 1;
   bool ok = false;
+  bool repeats = false;  // every row repeats the row above; deflated as the shared repeat strip
 };
 
-bool DeflateStrip(const std::uint8_t* data, std::size_t begin, std::size_t end, bool last, Strip& strip) {
+// Deflates bytes [begin, end) of `data`, primed with what lies before `begin` unless `primed`
+// is false.
+bool DeflateStrip(const std::uint8_t* data, std::size_t begin, std::size_t end, bool last, bool primed,
+                  Strip& strip) {
   z_stream z{};
   if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return false;
   bool ok = true;
-  if (begin > 0) {
+  if (begin > 0 && primed) {
     const std::size_t from = begin - std::min(begin, kWindow);
     ok = deflateSetDictionary(&z, data + from, static_cast<uInt>(begin - from)) == Z_OK;
   }
-  strip.bytes.resize(deflateBound(&z, static_cast<uLong>(end - begin)) + 16);
+  // Rendered pictures deflate to a small part of their size; the loop below grows the room.
+  strip.bytes.resize(std::min<std::size_t>(deflateBound(&z, static_cast<uLong>(end - begin)) + 16,
+                                           (end - begin) / 8 + 4096));
   z.next_in = const_cast<Bytef*>(data + begin);
   z.avail_in = static_cast<uInt>(end - begin);
   const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
@@ -125,10 +137,10 @@ std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out) {
   // Strips of at most 2^30 bytes keep every zlib count within its 32 bits.
   const std::size_t strip_rows = std::max<std::size_t>(1, std::min<std::size_t>(kStripRows, (1u << 30) / line));
   const int strips = static_cast<int>((height + strip_rows - 1) / strip_rows);
-  std::vector<std::uint8_t> filtered;
+  std::unique_ptr<std::uint8_t[]> filtered;  // every byte is written by the filter pass
   std::vector<Strip> parts;
   try {
-    filtered.resize(line * height);
+    filtered.reset(new std::uint8_t[line * height]);
     parts.resize(static_cast<std::size_t>(strips));
   } catch (const std::bad_alloc&) {
     return "PNG: out of memory";
@@ -139,14 +151,35 @@ std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out) {
   WorkerPool& pool = WorkerPool::Shared();
   pool.Run(strips, [&](int s) {
     const std::size_t y0 = static_cast<std::size_t>(s) * strip_rows, y1 = std::min(height, y0 + strip_rows);
-    for (std::size_t y = y0; y < y1; ++y)
-      FilterRow(source_row(y), y ? source_row(y - 1) : nullptr, row_bytes, bpp, filtered.data() + y * line);
+    bool all_repeat = y0 > 0;
+    for (std::size_t y = y0; y < y1; ++y) {
+      std::uint8_t* out = filtered.get() + y * line;
+      // A row equal to the one above filters to zeros (each byte's predictor is the byte above).
+      if (y > 0 && std::memcmp(source_row(y), source_row(y - 1), row_bytes) == 0) {
+        out[0] = 4;
+        std::memset(out + 1, 0, row_bytes);
+      } else {
+        FilterRow(source_row(y), y ? source_row(y - 1) : nullptr, row_bytes, bpp, out);
+        all_repeat = false;
+      }
+    }
+    // The last strip ends the stream and may be shorter: it is always deflated on its own.
+    parts[static_cast<std::size_t>(s)].repeats = all_repeat && s + 1 < strips;
   });
-  pool.Run(strips, [&](int s) {
-    const std::size_t y0 = static_cast<std::size_t>(s) * strip_rows, y1 = std::min(height, y0 + strip_rows);
-    Strip& strip = parts[static_cast<std::size_t>(s)];
+  // The shared repeat strip, from the filtered rows of the first strip that repeats, is one
+  // more job.
+  Strip repeat;
+  const auto first_repeat = std::find_if(parts.begin(), parts.end(), [](const Strip& p) { return p.repeats; });
+  const std::size_t repeat_y0 = static_cast<std::size_t>(first_repeat - parts.begin()) * strip_rows;
+  const bool any_repeat = first_repeat != parts.end();
+  pool.Run(strips + (any_repeat ? 1 : 0), [&](int s) {
+    const bool shared = s == strips;
+    const std::size_t y0 = shared ? repeat_y0 : static_cast<std::size_t>(s) * strip_rows;
+    const std::size_t y1 = std::min(height, y0 + strip_rows);
+    Strip& strip = shared ? repeat : parts[static_cast<std::size_t>(s)];
+    if (strip.repeats) return;
     try {
-      strip.ok = DeflateStrip(filtered.data(), y0 * line, y1 * line, s + 1 == strips, strip);
+      strip.ok = DeflateStrip(filtered.get(), y0 * line, y1 * line, s + 1 == strips, !shared, strip);
     } catch (const std::bad_alloc&) {
       strip.ok = false;
     }
@@ -154,10 +187,11 @@ std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out) {
   std::size_t total = 6;
   uLong adler = 1;
   for (std::size_t s = 0; s < parts.size(); ++s) {
-    if (!parts[s].ok) return "PNG: deflate failed";
-    total += parts[s].bytes.size();
+    const Strip& part = parts[s].repeats ? repeat : parts[s];
+    if (!part.ok) return "PNG: deflate failed";
+    total += part.bytes.size();
     const std::size_t y0 = s * strip_rows, y1 = std::min(height, y0 + strip_rows);
-    adler = adler32_combine(adler, parts[s].adler, static_cast<z_off_t>((y1 - y0) * line));
+    adler = adler32_combine(adler, part.adler, static_cast<z_off_t>((y1 - y0) * line));
   }
   std::vector<std::uint8_t> stream;
   try {
@@ -167,7 +201,10 @@ std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out) {
   }
   stream.push_back(0x78);  // deflate, 32 KiB window
   stream.push_back(0x9c);  // default level, no preset dictionary (0x789c is a multiple of 31)
-  for (const Strip& part : parts) stream.insert(stream.end(), part.bytes.begin(), part.bytes.end());
+  for (const Strip& strip : parts) {
+    const Strip& part = strip.repeats ? repeat : strip;
+    stream.insert(stream.end(), part.bytes.begin(), part.bytes.end());
+  }
   for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<std::uint8_t>(adler >> shift));
   out = std::move(stream);
   return {};

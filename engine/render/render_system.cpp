@@ -94,10 +94,7 @@ void RenderSystem::RenderScreen() {
 
 Image RenderSystem::CaptureScreen() {
   RenderScreen();
-  const Image& screen = ScreenImage();
-  Image shot(screen.Width(), screen.Height(), PixelFormat::RGB8);
-  CopyImage(screen, shot);
-  return shot;
+  return ScreenImage().Converted(PixelFormat::RGB8);
 }
 
 void RenderSystem::Render() {

@@ -3,6 +3,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/core/runtime.h"
+#include "engine/res/parsed_documents.h"
+
 namespace eng {
 
 LoadSource::LoadSource(Resources& resources, Runtime& runtime, std::string path, std::string file,
@@ -36,6 +39,12 @@ std::optional<nlohmann::json> LoadSource::ReadJson() const {
   std::optional<std::string> bytes = ReadBytes();
   if (!bytes) return std::nullopt;
   return ParseJson(*bytes, faults_);
+}
+
+std::shared_ptr<const nlohmann::json> LoadSource::ReadSharedJson() const {
+  std::optional<std::string> bytes = ReadBytes();
+  if (!bytes) return nullptr;
+  return runtime_.Service<ParsedDocuments>().Parse(full_path_.string(), std::move(*bytes), faults_);
 }
 
 void KindRegistry::Register(AssetKind kind) {

@@ -43,6 +43,9 @@ class LoadSource {
   std::optional<std::string> ReadBytes() const;
   // The file parsed as JSON; a fault when it cannot be read or parsed.
   std::optional<nlohmann::json> ReadJson() const;
+  // The same, shared: a file whose bytes were parsed before in this runtime is not parsed
+  // again (ParsedDocuments). None with a fault when it cannot be read or parsed.
+  std::shared_ptr<const nlohmann::json> ReadSharedJson() const;
 
  private:
   Resources& resources_;

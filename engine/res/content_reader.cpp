@@ -270,16 +270,10 @@ void TreeReader::CheckReferences(const std::vector<ObjectNode>& roots) {
   }
 }
 
-std::shared_ptr<const nlohmann::json> ReadDocument(const LoadSource& source) {
-  std::optional<nlohmann::json> doc = source.ReadJson();
-  if (!doc) return nullptr;
-  return std::make_shared<const nlohmann::json>(std::move(*doc));
-}
-
 }  // namespace
 
 std::optional<ContentTree> ReadTemplateTree(const LoadSource& source) {
-  ContentTree tree{source.File(), ReadDocument(source), {}};
+  ContentTree tree{source.File(), source.ReadSharedJson(), {}};
   if (!tree.document) return std::nullopt;
   TreeReader reader(source);
   tree.roots.resize(1);
@@ -290,7 +284,7 @@ std::optional<ContentTree> ReadTemplateTree(const LoadSource& source) {
 }
 
 std::optional<ContentTree> ReadSceneTree(const LoadSource& source) {
-  ContentTree tree{source.File(), ReadDocument(source), {}};
+  ContentTree tree{source.File(), source.ReadSharedJson(), {}};
   if (!tree.document) return std::nullopt;
   TreeReader reader(source);
   JsonObjectReader r(*tree.document, JsonPointer(), source.Faults(), "a scene");

@@ -51,10 +51,11 @@ const AnchorPass::CameraMap& AnchorPass::MapOf(Camera* cam) {
     // Measured across the whole view, so rounding spreads thin.
     const Vec2 size = glm::max(m.screen_size, Vec2(1.0f));
     const float span = std::max(1.0f, std::abs(cam->far_clip - cam->near_clip));
-    const Vec3 corner = cam->ScreenToWorldPoint(Vec3(m.screen_min, 0.0f));
-    m.per_x = (cam->ScreenToWorldPoint(Vec3(m.screen_min + Vec2(size.x, 0.0f), 0.0f)) - corner) / size.x;
-    m.per_y = (cam->ScreenToWorldPoint(Vec3(m.screen_min + Vec2(0.0f, size.y), 0.0f)) - corner) / size.y;
-    m.per_depth = (cam->ScreenToWorldPoint(Vec3(m.screen_min, span)) - corner) / span;
+    const ScreenToWorldMap to_world(*cam);
+    const Vec3 corner = to_world(Vec3(m.screen_min, 0.0f));
+    m.per_x = (to_world(Vec3(m.screen_min + Vec2(size.x, 0.0f), 0.0f)) - corner) / size.x;
+    m.per_y = (to_world(Vec3(m.screen_min + Vec2(0.0f, size.y), 0.0f)) - corner) / size.y;
+    m.per_depth = (to_world(Vec3(m.screen_min, span)) - corner) / span;
     m.origin = corner - m.per_x * m.screen_min.x - m.per_y * m.screen_min.y;
     m.depth_row = glm::row(cam->WorldToCameraMatrix(), 2);
   }

@@ -13,21 +13,11 @@ constexpr std::string_view kDrawTex = "_DrawTex";
 constexpr std::string_view kTargetTex = "_TargetTex";
 constexpr std::string_view kBeginDraw = "_BeginDraw";
 
-float Width(const eng::RenderTexture& t) { return static_cast<float>(t.TargetWidth()); }
-float Height(const eng::RenderTexture& t) { return static_cast<float>(t.TargetHeight()); }
-
 }  // namespace
 
-void ClearTexture(eng::Runtime& rt, eng::RenderTexture& target, const eng::Texture* carrier,
-                  const eng::Color& color) {
-  eng::Material* cover = eng::Material::Create(rt, eng::kCoverDestShader, "CoverDest");
-  if (!cover) return;
-  cover->SetMainColor(color);
-  {
-    eng::ActiveTargetScope scope(rt, &target);
-    eng::DrawTexture(rt, {0.0f, 0.0f, Width(target), Height(target)}, carrier, *cover);
-  }
-  rt.DestroyImmediate(cover);
+void ClearTexture(eng::Runtime& rt, eng::RenderTexture& target, const eng::Color& color) {
+  eng::ActiveTargetScope scope(rt, &target);
+  eng::ClearRenderTarget(rt, false, true, color);
 }
 
 void Stamp(eng::Runtime& rt, eng::RenderTexture& target, const eng::Texture* brush,

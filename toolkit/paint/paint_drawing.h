@@ -17,10 +17,9 @@
 
 namespace paint {
 
-// Every pixel of `target` becomes `color`: `carrier` drawn over the whole target through a
-// new "VnShader/CoverDest" material.
-void ClearTexture(eng::Runtime& rt, eng::RenderTexture& target, const eng::Texture* carrier,
-                  const eng::Color& color);
+// Every pixel of `target` becomes `color`, alpha included (what a cover of the whole target
+// with "VnShader/CoverDest" gives, written as a fill).
+void ClearTexture(eng::Runtime& rt, eng::RenderTexture& target, const eng::Color& color);
 
 // `brush` at scale times its own pixel size, centred on `pixel` (x right, y down from the
 // top), through `brushMaterial` tinted `color`; clipped at the target's border.

@@ -125,7 +125,7 @@ bool VnDrawingboard::IsFinishDraw(float passingRate) const { return passingRate 
 
 void VnDrawingboard::Clear() {
   if (eng::RenderTexture* board = mRenderTexture.Get())
-    paint::ClearTexture(GetRuntime(), *board, mNoneTexture.Get(), ClearColor);
+    paint::ClearTexture(GetRuntime(), *board, ClearColor);
   mTiles.Clear();
 }
 

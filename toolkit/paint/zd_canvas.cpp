@@ -143,7 +143,7 @@ void ZdCanvas::Clear() {
 
 void ZdCanvas::ClearDrawRender() {
   if (eng::RenderTexture* mask = mRenderTexture.Get())
-    paint::ClearTexture(GetRuntime(), *mask, mNoneTexture.Get(), ClearColor);
+    paint::ClearTexture(GetRuntime(), *mask, ClearColor);
 }
 
 void ZdCanvas::SaveResultToTexture(eng::Texture2D* savedTexture) {

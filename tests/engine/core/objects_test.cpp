@@ -292,6 +292,41 @@ TEST(Services, OneInstancePerRuntimeMadeOnFirstUse) {
   EXPECT_EQ(other.Service<Counter>().uses, 0);
 }
 
+// Services that note, as they go, which of the others are still there.
+struct Witness {
+  std::vector<std::string>* gone = nullptr;
+  Services* services = nullptr;
+  std::string name;
+  ~Witness();
+};
+struct FirstWitness : Witness {};
+struct SecondWitness : Witness {};
+Witness::~Witness() {
+  gone->push_back(name + (services->Find<FirstWitness>() ? " sees first" : " alone") +
+                  (services->Find<SecondWitness>() ? " and second" : ""));
+}
+
+TEST(Services, InstallReplacesAndClearGoesNewestFirst) {
+  std::vector<std::string> gone;
+  Services services;
+  auto install = [&]<class T>(T*, const std::string& name) {
+    auto witness = std::make_unique<T>();
+    witness->gone = &gone;
+    witness->services = &services;
+    witness->name = name;
+    services.Install(std::move(witness));
+  };
+  install(static_cast<FirstWitness*>(nullptr), "first");
+  install(static_cast<SecondWitness*>(nullptr), "old second");
+  install(static_cast<SecondWitness*>(nullptr), "second");
+  EXPECT_EQ(gone, std::vector<std::string>{"old second sees first and second"}) << "replaced at once";
+  EXPECT_EQ(services.Find<SecondWitness>()->name, "second");
+  EXPECT_EQ(services.Find<Counter>(), nullptr);
+  services.Clear();
+  EXPECT_EQ(gone, (std::vector<std::string>{"old second sees first and second", "second sees first", "first alone"}));
+  EXPECT_EQ(services.Find<FirstWitness>(), nullptr);
+}
+
 TEST(RandomSources, SeededDrawsRepeatAndRangesHoldTheirBounds) {
   Random a(7), b(7);
   bool saw_min = false, saw_max = false;

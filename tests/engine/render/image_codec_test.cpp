@@ -98,6 +98,32 @@ TEST(ImageCodec, PngRoundTripsExactlyInBothFormats) {
   }
 }
 
+// Screens are mostly flat: strips of rows that repeat the row above share one deflated form,
+// whatever their colour, between strips of noise and at the end (the last strip is short).
+TEST(ImageCodec, PngRoundTripsPicturesWithFlatBands) {
+  for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8}) {
+    Image image = Noise(53, 7 * 32 + 9, format);
+    // Counted from the top, as the file stores them: noise, flat, one noisy row, flat in another
+    // colour, noise, then flat to the bottom.
+    auto band = [&](int from_top, int rows, Color32 colour) {
+      for (int r = from_top; r < from_top + rows; ++r)
+        for (int x = 0; x < image.Width(); ++x) image.SetPixel32(x, image.Height() - 1 - r, colour);
+    };
+    band(20, 80, Color32(200, 180, 240, 255));
+    band(101, 60, Color32(10, 250, 3, 128));
+    band(180, image.Height() - 180, Color32(1, 2, 3, 4));
+    std::optional<Image> decoded = DecodeImage(Png(image));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->GetPixels32(), image.GetPixels32()) << PixelFormatName(format);
+  }
+  // A flat screen stays small.
+  Image flat(1024, 768, PixelFormat::RGB8);
+  flat.Fill(Color(0.9f, 0.85f, 0.98f, 1.0f));
+  const Bytes bytes = Png(flat);
+  EXPECT_LT(bytes.size(), 8000u);  // of 2.4 MB of pixels
+  EXPECT_EQ(DecodeImage(bytes)->GetPixels32(), flat.Converted(PixelFormat::RGBA8).GetPixels32());
+}
+
 TEST(ImageCodec, PngFilesStoreTheTopRowFirst) {
   Image image(1, 2);
   image.SetPixel32(0, 0, Color32(255, 0, 0, 255));  // bottom

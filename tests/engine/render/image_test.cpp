@@ -130,6 +130,36 @@ TEST(Image, FillAndBilinearSample) {
 
   image.Fill(Color(0.2f, 0.4f, 0.6f, 0.8f));
   EXPECT_EQ(image.GetPixel32(1, 0), Color32(51, 102, 153, 204));
+
+  // Every pixel of every row, whatever the format and width.
+  for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8}) {
+    Image wide = testing::NoiseImage(5, 3, format, 7);
+    wide.Fill(Color(1.0f, 0.0f, 0.5f, 0.25f));
+    const Color32 expected(255, 0, 128, format == PixelFormat::RGB8 ? 255 : 64);
+    for (const Color32& p : wide.GetPixels32()) EXPECT_EQ(p, expected) << PixelFormatName(format);
+  }
+  Image none;
+  none.Fill(Color(1, 1, 1, 1));
+  EXPECT_TRUE(none.Empty());
+}
+
+TEST(Image, ConvertedKeepsEveryPixelAcrossFormats) {
+  const Image rgba = testing::NoiseImage(5, 3, PixelFormat::RGBA8, 99);
+  const Image rgb = rgba.Converted(PixelFormat::RGB8);
+  ASSERT_EQ(rgb.Format(), PixelFormat::RGB8);
+  ASSERT_EQ(rgb.Width(), 5);
+  ASSERT_EQ(rgb.Height(), 3);
+  const Image back = rgb.Converted(PixelFormat::ARGB32);
+  ASSERT_EQ(back.Format(), PixelFormat::RGBA8);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      const Color32 p = rgba.GetPixel32(x, y);
+      EXPECT_EQ(rgb.GetPixel32(x, y), Color32(p.r, p.g, p.b, 255)) << x << ", " << y;
+      EXPECT_EQ(back.GetPixel32(x, y), Color32(p.r, p.g, p.b, 255)) << "made opaque";
+    }
+  }
+  EXPECT_EQ(rgba.Converted(PixelFormat::RGBA8), rgba);
+  EXPECT_TRUE(Image().Converted(PixelFormat::RGB8).Empty());
 }
 
 // The bilinear sample as plain float arithmetic on the texels: the fast sampler must give

@@ -200,5 +200,37 @@ TEST_F(ResourcesTest, AFaultyFileGivesNoneAndNamesTheFileAndPointer) {
   std::filesystem::remove_all(dir);
 }
 
+// A template released and loaded again shares the document parsed the first time, unless its
+// file changed in between (then the new bytes are read); a file that is not JSON is parsed, and
+// refused, every time.
+TEST_F(ResourcesTest, ReloadsReuseTheParsedDocumentOfAnUnchangedFile) {
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "res_reparse";
+  std::filesystem::create_directories(dir);
+  auto write = [&](const std::string& text) { std::ofstream(dir / "T.template.json") << text; };
+  auto load = [&] {
+    auto* t = res().Load<TemplateAsset>("T");
+    std::shared_ptr<const nlohmann::json> document = t ? t->Tree().document : nullptr;
+    if (t) res().Release(t);
+    return document;
+  };
+  res().SetRoot(dir);
+  write(R"({"name": "First"})");
+  const auto first = load();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(load(), first);
+  write(R"({"name": "Other"})");  // same length: only the bytes tell
+  const auto changed = load();
+  ASSERT_NE(changed, nullptr);
+  EXPECT_NE(changed, first);
+  EXPECT_EQ((*changed)["name"], "Other");
+  write(R"({"name": )");
+  EXPECT_EQ(load(), nullptr);
+  EXPECT_EQ(load(), nullptr);
+  EXPECT_EQ(log().Count(LogLevel::Error), 2u) << "refused each time, with its fault";
+  write(R"({"name": "Other"})");
+  EXPECT_NE(load(), nullptr);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace eng

@@ -5,11 +5,15 @@
 
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_types.h"
+#include "engine/render/builtin_shaders.h"
+#include "engine/render/draw2d.h"
+#include "engine/render/shader2d.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 #include "engine/res/resources.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/paint/paint_drawing.h"
 #include "toolkit/paint/vn_drawingboard.h"
 #include "toolkit/paint/zd_canvas.h"
 
@@ -65,6 +69,24 @@ TEST_F(Paint, TheFinishTestCountsDistinctTiles) {
   EXPECT_EQ(canvas->Mask()->Target().GetPixel(128, 128).a, 0.0f);
   canvas->Clear();
   EXPECT_EQ(canvas->CurFillCount(), 0);
+}
+
+// The clear is the fill of what a "VnShader/CoverDest" cover of the whole mask draws, byte
+// for byte, on colours that round, clamp and carry alpha.
+TEST_F(Paint, AClearWritesWhatACoverDrawOfTheWholeTargetWrites) {
+  eng::ShaderRegistry registry;
+  eng::RegisterBuiltinShaders(registry);
+  eng::RenderTexture* mask = eng::RenderTexture::Create(rt(), 7, 5, 16, eng::PixelFormat::ARGB32, "mask");
+  for (const eng::Color& c : {eng::Color(0.3f, 0.5f, 0.998f, 0.2f), eng::Color(-1, 2, 0.5f, 1), eng::Color(0, 0, 0, 0)}) {
+    mask->Target().Fill(eng::Color(0.1f, 0.9f, 0.4f, 0.7f));
+    eng::Image drawn = mask->Target();
+    eng::ShaderProperties properties;
+    properties.SetColor("_Color", c);
+    eng::DrawImage(drawn, {0, 0, 7, 5}, nullptr, *registry.Find(eng::kCoverDestShader), properties);
+    paint::ClearTexture(rt(), *mask, c);
+    EXPECT_EQ(mask->Target(), drawn) << c.r << " " << c.g << " " << c.b << " " << c.a;
+  }
+  EXPECT_EQ(eng::RenderTexture::Active(rt()), nullptr) << "the active target comes back";
 }
 
 TEST_F(Paint, TileLookupInSinglePrecisionStaysInsideTheGrid) {
