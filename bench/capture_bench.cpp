@@ -1,6 +1,7 @@
 // The photo: a capture with the 3D watermark of a 1024 x 768 screen (the main camera over a
 // scene of twenty quads, the stamp in the corner, the read-back into the kept texture),
 // taken again and again into the same kept capture. The 2D pass's read-back is measured too.
+// Budget: one capture with its watermark under 5 ms.
 
 #include <benchmark/benchmark.h>
 
