@@ -72,10 +72,8 @@ Vec3 InertiaOf(const BodySlot& b, const std::vector<btTransform>& rel, float mas
   return Vec3(std::max(sum[0][0], tiny), std::max(sum[1][1], tiny), std::max(sum[2][2], tiny));
 }
 
+// `b` was dropped and its children gathered, in collider order.
 void BuildBody(PhysicsWorld::Impl& impl, BodySlot& b) {
-  impl.DropBody(b);
-  for (auto& s : impl.colliders)
-    if (s->role == SimRole::InBody && s->role_body == &b) b.children.push_back(s.get());
   const Rigidbody& r = *b.body;
 
   if (const Vec3* custom = detail::PhysicsAccess::CustomCenterOfMass(r)) {
@@ -207,6 +205,11 @@ void PhysicsWorld::SyncSimulation() {
       s.object->setWorldTransform(ShapeFrame(s));
     }
   }
+  // Every body to rebuild gets its children from one pass over the colliders, not one each.
+  for (auto& b : impl.bodies)
+    if (b->rebuild) impl.DropBody(*b);
+  for (auto& s : impl.colliders)
+    if (s->role == SimRole::InBody && s->role_body->rebuild) s->role_body->children.push_back(s.get());
   for (auto& b : impl.bodies) {
     if (b->rebuild)
       BuildBody(impl, *b);
