@@ -125,8 +125,18 @@ namespace eng {
 struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
+  // Bullet's default pools hold 4,096 contact manifolds and pair algorithms, cleared at
+  // construction: several megabytes written for every world, while a scene of this game has
+  // a few dozen colliders. Past the pools Bullet allocates from the heap, so a small pool
+  // limits nothing.
+  static btDefaultCollisionConstructionInfo ConstructionInfo() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
 
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{ConstructionInfo()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -81,7 +81,8 @@ bool Image::Reinitialize(int width, int height, PixelFormat format) {
   width_ = width;
   height_ = height;
   format_ = StorageFormat(format);
-  data_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Channels(), 0);
+  // A new buffer rather than a cleared one: fresh storage is zero without being written.
+  data_ = Buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Channels());
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/render/zeroed_allocator.h"
 
 namespace eng {
 
@@ -83,7 +84,8 @@ class Image {
   int width_ = 0;
   int height_ = 0;
   PixelFormat format_ = PixelFormat::RGBA8;
-  std::vector<std::uint8_t> data_;
+  using Buffer = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
+  Buffer data_;
 };
 
 }  // namespace eng

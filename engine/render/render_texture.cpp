@@ -38,11 +38,14 @@ RenderTexture* RenderTexture::Create(Runtime& rt, int width, int height, int dep
 bool RenderTexture::Allocate() {
   if (created_) return true;
   if (!image_.Reinitialize(width_, height_, format_)) return false;
-  if (depth_bits_ > 0) {
-    depth_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 1.0f);
-  }
   created_ = true;
   return true;
+}
+
+std::vector<float>& RenderTexture::DepthBuffer() {
+  if (created_ && depth_bits_ > 0 && depth_.empty())
+    depth_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 1.0f);
+  return depth_;
 }
 
 void RenderTexture::Release() {

@@ -44,8 +44,10 @@ class RenderTexture final : public Texture {
 
   // The pixels to draw into, made first when needed.
   Image& Target();
-  // One float a pixel (0 near .. 1 far), rows bottom-up; empty without depth bits.
-  std::vector<float>& DepthBuffer() { return depth_; }
+  // One float a pixel (0 near .. 1 far), rows bottom-up; empty without depth bits or
+  // before the texture is created. Filled far at the first use, not at creation: many
+  // textures (paint boards, captures) are never drawn into with depth.
+  std::vector<float>& DepthBuffer();
 
   // A created texture of that size, depth and format from the runtime's pool (an idle one
   // when there is one, with whatever it held); give it back with ReleaseTemporary.

@@ -1,6 +1,7 @@
 #include "engine/scene/build_list.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 namespace eng {
@@ -17,6 +18,19 @@ std::vector<std::string> ReadBuildList(const std::filesystem::path& content_root
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+const std::vector<std::string>& BuildListCache::Get(const std::filesystem::path& content_root) {
+  using Clock = std::filesystem::file_time_type::clock;
+  constexpr auto kSettled = std::chrono::seconds(2);
+  std::error_code ec;
+  const auto stamp = std::filesystem::last_write_time(content_root / kSceneFolder, ec);
+  if (kept_ && !ec && content_root == root_ && stamp == stamp_) return names_;
+  names_ = ReadBuildList(content_root);
+  root_ = content_root;
+  stamp_ = stamp;
+  kept_ = !ec && Clock::now() - stamp > kSettled;
+  return names_;
 }
 
 }  // namespace eng

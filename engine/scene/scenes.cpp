@@ -5,7 +5,6 @@
 #include "engine/res/content_builder.h"
 #include "engine/res/resources.h"
 #include "engine/res/template_asset.h"
-#include "engine/scene/build_list.h"
 
 namespace eng {
 
@@ -30,10 +29,10 @@ Scenes::~Scenes() { rt_.RemoveSystem(this); }
 
 Scenes& Scenes::Of(Runtime& rt) { return rt.Service<Scenes>(); }
 
-std::vector<std::string> Scenes::BuildList() const { return ReadBuildList(Resources::Of(rt_).Root()); }
+std::vector<std::string> Scenes::BuildList() const { return build_list_.Get(Resources::Of(rt_).Root()); }
 
 int Scenes::BuildIndexOf(std::string_view name) const {
-  std::vector<std::string> list = BuildList();
+  const std::vector<std::string>& list = build_list_.Get(Resources::Of(rt_).Root());
   auto it = std::find(list.begin(), list.end(), name);
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }

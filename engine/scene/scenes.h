@@ -22,6 +22,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/res/asset.h"
+#include "engine/scene/build_list.h"
 #include "engine/scene/scene_operation.h"
 
 namespace eng {
@@ -121,6 +122,7 @@ class Scenes : public FrameSystem {
   std::vector<Request> pending_;  // asked since the last scene-load phase
   std::vector<Request> staged_;   // asynchronous loads read and waiting to activate
   std::vector<Resources*> sources_;
+  mutable BuildListCache build_list_;
   std::vector<std::pair<int, std::function<void(const SceneEvent&)>>> listeners_;
   int next_listener_ = 1;
 };

@@ -10,7 +10,11 @@ void UiCamera::Describe(TypeBuilder<UiCamera>& b) {
   b.Field("eventType", &UiCamera::event_type).Field("eventMask", &UiCamera::event_mask).Field("multiTouch", &UiCamera::multi_touch);
 }
 
-Camera* UiCamera::GetCamera() const { return GetObject().GetComponent<Camera>(); }
+Camera* UiCamera::GetCamera() const {
+  if (Camera* c = camera_.Get()) return c;
+  camera_ = Ref<Camera>(GetObject().GetComponent<Camera>());
+  return camera_.Get();
+}
 
 std::vector<UiCamera*> UiCamera::List(Runtime& rt) {
   std::vector<UiCamera*> out;

@@ -36,6 +36,11 @@ class UiCamera : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // Asked for by every anchor every frame: found once, and again only once it is gone (or
+  // while the object has none).
+  mutable Ref<Camera> camera_;
 };
 
 }  // namespace eng

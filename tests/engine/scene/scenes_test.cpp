@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/scene/build_list.h"
 #include "engine/scene/scenes.h"
 #include "tests/engine/res/content_types.h"
 
@@ -79,6 +81,40 @@ TEST_F(ScenesTest, TheBuildListIsTheSceneFilesByName) {
   EXPECT_EQ(scenes().BuildIndexOf("Beta"), 1);
   EXPECT_EQ(scenes().BuildIndexOf("Nope"), -1);
   EXPECT_EQ(scenes().ActiveSceneName(), "");  // the untitled scene before any load
+}
+
+// The list is read again when the folder changes, kept while a settled folder stays as it
+// was, and never kept while the folder's time is recent enough to share a tick with a write.
+TEST_F(ScenesTest, TheBuildListIsReadAgainWhenTheSceneFolderChanges) {
+  namespace fs = std::filesystem;
+  const fs::path root = TempRoot({{"scenes/Alpha.scene.json", "{}"}});
+  const fs::path folder = root / kSceneFolder;
+  auto add = [&](const std::string& name) { std::ofstream(folder / (name + kSceneSuffix)) << "{}"; };
+  BuildListCache cache;
+
+  const auto settled = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(folder, settled);
+  EXPECT_EQ(cache.Get(root), (std::vector<std::string>{"Alpha"}));
+  add("Beta");
+  EXPECT_EQ(cache.Get(root), (std::vector<std::string>{"Alpha", "Beta"}));
+
+  // The same time as the list was read at: a settled folder's list is kept as it was.
+  fs::last_write_time(folder, settled);
+  EXPECT_EQ(cache.Get(root), (std::vector<std::string>{"Alpha", "Beta"}));
+  add("Gamma");
+  fs::last_write_time(folder, settled);
+  EXPECT_EQ(cache.Get(root), (std::vector<std::string>{"Alpha", "Beta"}));
+
+  // A recent time: a scene written within the same tick is still found.
+  const auto recent = fs::file_time_type::clock::now();
+  fs::last_write_time(folder, recent);
+  EXPECT_EQ(cache.Get(root), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  add("Delta");
+  fs::last_write_time(folder, recent);
+  EXPECT_EQ(cache.Get(root), (std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}));
+
+  const fs::path other = TempRoot({{"scenes/Omega.scene.json", "{}"}});
+  EXPECT_EQ(cache.Get(other), (std::vector<std::string>{"Omega"}));
 }
 
 TEST_F(ScenesTest, APlainLoadReplacesEverythingButPersistentRootsAtTheEndOfTheFrame) {
