@@ -61,6 +61,13 @@ TEST(Image, InvalidSizesLogAndChangeNothing) {
   EXPECT_TRUE(image.Resize(5, 1));
   EXPECT_EQ(image.Width(), 5);
   EXPECT_EQ(image.GetPixel32(4, 0), Color32(0, 0, 0, 0)) << "resizing clears";
+  // Every byte, also when the new size fits in the old storage.
+  Image drawn = testing::PatternImage(4, 4);
+  for (auto [w, h] : {std::pair{4, 4}, {2, 3}, {16, 16}}) {
+    drawn.Fill(Color(1, 0.5f, 0.25f, 1));
+    EXPECT_TRUE(drawn.Resize(w, h));
+    EXPECT_EQ(std::count(drawn.Bytes().begin(), drawn.Bytes().end(), 0), w * h * 4) << w << " x " << h;
+  }
 }
 
 TEST(Image, PixelsClampOnReadAndIgnoreWritesOutside) {
