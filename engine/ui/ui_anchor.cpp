@@ -28,7 +28,12 @@ void UiAnchor::LayoutStep(AnchorPass& pass) {
   pass.Place(*this);
 }
 
-AnchorPass::AnchorPass(Runtime& rt) : cameras_(UiCamera::List(rt)) {}
+AnchorPass::AnchorPass(Runtime& rt, std::vector<KeptMap>* kept) : cameras_(UiCamera::List(rt)), kept_(kept) {}
+
+AnchorPass::~AnchorPass() {
+  // Only the cameras of this pass stay: a camera that went takes its map with it.
+  if (kept_) *kept_ = std::move(used_);
+}
 
 Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
   if (Camera* c = anchor.ui_camera.Get()) return c;
@@ -40,12 +45,24 @@ Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
 }
 
 const AnchorPass::CameraMap& AnchorPass::MapOf(Camera* cam) {
-  auto it = maps_.find(cam);
-  if (it != maps_.end()) return it->second;
+  for (const KeptMap& k : used_)
+    if (k.camera == cam) return k.map;
+  CameraPose pose;
+  pose.rect = cam->rect;
+  pose.screen_min = Vec2(cam->ViewportToScreenPoint(Vec3(0.0f)));
+  pose.screen_size = Vec2(cam->ViewportToScreenPoint(Vec3(1.0f, 1.0f, 0.0f))) - pose.screen_min;
+  pose.projection = cam->ProjectionMatrix();
+  pose.view = cam->WorldToCameraMatrix();
+  pose.near_clip = cam->near_clip;
+  pose.far_clip = cam->far_clip;
+  if (kept_)
+    for (const KeptMap& k : *kept_)
+      if (k.camera == cam && k.pose == pose) return used_.emplace_back(k).map;
+
   CameraMap m;
-  m.screen_min = Vec2(cam->ViewportToScreenPoint(Vec3(0.0f)));
-  m.screen_size = Vec2(cam->ViewportToScreenPoint(Vec3(1.0f, 1.0f, 0.0f))) - m.screen_min;
-  const Mat4 p = cam->ProjectionMatrix();
+  m.screen_min = pose.screen_min;
+  m.screen_size = pose.screen_size;
+  const Mat4& p = pose.projection;
   m.affine = p[0][3] == 0.0f && p[1][3] == 0.0f && p[2][3] == 0.0f && p[3][3] == 1.0f;
   if (m.affine) {
     // Measured across the whole view, so rounding spreads thin.
@@ -57,9 +74,9 @@ const AnchorPass::CameraMap& AnchorPass::MapOf(Camera* cam) {
     m.per_y = (to_world(Vec3(m.screen_min + Vec2(0.0f, size.y), 0.0f)) - corner) / size.y;
     m.per_depth = (to_world(Vec3(m.screen_min, span)) - corner) / span;
     m.origin = corner - m.per_x * m.screen_min.x - m.per_y * m.screen_min.y;
-    m.depth_row = glm::row(cam->WorldToCameraMatrix(), 2);
+    m.depth_row = glm::row(pose.view, 2);
   }
-  return maps_.emplace(cam, m).first->second;
+  return used_.push_back(KeptMap{cam, pose, m}), used_.back().map;
 }
 
 const AnchorPass::ParentMatrices& AnchorPass::MatricesOf(Object* parent) {

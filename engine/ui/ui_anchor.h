@@ -19,28 +19,50 @@ class UiCamera;
 // screen-to-world map, and parents' matrices (dropped when an anchor moves an ancestor).
 class AnchorPass {
  public:
-  explicit AnchorPass(Runtime& rt);
+  struct KeptMap;
+  // `kept`, when given, carries camera maps from one pass to the next: a map is used again
+  // while its camera's pose, projection and view on the screen are exactly as they were.
+  explicit AnchorPass(Runtime& rt, std::vector<KeptMap>* kept = nullptr);
+  ~AnchorPass();
+  AnchorPass(const AnchorPass&) = delete;
+  AnchorPass& operator=(const AnchorPass&) = delete;
   // Places the anchor's object; false when no camera shows it.
   bool Place(UiAnchor& anchor);
 
- private:
   struct CameraMap {
     Vec2 screen_min{0.0f}, screen_size{0.0f};
     bool affine = false;  // orthographic: screen and depth map linearly to the world
     Vec3 origin{0.0f}, per_x{0.0f}, per_y{0.0f}, per_depth{0.0f};
     Vec4 depth_row{0.0f};  // the view matrix's z row: depth = dot(row, (p, 1))
   };
+  // Everything a camera's map is made from.
+  struct CameraPose {
+    Rect rect;
+    Vec2 screen_min, screen_size;
+    Mat4 projection, view;
+    float near_clip, far_clip;
+    bool operator==(const CameraPose&) const = default;
+  };
+  struct KeptMap {
+    Camera* camera;
+    CameraPose pose;
+    CameraMap map;
+  };
+
+ private:
   struct ParentMatrices {
     Mat4 to_world;
     Mat4 to_local;
   };
   Camera* CameraFor(const UiAnchor& anchor);
+  // Valid until the next call.
   const CameraMap& MapOf(Camera* cam);
   const ParentMatrices& MatricesOf(Object* parent);
   void Moved(Object* object);
 
   std::vector<UiCamera*> cameras_;
-  std::unordered_map<Camera*, CameraMap> maps_;
+  std::vector<KeptMap>* kept_;
+  std::vector<KeptMap> used_;  // this pass's maps, in the order first asked for
   std::unordered_map<Object*, ParentMatrices> parents_;
 };
 

@@ -5,6 +5,7 @@
 // "current" button and progress bar that game code reads during their notifications.
 
 #include "engine/core/runtime.h"
+#include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_registry.h"
 #include "engine/ui/ui_touch_dispatch.h"
 
@@ -69,6 +70,7 @@ class UiSystem : public FrameSystem {
   TouchDispatcher dispatcher_;
   UiRegistry<UiRoot> roots_;
   UiRegistry<UiAnchor> anchors_;
+  std::vector<AnchorPass::KeptMap> anchor_maps_;  // from one layout to the next
   UiRegistry<UiGrid> grids_;
   UiRegistry<UiCollider> colliders_;
   UiRegistry<UiCamera> cameras_;

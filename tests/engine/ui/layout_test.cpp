@@ -54,6 +54,27 @@ TEST_F(Layout, TheNineAnchorsSitAtTheirSidesOfTheScreenAndFollowItsSize) {
   }
 }
 
+// The camera's map is kept from frame to frame only while the camera stays as it was.
+TEST_F(Layout, AnchorsFollowTheCameraAsItMovesZoomsAndChangesItsView) {
+  Camera& cam = ui_camera();
+  Object* top_right = rt().Find("UI Root/Screen_TopRight");
+  auto expect_at_corner = [&](const char* what) {
+    Frames(1);
+    const Vec3 s = cam.WorldToScreenPoint(top_right->GetTransform().Position());
+    const Vec2 want = (Vec2(cam.rect.x, cam.rect.y) + Vec2(cam.rect.width, cam.rect.height)) * Vec2(1024, 768);
+    EXPECT_NEAR(s.x, want.x, 1e-2f) << what;
+    EXPECT_NEAR(s.y, want.y, 1e-2f) << what;
+  };
+  expect_at_corner("at first");
+  expect_at_corner("still");
+  cam.GetTransform().SetPosition(cam.GetTransform().Position() + Vec3(0.25f, -0.5f, 0));
+  expect_at_corner("moved");
+  cam.orthographic_size *= 1.5f;
+  expect_at_corner("zoomed out");
+  cam.rect = Rect{0.25f, 0.0f, 0.5f, 0.5f};
+  expect_at_corner("a smaller view");
+}
+
 TEST_F(Layout, AnAnchorAddsItsPixelOffsetInPixelsWhateverTheUnits) {
   root().scaling_style = UiScaling::FixedSize;
   root().manual_height = 1536;  // two units per pixel
