@@ -7,10 +7,14 @@
 #include <type_traits>
 
 #include "engine/core/check.h"
+#include "engine/platform/worker_pool.h"
 #include "engine/render/pixel_access.h"
 
 namespace eng {
 namespace {
+
+// From this size on, converting a picture is split over the worker pool.
+constexpr std::size_t kParallelPixels = 256 * 256;
 
 // Block copies of Color32 on RGBA8 move whole rows.
 static_assert(sizeof(Color32) == 4 && std::is_trivially_copyable_v<Color32>);
@@ -203,9 +207,23 @@ Image Image::Converted(PixelFormat format) const {
   if (out.format_ == format_) {
     out.data_ = data_;
   } else if (format_ == PixelFormat::RGBA8) {
-    // Four bytes moved a pixel (the fourth is overwritten by the next pixel), three for the last.
-    for (std::size_t i = 1; i < pixels; ++i, from += 4, to += 3) std::memcpy(to, from, 4);
-    if (pixels > 0) std::memcpy(to, from, 3);
+    // Four bytes moved a pixel (the fourth is overwritten by the next pixel), three for the
+    // last of a band. Screen-sized pictures (every capture) go in bands of rows on the pool;
+    // each band writes only its own bytes.
+    const std::size_t row = static_cast<std::size_t>(width_);
+    const int bands = pixels >= kParallelPixels ? std::min(height_, 4 * WorkerPool::Shared().Threads()) : 1;
+    auto band = [&](int b) {
+      const std::size_t y0 = static_cast<std::size_t>(height_) * b / bands;
+      const std::size_t y1 = static_cast<std::size_t>(height_) * (b + 1) / bands;
+      const std::uint8_t* f = from + y0 * row * 4;
+      std::uint8_t* t = to + y0 * row * 3;
+      for (std::size_t i = y0 * row + 1; i < y1 * row; ++i, f += 4, t += 3) std::memcpy(t, f, 4);
+      if (y1 > y0) std::memcpy(t, f, 3);
+    };
+    if (bands == 1)
+      band(0);
+    else
+      WorkerPool::Shared().Run(bands, band);
   } else {
     for (std::size_t i = 0; i < pixels; ++i, from += 3, to += 4) {
       std::memcpy(to, from, 3);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/testing/log_capture.h"
 #include "image_fixtures.h"
@@ -167,6 +168,14 @@ TEST(Image, ConvertedKeepsEveryPixelAcrossFormats) {
   }
   EXPECT_EQ(rgba.Converted(PixelFormat::RGBA8), rgba);
   EXPECT_TRUE(Image().Converted(PixelFormat::RGB8).Empty());
+
+  // Screen-sized pictures convert in bands of rows, here of uneven heights: every byte as a
+  // plain copy gives it, none from a neighbouring band.
+  const Image big = testing::NoiseImage(301, 263, PixelFormat::RGBA8, 7);
+  const Image big_rgb = big.Converted(PixelFormat::RGB8);
+  std::vector<std::uint8_t> want;
+  for (std::size_t i = 0; i < big.Bytes().size(); i += 4) want.insert(want.end(), &big.Bytes()[i], &big.Bytes()[i] + 3);
+  EXPECT_TRUE(std::equal(want.begin(), want.end(), big_rgb.Bytes().begin(), big_rgb.Bytes().end()));
 }
 
 // The bilinear sample as plain float arithmetic on the texels: the fast sampler must give
