@@ -202,15 +202,18 @@ bool Preferences::TryOpen(std::string& error, int& code) {
     return false;
   }
 
-  // The write-ahead log with a full sync makes a commit durable once it returns, and a commit
-  // interrupted by a kill or a power cut leaves the previous one readable.
+  // The write-ahead log: a commit is in the log before it returns, so a kill or a crash of the
+  // game loses no saved value, and one interrupted half-way leaves the previous one readable.
+  // The log is synced to the disk at checkpoints, not at every commit (a game saves often, and
+  // a sync costs more than the save): a power cut or a crash of the system may take the last
+  // saves with it, never the store's consistency.
   std::string mode, check;
   if (!db->Query("PRAGMA journal_mode=WAL", mode)) return fail();
   if (mode != "wal") {
     error = "the write-ahead log is not available (journal mode \"" + mode + "\")";
     return false;
   }
-  if (!db->Query("PRAGMA synchronous=FULL", check) || !db->Query(kSchema, check)) return fail();
+  if (!db->Query("PRAGMA synchronous=NORMAL", check) || !db->Query(kSchema, check)) return fail();
   if (!db->Query("PRAGMA quick_check", check)) return fail();
   if (check != "ok") {
     error = "the file is damaged (" + check + ")";

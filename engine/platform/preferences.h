@@ -5,7 +5,8 @@
 // Writes change the values in memory at once; `Save` commits every pending write in one
 // transaction. Only saved values outlive the object: a new `Preferences` on the same folder
 // (a relaunch) sees what was saved, never what was pending, and a process killed in the middle
-// of a save leaves the previous save intact (write-ahead log, full sync).
+// of a save leaves the previous save intact (write-ahead log; synced to the disk at its
+// checkpoints, so a power cut may lose the last saves but never the store).
 //
 // Only a damaged file (not a database, failed integrity check) is moved aside, and the store
 // then starts empty. A file that cannot be written (an I/O error, a full disk, a read-only
