@@ -22,7 +22,9 @@ class Transform;
 class Component : public Entity {
  public:
   using BaseComponent = void;
+  using DeclaredComponent = Component;
   static const char* TypeName() { return "Component"; }
+  static unsigned OwnFrameHooks() { return 0; }  // its hooks do nothing
 
   Component() = default;
   ~Component() override = default;

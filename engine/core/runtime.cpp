@@ -502,7 +502,7 @@ void Runtime::Step(float real_delta) {
   while (clock_.TakeFixedStep()) {
     RunStarts();
     ForEachLive([this](Component* c) {
-      if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
+      if (c->type_->Runs(kFixedStepHook) && c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
         Guard(c, "OnFixedStep", [c] { c->OnFixedStep(); });
     });
     routines_.ResumeFixedStep();
@@ -514,7 +514,8 @@ void Runtime::Step(float real_delta) {
   // 5. starts, per-frame hooks
   RunStarts();
   ForEachLive([this](Component* c) {
-    if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_) Guard(c, "OnFrame", [c] { c->OnFrame(); });
+    if (c->type_->Runs(kFrameHook) && c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
+      Guard(c, "OnFrame", [c] { c->OnFrame(); });
   });
   // 6. delayed calls
   delayed_.RunDue(clock_.TimeExact());
@@ -526,7 +527,7 @@ void Runtime::Step(float real_delta) {
   ForEachSystem("the animation step", [&](FrameSystem& s) { s.StepAnimation(); });
   // 10. after-frame hooks, layout
   ForEachLive([this](Component* c) {
-    if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
+    if (c->type_->Runs(kAfterFrameHook) && c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
       Guard(c, "OnAfterFrame", [c] { c->OnAfterFrame(); });
   });
   ForEachSystem("the layout", [&](FrameSystem& s) { s.Layout(); });

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,16 @@
 namespace eng {
 
 class Component;
+
+// The per-frame hooks a component type overrides; the frame loop calls no other.
+enum FrameHook : unsigned { kFixedStepHook = 1u, kFrameHook = 2u, kAfterFrameHook = 4u };
+
+// Which of the three hooks named through the type are not Component's own (empty) ones.
+template <class A, class B, class C>
+constexpr unsigned FrameHooksOf(void (A::*)(), void (B::*)(), void (C::*)()) {
+  return (std::is_same_v<A, Component> ? 0u : kFixedStepHook) | (std::is_same_v<B, Component> ? 0u : kFrameHook) |
+         (std::is_same_v<C, Component> ? 0u : kAfterFrameHook);
+}
 
 struct MethodInfo {
   std::string name;
@@ -52,6 +63,7 @@ class TypeInfo {
   std::vector<const FieldInfo*> AllFields() const;
   bool CanCreate() const { return static_cast<bool>(factory_); }
   std::unique_ptr<Component> Create() const;
+  bool Runs(FrameHook hook) const { return (frame_hooks_ & hook) != 0; }
 
  private:
   template <class T>
@@ -60,6 +72,7 @@ class TypeInfo {
   std::string name_;
   const TypeInfo* base_;
   std::function<std::unique_ptr<Component>()> factory_;
+  unsigned frame_hooks_ = kFixedStepHook | kFrameHook | kAfterFrameHook;
   std::vector<MethodInfo> methods_;
   std::vector<FieldInfo> fields_;
 };
@@ -150,7 +163,10 @@ class TypeRegistry {
     if (it != by_type_.end()) return *it->second;
     const TypeInfo* base = nullptr;
     if constexpr (!std::is_same_v<typename T::BaseComponent, void>) base = &Add<typename T::BaseComponent>();
+    // A type without its own declaration would take its base's name and hooks.
+    static_assert(std::is_same_v<typename T::DeclaredComponent, T>, "a component type needs its own ENG_COMPONENT");
     auto info = std::make_unique<TypeInfo>(T::TypeName(), base);
+    info->frame_hooks_ = T::OwnFrameHooks();
     if (by_name_.count(info->Name()))
       throw TypeRegistryError("two component types are named " + info->Name());
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
@@ -178,9 +194,18 @@ class TypeRegistry {
 }  // namespace eng
 
 // Inside a component class: its registered name and its base component type.
-#define ENG_COMPONENT(Type, Base)                      \
- public:                                               \
-  using BaseComponent = Base;                          \
-  static const char* TypeName() { return #Type; }      \
-                                                       \
+#define ENG_COMPONENT(Type, Base)                 \
+ public:                                          \
+  using BaseComponent = Base;                     \
+  static const char* TypeName() { return #Type; } \
+  ENG_COMPONENT_DECLARED(Type)                    \
+                                                  \
  private:
+
+// The part of a declaration a type with a name of its own making (a template) still needs:
+// that it is declared for itself, and which frame hooks it overrides.
+#define ENG_COMPONENT_DECLARED(Type)                                                     \
+  using DeclaredComponent = Type;                                                        \
+  static unsigned OwnFrameHooks() {                                                      \
+    return ::eng::FrameHooksOf(&Type::OnFixedStep, &Type::OnFrame, &Type::OnAfterFrame); \
+  }

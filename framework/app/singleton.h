@@ -37,6 +37,7 @@ class PrefabSingleton : public eng::Component {
  public:
   using BaseComponent = eng::Component;
   static const char* TypeName() { return ClosedSingletonName<PrefabSingleton, T>("PrefabSingleton"); }
+  ENG_COMPONENT_DECLARED(PrefabSingleton)
 
   // The active component of type T in the loaded scenes; none (with the error "No Instance"
   // logged) when there is none. Looked up once and kept while it lives.
@@ -64,6 +65,7 @@ class ComponentSingleton : public eng::Component {
  public:
   using BaseComponent = eng::Component;
   static const char* TypeName() { return ClosedSingletonName<ComponentSingleton, T>("ComponentSingleton"); }
+  ENG_COMPONENT_DECLARED(ComponentSingleton)
 
   // When the slot holds none: a new T on the application object's object, then its Init.
   // None (with an error) before the application object exists.
@@ -98,6 +100,7 @@ class CustomSingleton : public eng::Component {
  public:
   using BaseComponent = eng::Component;
   static const char* TypeName() { return ClosedSingletonName<CustomSingleton, T>("CustomSingleton"); }
+  ENG_COMPONENT_DECLARED(CustomSingleton)
 
   static T* Instance() {
     if (!sInstance) sInstance = eng::Runtime::Current()->CreateObject()->AddComponent<T>();

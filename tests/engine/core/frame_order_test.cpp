@@ -48,6 +48,22 @@ struct FrameReader : Component {
   std::uint64_t first_frame = 0;
   void OnStart() override { first_frame = GetRuntime().GetClock().FrameCount(); }
 };
+// Hooks overridden at different depths: the frame loop calls only what a type overrides,
+// wherever in its chain that is.
+struct AfterFrameBase : Component {
+  ENG_COMPONENT(AfterFrameBase, Component)
+ public:
+  int after_frames = 0;
+  void OnAfterFrame() override { ++after_frames; }
+};
+struct InheritsAfterFrame : AfterFrameBase {
+  ENG_COMPONENT(InheritsAfterFrame, AfterFrameBase)
+ public:
+  int frames = 0;
+
+ private:
+  void OnFrame() override { ++frames; }
+};
 class FrameOrder : public testing::EngineTest {};
 
 TEST_F(FrameOrder, OneFrameRunsEveryPhaseInItsPlace) {
@@ -162,6 +178,34 @@ TEST_F(FrameOrder, AModuleThatThrowsIsLoggedAndTheFrameStillFlushesAndGoesOn) {
   EXPECT_EQ(calls.CountOf("after"), 2u);
   rt().RemoveSystem(&broken);
   rt().RemoveSystem(&after);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST_F(FrameOrder, OnlyTheFrameHooksATypeOverridesAreCalled) {
+  struct Case {
+    const TypeInfo& type;
+    bool fixed, frame, after;
+  };
+  TypeRegistry& types = rt().Types();
+  const Case cases[] = {
+      {types.Add<Component>(), false, false, false},  {types.Add<FrameReader>(), false, false, false},
+      {types.Add<Reader>(), true, true, false},       {types.Add<AfterFrameBase>(), false, false, true},
+      {types.Add<InheritsAfterFrame>(), false, true, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.type.Runs(kFixedStepHook), c.fixed) << c.type.Name();
+    EXPECT_EQ(c.type.Runs(kFrameHook), c.frame) << c.type.Name();
+    EXPECT_EQ(c.type.Runs(kAfterFrameHook), c.after) << c.type.Name();
+  }
+  auto* derived = rt().CreateObject("o")->AddComponent<InheritsAfterFrame>();
+  Frames(3);
+  EXPECT_EQ(derived->frames, 3);
+  EXPECT_EQ(derived->after_frames, 3) << "a hook of the base runs for the derived type";
 }
 
 }  // namespace
