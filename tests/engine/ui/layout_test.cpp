@@ -71,7 +71,7 @@ TEST_F(Layout, AnchorsFollowTheCameraAsItMovesZoomsAndChangesItsView) {
   expect_at_corner("moved");
   cam.orthographic_size *= 1.5f;
   expect_at_corner("zoomed out");
-  cam.rect = Rect{0.25f, 0.0f, 0.5f, 0.5f};
+  cam.rect = Rect{0.25f, 0.125f, 0.5f, 0.5f};
   expect_at_corner("a smaller view");
 }
 
