@@ -26,6 +26,10 @@ Entity* SlotStore::Insert(std::unique_ptr<Entity> entity) {
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();
+    // Room for every slot to be freed, taken while the store grows: growing the free list
+    // during a mass destruction would ask the allocator for large blocks among thousands of
+    // just-freed small ones, which makes it walk and merge all of them each time.
+    if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
   }
   Slot& s = slots_[index];
   s.entity = std::move(entity);
