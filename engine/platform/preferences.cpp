@@ -207,13 +207,14 @@ bool Preferences::TryOpen(std::string& error, int& code) {
   // The log is synced to the disk at checkpoints, not at every commit (a game saves often, and
   // a sync costs more than the save): a power cut or a crash of the system may take the last
   // saves with it, never the store's consistency.
+  // The sync level comes first: a new file's switch to the log is then synced once less.
   std::string mode, check;
-  if (!db->Query("PRAGMA journal_mode=WAL", mode)) return fail();
+  if (!db->Query("PRAGMA synchronous=NORMAL", check) || !db->Query("PRAGMA journal_mode=WAL", mode)) return fail();
   if (mode != "wal") {
     error = "the write-ahead log is not available (journal mode \"" + mode + "\")";
     return false;
   }
-  if (!db->Query("PRAGMA synchronous=NORMAL", check) || !db->Query(kSchema, check)) return fail();
+  if (!db->Query(kSchema, check)) return fail();
   if (!db->Query("PRAGMA quick_check", check)) return fail();
   if (check != "ok") {
     error = "the file is damaged (" + check + ")";
