@@ -92,7 +92,7 @@ class Object final : public Entity {
 
  private:
   friend class Runtime;
-  friend class ObjectList;
+  friend struct ObjectPlaces;
   Object(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)), transform_(*this) {}
   Component* AddComponentImpl(std::unique_ptr<Component> c, const TypeInfo& type);
   const TypeInfo& TypeOf(const std::type_info& t) const;

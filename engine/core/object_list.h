@@ -1,17 +1,21 @@
 #pragma once
-// The ordered children of an object (or the runtime's roots). Removing one costs O(1): it
-// leaves a hole that iteration skips, squeezed out when an index is asked for or when an
-// addition finds holes make up half the list. Iterators hold a place, not a pointer, so a
-// pass over the list sees every object that stays in it once, whatever it removes.
+// The ordered children of an object (or the runtime's roots): a HoleList whose places are
+// kept in the objects themselves, so removing one costs O(1).
 
 #include <cstddef>
 #include <vector>
 
-#include "engine/core/hole_iterator.h"
+#include "engine/core/hole_list.h"
 
 namespace eng {
 
 class Object;
+
+// An object's place in the one list it is in.
+struct ObjectPlaces {
+  std::size_t Get(const Object* o) const;
+  void Set(Object* o, std::size_t i) const;
+};
 
 class ObjectList {
  public:
@@ -19,15 +23,12 @@ class ObjectList {
   using const_iterator = iterator;
   using value_type = Object*;
 
-  iterator begin() const { return iterator(&items_, 0); }
-  iterator end() const { return iterator(&items_, items_.size()); }
-  std::size_t size() const { return items_.size() - holes_; }
-  bool empty() const { return size() == 0; }
+  iterator begin() const { return list_.begin(); }
+  iterator end() const { return list_.end(); }
+  std::size_t size() const { return list_.size(); }
+  bool empty() const { return list_.empty(); }
   // The index-th object in order.
-  Object* operator[](std::size_t index) const {
-    Squeeze();
-    return items_[index];
-  }
+  Object* operator[](std::size_t index) const { return list_[index]; }
   Object* front() const { return *begin(); }
   Object* back() const { return (*this)[size() - 1]; }
   operator std::vector<Object*>() const {  // NOLINT: a copy reads as the plain list it is
@@ -43,10 +44,7 @@ class ObjectList {
   int IndexOf(const Object* o) const;
 
  private:
-  void Squeeze() const;
-
-  mutable std::vector<Object*> items_;  // holes are nullptr
-  mutable std::size_t holes_ = 0;
+  HoleList<Object, ObjectPlaces> list_;
 };
 
 }  // namespace eng
