@@ -75,6 +75,33 @@ TEST_F(Layout, AnchorsFollowTheCameraAsItMovesZoomsAndChangesItsView) {
   expect_at_corner("a smaller view");
 }
 
+// Anchors are placed in the order they were enabled; one that moves an ancestor of later
+// anchors' parents must not leave them placed through that ancestor's old matrices.
+TEST_F(Layout, AnAnchorThatMovesAnAncestorIsSeenByTheAnchorsPlacedAfterIt) {
+  Object* panel = rt().CreateObject("panel", &root_object());
+  panel->GetTransform().SetLocalScale(Vec3(2.0f));
+  Object* inner = rt().CreateObject("inner", panel);
+  inner->GetTransform().SetLocalPosition(Vec3(30, -20, 0));
+  inner->GetTransform().SetLocalScale(Vec3(0.5f));
+  Object* first = rt().CreateObject("first", inner);
+  Object* last = rt().CreateObject("last", inner);
+  auto anchor = [&](Object* o, AnchorSide side, Vec2 offset) {
+    o->SetLayer(root_object().Layer());  // where the UI camera looks
+    auto* a = o->AddComponent<UiAnchor>();
+    a->side = side;
+    a->SetPixelOffset(offset);
+    return a;
+  };
+  anchor(first, AnchorSide::TopRight, Vec2(-5, -5));  // asks for inner's matrices first
+  UiAnchor* panel_anchor = anchor(panel, AnchorSide::Center, Vec2(0, 0));
+  anchor(last, AnchorSide::BottomLeft, Vec2(40, 25));
+  panel_anchor->SetPixelOffset(Vec2(-100, 60));  // the next pass moves the panel between the two
+  Frames(1);
+  const Vec3 s = ui_camera().WorldToScreenPoint(last->GetTransform().Position());
+  EXPECT_NEAR(s.x, 40, 1e-2f);
+  EXPECT_NEAR(s.y, 25, 1e-2f);
+}
+
 TEST_F(Layout, AnAnchorAddsItsPixelOffsetInPixelsWhateverTheUnits) {
   root().scaling_style = UiScaling::FixedSize;
   root().manual_height = 1536;  // two units per pixel
