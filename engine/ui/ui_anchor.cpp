@@ -87,7 +87,10 @@ const AnchorPass::ParentMatrices& AnchorPass::MatricesOf(Object* parent) {
 }
 
 void AnchorPass::Moved(Object* object) {
-  // Matrices of the moved object and of anything below it no longer hold.
+  // Matrices of the moved object and of anything below it no longer hold. Only parents are
+  // asked for, so a moved leaf (the usual anchored widget) makes none stale: the look at every
+  // kept parent is left to the objects that have children.
+  if (object->ChildCount() == 0) return;
   std::erase_if(parents_, [object](const auto& e) { return e.first->IsChildOf(object); });
 }
 
