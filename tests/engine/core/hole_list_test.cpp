@@ -50,15 +50,20 @@ TEST(HoleList, MatchesAPlainListThroughRandomAdditionsInsertionsRemovalsAndIndex
       ASSERT_EQ(list.Remove(item), listed) << "step " << step;
       std::erase(model, item);
     } else if (!model.empty()) {
+      // Either question squeezes the holes out first, so each goes first in turn.
       const std::size_t i = random() % model.size();
-      ASSERT_EQ(list[i], model[i]) << "step " << step;
+      if (step % 2 == 0) {
+        ASSERT_EQ(list[i], model[i]) << "step " << step;
+      }
       ASSERT_EQ(list.IndexOf(model[i]), i) << "step " << step;
+      ASSERT_EQ(list[i], model[i]) << "step " << step;
+      ASSERT_EQ(list.IndexOf(item) == List::kNone, !listed) << "step " << step;
     }
+    // Nothing below squeezes: holes stay until an addition or an index question.
     ASSERT_EQ(Listed(list), model) << "step " << step;
     ASSERT_EQ(list.size(), model.size());
     const bool now = std::find(model.begin(), model.end(), item) != model.end();
     ASSERT_EQ(list.Contains(item), now) << "step " << step;
-    ASSERT_EQ(list.IndexOf(item) == List::kNone, !now) << "step " << step;
   }
 }
 
