@@ -178,6 +178,7 @@ std::vector<Object*> Runtime::FindWithTag(std::string_view tag) const {
 void Runtime::Register(Component* c) {
   c->registry_index_ = components_.size();
   components_.push_back(c);
+  ListRunners(c->registry_index_);
   if (construction_depth_ > 0) {  // the scope's end runs the hooks
     deferred_creation_.push_back(c->object_->Id());
     return;
@@ -401,9 +402,19 @@ void Runtime::FlushDestroyed() {
   }
   if (removed_components_ > 0) {
     std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registry_index_ = i;
+    for (auto& runners : hook_runners_) runners.clear();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      components_[i]->registry_index_ = i;
+      ListRunners(i);
+    }
     removed_components_ = 0;
   }
+}
+
+void Runtime::ListRunners(std::size_t registry_index) {
+  const TypeInfo& type = *components_[registry_index]->type_;
+  for (FrameHook hook : {kFixedStepHook, kFrameHook, kAfterFrameHook})
+    if (type.Runs(hook)) RunnersOf(hook).push_back(registry_index);
 }
 
 // --- messages ---
@@ -501,8 +512,8 @@ void Runtime::Step(float real_delta) {
   // 3. fixed steps
   while (clock_.TakeFixedStep()) {
     RunStarts();
-    ForEachLive([this](Component* c) {
-      if (c->type_->Runs(kFixedStepHook) && c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
+    ForEachRunning(kFixedStepHook, [this](Component* c) {
+      if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
         Guard(c, "OnFixedStep", [c] { c->OnFixedStep(); });
     });
     routines_.ResumeFixedStep();
@@ -513,8 +524,8 @@ void Runtime::Step(float real_delta) {
   ForEachSystem("the input dispatch", [&](FrameSystem& s) { s.DispatchInput(); });
   // 5. starts, per-frame hooks
   RunStarts();
-  ForEachLive([this](Component* c) {
-    if (c->type_->Runs(kFrameHook) && c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
+  ForEachRunning(kFrameHook, [this](Component* c) {
+    if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
       Guard(c, "OnFrame", [c] { c->OnFrame(); });
   });
   // 6. delayed calls
@@ -526,8 +537,8 @@ void Runtime::Step(float real_delta) {
   ForEachSystem("the tween step", [&](FrameSystem& s) { s.StepTweens(); });
   ForEachSystem("the animation step", [&](FrameSystem& s) { s.StepAnimation(); });
   // 10. after-frame hooks, layout
-  ForEachLive([this](Component* c) {
-    if (c->type_->Runs(kAfterFrameHook) && c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
+  ForEachRunning(kAfterFrameHook, [this](Component* c) {
+    if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
       Guard(c, "OnAfterFrame", [c] { c->OnAfterFrame(); });
   });
   ForEachSystem("the layout", [&](FrameSystem& s) { s.Layout(); });

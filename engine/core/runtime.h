@@ -18,6 +18,8 @@
 // once, at the next start point (before fixed steps and before per-frame hooks), while
 // active and enabled. Destroy marks; the thing stays fully present until the flush.
 
+#include <array>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <string>
@@ -196,8 +198,14 @@ class Runtime {
   void DetachFromParent(Object* object);
   void ReportHookError(Component* c, const char* hook, const char* what);
   bool DeliverMessage(Component* c, std::string_view name, const Value& arg);
+  // Calls f on each live component whose type runs the hook, in creation order; components
+  // registered meanwhile wait for the next pass.
   template <class F>
-  void ForEachLive(F&& f);
+  void ForEachRunning(FrameHook hook, F&& f);
+  void ListRunners(std::size_t registry_index);
+  std::vector<std::size_t>& RunnersOf(FrameHook hook) {
+    return hook_runners_[static_cast<std::size_t>(std::countr_zero(unsigned{hook}))];
+  }
   template <class F>
   void ForEachSystem(const char* phase, F&& f);
   void ReportSystemError(SystemOrder order, const char* phase, const char* what);
@@ -225,6 +233,10 @@ class Runtime {
   ObjectList roots_;
   std::vector<Component*> components_;  // creation order; nullptr where one was removed
   std::size_t removed_components_ = 0;
+  // Per frame hook (by its bit's position), the places in components_ of those whose type
+  // runs it: a frame visits only them, and most types run none. A removed component's place
+  // reads nullptr until components_ is squeezed, when the lists are made again.
+  std::array<std::vector<std::size_t>, 3> hook_runners_;
   std::vector<EntityId> pending_starts_;
   std::vector<EntityId> starts_scratch_;
   std::vector<EntityId> destroy_queue_;
@@ -252,10 +264,11 @@ void Runtime::Guard(Component* c, const char* hook, F&& f) {
 }
 
 template <class F>
-void Runtime::ForEachLive(F&& f) {
-  const std::size_t n = components_.size();
+void Runtime::ForEachRunning(FrameHook hook, F&& f) {
+  const std::vector<std::size_t>& runners = RunnersOf(hook);
+  const std::size_t n = runners.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]) f(c);
+    if (Component* c = components_[runners[i]]) f(c);
 }
 
 template <class T>

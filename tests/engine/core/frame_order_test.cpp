@@ -64,6 +64,14 @@ struct InheritsAfterFrame : AfterFrameBase {
  private:
   void OnFrame() override { ++frames; }
 };
+// Logs its object's name at each frame and after-frame hook.
+struct NameLogger : Component {
+  ENG_COMPONENT(NameLogger, Component)
+ public:
+  testing::CallLog* log = nullptr;
+  void OnFrame() override { log->Add(GetObject().GetName()); }
+  void OnAfterFrame() override { log->Add(GetObject().GetName() + "+"); }
+};
 class FrameOrder : public testing::EngineTest {};
 
 TEST_F(FrameOrder, OneFrameRunsEveryPhaseInItsPlace) {
@@ -206,6 +214,30 @@ TEST_F(FrameOrder, OnlyTheFrameHooksATypeOverridesAreCalled) {
   Frames(3);
   EXPECT_EQ(derived->frames, 3);
   EXPECT_EQ(derived->after_frames, 3) << "a hook of the base runs for the derived type";
+}
+
+// The frame visits only the components whose types run a hook; which ones, and their order,
+// must survive components going away (their places are renumbered) and new ones coming.
+TEST_F(FrameOrder, FrameHooksKeepCreationOrderAcrossRemovalsAndAdditions) {
+  testing::CallLog log;
+  auto add = [&](const char* name) {
+    Object* o = rt().CreateObject(name);
+    o->AddComponent<FrameReader>();  // runs no frame hook
+    o->AddComponent<NameLogger>()->log = &log;
+    return o;
+  };
+  add("a");
+  Object* b = add("b");
+  add("c");
+  Frames(1);
+  EXPECT_EQ(log.Joined(), "a b c a+ b+ c+");
+  log.Clear();
+  rt().Destroy(b);
+  Frames(1);  // b's hooks still run in the frame it is destroyed in
+  log.Clear();
+  add("d");
+  Frames(2);
+  EXPECT_EQ(log.Joined(), "a c d a+ c+ d+ a c d a+ c+ d+");
 }
 
 }  // namespace
