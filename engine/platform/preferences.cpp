@@ -184,6 +184,8 @@ bool Preferences::TryOpen(std::string& error, int& code) {
     code = SQLITE_NOTADB;
     return false;
   }
+  // A new store (no file, or an empty one) holds no saved value yet.
+  const bool new_store = !fs::exists(status) || fs::file_size(file_, ignored) == 0;
   auto db = std::make_unique<Db>();
   code = sqlite3_open_v2(file_.c_str(), &db->conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                          nullptr);
@@ -207,14 +209,19 @@ bool Preferences::TryOpen(std::string& error, int& code) {
   // The log is synced to the disk at checkpoints, not at every commit (a game saves often, and
   // a sync costs more than the save): a power cut or a crash of the system may take the last
   // saves with it, never the store's consistency.
-  // The sync level comes first: a new file's switch to the log is then synced once less.
+  // A new store is made without syncs (five of them, more than a session's saves take): it
+  // holds nothing yet, so a power cut while it is made loses nothing. A file it tore reads as
+  // damaged and is moved aside; an empty one is made again. The syncs start with its saves.
   std::string mode, check;
-  if (!db->Query("PRAGMA synchronous=NORMAL", check) || !db->Query("PRAGMA journal_mode=WAL", mode)) return fail();
+  if (!db->Query(new_store ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL", check) ||
+      !db->Query("PRAGMA journal_mode=WAL", mode))
+    return fail();
   if (mode != "wal") {
     error = "the write-ahead log is not available (journal mode \"" + mode + "\")";
     return false;
   }
   if (!db->Query(kSchema, check)) return fail();
+  if (new_store && !db->Query("PRAGMA synchronous=NORMAL", check)) return fail();
   if (!db->Query("PRAGMA quick_check", check)) return fail();
   if (check != "ok") {
     error = "the file is damaged (" + check + ")";

@@ -365,5 +365,24 @@ TEST(Preferences, AFullDiskDuringASaveKeepsTheChangesPendingAndTheFileAsItWas) {
   EXPECT_FALSE(SetAside(dir));
 }
 
+// Making a new store syncs nothing (it holds nothing to lose); its saves are synced as any
+// store's are, in the first session as in the next.
+TEST(Preferences, ANewStoreIsMadeWithoutSyncingAndItsSavesAreSynced) {
+  TempFolder dir;
+  for (int session = 0; session < 2; ++session) {
+    testing::SqliteFaultVfs vfs;
+    {
+      Preferences prefs(dir.Path());
+      if (session == 0) {
+        EXPECT_EQ(vfs.SyncCount(), 0) << "making the store";
+      }
+      prefs.SetInt("Hearts", 10 + session);
+      EXPECT_TRUE(prefs.Save());
+    }
+    EXPECT_GE(vfs.SyncCount(), 2) << "session " << session << ": the log and the store at the checkpoint";
+  }
+  EXPECT_EQ(Preferences(dir.Path()).GetInt("Hearts"), 11);
+}
+
 }  // namespace
 }  // namespace eng

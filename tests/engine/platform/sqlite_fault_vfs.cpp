@@ -9,6 +9,7 @@ namespace eng::testing {
 namespace {
 
 SqliteFaults g_faults;
+int g_syncs = 0;
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_vfs;
 
@@ -39,7 +40,10 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
   if (int rc = WriteFault(); rc != SQLITE_OK) return rc;
   return RealMethods(f)->xTruncate(Of(f)->Real(), size);
 }
-int Sync(sqlite3_file* f, int flags) { return RealMethods(f)->xSync(Of(f)->Real(), flags); }
+int Sync(sqlite3_file* f, int flags) {
+  ++g_syncs;
+  return RealMethods(f)->xSync(Of(f)->Real(), flags);
+}
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return RealMethods(f)->xFileSize(Of(f)->Real(), size); }
 int Lock(sqlite3_file* f, int level) { return RealMethods(f)->xLock(Of(f)->Real(), level); }
 int Unlock(sqlite3_file* f, int level) { return RealMethods(f)->xUnlock(Of(f)->Real(), level); }
@@ -107,6 +111,7 @@ int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return g_real->xCurrent
 
 SqliteFaultVfs::SqliteFaultVfs(SqliteFaults faults) {
   g_faults = faults;
+  g_syncs = 0;
   g_real = sqlite3_vfs_find(nullptr);
   g_vfs = sqlite3_vfs{};
   g_vfs.iVersion = 2;
@@ -135,5 +140,7 @@ SqliteFaultVfs::~SqliteFaultVfs() {
 }
 
 SqliteFaults& SqliteFaultVfs::Faults() { return g_faults; }
+
+int SqliteFaultVfs::SyncCount() const { return g_syncs; }
 
 }  // namespace eng::testing

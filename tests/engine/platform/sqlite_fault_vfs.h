@@ -21,6 +21,8 @@ class SqliteFaultVfs {
   SqliteFaultVfs& operator=(const SqliteFaultVfs&) = delete;
 
   SqliteFaults& Faults();
+  // How many times a file was synced to the disk while this lives.
+  int SyncCount() const;
 };
 
 }  // namespace eng::testing
