@@ -28,24 +28,35 @@ void UiAnchor::LayoutStep(AnchorPass& pass) {
   pass.Place(*this);
 }
 
-AnchorPass::AnchorPass(Runtime& rt, std::vector<KeptMap>* kept) : cameras_(UiCamera::List(rt)), kept_(kept) {}
+AnchorPass::AnchorPass(Runtime& rt, Carried* carried) : carried_(carried ? *carried : own_) {
+  carried_.used.clear();
+  carried_.parents.clear();
+  UiCamera::List(rt, carried_.cameras);
+}
 
 AnchorPass::~AnchorPass() {
   // Only the cameras of this pass stay: a camera that went takes its map with it.
-  if (kept_) *kept_ = std::move(used_);
+  std::swap(carried_.kept, carried_.used);
 }
 
 Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
   if (Camera* c = anchor.ui_camera.Get()) return c;
   const unsigned layer = static_cast<unsigned>(anchor.GetObject().Layer());
-  for (UiCamera* ui : cameras_)
-    if (ui->event_type == UiEventType::UI && ((static_cast<unsigned>(ui->GetCamera()->culling_mask) >> layer) & 1u))
-      return ui->GetCamera();
-  return nullptr;
+  const std::uint32_t bit = 1u << layer;
+  if (layers_looked_up_ & bit) return layer_cameras_[layer];
+  Camera* found = nullptr;
+  for (UiCamera* ui : carried_.cameras)
+    if (ui->event_type == UiEventType::UI && ((static_cast<unsigned>(ui->GetCamera()->culling_mask) >> layer) & 1u)) {
+      found = ui->GetCamera();
+      break;
+    }
+  layers_looked_up_ |= bit;
+  layer_cameras_[layer] = found;
+  return found;
 }
 
 const AnchorPass::CameraMap& AnchorPass::MapOf(Camera* cam) {
-  for (const KeptMap& k : used_)
+  for (const KeptMap& k : carried_.used)
     if (k.camera == cam) return k.map;
   CameraPose pose;
   pose.rect = cam->rect;
@@ -55,9 +66,8 @@ const AnchorPass::CameraMap& AnchorPass::MapOf(Camera* cam) {
   pose.view = cam->WorldToCameraMatrix();
   pose.near_clip = cam->near_clip;
   pose.far_clip = cam->far_clip;
-  if (kept_)
-    for (const KeptMap& k : *kept_)
-      if (k.camera == cam && k.pose == pose) return used_.emplace_back(k).map;
+  for (const KeptMap& k : carried_.kept)
+    if (k.camera == cam && k.pose == pose) return carried_.used.emplace_back(k).map;
 
   CameraMap m;
   m.screen_min = pose.screen_min;
@@ -76,14 +86,14 @@ const AnchorPass::CameraMap& AnchorPass::MapOf(Camera* cam) {
     m.origin = corner - m.per_x * m.screen_min.x - m.per_y * m.screen_min.y;
     m.depth_row = glm::row(pose.view, 2);
   }
-  return used_.push_back(KeptMap{cam, pose, m}), used_.back().map;
+  return carried_.used.emplace_back(KeptMap{cam, pose, m}).map;
 }
 
 const AnchorPass::ParentMatrices& AnchorPass::MatricesOf(Object* parent) {
-  auto it = parents_.find(parent);
-  if (it != parents_.end()) return it->second;
+  auto it = carried_.parents.find(parent);
+  if (it != carried_.parents.end()) return it->second;
   const Transform& t = parent->GetTransform();
-  return parents_.emplace(parent, ParentMatrices{t.LocalToWorldMatrix(), t.WorldToLocalMatrix()}).first->second;
+  return carried_.parents.emplace(parent, ParentMatrices{t.LocalToWorldMatrix(), t.WorldToLocalMatrix()}).first->second;
 }
 
 void AnchorPass::Moved(Object* object) {
@@ -91,7 +101,7 @@ void AnchorPass::Moved(Object* object) {
   // asked for, so a moved leaf (the usual anchored widget) makes none stale: the look at every
   // kept parent is left to the objects that have children.
   if (object->ChildCount() == 0) return;
-  std::erase_if(parents_, [object](const auto& e) { return e.first->IsChildOf(object); });
+  std::erase_if(carried_.parents, [object](const auto& e) { return e.first->IsChildOf(object); });
 }
 
 bool AnchorPass::Place(UiAnchor& anchor) {

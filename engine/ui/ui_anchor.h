@@ -4,6 +4,8 @@
 // It places itself when enabled and in every layout pass (only once per enable with
 // `run_only_once`); its distance from the camera is kept.
 
+#include <array>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -19,10 +21,11 @@ class UiCamera;
 // screen-to-world map, and parents' matrices (dropped when an anchor moves an ancestor).
 class AnchorPass {
  public:
-  struct KeptMap;
-  // `kept`, when given, carries camera maps from one pass to the next: a map is used again
-  // while its camera's pose, projection and view on the screen are exactly as they were.
-  explicit AnchorPass(Runtime& rt, std::vector<KeptMap>* kept = nullptr);
+  struct Carried;
+  // `carried`, when given, carries camera maps from one pass to the next (a map is used again
+  // while its camera's pose, projection and view on the screen are exactly as they were) and
+  // lends the pass its storage, which grows once instead of every frame.
+  explicit AnchorPass(Runtime& rt, Carried* carried = nullptr);
   ~AnchorPass();
   AnchorPass(const AnchorPass&) = delete;
   AnchorPass& operator=(const AnchorPass&) = delete;
@@ -48,22 +51,30 @@ class AnchorPass {
     CameraPose pose;
     CameraMap map;
   };
-
- private:
   struct ParentMatrices {
     Mat4 to_world;
     Mat4 to_local;
   };
+  struct Carried {
+    std::vector<KeptMap> kept;  // the last pass's maps
+    // Storage only: each pass starts with these empty.
+    std::vector<KeptMap> used;
+    std::vector<UiCamera*> cameras;
+    std::unordered_map<Object*, ParentMatrices> parents;
+  };
+
+ private:
   Camera* CameraFor(const UiAnchor& anchor);
   // Valid until the next call.
   const CameraMap& MapOf(Camera* cam);
   const ParentMatrices& MatricesOf(Object* parent);
   void Moved(Object* object);
 
-  std::vector<UiCamera*> cameras_;
-  std::vector<KeptMap>* kept_;
-  std::vector<KeptMap> used_;  // this pass's maps, in the order first asked for
-  std::unordered_map<Object*, ParentMatrices> parents_;
+  Carried own_;  // a pass on its own keeps nothing
+  Carried& carried_;
+  // The camera found for each layer so far in this pass (anchors without their own camera).
+  std::array<Camera*, 32> layer_cameras_{};
+  std::uint32_t layers_looked_up_ = 0;
 };
 
 class UiAnchor : public Component {

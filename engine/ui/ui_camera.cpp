@@ -18,15 +18,21 @@ Camera* UiCamera::GetCamera() const {
 
 std::vector<UiCamera*> UiCamera::List(Runtime& rt) {
   std::vector<UiCamera*> out;
+  List(rt, out);
+  return out;
+}
+
+void UiCamera::List(Runtime& rt, std::vector<UiCamera*>& out) {
+  out.clear();
   UiSystem* ui = UiSystem::Find(rt);
-  if (!ui) return out;
+  if (!ui) return;
   for (UiCamera* c : ui->List<UiCamera>()) {
     Camera* cam = c->GetCamera();
     if (cam && cam->Enabled()) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](UiCamera* a, UiCamera* b) { return a->GetCamera()->depth > b->GetCamera()->depth; });
-  return out;
+  auto deeper = [](UiCamera* a, UiCamera* b) { return a->GetCamera()->depth > b->GetCamera()->depth; };
+  // Usually in order already; the stable sort would take a buffer for nothing.
+  if (!std::is_sorted(out.begin(), out.end(), deeper)) std::stable_sort(out.begin(), out.end(), deeper);
 }
 
 UiCamera* UiCamera::Main(Runtime& rt) {

@@ -28,6 +28,7 @@ class UiCamera : public Component {
   // Enabled event cameras with an enabled camera, in dispatch order: descending camera
   // depth, then the order they were enabled.
   static std::vector<UiCamera*> List(Runtime& rt);
+  static void List(Runtime& rt, std::vector<UiCamera*>& out);  // into `out`, its storage kept
   // The first UI-type camera of that list.
   static UiCamera* Main(Runtime& rt);
   // The first UI-type camera whose culling mask shows `layer`.

@@ -42,7 +42,7 @@ void UiSystem::SetCurrentProgressBar(UiProgressBar* bar) { current_bar_ = Ref<Co
 
 void UiSystem::Layout() {
   EachLive(rt_, roots_, "layout", [](UiRoot* r) { r->UpdateScale(); });
-  AnchorPass pass(rt_, &anchor_maps_);
+  AnchorPass pass(rt_, &anchor_pass_);
   EachLive(rt_, anchors_, "layout", [&pass](UiAnchor* a) { a->LayoutStep(pass); });
   EachLive(rt_, grids_, "layout", [](UiGrid* g) { g->LayoutStep(); });
 }

@@ -70,7 +70,7 @@ class UiSystem : public FrameSystem {
   TouchDispatcher dispatcher_;
   UiRegistry<UiRoot> roots_;
   UiRegistry<UiAnchor> anchors_;
-  std::vector<AnchorPass::KeptMap> anchor_maps_;  // from one layout to the next
+  AnchorPass::Carried anchor_pass_;  // from one layout to the next
   UiRegistry<UiGrid> grids_;
   UiRegistry<UiCollider> colliders_;
   UiRegistry<UiCamera> cameras_;

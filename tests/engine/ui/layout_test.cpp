@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_springs.h"
@@ -100,6 +102,36 @@ TEST_F(Layout, AnAnchorThatMovesAnAncestorIsSeenByTheAnchorsPlacedAfterIt) {
   const Vec3 s = ui_camera().WorldToScreenPoint(last->GetTransform().Position());
   EXPECT_NEAR(s.x, 40, 1e-2f);
   EXPECT_NEAR(s.y, 25, 1e-2f);
+}
+
+// Anchors without a camera of their own follow the UI camera that shows their layer; a pass
+// asks for each layer's camera again and again, in turns.
+TEST_F(Layout, EachAnchorFollowsTheUiCameraThatShowsItsLayer) {
+  constexpr int kSideLayer = 7;
+  Object* side_object = rt().CreateObject("side camera", &root_object());
+  auto* side = side_object->AddComponent<Camera>();
+  side->orthographic = true;
+  side->orthographic_size = 1.0f;
+  side->near_clip = -10.0f;
+  side->far_clip = 10.0f;
+  side->culling_mask = 1 << kSideLayer;
+  side_object->AddComponent<UiCamera>();
+  std::vector<Object*> anchored;
+  for (int i = 0; i < 4; ++i) {
+    Object* o = rt().CreateObject("anchored " + std::to_string(i), &root_object());
+    o->SetLayer(i % 2 == 0 ? root_object().Layer() : kSideLayer);
+    o->AddComponent<UiAnchor>()->side = AnchorSide::TopRight;  // placed at once, on its own
+    anchored.push_back(o);
+  }
+  side->rect = Rect(0.0f, 0.0f, 0.5f, 1.0f);  // the left half: only the pass can follow
+  Frames(1);
+  for (int i = 0; i < 4; ++i) {
+    const bool on_side = i % 2 == 1;
+    const Camera& cam = on_side ? *side : ui_camera();
+    const Vec3 s = cam.WorldToScreenPoint(anchored[i]->GetTransform().Position());
+    EXPECT_NEAR(s.x, on_side ? 512 : 1024, 1e-2f) << anchored[i]->GetName();
+    EXPECT_NEAR(s.y, 768, 1e-2f) << anchored[i]->GetName();
+  }
 }
 
 TEST_F(Layout, AnAnchorAddsItsPixelOffsetInPixelsWhateverTheUnits) {
