@@ -173,8 +173,8 @@ void Input::Advance() {
 void Input::DispatchInput() {
   Advance();
   // A consumer may remove itself (or another) while it runs: walk a copy.
-  auto consumers = consumers_;
-  for (const auto& entry : consumers) {
+  dispatching_ = consumers_;
+  for (const auto& entry : dispatching_) {
     if (std::find(consumers_.begin(), consumers_.end(), entry) == consumers_.end()) continue;
     rt_.Guard("input dispatch", [&] { entry.second->ConsumeInput(*this); });
   }

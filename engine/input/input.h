@@ -122,6 +122,7 @@ class Input : public FrameSystem {
   std::map<int, Finger> fingers_;
   std::map<int, KeyState> keys_;
   std::vector<std::pair<int, InputConsumer*>> consumers_;
+  std::vector<std::pair<int, InputConsumer*>> dispatching_;  // the copy a dispatch walks
   std::uint64_t sequence_ = 0;
   Vec2 pointer_{0.0f};
   Vec2 pending_pointer_{0.0f};

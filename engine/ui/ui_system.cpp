@@ -12,13 +12,14 @@ namespace {
 // The widget toolkit dispatches before the canvas layer.
 constexpr int kToolkitInputOrder = 0;
 
-// Runs `step` on every registered item, over handles: a step may enable, disable or
-// destroy toolkit components.
+// Runs `step` on every registered item, over ids taken first: a step may enable, disable or
+// destroy toolkit components. `ids` is storage kept from one pass to the next.
 template <class T, class F>
-void EachLive(Runtime& rt, const UiRegistry<T>& list, const char* what, F step) {
-  std::vector<Ref<T>> items(list.begin(), list.end());
-  for (const Ref<T>& r : items) {
-    T* item = r.Get();
+void EachLive(Runtime& rt, const UiRegistry<T>& list, const char* what, std::vector<EntityId>& ids, F step) {
+  ids.clear();
+  for (T* item : list) ids.push_back(item->Id());
+  for (const EntityId& id : ids) {
+    T* item = static_cast<T*>(ResolveId(id));
     if (item && item->IsActiveAndEnabled()) rt.Guard(item, what, [&] { step(item); });
   }
 }
@@ -41,10 +42,10 @@ UiProgressBar* UiSystem::CurrentProgressBar() const { return dynamic_cast<UiProg
 void UiSystem::SetCurrentProgressBar(UiProgressBar* bar) { current_bar_ = Ref<Component>(bar); }
 
 void UiSystem::Layout() {
-  EachLive(rt_, roots_, "layout", [](UiRoot* r) { r->UpdateScale(); });
+  EachLive(rt_, roots_, "layout", layout_ids_, [](UiRoot* r) { r->UpdateScale(); });
   AnchorPass pass(rt_, &anchor_pass_);
-  EachLive(rt_, anchors_, "layout", [&pass](UiAnchor* a) { a->LayoutStep(pass); });
-  EachLive(rt_, grids_, "layout", [](UiGrid* g) { g->LayoutStep(); });
+  EachLive(rt_, anchors_, "layout", layout_ids_, [&pass](UiAnchor* a) { a->LayoutStep(pass); });
+  EachLive(rt_, grids_, "layout", layout_ids_, [](UiGrid* g) { g->LayoutStep(); });
 }
 
 }  // namespace eng

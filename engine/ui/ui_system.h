@@ -71,6 +71,7 @@ class UiSystem : public FrameSystem {
   UiRegistry<UiRoot> roots_;
   UiRegistry<UiAnchor> anchors_;
   AnchorPass::Carried anchor_pass_;  // from one layout to the next
+  std::vector<EntityId> layout_ids_;  // a layout step's items
   UiRegistry<UiGrid> grids_;
   UiRegistry<UiCollider> colliders_;
   UiRegistry<UiCamera> cameras_;

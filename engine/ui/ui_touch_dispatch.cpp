@@ -110,7 +110,8 @@ TouchRecord* TouchDispatcher::GetTouch(int id) {
 }
 
 std::optional<UiHit> TouchDispatcher::Raycast(Vec2 screen) {
-  for (UiCamera* cam : UiCamera::List(ui_.GetRuntime()))
+  UiCamera::List(ui_.GetRuntime(), raycast_cameras_);
+  for (UiCamera* cam : raycast_cameras_)
     if (auto hit = Raycast(*cam, screen)) return hit;
   return std::nullopt;
 }

@@ -99,6 +99,7 @@ class TouchDispatcher : public InputConsumer {
 
   UiSystem& ui_;
   std::map<int, TouchRecord> records_;
+  std::vector<UiCamera*> raycast_cameras_;  // storage for Raycast
   int current_id_ = kNoTouchId;
   int single_touch_ = kNoTouchId;  // the one finger followed while multi-touch is off
   Ref<UiCamera> current_camera_;
