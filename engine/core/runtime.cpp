@@ -400,7 +400,9 @@ void Runtime::FlushDestroyed() {
     destroy_scratch_.clear();
     ReleaseDead(dead);
   }
-  if (removed_components_ > 0) {
+  // Squeezed once the holes make up half the list: a flush costs what it destroys, not what
+  // is left.
+  if (removed_components_ * 2 > components_.size()) {
     std::erase(components_, nullptr);
     for (auto& runners : hook_runners_) runners.clear();
     for (std::size_t i = 0; i < components_.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -217,27 +218,30 @@ TEST_F(FrameOrder, OnlyTheFrameHooksATypeOverridesAreCalled) {
 }
 
 // The frame visits only the components whose types run a hook; which ones, and their order,
-// must survive components going away (their places are renumbered) and new ones coming.
+// must survive components going away (leaving holes, then squeezed out, renumbering the
+// rest) and new ones coming.
 TEST_F(FrameOrder, FrameHooksKeepCreationOrderAcrossRemovalsAndAdditions) {
   testing::CallLog log;
-  auto add = [&](const char* name) {
+  std::map<std::string, Object*> objects;
+  auto add = [&](const std::string& name) {
     Object* o = rt().CreateObject(name);
     o->AddComponent<FrameReader>();  // runs no frame hook
     o->AddComponent<NameLogger>()->log = &log;
-    return o;
+    objects[name] = o;
   };
-  add("a");
-  Object* b = add("b");
-  add("c");
-  Frames(1);
-  EXPECT_EQ(log.Joined(), "a b c a+ b+ c+");
-  log.Clear();
-  rt().Destroy(b);
-  Frames(1);  // b's hooks still run in the frame it is destroyed in
-  log.Clear();
-  add("d");
-  Frames(2);
-  EXPECT_EQ(log.Joined(), "a c d a+ c+ d+ a c d a+ c+ d+");
+  auto frame_after = [&](std::initializer_list<const char*> destroyed) {
+    for (const char* name : destroyed) rt().Destroy(objects[name]);
+    Frames(1);  // their hooks still run in the frame they are destroyed in
+    log.Clear();
+    Frames(1);
+    return log.Joined();
+  };
+  for (const char* name : {"a", "b", "c", "d", "e"}) add(name);
+  EXPECT_EQ(frame_after({}), "a b c d e a+ b+ c+ d+ e+");
+  EXPECT_EQ(frame_after({"b"}), "a c d e a+ c+ d+ e+");
+  EXPECT_EQ(frame_after({"c", "d"}), "a e a+ e+");
+  add("f");
+  EXPECT_EQ(frame_after({}), "a e f a+ e+ f+");
 }
 
 }  // namespace
