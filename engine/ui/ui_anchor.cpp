@@ -28,15 +28,16 @@ void UiAnchor::LayoutStep(AnchorPass& pass) {
   pass.Place(*this);
 }
 
-AnchorPass::AnchorPass(Runtime& rt, Carried* carried) : carried_(carried ? *carried : own_) {
+AnchorPass::AnchorPass(Runtime& rt, Carried* carried)
+    : carried_(carried ? *carried : own_), pass_(++carried_.passes) {
   carried_.used.clear();
-  carried_.parents.clear();
   UiCamera::List(rt, carried_.cameras);
 }
 
 AnchorPass::~AnchorPass() {
-  // Only the cameras of this pass stay: a camera that went takes its map with it.
+  // Only the cameras and parents of this pass stay: one that went takes its entry with it.
   std::swap(carried_.kept, carried_.used);
+  std::erase_if(carried_.parents, [this](const auto& e) { return e.second.pass != pass_; });
 }
 
 Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
@@ -90,10 +91,12 @@ const AnchorPass::CameraMap& AnchorPass::MapOf(Camera* cam) {
 }
 
 const AnchorPass::ParentMatrices& AnchorPass::MatricesOf(Object* parent) {
-  auto it = carried_.parents.find(parent);
-  if (it != carried_.parents.end()) return it->second;
-  const Transform& t = parent->GetTransform();
-  return carried_.parents.emplace(parent, ParentMatrices{t.LocalToWorldMatrix(), t.WorldToLocalMatrix()}).first->second;
+  StampedMatrices& kept = carried_.parents.try_emplace(parent, StampedMatrices{0, {}}).first->second;
+  if (kept.pass != pass_) {
+    const Transform& t = parent->GetTransform();
+    kept = {pass_, {t.LocalToWorldMatrix(), t.WorldToLocalMatrix()}};
+  }
+  return kept.matrices;
 }
 
 void AnchorPass::Moved(Object* object) {
@@ -101,7 +104,8 @@ void AnchorPass::Moved(Object* object) {
   // asked for, so a moved leaf (the usual anchored widget) makes none stale: the look at every
   // kept parent is left to the objects that have children.
   if (object->ChildCount() == 0) return;
-  std::erase_if(carried_.parents, [object](const auto& e) { return e.first->IsChildOf(object); });
+  for (auto& [parent, kept] : carried_.parents)
+    if (kept.pass == pass_ && parent->IsChildOf(object)) kept.pass = 0;
 }
 
 bool AnchorPass::Place(UiAnchor& anchor) {

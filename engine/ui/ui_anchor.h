@@ -55,12 +55,19 @@ class AnchorPass {
     Mat4 to_world;
     Mat4 to_local;
   };
+  struct StampedMatrices {
+    std::uint64_t pass;  // the pass that worked them out; 0: stale
+    ParentMatrices matrices;
+  };
   struct Carried {
     std::vector<KeptMap> kept;  // the last pass's maps
     // Storage only: each pass starts with these empty.
     std::vector<KeptMap> used;
     std::vector<UiCamera*> cameras;
-    std::unordered_map<Object*, ParentMatrices> parents;
+    // Parents' matrices. Only a pass's own stamps are read (an earlier pass's parent may be
+    // gone); the entries stay from pass to pass, so the same parents allocate nothing.
+    std::unordered_map<Object*, StampedMatrices> parents;
+    std::uint64_t passes = 0;
   };
 
  private:
@@ -72,6 +79,7 @@ class AnchorPass {
 
   Carried own_;  // a pass on its own keeps nothing
   Carried& carried_;
+  std::uint64_t pass_;
   // The camera found for each layer so far in this pass (anchors without their own camera).
   std::array<Camera*, 32> layer_cameras_{};
   std::uint32_t layers_looked_up_ = 0;

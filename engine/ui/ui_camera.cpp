@@ -35,16 +35,31 @@ void UiCamera::List(Runtime& rt, std::vector<UiCamera*>& out) {
   if (!std::is_sorted(out.begin(), out.end(), deeper)) std::stable_sort(out.begin(), out.end(), deeper);
 }
 
+namespace {
+// The first of List's order that `wanted` accepts, without making the list: the deepest
+// camera, the earliest enabled among equals.
+template <class F>
+UiCamera* FirstListed(Runtime& rt, F wanted) {
+  UiSystem* ui = UiSystem::Find(rt);
+  if (!ui) return nullptr;
+  UiCamera* best = nullptr;
+  for (UiCamera* c : ui->List<UiCamera>()) {
+    Camera* cam = c->GetCamera();
+    if (!cam || !cam->Enabled() || !wanted(*c, *cam)) continue;
+    if (!best || cam->depth > best->GetCamera()->depth) best = c;
+  }
+  return best;
+}
+}  // namespace
+
 UiCamera* UiCamera::Main(Runtime& rt) {
-  for (UiCamera* c : List(rt))
-    if (c->event_type == UiEventType::UI) return c;
-  return nullptr;
+  return FirstListed(rt, [](const UiCamera& c, const Camera&) { return c.event_type == UiEventType::UI; });
 }
 
 UiCamera* UiCamera::ForLayer(Runtime& rt, int layer) {
-  for (UiCamera* c : List(rt))
-    if (c->event_type == UiEventType::UI && (static_cast<unsigned>(c->GetCamera()->culling_mask) >> layer & 1u)) return c;
-  return nullptr;
+  return FirstListed(rt, [layer](const UiCamera& c, const Camera& cam) {
+    return c.event_type == UiEventType::UI && (static_cast<unsigned>(cam.culling_mask) >> layer & 1u);
+  });
 }
 
 void UiCamera::OnEnable() { UiRegister(this); }

@@ -175,8 +175,8 @@ std::optional<UiHit> TouchDispatcher::CastUi(UiCamera& ui, const Ray& ray, float
 void TouchDispatcher::ConsumeInput(Input& input) {
   UiCamera* main = UiCamera::Main(ui_.GetRuntime());
   const bool multi = !main || main->multi_touch;
-  const std::vector<Touch> touches = input.Touches();  // handlers may queue more input
-  for (const Touch& t : touches) {
+  touches_ = input.Touches();  // handlers may queue more input
+  for (const Touch& t : touches_) {
     if (!multi) {
       if (single_touch_ == kNoTouchId && t.phase == TouchPhase::Began) single_touch_ = t.id;
       if (t.id != single_touch_ && !records_.count(t.id)) continue;

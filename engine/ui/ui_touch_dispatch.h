@@ -100,6 +100,7 @@ class TouchDispatcher : public InputConsumer {
   UiSystem& ui_;
   std::map<int, TouchRecord> records_;
   std::vector<UiCamera*> raycast_cameras_;  // storage for Raycast
+  std::vector<Touch> touches_;  // the frame's touches, as they were when its dispatch began
   int current_id_ = kNoTouchId;
   int single_touch_ = kNoTouchId;  // the one finger followed while multi-touch is off
   Ref<UiCamera> current_camera_;

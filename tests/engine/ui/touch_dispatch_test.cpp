@@ -82,6 +82,31 @@ TEST_F(Dispatch, ASecondClickOnTheSameObjectSoonAfterIsADoubleClick) {
   EXPECT_EQ(calls.CountOf("a.double"), 0u) << "0.3 s after the last click is too late";
 }
 
+// Event cameras go deepest first, the earliest enabled first among equals; the main one and
+// a layer's one are the first UI cameras of that order (that show the layer).
+TEST_F(Dispatch, EventCamerasGoDeepestFirstThenInTheOrderTheyWereEnabled) {
+  constexpr int kOtherLayer = 7;
+  auto add = [&](const char* name, float depth, UiEventType type, int mask) {
+    Object* o = rt().CreateObject(name);
+    auto* cam = o->AddComponent<Camera>();
+    cam->depth = depth;
+    cam->culling_mask = mask;
+    auto* ui = o->AddComponent<UiCamera>();
+    ui->event_type = type;
+    return ui;
+  };
+  UiCamera* fixture = UiCamera::Main(rt());  // depth 10, shows the UI layer
+  UiCamera* same = add("same depth", 10.0f, UiEventType::UI, 1 << LayerTable::kUI);
+  UiCamera* world = add("world", 20.0f, UiEventType::World, 1 << LayerTable::kUI);
+  EXPECT_EQ(UiCamera::List(rt()), (std::vector<UiCamera*>{world, fixture, same}));
+  EXPECT_EQ(UiCamera::Main(rt()), fixture) << "not a UI camera, then the earlier of two equals";
+  UiCamera* deeper = add("deeper", 15.0f, UiEventType::UI, 1 << kOtherLayer);
+  EXPECT_EQ(UiCamera::Main(rt()), deeper);
+  EXPECT_EQ(UiCamera::ForLayer(rt(), kOtherLayer), deeper);
+  EXPECT_EQ(UiCamera::ForLayer(rt(), LayerTable::kUI), fixture);
+  EXPECT_EQ(UiCamera::ForLayer(rt(), 3), nullptr);
+}
+
 TEST_F(Dispatch, TheCurrentTouchRecordIsValidOnlyWhileAMessageIsDelivered) {
   UiWidget* a = Touchable("a", 0, 0);
   std::vector<std::string> seen;
