@@ -17,7 +17,7 @@ class Graphic;
 class ScrollRect;
 class EventSystem;
 
-class CanvasSystem : public FrameSystem, public InputConsumer {
+class CanvasSystem final : public FrameSystem, public InputConsumer {
  public:
   explicit CanvasSystem(Runtime& rt);
   ~CanvasSystem() override;

@@ -55,14 +55,14 @@ const char* SystemOrderName(SystemOrder order) {
   return "a module";
 }
 
-void Runtime::AddSystem(FrameSystem* system, SystemOrder order) {
+void Runtime::AddSystem(FrameSystem* system, SystemOrder order, unsigned hooks) {
   if (system_pass_depth_ > 0) {
-    added_systems_.push_back(SystemEntry{system, order});
+    added_systems_.push_back(SystemEntry{system, order, hooks});
     return;
   }
   auto after = std::upper_bound(systems_.begin(), systems_.end(), order,
                                 [](SystemOrder o, const SystemEntry& e) { return o < e.order; });
-  systems_.insert(after, SystemEntry{system, order});
+  systems_.insert(after, SystemEntry{system, order, hooks});
 }
 
 void Runtime::RemoveSystem(FrameSystem* system) {
@@ -73,19 +73,20 @@ void Runtime::RemoveSystem(FrameSystem* system) {
 }
 
 void Runtime::JoinAddedSystems() {
+  if (added_systems_.empty()) return;
   std::vector<SystemEntry> added;
   added.swap(added_systems_);
   for (const SystemEntry& e : added)
-    if (e.system) AddSystem(e.system, e.order);
+    if (e.system) AddSystem(e.system, e.order, e.hooks);
 }
 
 template <class F>
-void Runtime::ForEachSystem(const char* phase, F&& f) {
+void Runtime::ForEachSystem(SystemHook hook, const char* phase, F&& f) {
   ++system_pass_depth_;
   const std::size_t n = systems_.size();
   for (std::size_t i = 0; i < n; ++i) {
     const SystemEntry& e = systems_[i];
-    if (!e.system) continue;
+    if (!e.system || !(e.hooks & hook)) continue;
     // As for components' hooks: a module that throws must not end the frame before the flush.
     try {
       f(*e.system);
@@ -326,7 +327,7 @@ void Runtime::DestroyNow(Entity* entity) {
     DestroyComponentNow(c, true);
   } else {
     entity->marked_for_destroy_ = true;
-    ForEachSystem("the destruction hook", [&](FrameSystem& s) { s.OnEntityDestroyed(*entity); });
+    ForEachSystem(kEntityDestroyedHook, "the destruction hook", [&](FrameSystem& s) { s.OnEntityDestroyed(*entity); });
     delayed_.CancelAll(entity->Id());
     delayed_real_.CancelAll(entity->Id());
     store_.Release(entity->Id());
@@ -346,7 +347,7 @@ void Runtime::DestroyComponentNow(Component* c, bool detach_from_object) {
   routines_.StopAllOf(id);
   delayed_.CancelAll(id);
   delayed_real_.CancelAll(id);
-  ForEachSystem("the destruction hook", [&](FrameSystem& s) { s.OnEntityDestroyed(*c); });
+  ForEachSystem(kEntityDestroyedHook, "the destruction hook", [&](FrameSystem& s) { s.OnEntityDestroyed(*c); });
   if (detach_from_object && !c->object_->dying_) std::erase(c->object_->components_, c);
   components_[c->registry_index_] = nullptr;
   ++removed_components_;
@@ -369,7 +370,7 @@ void Runtime::Teardown(Object* o, std::vector<Object*>& dead) {
   routines_.StopAllOfObject(o->Id());
   delayed_.CancelAll(o->Id());
   delayed_real_.CancelAll(o->Id());
-  ForEachSystem("the destruction hook", [&](FrameSystem& s) { s.OnEntityDestroyed(*o); });
+  ForEachSystem(kEntityDestroyedHook, "the destruction hook", [&](FrameSystem& s) { s.OnEntityDestroyed(*o); });
   dead.push_back(o);
   store_.EndHoldFrees();
 }
@@ -510,7 +511,7 @@ void Runtime::Step(float real_delta) {
   // 1. clocks
   clock_.BeginFrame(real_delta);
   // 2. incoming native messages
-  ForEachSystem("the native delivery", [&](FrameSystem& s) { s.DeliverIncoming(); });
+  ForEachSystem(kDeliverIncomingHook, "the native delivery", [&](FrameSystem& s) { s.DeliverIncoming(); });
   // 3. fixed steps
   while (clock_.TakeFixedStep()) {
     RunStarts();
@@ -519,11 +520,11 @@ void Runtime::Step(float real_delta) {
         Guard(c, "OnFixedStep", [c] { c->OnFixedStep(); });
     });
     routines_.ResumeFixedStep();
-    ForEachSystem("the physics step", [&](FrameSystem& s) { s.PhysicsStep(clock_.FixedStep()); });
+    ForEachSystem(kPhysicsStepHook, "the physics step", [&](FrameSystem& s) { s.PhysicsStep(clock_.FixedStep()); });
   }
   clock_.EndFixedSteps();
   // 4. input
-  ForEachSystem("the input dispatch", [&](FrameSystem& s) { s.DispatchInput(); });
+  ForEachSystem(kDispatchInputHook, "the input dispatch", [&](FrameSystem& s) { s.DispatchInput(); });
   // 5. starts, per-frame hooks
   RunStarts();
   ForEachRunning(kFrameHook, [this](Component* c) {
@@ -536,22 +537,22 @@ void Runtime::Step(float real_delta) {
   // 7. routines
   routines_.ResumeFrame();
   // 8. tweens; 9. animation
-  ForEachSystem("the tween step", [&](FrameSystem& s) { s.StepTweens(); });
-  ForEachSystem("the animation step", [&](FrameSystem& s) { s.StepAnimation(); });
+  ForEachSystem(kStepTweensHook, "the tween step", [&](FrameSystem& s) { s.StepTweens(); });
+  ForEachSystem(kStepAnimationHook, "the animation step", [&](FrameSystem& s) { s.StepAnimation(); });
   // 10. after-frame hooks, layout
   ForEachRunning(kAfterFrameHook, [this](Component* c) {
     if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
       Guard(c, "OnAfterFrame", [c] { c->OnAfterFrame(); });
   });
-  ForEachSystem("the layout", [&](FrameSystem& s) { s.Layout(); });
+  ForEachSystem(kLayoutHook, "the layout", [&](FrameSystem& s) { s.Layout(); });
   // 11. renders
-  ForEachSystem("the render", [&](FrameSystem& s) { s.Render(); });
+  ForEachSystem(kRenderHook, "the render", [&](FrameSystem& s) { s.Render(); });
   // 12. end-of-frame routines
   routines_.ResumeEndOfFrame();
   // 13. destruction flush
   FlushDestroyed();
   // 14. scene loads
-  ForEachSystem("the scene loads", [&](FrameSystem& s) { s.ApplySceneLoads(); });
+  ForEachSystem(kApplySceneLoadsHook, "the scene loads", [&](FrameSystem& s) { s.ApplySceneLoads(); });
   std::erase_if(systems_, [](const SystemEntry& e) { return e.system == nullptr; });
 }
 
@@ -561,7 +562,7 @@ void Runtime::SetFocus(bool focused) {
     if (c && c->IsActiveAndEnabled()) comps.emplace_back(c);
   for (auto& r : comps)
     if (Component* c = r.Get()) Guard(c, "OnFocus", [c, focused] { c->OnFocus(focused); });
-  ForEachSystem("the focus change", [focused](FrameSystem& s) { s.OnApplicationFocus(focused); });
+  ForEachSystem(kFocusHook, "the focus change", [focused](FrameSystem& s) { s.OnApplicationFocus(focused); });
 }
 
 void Runtime::SetPause(bool paused) {
@@ -570,7 +571,7 @@ void Runtime::SetPause(bool paused) {
     if (c && c->IsActiveAndEnabled()) comps.emplace_back(c);
   for (auto& r : comps)
     if (Component* c = r.Get()) Guard(c, "OnPause", [c, paused] { c->OnPause(paused); });
-  ForEachSystem("the pause change", [paused](FrameSystem& s) { s.OnApplicationPause(paused); });
+  ForEachSystem(kPauseHook, "the pause change", [paused](FrameSystem& s) { s.OnApplicationPause(paused); });
 }
 
 void Runtime::Kill() {

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/check.h"
@@ -69,6 +70,44 @@ class FrameSystem {
   virtual void OnApplicationFocus(bool /*focused*/) {}
 };
 
+// The hooks a system type overrides; the runtime calls no other.
+enum SystemHook : unsigned {
+  kDeliverIncomingHook = 1u << 0,
+  kPhysicsStepHook = 1u << 1,
+  kDispatchInputHook = 1u << 2,
+  kStepTweensHook = 1u << 3,
+  kStepAnimationHook = 1u << 4,
+  kLayoutHook = 1u << 5,
+  kRenderHook = 1u << 6,
+  kApplySceneLoadsHook = 1u << 7,
+  kEntityDestroyedHook = 1u << 8,
+  kPauseHook = 1u << 9,
+  kFocusHook = 1u << 10,
+};
+
+namespace detail {
+// True when the member named through a type is not FrameSystem's own (empty) one.
+template <class C, class R, class... A>
+constexpr bool Overrides(R (C::*)(A...)) {
+  return !std::is_same_v<C, FrameSystem>;
+}
+}  // namespace detail
+
+// A system type must be final: hooks a derived type overrode would not be seen. Its
+// overrides must be public, as they are named from here.
+template <class T>
+constexpr unsigned SystemHooksOf() {
+  static_assert(std::is_final_v<T>, "a frame system type must be final");
+  using detail::Overrides;
+  return (Overrides(&T::DeliverIncoming) ? kDeliverIncomingHook : 0u) |
+         (Overrides(&T::PhysicsStep) ? kPhysicsStepHook : 0u) | (Overrides(&T::DispatchInput) ? kDispatchInputHook : 0u) |
+         (Overrides(&T::StepTweens) ? kStepTweensHook : 0u) | (Overrides(&T::StepAnimation) ? kStepAnimationHook : 0u) |
+         (Overrides(&T::Layout) ? kLayoutHook : 0u) | (Overrides(&T::Render) ? kRenderHook : 0u) |
+         (Overrides(&T::ApplySceneLoads) ? kApplySceneLoadsHook : 0u) |
+         (Overrides(&T::OnEntityDestroyed) ? kEntityDestroyedHook : 0u) |
+         (Overrides(&T::OnApplicationPause) ? kPauseHook : 0u) | (Overrides(&T::OnApplicationFocus) ? kFocusHook : 0u);
+}
+
 class Runtime {
  public:
   Runtime();
@@ -95,7 +134,10 @@ class Runtime {
   Services& GetServices() { return services_; }
 
   // A system added while the systems run a phase joins from the next pass.
-  void AddSystem(FrameSystem* system, SystemOrder order);
+  template <class T>
+  void AddSystem(T* system, SystemOrder order) {
+    AddSystem(system, order, SystemHooksOf<T>());
+  }
   void RemoveSystem(FrameSystem* system);
 
   // --- objects ---
@@ -206,8 +248,10 @@ class Runtime {
   std::vector<std::size_t>& RunnersOf(FrameHook hook) {
     return hook_runners_[static_cast<std::size_t>(std::countr_zero(unsigned{hook}))];
   }
+  void AddSystem(FrameSystem* system, SystemOrder order, unsigned hooks);
+  // Calls f on each system whose type overrides the hook, in their order.
   template <class F>
-  void ForEachSystem(const char* phase, F&& f);
+  void ForEachSystem(SystemHook hook, const char* phase, F&& f);
   void ReportSystemError(SystemOrder order, const char* phase, const char* what);
   void JoinAddedSystems();
 
@@ -226,6 +270,7 @@ class Runtime {
   struct SystemEntry {
     FrameSystem* system;  // nullptr once removed
     SystemOrder order;
+    unsigned hooks;  // SystemHook bits
   };
   std::vector<SystemEntry> systems_;  // by order, then as added
   std::vector<SystemEntry> added_systems_;  // added during a pass

@@ -46,7 +46,7 @@ class InputConsumer {
   virtual void ConsumeInput(Input& input) = 0;
 };
 
-class Input : public FrameSystem {
+class Input final : public FrameSystem {
  public:
   explicit Input(Runtime& rt);
   ~Input() override;

@@ -42,7 +42,7 @@ namespace eng {
 class Rigidbody;
 class SpringJoint;
 
-class PhysicsWorld : public FrameSystem {
+class PhysicsWorld final : public FrameSystem {
  public:
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
   static constexpr unsigned kAllLayers = ~0u;

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-class HttpFramePump : public FrameSystem {
+class HttpFramePump final : public FrameSystem {
  public:
   explicit HttpFramePump(Runtime& rt);
   ~HttpFramePump() override;

@@ -13,7 +13,7 @@
 
 namespace eng {
 
-class MainThreadQueue : public FrameSystem {
+class MainThreadQueue final : public FrameSystem {
  public:
   class Inbox {
    public:

@@ -15,7 +15,7 @@
 
 namespace eng {
 
-class NativeDelivery : public FrameSystem {
+class NativeDelivery final : public FrameSystem {
  public:
   // Takes part in the runtime's frame from construction to destruction; use it as a service:
   // rt.Service<NativeDelivery>().

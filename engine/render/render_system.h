@@ -22,7 +22,7 @@ class TextImageCache;
 class WidgetDrawSource;
 class WorkerPool;
 
-class RenderSystem : public FrameSystem {
+class RenderSystem final : public FrameSystem {
  public:
   explicit RenderSystem(Runtime& rt);
   ~RenderSystem() override;

@@ -37,7 +37,7 @@ class AssetOperation {
   int released_ = 0;
 };
 
-class Resources : public FrameSystem {
+class Resources final : public FrameSystem {
  public:
   // With `frame_system`, it joins the runtime's frame (for asynchronous releases). The
   // kinds of RegisterContentKinds are registered.
@@ -97,7 +97,8 @@ class Resources : public FrameSystem {
   // A resource path is relative, '/'-separated, without empty, "." or ".." parts.
   static bool IsResourcePath(std::string_view path);
 
- protected:
+ public:
+  // The frame's scene-load phase: the runtime calls it.
   void ApplySceneLoads() override;
 
  private:

@@ -47,7 +47,7 @@ struct SceneInfo {
   int build_index;  // -1 for the untitled scene
 };
 
-class Scenes : public FrameSystem {
+class Scenes final : public FrameSystem {
  public:
   explicit Scenes(Runtime& rt);
   ~Scenes() override;
@@ -94,7 +94,8 @@ class Scenes : public FrameSystem {
   int AddListener(std::function<void(const SceneEvent&)> listener);
   void RemoveListener(int id);
 
- protected:
+ public:
+  // The frame's scene-load phase: the runtime calls it.
   void ApplySceneLoads() override;
 
  private:

@@ -25,7 +25,7 @@ struct UiSettings {
   float spring_snap = 0.001f;        // springs snap onto their target below this distance
 };
 
-class UiSystem : public FrameSystem {
+class UiSystem final : public FrameSystem {
  public:
   explicit UiSystem(Runtime& rt);
   ~UiSystem() override;

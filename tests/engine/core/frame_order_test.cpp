@@ -13,7 +13,7 @@
 namespace eng {
 namespace {
 
-class SystemRecorder : public FrameSystem {
+class SystemRecorder final : public FrameSystem {
  public:
   explicit SystemRecorder(testing::CallLog& log) : log_(log) {}
   void DeliverIncoming() override { log_.Add("incoming"); }
@@ -141,7 +141,7 @@ TEST_F(FrameOrder, ClocksCountFramesFromOneAndCapTheGameDelta) {
 }
 
 // Logs its name in the scene-load phase; may throw there.
-class LoadPhaseModule : public FrameSystem {
+class LoadPhaseModule final : public FrameSystem {
  public:
   LoadPhaseModule(testing::CallLog& log, std::string name, bool throws = false)
       : log_(log), name_(std::move(name)), throws_(throws) {}
@@ -155,6 +155,35 @@ class LoadPhaseModule : public FrameSystem {
   std::string name_;
   bool throws_;
 };
+
+// Overrides the three calls outside the frame's phases, and logs them.
+class LifecycleModule final : public FrameSystem {
+ public:
+  explicit LifecycleModule(testing::CallLog& log) : log_(log) {}
+  void OnEntityDestroyed(const Entity&) override { log_.Add("destroyed"); }
+  void OnApplicationPause(bool paused) override { log_.Add(paused ? "pause" : "resume"); }
+  void OnApplicationFocus(bool focused) override { log_.Add(focused ? "focus" : "blur"); }
+
+ private:
+  testing::CallLog& log_;
+};
+
+// The runtime calls a module only in the phases its type overrides.
+TEST_F(FrameOrder, AModuleIsCalledForTheHooksItsTypeOverrides) {
+  EXPECT_EQ(SystemHooksOf<SystemRecorder>(), unsigned{kDeliverIncomingHook | kPhysicsStepHook | kDispatchInputHook |
+                                                      kStepTweensHook | kStepAnimationHook | kLayoutHook |
+                                                      kRenderHook | kApplySceneLoadsHook});
+  EXPECT_EQ(SystemHooksOf<LoadPhaseModule>(), unsigned{kApplySceneLoadsHook});
+  EXPECT_EQ(SystemHooksOf<LifecycleModule>(), unsigned{kEntityDestroyedHook | kPauseHook | kFocusHook});
+  LifecycleModule module(calls);
+  rt().AddSystem(&module, SystemOrder::Game);
+  rt().Destroy(rt().CreateObject("doomed"));
+  Frames(1);
+  rt().SetPause(true);
+  rt().SetFocus(false);
+  EXPECT_EQ(calls.Joined(), "destroyed pause blur");
+  rt().RemoveSystem(&module);
+}
 
 TEST_F(FrameOrder, ModulesRunInTheirDeclaredOrderWhateverOrderTheyWereAddedIn) {
   LoadPhaseModule game(calls, "game"), scenes(calls, "scenes"), resources(calls, "resources"),
