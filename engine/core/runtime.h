@@ -32,6 +32,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/overrides.h"
 #include "engine/core/random.h"
 #include "engine/core/services.h"
 #include "engine/core/slot_store.h"
@@ -85,27 +86,19 @@ enum SystemHook : unsigned {
   kFocusHook = 1u << 10,
 };
 
-namespace detail {
-// True when the member named through a type is not FrameSystem's own (empty) one.
-template <class C, class R, class... A>
-constexpr bool Overrides(R (C::*)(A...)) {
-  return !std::is_same_v<C, FrameSystem>;
-}
-}  // namespace detail
-
 // A system type must be final: hooks a derived type overrode would not be seen. Its
 // overrides must be public, as they are named from here.
 template <class T>
 constexpr unsigned SystemHooksOf() {
   static_assert(std::is_final_v<T>, "a frame system type must be final");
-  using detail::Overrides;
-  return (Overrides(&T::DeliverIncoming) ? kDeliverIncomingHook : 0u) |
-         (Overrides(&T::PhysicsStep) ? kPhysicsStepHook : 0u) | (Overrides(&T::DispatchInput) ? kDispatchInputHook : 0u) |
-         (Overrides(&T::StepTweens) ? kStepTweensHook : 0u) | (Overrides(&T::StepAnimation) ? kStepAnimationHook : 0u) |
-         (Overrides(&T::Layout) ? kLayoutHook : 0u) | (Overrides(&T::Render) ? kRenderHook : 0u) |
-         (Overrides(&T::ApplySceneLoads) ? kApplySceneLoadsHook : 0u) |
-         (Overrides(&T::OnEntityDestroyed) ? kEntityDestroyedHook : 0u) |
-         (Overrides(&T::OnApplicationPause) ? kPauseHook : 0u) | (Overrides(&T::OnApplicationFocus) ? kFocusHook : 0u);
+  auto overrides = [](auto member) { return OverridesOf<FrameSystem>(member); };
+  return (overrides(&T::DeliverIncoming) ? kDeliverIncomingHook : 0u) |
+         (overrides(&T::PhysicsStep) ? kPhysicsStepHook : 0u) | (overrides(&T::DispatchInput) ? kDispatchInputHook : 0u) |
+         (overrides(&T::StepTweens) ? kStepTweensHook : 0u) | (overrides(&T::StepAnimation) ? kStepAnimationHook : 0u) |
+         (overrides(&T::Layout) ? kLayoutHook : 0u) | (overrides(&T::Render) ? kRenderHook : 0u) |
+         (overrides(&T::ApplySceneLoads) ? kApplySceneLoadsHook : 0u) |
+         (overrides(&T::OnEntityDestroyed) ? kEntityDestroyedHook : 0u) |
+         (overrides(&T::OnApplicationPause) ? kPauseHook : 0u) | (overrides(&T::OnApplicationFocus) ? kFocusHook : 0u);
 }
 
 class Runtime {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/field_codec.h"
+#include "engine/core/overrides.h"
 #include "engine/core/value.h"
 #include "engine/sched/routine.h"
 
@@ -27,12 +28,7 @@ class Component;
 // The per-frame hooks a component type overrides; the frame loop calls no other.
 enum FrameHook : unsigned { kFixedStepHook = 1u, kFrameHook = 2u, kAfterFrameHook = 4u };
 
-// Which of the three hooks named through the type are not Component's own (empty) ones.
-template <class A, class B, class C>
-constexpr unsigned FrameHooksOf(void (A::*)(), void (B::*)(), void (C::*)()) {
-  return (std::is_same_v<A, Component> ? 0u : kFixedStepHook) | (std::is_same_v<B, Component> ? 0u : kFrameHook) |
-         (std::is_same_v<C, Component> ? 0u : kAfterFrameHook);
-}
+
 
 struct MethodInfo {
   std::string name;
@@ -204,8 +200,10 @@ class TypeRegistry {
 
 // The part of a declaration a type with a name of its own making (a template) still needs:
 // that it is declared for itself, and which frame hooks it overrides.
-#define ENG_COMPONENT_DECLARED(Type)                                                     \
-  using DeclaredComponent = Type;                                                        \
-  static unsigned OwnFrameHooks() {                                                      \
-    return ::eng::FrameHooksOf(&Type::OnFixedStep, &Type::OnFrame, &Type::OnAfterFrame); \
+#define ENG_COMPONENT_DECLARED(Type)                                                                  \
+  using DeclaredComponent = Type;                                                                     \
+  static unsigned OwnFrameHooks() {                                                                   \
+    return (::eng::OverridesOf<::eng::Component>(&Type::OnFixedStep) ? ::eng::kFixedStepHook : 0u) |  \
+           (::eng::OverridesOf<::eng::Component>(&Type::OnFrame) ? ::eng::kFrameHook : 0u) |          \
+           (::eng::OverridesOf<::eng::Component>(&Type::OnAfterFrame) ? ::eng::kAfterFrameHook : 0u); \
   }
