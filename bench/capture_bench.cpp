@@ -18,6 +18,7 @@
 #include "engine/ui/ui_types.h"
 #include "framework/app/framework_setup.h"
 #include "framework/utils/yx_utils.h"
+#include "tests/source_tree.h"
 #include "toolkit/capture_textures.h"
 #include "toolkit/quad_renderer.h"
 #include "toolkit/toolkit_types.h"
@@ -36,7 +37,7 @@ class PhotoScene {
     eng::RegisterUiTypes(rt_.Types());
     RegisterToolkitTypes(rt_.Types());
     rt_.Types().Add<eng::Camera>();
-    eng::Resources::Of(rt_).SetRoot(TIARA_CONTENT_DIR);
+    eng::Resources::Of(rt_).SetRoot(tiara::source_tree::kContentDir);
     eng::CreateUiRoot(rt_);
 
     eng::Object* cam = rt_.CreateObject("Main Camera");

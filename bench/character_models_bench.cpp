@@ -18,6 +18,7 @@
 #include "engine/testing/temp_folder.h"
 #include "framework/app/framework_setup.h"
 #include "framework/storage/game_progress_data.h"
+#include "tests/source_tree.h"
 #include "toolkit/paint/zd_canvas.h"
 
 namespace {
@@ -33,7 +34,7 @@ class Stage {
     rt_.GetServices().Install(std::make_unique<eng::Files>(roots));
     InstallFramework(rt_);
     tiara::RegisterAllTypes(rt_.Types());
-    eng::Resources::Of(rt_).SetRoot(TIARA_CONTENT_DIR);
+    eng::Resources::Of(rt_).SetRoot(tiara::source_tree::kContentDir);
     eng::Object* cam = rt_.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
     cam->GetTransform().SetPosition(eng::Vec3(0, 0, -10));

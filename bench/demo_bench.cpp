@@ -12,6 +12,7 @@
 #include "app/scenario_script.h"
 #include "engine/render/render_system.h"
 #include "engine/testing/temp_folder.h"
+#include "tests/source_tree.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct DemoRun {
     tiara::ScriptError error;
     auto script = tiara::ParseScript(text, error);
     tiara::HostOptions options;
-    options.content_dir = TIARA_CONTENT_DIR;
+    options.content_dir = tiara::source_tree::kContentDir;
     options.data_dir = data.Path();
     host.emplace(options, trace);
     host->Launch();

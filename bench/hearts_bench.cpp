@@ -15,6 +15,7 @@
 #include "engine/ui/ui_tools.h"
 #include "engine/ui/ui_types.h"
 #include "framework/app/framework_setup.h"
+#include "tests/source_tree.h"
 #include "widgets/hearts/fly_heart.h"
 #include "widgets/hearts/heart_progress_bar.h"
 #include "widgets/widget_types.h"
@@ -32,7 +33,7 @@ void BM_FiftyFlyingHeartsAndTheBar(benchmark::State& state) {
   eng::RegisterUiTypes(rt.Types());
   eng::RegisterFxTypes(rt.Types());
   RegisterWidgetTypes(rt.Types());
-  eng::Resources::Of(rt).SetRoot(TIARA_CONTENT_DIR);
+  eng::Resources::Of(rt).SetRoot(tiara::source_tree::kContentDir);
   eng::Object* root = &eng::CreateUiRoot(rt)->GetObject();
   eng::Object* bar_object = eng::Instantiate(rt, "UI/Prefabs/HeartProgressBar", root);
   bar_object->SetName(HeartProgressBar::kObjectName);  // as a scene names its copy

@@ -4,6 +4,7 @@
 
 #include "app/game_host.h"
 #include "engine/testing/temp_folder.h"
+#include "tests/source_tree.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ void BM_IdleFrames(benchmark::State& state) {
   eng::testing::TempFolder data;
   tiara::Trace trace;
   tiara::HostOptions options;
-  options.content_dir = TIARA_CONTENT_DIR;
+  options.content_dir = tiara::source_tree::kContentDir;
   options.data_dir = data.Path();
   tiara::GameHost host(options, trace);
   host.Launch();

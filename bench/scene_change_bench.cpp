@@ -13,6 +13,7 @@
 #include "framework/scene_flow/loading_scene.h"
 #include "framework/scene_flow/p_base.h"
 #include "framework/storage/game_progress_data.h"
+#include "tests/source_tree.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void BM_SceneChange(benchmark::State& state) {
   eng::testing::TempFolder data;
   tiara::Trace trace;
   tiara::HostOptions options;
-  options.content_dir = TIARA_CONTENT_DIR;
+  options.content_dir = tiara::source_tree::kContentDir;
   options.data_dir = data.Path();
   tiara::GameHost host(options, trace);
   host.Launch();

@@ -19,6 +19,7 @@
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_tools.h"
 #include "framework/app/framework_setup.h"
+#include "tests/source_tree.h"
 #include "widgets/trays/scroll_check_box.h"
 #include "widgets/trays/scroll_container.h"
 #include "widgets/trays/scroll_layer.h"
@@ -35,7 +36,7 @@ class Stage {
     rt_.GetServices().Install(std::make_unique<eng::Preferences>(data_.Path()));
     InstallFramework(rt_);
     tiara::RegisterAllTypes(rt_.Types());
-    eng::Resources::Of(rt_).SetRoot(TIARA_CONTENT_DIR);
+    eng::Resources::Of(rt_).SetRoot(tiara::source_tree::kContentDir);
     root_ = &eng::CreateUiRoot(rt_)->GetObject();
     for (int n = 1; n <= items; ++n) {
       ScrollItemTemplate r;

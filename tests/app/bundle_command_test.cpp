@@ -17,6 +17,7 @@
 #include "services/bundles/assets_bundle_manifest.h"
 #include "services/bundles/assets_bundle_updater.h"
 #include "services/crypto/crypt_utils.h"
+#include "tests/source_tree.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class BundleCommandTest : public eng::testing::EngineTest {
     Write(content / "Props/Tiara.template.json",
           R"({"name": "Tiara", "components": [{"type": "Tiara", "pearls": 12}], "children": [{"name": "Gem"}]})");
     Write(content / "Props/Gems.atlas.json", R"({"texture": "Props/Gems", "sprites": [{"name": "a", "width": 1, "height": 1}]})");
-    fs::copy_file(std::string(TIARA_FIXTURES_DIR) + "/content/UI/Atlas/Main.png", content / "Props/Gems.png");
+    fs::copy_file(std::string(tiara::source_tree::kFixturesDir) + "/content/UI/Atlas/Main.png", content / "Props/Gems.png");
     Write(content / "README.md", "notes are left out");
     Write(content / ".cache/junk", "hidden files are left out");
   }

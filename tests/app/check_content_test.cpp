@@ -13,6 +13,7 @@
 #include "engine/testing/temp_folder.h"
 #include "framework/data/fixed_resources.h"
 #include "framework/app/framework_setup.h"
+#include "tests/source_tree.h"
 
 namespace tiara {
 namespace {
@@ -28,7 +29,7 @@ std::vector<eng::ContentFault> Check(const std::filesystem::path& content, std::
 
 TEST(CheckFixedResources, TheGamesContentHoldsEveryRequiredOne) {
   std::vector<std::string> notes;
-  EXPECT_EQ(Check(TIARA_CONTENT_DIR, notes), std::vector<eng::ContentFault>{});
+  EXPECT_EQ(Check(tiara::source_tree::kContentDir, notes), std::vector<eng::ContentFault>{});
 }
 
 TEST(CheckFixedResources, AContentWithoutThemNamesEachAndAFirstSceneThatIsNotThere) {

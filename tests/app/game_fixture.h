@@ -15,6 +15,7 @@
 #include "engine/testing/temp_folder.h"
 #include "framework/scene_flow/loading_scene.h"
 #include "framework/scene_flow/p_base.h"
+#include "tests/source_tree.h"
 
 namespace game_testing {
 
@@ -85,7 +86,7 @@ class GameHarness {
  private:
   static tiara::HostOptions Options(const std::filesystem::path& data) {
     tiara::HostOptions options;
-    options.content_dir = TIARA_CONTENT_DIR;
+    options.content_dir = tiara::source_tree::kContentDir;
     options.data_dir = data;
     return options;
   }

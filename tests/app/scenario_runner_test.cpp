@@ -12,6 +12,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui/ui_label.h"
+#include "tests/source_tree.h"
 
 namespace tiara {
 namespace {
@@ -42,7 +43,7 @@ class ScenarioRunnerTest : public ::testing::Test {
     auto script = ParseScript(text, error);
     EXPECT_TRUE(script) << error.Text();
     HostOptions options;
-    options.content_dir = std::string(TIARA_FIXTURES_DIR) + "/app_content";
+    options.content_dir = std::string(tiara::source_tree::kFixturesDir) + "/app_content";
     options.data_dir = data.Path();
     options.setup = [](eng::Runtime& rt) { rt.Types().Add<ClickCounter>(); };
     Trace trace;

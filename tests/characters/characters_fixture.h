@@ -21,6 +21,7 @@
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/app/framework_setup.h"
+#include "tests/source_tree.h"
 
 namespace characters_test {
 
@@ -38,7 +39,7 @@ class CharactersHarness : public eng::testing::EngineHarness {
     eng::RegisterPhysicsTypes(rt().Types());
     eng::RegisterUiTypes(rt().Types());
     rt().Types().Add<eng::Camera>();
-    eng::Resources::Of(rt()).SetRoot(std::string(TIARA_FIXTURES_DIR) + "/characters_content");
+    eng::Resources::Of(rt()).SetRoot(std::string(tiara::source_tree::kFixturesDir) + "/characters_content");
   }
 
   void Step(int n = 1) { Frames(n, kStep); }

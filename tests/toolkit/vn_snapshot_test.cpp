@@ -13,6 +13,7 @@
 #include "engine/ui/ui_tools.h"
 #include "framework/audio/audio_clips.h"
 #include "framework/utils/yx_utils.h"
+#include "tests/source_tree.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/snapshot.h"
 #include "toolkit/vn_snapshot.h"
@@ -135,10 +136,10 @@ TEST_F(Preview, EveryButtonClickReachesTheTargetAndPlaysTheClip) {
   preview->ButtonClickTarget = receiver;
   preview->ButtonClickTargetMethod = "OnSnapshotButton";
   eng::Resources& resources = eng::Resources::Of(rt());
-  resources.SetRoot(std::string(TIARA_FIXTURES_DIR) + "/content");
+  resources.SetRoot(std::string(tiara::source_tree::kFixturesDir) + "/content");
   preview->ButtonClickAudioClip = resources.Load<eng::AudioClipAsset>("Audio/titlesound");
   ASSERT_NE(LoadAudioClip(rt(), "Audio/titlesound"), nullptr);  // kept for the run
-  resources.SetRoot(TIARA_CONTENT_DIR);
+  resources.SetRoot(tiara::source_tree::kContentDir);
   preview->ShowSnapshot(YxUtils::CaptureScreen());
   Advance(1.0f);
   TapButton(preview, "ButtonPhotos");

@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/render/capture.h"
 #include "engine/render/material.h"
+#include "tests/source_tree.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/yx_screen_fade.h"
 
@@ -128,7 +129,7 @@ TEST_F(ScreenFade, APictureCoversTheScreenWithItsAspectKept) {
 }
 
 TEST_F(ScreenFade, AMissingTemplateGivesNoOverlay) {
-  eng::Resources::Of(rt()).SetRoot(std::string(TIARA_FIXTURES_DIR) + "/content");
+  eng::Resources::Of(rt()).SetRoot(std::string(tiara::source_tree::kFixturesDir) + "/content");
   EXPECT_EQ(YxScreenFade::ShowScreenFade(Mode::FadeOut, eng::Color(0, 0, 0, 1), 0.5f, nullptr), nullptr);
   EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "Prefabs/_CameraScreenFade"));
 }

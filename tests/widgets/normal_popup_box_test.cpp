@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "tests/source_tree.h"
 #include "tests/widgets/widget_fixture.h"
 #include "widgets/normal_popup_box.h"
 
@@ -36,7 +37,7 @@ TEST_F(NormalBox, OkRaisesOnClickOkOnceTheBoxIsInvisibleAndBeforeItGoes) {
 }
 
 TEST_F(NormalBox, AMissingTemplateGivesNoBox) {
-  eng::Resources::Of(rt()).SetRoot(std::string(TIARA_FIXTURES_DIR) + "/content");
+  eng::Resources::Of(rt()).SetRoot(std::string(tiara::source_tree::kFixturesDir) + "/content");
   EXPECT_EQ(NormalPopupBox::ShowDialog(), nullptr);
   EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "UI/Prefabs/NormalPopupBox"));
 }

@@ -20,6 +20,7 @@
 #include "engine/ui/ui_types.h"
 #include "framework/audio/yx_sound2d.h"
 #include "tests/framework/framework_test_util.h"
+#include "tests/source_tree.h"
 #include "widgets/widget_types.h"
 
 namespace widget_test {
@@ -29,7 +30,7 @@ class WidgetTest : public framework_test::FrameworkTest {
   WidgetTest() {
     eng::RegisterUiTypes(rt().Types());
     RegisterWidgetTypes(rt().Types());
-    eng::Resources::Of(rt()).SetRoot(TIARA_CONTENT_DIR);
+    eng::Resources::Of(rt()).SetRoot(tiara::source_tree::kContentDir);
     for (const SoundTemplate& row : SoundTemplate::Dic()) {
       std::size_t begin = 0;
       for (std::size_t end; (end = row.Name.find(':', begin)) != std::string::npos; begin = end + 1)

@@ -14,6 +14,7 @@
 #include "framework/utils/game_utils_files.h"
 #include "framework/storage/game_progress_data.h"
 #include "tests/characters/models/models_fixture.h"
+#include "tests/source_tree.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_F(Princess, ThePlistLayoutListsEverySlot) {
   ASSERT_TRUE(role->SaveRolePList(folder));
   const std::optional<std::string> text = files->ReadText(folder + "/role.plist");
   ASSERT_TRUE(text);
-  std::ifstream golden(std::string(TIARA_FIXTURES_DIR) + "/characters/role_defaults.plist");
+  std::ifstream golden(std::string(tiara::source_tree::kFixturesDir) + "/characters/role_defaults.plist");
   const std::string expected((std::istreambuf_iterator<char>(golden)), std::istreambuf_iterator<char>());
   EXPECT_EQ(*text, expected);
 }

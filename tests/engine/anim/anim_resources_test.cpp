@@ -9,11 +9,12 @@
 #include "engine/res/check_content.h"
 #include "engine/res/instantiate.h"
 #include "engine/res/resources.h"
+#include "tests/source_tree.h"
 
 namespace eng::anim_test {
 namespace {
 
-const std::string kRoot = std::string(TIARA_FIXTURES_DIR) + "/anim_content";
+const std::string kRoot = std::string(tiara::source_tree::kFixturesDir) + "/anim_content";
 
 class AnimResourcesTest : public AnimTest {
  protected:

@@ -10,12 +10,13 @@
 
 #include "content_types.h"
 #include "engine/res/check_content.h"
+#include "tests/source_tree.h"
 
 namespace eng {
 namespace {
 
-const std::string kGood = std::string(TIARA_FIXTURES_DIR) + "/content";
-const std::string kBad = std::string(TIARA_FIXTURES_DIR) + "/content_bad";
+const std::string kGood = std::string(tiara::source_tree::kFixturesDir) + "/content";
+const std::string kBad = std::string(tiara::source_tree::kFixturesDir) + "/content_bad";
 
 std::string Listing(const std::vector<ContentFault>& faults) {
   std::string out;

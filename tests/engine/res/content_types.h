@@ -9,6 +9,7 @@
 #include "engine/res/basic_assets.h"
 #include "engine/res/resources.h"
 #include "engine/testing/engine_test.h"
+#include "tests/source_tree.h"
 
 namespace eng {
 
@@ -73,7 +74,7 @@ class ContentTest : public testing::EngineTest {
   void SetUp() override {
     Witness::log = &calls;
     RegisterContentTestTypes(rt().Types());
-    res().SetRoot(std::string(TIARA_FIXTURES_DIR) + "/content");
+    res().SetRoot(std::string(tiara::source_tree::kFixturesDir) + "/content");
   }
   void TearDown() override { Witness::log = nullptr; }
   Resources& res() { return Resources::Of(rt()); }

@@ -13,6 +13,7 @@
 #include "framework/utils/common.h"
 #include "framework/utils/yx_utils.h"
 #include "tests/framework/framework_test_util.h"
+#include "tests/source_tree.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class ApplicationTest : public FrameworkTest {
  protected:
   ApplicationTest() {
     CountingApplication::starts = 0;
-    eng::Resources::Of(rt()).SetRoot(TIARA_CONTENT_DIR);
+    eng::Resources::Of(rt()).SetRoot(tiara::source_tree::kContentDir);
     clock().SetWallClock([this] { return now; });
   }
   // An application object whose fields are set before its creation hook runs.

@@ -17,6 +17,7 @@
 #include "framework/scene_flow/p_mini_game.h"
 #include "framework/storage/game_progress_data.h"
 #include "tests/framework/framework_test_util.h"
+#include "tests/source_tree.h"
 
 namespace scene_testing {
 
@@ -72,7 +73,7 @@ class SceneFixture : public framework_test::FrameworkTest {
     GameProgressData::ResetProcessState();
     eng::RegisterUiTypes(rt().Types());
     eng::RegisterAnimTypes(rt().Types());
-    eng::Resources::Of(rt()).SetRoot(TIARA_CONTENT_DIR);
+    eng::Resources::Of(rt()).SetRoot(tiara::source_tree::kContentDir);
     eng::Scenes::Of(rt());
     ui_root = &eng::CreateUiRoot(rt())->GetObject();
     library = MakeLibraryObject();

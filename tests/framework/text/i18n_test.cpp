@@ -8,6 +8,7 @@
 #include "framework/data/setting_asset.h"
 #include "framework/text/i18n.h"
 #include "tests/framework/framework_test_util.h"
+#include "tests/source_tree.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(I18NTest, TheTextTableTakesItsLanguageFromTheSettings) {
 }
 
 TEST_F(FrameworkTest, TheEditionsContentHasEveryWordAndValidSettings) {
-  eng::Resources::Of(rt()).SetRoot(TIARA_CONTENT_DIR);
+  eng::Resources::Of(rt()).SetRoot(tiara::source_tree::kContentDir);
   rt().GetServices().Install(std::make_unique<FrameworkResourceTexts>(EngineResourceTexts(rt())));
   const VENKO::SettingAsset* asset = VENKO::SettingReader::ScriptableObject();
   ASSERT_NE(asset, nullptr);

@@ -9,6 +9,7 @@
 #include "engine/res/template_asset.h"
 #include "engine/scene/scenes.h"
 #include "services/bundles/assets_bundle_path_setting.h"
+#include "tests/source_tree.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class ManagerTest : public BundleTest {
                             error));
     ASSERT_TRUE(archive.Add("Shop/Atlas.atlas.json",
                             R"({"texture": "Shop/Atlas", "sprites": [{"name": "gem", "width": 2, "height": 1}]})", error));
-    ASSERT_TRUE(archive.Add("Shop/Atlas.png", Slurp(std::string(TIARA_FIXTURES_DIR) + "/content/UI/Atlas/Main.png"), error));
+    ASSERT_TRUE(archive.Add("Shop/Atlas.png", Slurp(std::string(tiara::source_tree::kFixturesDir) + "/content/UI/Atlas/Main.png"), error));
     ASSERT_TRUE(archive.Add("scenes/Boutique.scene.json", R"({"objects": [{"name": "Counter"}]})", error));
     ASSERT_TRUE(archive.SetMain(main, error));
     Persist(key, archive.ToJson());

@@ -22,6 +22,7 @@
 #include "services/bundles/assets_bundle_manifest.h"
 #include "services/bundles/assets_bundle_updater.h"
 #include "services/crypto/crypt_utils.h"
+#include "tests/source_tree.h"
 
 namespace bundle_test {
 
@@ -56,7 +57,7 @@ class BundleHarness : public eng::testing::EngineHarness {
  public:
   BundleHarness() {
     eng::ConnectContentAssets(rt());
-    eng::Resources::Of(rt()).SetRoot(std::string(TIARA_FIXTURES_DIR) + "/content");
+    eng::Resources::Of(rt()).SetRoot(std::string(tiara::source_tree::kFixturesDir) + "/content");
     eng::Folders roots;
     roots.data = data / "data";
     roots.temporary = data / "tmp";

@@ -12,6 +12,7 @@
 #include "framework/text/resource_texts.h"
 #include "services/crypto/crypt_settings.h"
 #include "services/crypto/crypt_utils.h"
+#include "tests/source_tree.h"
 
 #include <nlohmann/json.hpp>
 
@@ -199,7 +200,7 @@ TEST_F(CryptUtilsTest, NoBuiltInKey) {
 }
 
 TEST_F(CryptUtilsTest, TheShippedSettingsAreComplete) {
-  std::ifstream in(std::string(TIARA_CONTENT_DIR) + "/CryptSettings.settings.json");
+  std::ifstream in(std::string(tiara::source_tree::kContentDir) + "/CryptSettings.settings.json");
   const std::string file{std::istreambuf_iterator<char>(in), {}};
   const auto values = nlohmann::json::parse(file).at("values").dump();
   const std::optional<CryptSettings> shipped = CryptSettings::FromSettingsText(values, "CryptSettings");

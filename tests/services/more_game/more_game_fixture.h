@@ -16,6 +16,7 @@
 #include "engine/res/resources.h"
 #include "services/more_game/more_game_types.h"
 #include "tests/framework/framework_test_util.h"
+#include "tests/source_tree.h"
 
 namespace more_game_test {
 
@@ -25,7 +26,7 @@ class MoreGameTest : public framework_test::FrameworkTest {
     eng::RegisterCanvasTypes(rt().Types());
     eng::RegisterAudioTypes(rt().Types());
     RegisterMoreGameTypes(rt().Types());
-    eng::Resources::Of(rt()).SetRoot(TIARA_CONTENT_DIR);
+    eng::Resources::Of(rt()).SetRoot(tiara::source_tree::kContentDir);
     layer->SetAnswer(1402, "english");
     layer->SetAnswer(126, "KESU");
     rt().CreateObject("EventSystem")->AddComponent<eng::EventSystem>();

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_camera.h"
 #include "engine/wiring/engine_modules.h"
 #include "framework/timers/scheduler.h"
+#include "tests/source_tree.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/decorations/water.h"
 #include "toolkit/effects/vn_fluid_wave.h"
@@ -33,7 +34,7 @@ class EffectScenesTest : public toolkit_test::ToolkitTest {
     rt().Types().Add<Scheduler>();  // a scene singleton the program registers
     rt().Layers().SetName(4, "Water");
     rt().DestroyImmediate(&main_camera->GetObject());  // each scene brings its own
-    eng::Resources::Of(rt()).SetRoot(std::string(TIARA_FIXTURES_DIR) + "/effects_content");
+    eng::Resources::Of(rt()).SetRoot(std::string(tiara::source_tree::kFixturesDir) + "/effects_content");
   }
   void Load(const char* scene) {
     ASSERT_TRUE(eng::Scenes::Of(rt()).LoadScene(scene));

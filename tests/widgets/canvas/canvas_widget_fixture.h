@@ -9,12 +9,13 @@
 #include "engine/audio/audio_system.h"
 #include "engine/res/resources.h"
 #include "tests/engine/canvas/canvas_fixture.h"
+#include "tests/source_tree.h"
 
 namespace canvas_widget_test {
 
 class CanvasWidgetTest : public eng::CanvasTest {
  protected:
-  CanvasWidgetTest() { eng::Resources::Of(rt()).SetRoot(TIARA_CONTENT_DIR); }
+  CanvasWidgetTest() { eng::Resources::Of(rt()).SetRoot(tiara::source_tree::kContentDir); }
 
   std::vector<std::string> ClipsPlayed() {
     std::vector<std::string> out;
