@@ -1,10 +1,11 @@
 // Per-object engine operations at 1,000, 4,000 and 16,000 objects: each must cost in
 // proportion to that object's own routines, tweens, children, widgets and colliders, so the
 // budget is linear growth: the 16k run no more than 20 times the 1k run, for every pattern
-// below.
+// below, each size timed from cold caches.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,25 @@ std::vector<Object*> MakeRoots(Runtime& rt, int n, bool with_routine) {
   return objects;
 }
 
+// Sweeps a buffer larger than the last-level cache (32 MB here) so the timed part of every
+// size starts from main memory. Otherwise the small sizes would find in the caches all that
+// their set-up just made, and the large ones would not: the ratio would measure the caches'
+// size, not how the work grows.
+void EvictCaches() {
+  static std::vector<std::uint64_t> sweep((std::size_t{64} << 20) / sizeof(std::uint64_t));
+  std::uint64_t sum = 0;
+  for (std::uint64_t& v : sweep) v += 1;
+  for (std::uint64_t v : sweep) sum += v;
+  benchmark::DoNotOptimize(sum);
+}
+
+// The timed part, kept out of line so a profiler can pick it out:
+//   valgrind --tool=callgrind --toggle-collect='*TimedPart*' build/bench/bench_object_scaling
+template <class Act>
+[[gnu::noinline]] void TimedPart(Act& act, Runtime& rt, const std::vector<Object*>& objects) {
+  act(rt, objects);
+}
+
 // Times `act(rt, objects)` on a fresh runtime that `setup(rt)` filled with objects; making
 // and destroying the runtimes stays outside the timing.
 template <class Setup, class Act>
@@ -46,8 +66,9 @@ void OnFreshRuntimes(benchmark::State& state, Setup setup, Act act) {
     held.reset();
     held = std::make_unique<Runtime>();
     std::vector<Object*> objects = setup(*held);
+    EvictCaches();
     state.ResumeTiming();
-    act(*held, objects);
+    TimedPart(act, *held, objects);
   }
 }
 
