@@ -376,12 +376,29 @@ void Runtime::Teardown(Object* o, std::vector<Object*>& dead) {
 }
 
 void Runtime::ReleaseDead(std::vector<Object*>& dead) {
-  // Detach first (a dying parent's list goes with it), then free the slots.
-  for (Object* o : dead)
-    if (!o->parent_)
-      roots_.Remove(o);
-    else if (!o->parent_->dying_)
-      o->parent_->children_.Remove(o);
+  // A hook later in the flush may have put a live object under one already torn down. It
+  // goes too, as a child added during a teardown does, rather than keep a parent that is
+  // about to be freed. Its teardown runs hooks again, so the look repeats until a pass
+  // finds none; a flush without such hooks makes one pass.
+  std::size_t detached = 0;
+  for (bool found = true; found;) {
+    found = false;
+    for (std::size_t i = 0; i < dead.size(); ++i) {
+      Object* o = dead[i];
+      for (std::size_t c = 0; c < o->children_.size(); ++c)
+        if (!o->children_[c]->dying_) {
+          Teardown(o->children_[c], dead);
+          found = true;
+        }
+      if (i < detached) continue;
+      // Detach first (a dying parent's list goes with it), then free the slots.
+      if (!o->parent_)
+        roots_.Remove(o);
+      else if (!o->parent_->dying_)
+        o->parent_->children_.Remove(o);
+      detached = i + 1;
+    }
+  }
   for (Object* o : dead) store_.Release(o->Id());
   dead.clear();
 }

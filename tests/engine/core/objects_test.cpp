@@ -61,6 +61,56 @@ TEST_F(Objects, AComponentDestroyedWithItsObjectMayStillLookUpTheOthersFromOnDes
   }
 }
 
+// From its OnDestroy, puts a live object under another object of the same flush, one that
+// was torn down before this hook ran: re-parented, or made there.
+struct LateAdopter : Component {
+  ENG_COMPONENT(LateAdopter, Component)
+ public:
+  Object* parent = nullptr;
+  Object* adopted = nullptr;   // none: one is made under `parent`
+  Ref<Object>* made = nullptr;  // that one
+
+ protected:
+  void OnDestroy() override {
+    if (adopted)
+      adopted->SetParent(parent);
+    else
+      *made = Ref<Object>(GetRuntime().CreateObject("made late", parent));
+  }
+};
+
+TEST_F(Objects, AnObjectPutUnderOneAlreadyTornDownGoesWithItInTheSameFlush) {
+  for (bool reparent : {true, false}) {
+    SCOPED_TRACE(reparent ? "re-parented" : "made under it");
+    Object* first = rt().CreateObject("first");
+    Object* second = rt().CreateObject("second");
+    Object* adopted = rt().CreateObject("adopted");
+    Ref<Object> adopted_child(rt().CreateObject("adopted child", adopted));
+    Ref<Object> made;
+    auto* adopter = second->AddComponent<LateAdopter>();
+    adopter->parent = first;
+    adopter->made = &made;
+    if (reparent) adopter->adopted = adopted;
+    Ref<Object> kept(adopted);
+    Object* bystander = rt().CreateObject("bystander");
+    Frames(1);
+    rt().Destroy(first);
+    rt().Destroy(second);
+    Frames(1);
+    if (reparent) {
+      EXPECT_FALSE(kept.Get()) << "it went with its parent";
+      EXPECT_FALSE(adopted_child.Get()) << "and so did its subtree";
+    } else {
+      EXPECT_FALSE(made.Get()) << "it went with its parent";
+      EXPECT_EQ(kept.Get(), adopted) << "the object not adopted stays";
+      rt().DestroyImmediate(adopted);
+    }
+    ASSERT_EQ(rt().Roots().size(), 1u);
+    EXPECT_EQ(rt().Roots()[0], bystander);
+    rt().DestroyImmediate(bystander);
+  }
+}
+
 TEST_F(Objects, HandlesReadAsNoneAfterTheFlushAndUsingOneLogsInsteadOfCrashing) {
   Object* o = rt().CreateObject("o");
   Probe* p = o->AddComponent<Probe>();
