@@ -111,6 +111,29 @@ TEST_F(Objects, AnObjectPutUnderOneAlreadyTornDownGoesWithItInTheSameFlush) {
   }
 }
 
+// The late one's own OnDestroy puts another under an object the release has already looked
+// at: that one is found by a second look.
+TEST_F(Objects, AnObjectPutLateByALateObjectsTeardownGoesToo) {
+  Object* first = rt().CreateObject("first");
+  Object* second = rt().CreateObject("second");
+  Object* third = rt().CreateObject("third");
+  Object* late = rt().CreateObject("late");
+  Object* later = rt().CreateObject("later");
+  Ref<Object> made, late_ref(late), later_ref(later);
+  auto* puts_late = third->AddComponent<LateAdopter>();
+  puts_late->parent = second;
+  puts_late->adopted = late;
+  auto* puts_later = late->AddComponent<LateAdopter>();
+  puts_later->parent = first;
+  puts_later->adopted = later;
+  Frames(1);
+  for (Object* o : {first, second, third}) rt().Destroy(o);
+  Frames(1);
+  EXPECT_FALSE(late_ref.Get());
+  EXPECT_FALSE(later_ref.Get()) << "put under the first object by the late one's teardown";
+  EXPECT_TRUE(rt().Roots().empty());
+}
+
 TEST_F(Objects, HandlesReadAsNoneAfterTheFlushAndUsingOneLogsInsteadOfCrashing) {
   Object* o = rt().CreateObject("o");
   Probe* p = o->AddComponent<Probe>();
