@@ -178,6 +178,11 @@ BENCHMARK(BM_CreateAndDestroyWidgets)->AT_EACH_SIZE;
 
 // Destroying N objects whose colliders take part in the physics world (placed and in the
 // simulation), flushed in one frame.
+// The heaviest pattern per object: its destruction reads about 25 cache lines of each object,
+// its collider and Bullet's records, 26 MB in all at 16k, near the size of the last-level
+// cache. Where that cache is smaller or shared with busy neighbours, the 16k run reads part of
+// it from main memory twice and its ratio nears the budget, while the instructions per object
+// stay flat (about 5,100 at both sizes under callgrind).
 void BM_DestroyObjectsWithColliders(benchmark::State& state) {
   OnFreshRuntimes(
       state,
