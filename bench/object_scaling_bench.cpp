@@ -11,6 +11,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/physics/primitive_colliders.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_collider.h"
 
@@ -176,14 +177,10 @@ void BM_CreateAndDestroyWidgets(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateAndDestroyWidgets)->AT_EACH_SIZE;
 
-// Destroying N objects whose colliders take part in the physics world (placed and in the
-// simulation), flushed in one frame.
-// The heaviest pattern per object: its destruction reads about 25 cache lines of each object,
-// its collider and Bullet's records, 26 MB in all at 16k, near the size of the last-level
-// cache. Where that cache is smaller or shared with busy neighbours, the 16k run reads part of
-// it from main memory twice and its ratio nears the budget, while the instructions per object
-// stay flat (about 5,100 at both sizes under callgrind).
-void BM_DestroyObjectsWithColliders(benchmark::State& state) {
+// Destroys N objects whose colliders take part in the physics world (placed and in the
+// simulation), flushed in one frame; with a rigidbody on each object when `with_bodies`, so
+// every body leaves the simulation with its collider.
+void DestroyObjectsWithColliders(benchmark::State& state, bool with_bodies) {
   OnFreshRuntimes(
       state,
       [&](Runtime& rt) {
@@ -191,6 +188,7 @@ void BM_DestroyObjectsWithColliders(benchmark::State& state) {
         for (std::size_t i = 0; i < objects.size(); ++i) {
           objects[i]->GetTransform().SetPosition(Vec3(static_cast<float>(i % 128) * 2, static_cast<float>(i / 128) * 2, 0));
           objects[i]->AddComponent<BoxCollider>();
+          if (with_bodies) objects[i]->AddComponent<Rigidbody>();
         }
         rt.Step(0.05f);  // a fixed step: every collider placed and in the simulation
         return objects;
@@ -200,7 +198,17 @@ void BM_DestroyObjectsWithColliders(benchmark::State& state) {
         rt.Step(0.001f);  // the flush, with no fixed step due
       });
 }
+
+// The heaviest patterns per object: destruction reads about 25 cache lines of each object,
+// its collider and Bullet's records, 26 MB in all at 16k, near the size of the last-level
+// cache. Where that cache is smaller or shared with busy neighbours, the 16k run reads part of
+// it from main memory twice and its ratio nears the budget, while the instructions per object
+// stay flat (about 5,100 at both sizes under callgrind, without bodies).
+void BM_DestroyObjectsWithColliders(benchmark::State& state) { DestroyObjectsWithColliders(state, false); }
 BENCHMARK(BM_DestroyObjectsWithColliders)->AT_EACH_SIZE;
+
+void BM_DestroyObjectsWithBodies(benchmark::State& state) { DestroyObjectsWithColliders(state, true); }
+BENCHMARK(BM_DestroyObjectsWithBodies)->AT_EACH_SIZE;
 
 }  // namespace
 }  // namespace eng

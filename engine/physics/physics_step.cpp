@@ -168,6 +168,8 @@ ColliderSlot* SideOf(const btCollisionObject* o, int index) {
 void PhysicsWorld::SyncSimulation() {
   RefreshPlacements();
   Impl& impl = *impl_;
+  // Held until every collider below has looked its body up again.
+  const std::vector<std::unique_ptr<BodySlot>> gone = impl.TakeGoneBodies();
   if (impl.bodies_changed) {
     for (auto& s : impl.colliders) s->parents_changed = true;
     impl.bodies_changed = false;
@@ -227,6 +229,7 @@ void PhysicsWorld::PrepareBody(Rigidbody& b) {
 void PhysicsWorld::ApplyForces(float h) {
   for (SpringJoint* j : impl_->joints) j->Apply();
   for (auto& slot : impl_->bodies) {
+    if (!slot->body) continue;  // left since the sync
     Rigidbody& r = *slot->body;
     btRigidBody& rb = *slot->rb;
     if (!r.IsKinematic()) {
@@ -284,6 +287,7 @@ void PhysicsWorld::CollectContacts() {
 
 void PhysicsWorld::WriteBack() {
   for (auto& slot : impl_->bodies) {
+    if (!slot->body) continue;  // left since the sync
     Rigidbody& r = *slot->body;
     if (r.IsKinematic()) continue;
     const btTransform& f = slot->rb->getWorldTransform();

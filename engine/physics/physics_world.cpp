@@ -145,6 +145,48 @@ void PhysicsWorld::Impl::DropBody(BodySlot& b) {
   b.rebuild = true;
 }
 
+namespace {
+// A body's user index 3 when Bullet keeps it out of its list of moving bodies (a static or
+// kinematic one); -1, Bullet's default, says nothing.
+constexpr int kNotInMovingList = -2;
+}  // namespace
+
+void detail::HookedWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  const int last = m_nonStaticRigidBodies.size() - 1;
+  body->setUserIndex3(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : kNotInMovingList);
+}
+
+void detail::HookedWorld::removeRigidBody(btRigidBody* body) {
+  // Bullet's own removal searches the list of moving bodies from the front, puts the last one
+  // in the removed one's place, then takes the body out of the collision world.
+  auto& list = m_nonStaticRigidBodies;
+  const int at = body->getUserIndex3();
+  body->setUserIndex3(-1);
+  if (at == kNotInMovingList) {
+    btCollisionWorld::removeCollisionObject(body);  // nothing to search for
+    return;
+  }
+  const bool known = at >= 0 && at < list.size() && list[at] == body;
+  if (!known) {
+    // Added without its place: Bullet searches, and the places are taken afresh.
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    for (int i = 0; i < list.size(); ++i) list[i]->setUserIndex3(i);
+    return;
+  }
+  // Moved to the front first, the body is found at once; moving the front back afterwards
+  // leaves the list exactly as Bullet's removal would, so the solver meets the bodies in the
+  // same order.
+  list.swap(0, at);
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+  if (list.size() == 0) return;
+  if (at < list.size()) {
+    list.swap(0, at);
+    list[at]->setUserIndex3(at);
+  }
+  list[0]->setUserIndex3(0);
+}
+
 bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
     return false;
@@ -162,7 +204,8 @@ PhysicsWorld::~PhysicsWorld() {
   rt_.RemoveSystem(this);
   for (auto& s : impl_->colliders)
     if (s) s->collider->slot_ = nullptr;
-  for (auto& b : impl_->bodies) b->body->slot_ = nullptr;
+  for (auto& b : impl_->bodies)
+    if (b->body) b->body->slot_ = nullptr;
 }
 
 // --- who takes part ---
@@ -214,22 +257,30 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
 void PhysicsWorld::RemoveBody(Rigidbody* b) {
   BodySlot* slot = b->slot_;
   if (!slot) return;
+  // Colliders may still name the slot. It stays, marked as gone, until the next sync: that
+  // looks every collider's body up again (bodies_changed) and lets go of it, so leaving costs
+  // O(1) however many colliders the world holds.
   impl_->DropBody(*slot);
-  for (auto& s : impl_->colliders) {
-    if (!s) continue;
-    if (s->role_body == slot) s->role = detail::SimRole::None, s->role_body = nullptr;
-    if (s->body == slot) {
-      // A trigger that moved with it is filed again under its new group at the next step.
-      if (s->object) impl_->world.removeCollisionObject(s->object.get());
-      s->object.reset();
-      if (s->role == detail::SimRole::Alone) s->role = detail::SimRole::None;
-      s->body = nullptr;
-      s->tag.body = nullptr;
-    }
-  }
+  slot->body = nullptr;
   b->slot_ = nullptr;
-  std::erase_if(impl_->bodies, [slot](const auto& p) { return p.get() == slot; });
+  ++impl_->gone_bodies;
   impl_->bodies_changed = impl_->sim_dirty = true;
+}
+
+std::vector<std::unique_ptr<BodySlot>> PhysicsWorld::Impl::TakeGoneBodies() {
+  std::vector<std::unique_ptr<BodySlot>> gone;
+  if (gone_bodies == 0) return gone;
+  gone.reserve(gone_bodies);
+  std::size_t kept = 0;
+  for (auto& b : bodies) {
+    if (b->body)
+      bodies[kept++] = std::move(b);
+    else
+      gone.push_back(std::move(b));
+  }
+  bodies.resize(kept);
+  gone_bodies = 0;
+  return gone;
 }
 
 void PhysicsWorld::AddJoint(SpringJoint* j) {

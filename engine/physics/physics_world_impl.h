@@ -70,7 +70,7 @@ struct ColliderSlot {
 };
 
 struct BodySlot {
-  Rigidbody* body = nullptr;
+  Rigidbody* body = nullptr;  // none once the body left, until the next sync frees the slot
   bool rebuild = true;
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCollisionShape> shape;  // a compound of the children, or empty
@@ -95,15 +95,20 @@ struct PhysicsAccess {
   static const Vec3* CustomCenterOfMass(const Rigidbody& r) { return r.custom_com_ ? &r.com_ : nullptr; }
 };
 
-// Bullet's world with a hook between finding the contacts and solving them.
+// Bullet's world with a hook between finding the contacts and solving them, and a removal of
+// rigid bodies that does not search: each body keeps its place in Bullet's list of moving
+// bodies (its user index 3).
 class HookedWorld : public btDiscreteDynamicsWorld {
  public:
+  using btDiscreteDynamicsWorld::addRigidBody;
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   std::function<void()> before_solve;
   void solveConstraints(btContactSolverInfo& info) override {
     if (before_solve) before_solve();
     btDiscreteDynamicsWorld::solveConstraints(info);
   }
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
 };
 
 // Keeps colliders of one body apart and applies the static / kinematic / dynamic groups.
@@ -164,7 +169,9 @@ struct PhysicsWorld::Impl {
   // Objects destroyed since the last placement pass: chains that still name one are taken
   // afresh by that pass, so a destruction costs O(1) and the pass one look at each chain.
   std::vector<const Object*> gone_objects;
+  // In the order they joined, with those that left since the last sync (their `body` none).
   std::vector<std::unique_ptr<detail::BodySlot>> bodies;
+  std::size_t gone_bodies = 0;
   std::vector<SpringJoint*> joints;
   std::set<std::pair<int, int>> ignored;  // by instance id, both ways round
   bool bodies_changed = true;             // a body joined or left: look the bodies up again
@@ -177,6 +184,9 @@ struct PhysicsWorld::Impl {
   void Tidy();
   void LeaveSimulation(detail::ColliderSlot& s);
   void DropBody(detail::BodySlot& b);
+  // Takes the slots of bodies that left out of `bodies`, keeping the others' order; the
+  // caller frees them once no collider names them.
+  std::vector<std::unique_ptr<detail::BodySlot>> TakeGoneBodies();
   void BuildWatches();
 };
 

@@ -51,6 +51,7 @@ namespace {
 
 using testing::AddBox;
 using testing::AddSphere;
+using testing::ExpectVec;
 using testing::MakeObject;
 
 constexpr float kH = 0.02f;
@@ -72,6 +73,16 @@ class Contacts : public testing::EngineTest {
     calls.Clear();
     Frames(n, kH);
     return calls.Joined();
+  }
+  // A logged trigger box "sensor" on a child of a floating body at (0, 5, 0).
+  Rigidbody* SensorOnABody() {
+    Object* body = MakeObject(rt(), "body", {0, 5, 0});
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    Object* sensor = MakeObject(rt(), "sensor", {0, 5, 0}, body);
+    sensor->AddComponent<BoxCollider>()->SetTrigger(true);
+    sensor->AddComponent<ContactLog>()->calls = &calls;
+    return rb;
   }
 };
 
@@ -126,12 +137,7 @@ TEST_F(Contacts, WhoReports) {
 }
 
 TEST_F(Contacts, ATriggerMovesWithItsBody) {
-  Object* body = MakeObject(rt(), "body", {0, 5, 0});
-  auto* rb = body->AddComponent<Rigidbody>();
-  rb->SetUseGravity(false);
-  Object* sensor = MakeObject(rt(), "sensor", {0, 5, 0}, body);
-  sensor->AddComponent<BoxCollider>()->SetTrigger(true);
-  sensor->AddComponent<ContactLog>()->calls = &calls;
+  Rigidbody* rb = SensorOnABody();
   Logged(AddBox(rt(), "post", {3, 5, 0}));
   rb->SetVelocity({10, 0, 0});  // reaches the post after about 0.2 s
   std::string all;
@@ -219,6 +225,29 @@ TEST_F(Contacts, APairEndsWhenAColliderLeaves) {
   rt().Destroy(&wall->GetObject());
   EXPECT_EQ(Step(), "wall.stay(box) box.stay(wall)");
   EXPECT_EQ(Step(), "");
+}
+
+TEST_F(Contacts, CollidersLetGoOfABodyThatLeaves) {
+  // A sensor moving with a body, over a post.
+  Rigidbody* rb = SensorOnABody();
+  Logged(AddBox(rt(), "post", {0.5f, 5, 0}));
+  EXPECT_EQ(Step(), "sensor.trigger-enter(post) post.trigger-enter(sensor)");
+  // Off and on again within a frame: the pair goes on, and the sensor moves with the body as
+  // it comes back (a step finds what the one before moved).
+  rb->SetEnabled(false);
+  rb->SetEnabled(true);
+  rb->SetVelocity({150, 0, 0});
+  EXPECT_EQ(Step(), "");
+  rb->SetVelocity({0, 0, 0});
+  EXPECT_EQ(Step(), "sensor.trigger-exit(post) post.trigger-exit(sensor)");
+  rb->SetVelocity({-150, 0, 0});
+  EXPECT_EQ(Step(), "");
+  rb->SetVelocity({0, 0, 0});
+  EXPECT_EQ(Step(), "sensor.trigger-enter(post) post.trigger-enter(sensor)");
+  // Gone for good: the sensor stays, static now, and a static sensor does not meet a post.
+  rt().Destroy(rb);
+  EXPECT_EQ(Step(2), "sensor.trigger-exit(post) post.trigger-exit(sensor)");
+  ExpectVec(rt().Find("sensor")->GetTransform().Position(), {0, 5, 0}, 1e-4f);
 }
 
 TEST_F(Contacts, HandlersMayChangeTheSceneDuringTheMessages) {
