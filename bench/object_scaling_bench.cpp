@@ -1,7 +1,7 @@
 // Per-object engine operations at 1,000, 4,000 and 16,000 objects: each must cost in
-// proportion to that object's own routines, tweens, children, widgets and colliders, so the
-// budget is linear growth: the 16k run no more than 20 times the 1k run, for every pattern
-// below, each size timed from cold caches.
+// proportion to that object's own routines, tweens, children, widgets, colliders and bodies,
+// so the budget is linear growth: the 16k run no more than 20 times the 1k run, for every
+// pattern below, each size timed from cold caches.
 
 #include <benchmark/benchmark.h>
 
@@ -200,10 +200,11 @@ void DestroyObjectsWithColliders(benchmark::State& state, bool with_bodies) {
 }
 
 // The heaviest patterns per object: destruction reads about 25 cache lines of each object,
-// its collider and Bullet's records, 26 MB in all at 16k, near the size of the last-level
-// cache. Where that cache is smaller or shared with busy neighbours, the 16k run reads part of
-// it from main memory twice and its ratio nears the budget, while the instructions per object
-// stay flat (about 5,100 at both sizes under callgrind, without bodies).
+// its collider and Bullet's records (38 with a body), 26 MB in all at 16k (39 MB), near or
+// over the size of the last-level cache. Where that cache is smaller or shared with busy
+// neighbours, the 16k run reads part of it from main memory twice and its ratio nears the
+// budget, while the instructions per object stay flat under callgrind (about 5,100 at both
+// sizes, 6,700 with bodies).
 void BM_DestroyObjectsWithColliders(benchmark::State& state) { DestroyObjectsWithColliders(state, false); }
 BENCHMARK(BM_DestroyObjectsWithColliders)->AT_EACH_SIZE;
 
