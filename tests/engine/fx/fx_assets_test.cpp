@@ -78,7 +78,7 @@ TEST_F(FxAssetsTest, FaultyFilesAreFaultsNamingTheirPointers) {
   Write("Movies/Long.video.json", R"({"length": -3})");
   const std::set<std::string> expected = {
       "Movies/Long.video.json#/length: a length is 0 to 86400 seconds",
-      "Skeletons/odd.skeleton.json#/animations/0/loop: is not a known member",
+      "Skeletons/odd.skeleton.json#/animations/0/loop: an animation has no member \"loop\"",
       "Skeletons/twice.skeleton.json#/animations: skeleton Skeletons/twice, animation \"a\": the name is used twice",
   };
   std::set<std::string> found;
