@@ -94,12 +94,12 @@ class Controller:
         return [s.clip for layer in self.layers for s in layer.states]
 
 
-def states(folder, specs, loop=False, events=None):
-    """States named by `specs` [(name, length[, value])], each with its own clip in `folder`."""
+def states(folder, entries, loop=False, events=None):
+    """States named by `entries` [(name, length[, value])], each with its own clip in `folder`."""
     out = []
-    for spec in specs:
-        name, length = spec[0], spec[1]
-        value = spec[2] if len(spec) > 2 else None
+    for entry in entries:
+        name, length = entry[0], entry[1]
+        value = entry[2] if len(entry) > 2 else None
         out.append(State(name, Clip("%s/%s" % (folder, name), length, loop, events(name, length) if events else ()),
                          value))
     return out
