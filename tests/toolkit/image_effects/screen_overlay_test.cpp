@@ -83,6 +83,26 @@ TEST_F(ScreenOverlayTest, TheIntensityWeighsTheBlendOverThePicture) {
   }
 }
 
+TEST_F(ScreenOverlayTest, ATextureIsSampledAcrossThePictureAndTintedByTheColour) {
+  // Black on the left, white on the right: across the 8 pixels the overlay grows from black
+  // to white between the two texel centres (a quarter and three quarters of the way).
+  eng::Texture2D* picture = eng::Texture2D::Create(rt(), 2, 1, eng::PixelFormat::RGBA8, false);
+  picture->SetPixel(0, 0, eng::Color(0, 0, 0, 1));
+  picture->SetPixel(1, 0, eng::Color(1, 1, 1, 1));
+  picture->Apply();
+  overlay->texture = picture;
+  overlay->blendMode = OverlayBlendMode::Multiply;
+  overlay->color = eng::Color(0.5f, 0.5f, 0.5f, 1);
+  camera->Render();
+  const eng::Image& out = target->Target();
+  const float at3 = 0.5f * (3.5f / 8 - 0.25f) / 0.5f;  // the overlay at pixel 3
+  EXPECT_NEAR(out.GetPixel(3, 0).r, 0.8f * at3, 1.5f / 255);
+  EXPECT_NEAR(out.GetPixel(3, 0).g, 0.4f * at3, 1.5f / 255);
+  EXPECT_NEAR(out.GetPixel(0, 0).r, 0, 1.0f / 255);
+  EXPECT_NEAR(out.GetPixel(7, 7).r, 0.4f, 1.5f / 255);
+  EXPECT_NEAR(out.GetPixel(7, 7).a, 1, 1.0f / 255);
+}
+
 TEST_F(ScreenOverlayTest, OnACameraThatClearsNothingItWorksOverWhatIsDrawnAlready) {
   overlay->SetEnabled(false);
   eng::Object* o = rt().CreateObject("Overlay");
