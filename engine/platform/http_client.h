@@ -37,9 +37,10 @@ class HttpClient {
   void SetReachability(NetworkReachability reachability) { reachability_ = reachability; }
   NetworkReachability Reachability() const { return reachability_; }
 
-  // Starts the request; it never finishes inside Send except as described for reachability
-  // or for a header that could not be sent safely (a name or value holding a line break, a
-  // name with a colon or space): that fails at once as a network error. A request can be sent
+  // Starts the request; it never finishes inside Send except as described for reachability,
+  // for an address other than http:// or https:// that the request does not allow, or for a
+  // header that could not be sent safely (a name or value holding a line break, a name with a
+  // colon or space): those fail at once as network errors. A request can be sent
   // only once; a second Send logs an error and returns false.
   bool Send(const std::shared_ptr<HttpRequest>& request);
 
