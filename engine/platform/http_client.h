@@ -32,8 +32,8 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // With None, every http:// and https:// request fails at once (done when Send returns) with
-  // the network error "network not reachable". Other addresses (file://) need no network and
-  // go ahead. Mobile and LocalNetwork behave alike.
+  // the network error "network not reachable". Local addresses a request allows (file://)
+  // need no network and go ahead. Mobile and LocalNetwork behave alike.
   void SetReachability(NetworkReachability reachability) { reachability_ = reachability; }
   NetworkReachability Reachability() const { return reachability_; }
 
