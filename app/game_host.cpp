@@ -6,6 +6,7 @@
 
 #include "app/game_setup.h"
 #include "app/register_types.h"
+#include "app/time_zone.h"
 #include "engine/audio/audio_system.h"
 #include "engine/math/float_text.h"
 #include "engine/platform/files.h"
@@ -159,6 +160,8 @@ void GameHost::SimulateWallClock() {
   clock.SetWallClock([start, &clock] {
     return start + std::chrono::milliseconds(std::llround(clock.RealTimeExact() * 1000.0));
   });
+  // Local times (the promotion's launch and report times, the zone text) are the phone's.
+  clock.SetUtcOffsetMinutes(options_.utc_offset_minutes.value_or(MachineUtcOffsetMinutes(start)));
 }
 
 void GameHost::Kill() {
