@@ -185,7 +185,9 @@ void GameHost::Quit() {
 bool GameHost::QuitRequested() const { return native_ && native_->QuitRequested(); }
 
 void GameHost::Step(float seconds) {
-  if (runtime_) runtime_->Step(seconds);
+  if (!runtime_) return;
+  runtime_->Step(seconds);
+  if (after_step_) after_step_();
 }
 
 }  // namespace tiara

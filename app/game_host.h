@@ -48,6 +48,8 @@ class GameHost {
   bool QuitRequested() const;
 
   void Step(float seconds = 1.0f / 60.0f);
+  // Runs after every step (a window shows the frame and keeps real time); none by default.
+  void SetAfterStep(std::function<void()> hook) { after_step_ = std::move(hook); }
   eng::Runtime& rt() { return *runtime_; }
   ScenarioNativeLayer::Overrides& NativeOverrides() { return native_overrides_; }
   ScenarioNativeLayer& Native() { return *native_; }
@@ -68,6 +70,7 @@ class GameHost {
   ScenarioNativeLayer::Overrides native_overrides_;
   std::unique_ptr<eng::Runtime> runtime_;
   ScenarioNativeLayer* native_ = nullptr;
+  std::function<void()> after_step_;
 };
 
 }  // namespace tiara

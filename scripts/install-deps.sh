@@ -15,6 +15,8 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev libbullet-dev libcli11-dev
+  # the desktop window (`tiara window`; its tests run on a virtual display)
+  libsdl2-dev xvfb
 )
 
 missing=()
