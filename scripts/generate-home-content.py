@@ -319,7 +319,7 @@ def main_scene():
 
 def title_scene():
     scene = {"objects": [
-        templates.obj("Main Camera", [{"type": "Camera", "fieldOfView": 60}], position=[0, 0, -3], tag="MainCamera"),
+        templates.obj("Main Camera", [{"type": "Camera", "fieldOfView": 60}], position=[0, 0, -1.4], tag="MainCamera"),
         quad("TV", "tv", 1),
         templates.obj("MovieTexture", [{"type": "VideoPlayer", "clip": "Movies/TitleCg", "playOnAwake": False}]),
         templates.copy(UI_ROOT, overrides=UI_OVER_3D, children=[

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,7 +14,9 @@
 
 #include "engine/core/object.h"
 #include "engine/fx/skeleton_animation.h"
+#include "engine/render/screen.h"
 #include "engine/testing/temp_folder.h"
+#include "framework/storage/game_prefs.h"
 #include "framework/storage/game_progress_data.h"
 #include "scenes/home/damp_box.h"
 #include "scenes/home/main_scene.h"
@@ -199,6 +202,26 @@ TEST_F(BrokenHomeTest, AHomeWithoutTheDateBoxGuideOrASlotSaysWhatIsMissingAndSti
     const std::string s = ActiveScene();
     return (s == "DanceScene" || s == "EatScene" || s == "PhotoScene") && !LoadingScene::IsLoading();
   }, 6.0f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeSceneTest, TheTitleMovieFillsAWideScreenAndMarksItselfShown) {
+  rt().Service<eng::Screen>().SetSize(1920, 1080);
+  Goto("TitleCg");
+  ASSERT_TRUE(ReachScene("TitleCg"));
+  EXPECT_EQ(GamePrefs().GetInt("CG_Showed"), 1);
+  const Vec3 scale = rt().Find("TV")->GetTransform().LocalScale();
+  EXPECT_NEAR(scale.x, 3.556f, 1e-3f);
+  EXPECT_NEAR(scale.y, 2.133f, 1e-3f);
+  EXPECT_EQ(scale.z, 1.0f);
+  const std::size_t mark = Mark();
+  Goto("Main");  // the first run after installing: no interstitial on leaving
+  ASSERT_TRUE(ReachScene("Main"));
+  const std::vector<int> codes = NativeCodes(mark);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), 31), 0);
 }
 
 }  // namespace
