@@ -166,6 +166,7 @@ PICTURES = {
     "date1": (96, dance), "date2": (96, eat), "date3": (96, photo),
     "heart": (64, heart_picture), "finger": (64, finger), "slot_back": (64, slot_back), "backdrop": (256, backdrop), "tv": (256, tv),
 }
+OPAQUE = ("backdrop", "tv")
 ENTRIES = ["entry_face", "entry_dress", "entry_hand", "entry_box", "entry_idle", "entry_bath", "entry_prince"]
 
 
@@ -175,7 +176,9 @@ def pictures():
         paint(c)
         c.save("%s/%s" % (TEX, name))
         if name not in ("date1", "date2", "date3"):
-            templates.material("%s/%s" % (MAT, name), "Sprites/Default",
+            # Pictures with clear parts blend; the full-screen backdrop is opaque and cheap.
+            shader = "Unlit/Texture" if name in OPAQUE else "Sprites/Default"
+            templates.material("%s/%s" % (MAT, name), shader,
                                {"_MainTex": "%s/%s" % (TEX, name), "_Color": [1, 1, 1, 1]})
 
 
