@@ -15,6 +15,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_sprite.h"
+#include "engine/ui/ui_widget.h"
 #include "framework/data/setting_asset.h"
 #include "framework/storage/game_progress_data.h"
 #include "framework/timers/schedule.h"
@@ -116,8 +117,9 @@ void MainScene::AutoInitLeftTopButton() {
   menu->OnMenuOpen.Add([self] {
     if (MainScene* s = self.Get(); s && s->mParents) s->mParents->SetActive(false);
   });
+  // The edition that has no parents' button keeps it hidden after the menu too.
   menu->OnMenuClose.Add([self] {
-    if (MainScene* s = self.Get(); s && s->mParents) s->mParents->SetActive(true);
+    if (MainScene* s = self.Get(); s && s->mParents && Channel() != kHiddenParentsChannel) s->mParents->SetActive(true);
   });
 }
 
@@ -370,8 +372,11 @@ void MainScene::DelayGotoScene(const std::string& scene, int entry, const std::s
 }
 
 void MainScene::OnFingerTouchEnd(GuiEventDelegate* sender) {
-  if (sender)
+  if (sender) {
     if (auto* skeleton = sender->GetObject().GetComponent<eng::SkeletonAnimation>()) skeleton->SetAlpha(0.0f);
+    // The skeleton's stand-in drawing goes with it.
+    if (auto* look = sender->GetObject().GetComponent<eng::UiWidget>()) look->SetAlpha(0.0f);
+  }
   DelayGotoScene("P001", 0, "Home:002");
 }
 
