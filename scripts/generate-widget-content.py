@@ -49,7 +49,8 @@ def png(path, width, height, pixel):
 
 
 def atlas(path, sprites):
-    """sprites: [(name, width, height)], laid out one per cell in a row; "none" is clear."""
+    """sprites: [(name, width, height)], laid out one per cell in a row; "none" is plain white, for
+    sprites that show only their tint (the corner menu's dimming)."""
     cells = []
     for i, (name, w, h) in enumerate(sprites):
         cells.append({"name": name, "width": w, "height": h, "x": i * CELL, "y": 0})
@@ -58,8 +59,10 @@ def atlas(path, sprites):
     def pixel(x, y):
         row = height - 1 - y  # PNG rows run top-down, atlas places from the bottom
         cell = cells[x // CELL]
-        if x - cell["x"] >= cell["width"] or row >= cell["height"] or cell["name"] == "none":
+        if x - cell["x"] >= cell["width"] or row >= cell["height"]:
             return (0, 0, 0, 0)
+        if cell["name"] == "none":
+            return (255, 255, 255, 255)
         return tuple(int(c * 255) for c in colour(cell["name"])) + (255,)
 
     png(path, width, height, pixel)
