@@ -186,6 +186,39 @@ TEST_F(ScrollItemTest, RefusedDropFliesBackAndRestoresTheTrayLook) {
   }
 }
 
+TEST_F(ScrollItemTest, ARecordWithoutADragIconKeepsItsTrayIconWhenLifted) {
+  ScrollItemTemplate r = Record("Brow", 1);
+  r.IconDrag = "";
+  ScrollItem* item = Make(Add(r), Vec2(0, 30), false);
+  Pull(At(0, 0), {At(0, 40), At(-80, 50)}, false);
+  ASSERT_EQ(IconOf(item).Parent(), pages);  // lifted
+  EXPECT_EQ(item->Icon()->SpriteName(), "Icon_brow_01");
+  EXPECT_NE(item->Icon()->GetAtlasSprite(), nullptr);
+  in().ReleaseTouch(0);
+  Frames(40);
+  EXPECT_EQ(item->Icon()->SpriteName(), "Icon_brow_01");
+  for (const eng::LogRecord& rec : log().Records()) EXPECT_NE(rec.level, eng::LogLevel::Error) << rec.text;
+}
+
+// A finger that scrolls the page over an icon leaves it in the tray with its press bounce
+// standing until the release sends it home; nothing is chosen.
+TEST_F(ScrollItemTest, AScrollTouchKeepsTheIconPressedInItsTray) {
+  ScrollItem* item = Make(Add(Record("Brow", 1)), Vec2(0, 30));
+  eng::Object& icon = IconOf(item);
+  const float page_y = page->GetTransform().LocalPosition().y;
+  Pull(At(0, 0), {At(0, -40), At(0, -80), At(0, -120)}, false);
+  Frames(10);  // past the press effect
+  EXPECT_EQ(icon.Parent(), &item->GetObject());
+  EXPECT_FALSE(item->IconDrag()->CanDragMove);
+  EXPECT_NEAR(icon.GetTransform().LocalScale().x, 1.1f, 1e-3f);
+  EXPECT_LT(page->GetTransform().LocalPosition().y, page_y - 20.0f);  // the page followed the finger
+  EXPECT_EQ(item->IconDrag()->TouchId(), 0);  // the touch is still the icon's
+  in().ReleaseTouch(0);
+  Frames(40);
+  EXPECT_NEAR(icon.GetTransform().LocalScale().x, 1.0f, 1e-4f);
+  EXPECT_EQ(events, (Events{"begin", "end"}));
+}
+
 TEST_F(ScrollItemTest, MarksFadeOnTheFrameAfterAChange) {
   ScrollItemTemplate paint = Record("Lipstick", 2);
   paint.IsPaintbrush = true;
