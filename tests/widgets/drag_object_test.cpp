@@ -245,6 +245,21 @@ TEST_F(DragObjectTest, RemoveSelfDropsTheTouchSlidesAndDestroys) {
   EXPECT_FALSE(go);
 }
 
+// An owner that drops the touch between frames: the finger moves the object no more.
+TEST_F(DragObjectTest, RemoveEventFocusOutsideADeliveryLetsTheHeldTouchGo) {
+  DragObject* d = Make();
+  in().PressTouch(0, At(0, 0));
+  Frames(1);
+  EXPECT_EQ(d->RemoveEventFocus(), 0);
+  EXPECT_EQ(d->TouchId(), DragObject::kNoTouch);
+  in().MoveTouch(0, At(50, 0));
+  Frames(1);
+  EXPECT_TRUE(Near(Pos(), Vec3(0.0f)));
+  in().ReleaseTouch(0);
+  Frames(1);
+  EXPECT_EQ(events, (Events{"begin"}));
+}
+
 TEST_F(DragObjectTest, OccupyEventFocusTakesOverATouch) {
   DragObject* d = Make();
   auto* other = eng::AddWidget<eng::UiWidget>(&Root(), 0, "Other");
