@@ -40,6 +40,7 @@ CROWN_AT = [0, 3.66, -0.3]
 # The prince, likewise.
 PRINCE_BOX = (-1.1, -0.1, 1.1, 4.1)
 PRINCE_HEAD = (0, 3.25, 0.5, 0.58)
+GROUND = "Entities/Meshes/ground"
 
 
 def nn(n):
@@ -60,11 +61,10 @@ def sprite_material(path, picture, colour=None):
     material(path, SPRITE, {"_MainTex": picture, "_Color": (colour or colours.of_key(path)) + [1]})
 
 
-def shown(name, material_path, figure_or_place, z=0.0, active=True, children=None, components=None):
+def shown(name, material_path, figure_or_place, z=0.0, active=True):
     """A quad object showing one material: at the figure's rectangle, or at (position, scale)."""
     position, scale = figure_or_place.quad(z) if isinstance(figure_or_place, Figure) else figure_or_place
-    return obj(name, components=mesh_parts([material_path]) + (components or []), children=children,
-               position=position, scale=scale, active=active)
+    return obj(name, components=mesh_parts([material_path]), position=position, scale=scale, active=active)
 
 
 def hands_mesh():
@@ -295,7 +295,6 @@ def hair_template(n):
         tail.save(shapes + "tail")
         sprite_material(path + "_tail", shapes + "tail", colour)
         position, scale = tail.quad(0)
-        position = [round(position[0], 4), round(position[1], 4), 0]
         children.append(obj("tail", position=[0.55, -0.35, 0.1], children=[
             obj("mesh", components=mesh_parts([path + "_tail"]), position=position, scale=scale),
             obj("tip", position=[0, -1.2, 0])]))
@@ -335,16 +334,20 @@ def ring_picture():
 
 
 def shadow_template():
-    """A soft dark ellipse on the ground at the model's feet (the model's origin); the role
-    scales the root and fades the material in and out."""
+    """A soft dark ellipse lying on the ground at the model's feet (the model's origin), mostly
+    in front of them; the role scales the root and fades the material in and out."""
     path = "Entities/Items/Prefab/shadow"
     f = Figure(-0.5, -0.5, 0.5, 0.5, 48)
     for k in range(6):
         f.oval(0, 0, 0.5 - 0.06 * k, 0.5 - 0.06 * k, [0.15, 0.1, 0.15, 0.35])
     f.save("Entities/Items/Texture/shadow")
+    # Flat in x-z, facing up; the ground quad is its own mesh so that the renderer (and the
+    # colour the role fades) stays on the root.
+    near, far = -0.85, 0.15
+    templates.mesh(GROUND, vertices=[[-0.5, 0, near], [-0.5, 0, far], [0.5, 0, far], [0.5, 0, near]],
+                   uv=[[0, 0], [0, 1], [1, 1], [1, 0]], triangles=[0, 1, 2, 0, 2, 3])
     material(path, SPRITE, {"_MainTex": "Entities/Items/Texture/shadow", "_Color": [1, 1, 1, 0]})
-    template(path, obj("shadow", children=[
-        obj("mesh", components=mesh_parts([path]), position=[0, 0.02, 0.3], rotation=[90, 0, 0], scale=[1.4, 0.9, 1])]))
+    template(path, obj("shadow", components=mesh_parts([path], GROUND)))
 
 
 # --- content ----------------------------------------------------------------------------
@@ -432,7 +435,7 @@ def princess():
         necklaces.append(shown("necklace_" + nn(n), mat, f, -0.1, active=False))
     crown_nodes = [obj("_" + nn(n), position=[0, 0.02 * (n % 5), 0]) for n in range(1, 29)]
     bones = [obj("Bip001_%s_Finger_ring0%d" % (side, i),
-                 position=[(-1 if side == "L" else 1) * (HAND_X - 0.1 + 0.05 * i), HAND_Y - 0.08, -0.09])
+                 position=[(-1 if side == "L" else 1) * (HAND_X - 0.1 + 0.05 * i), HAND_Y - 0.11, -0.09])
              for side in "LR" for i in range(5)]
     points = [obj(name, position=at) for name, at in [
         ("Epos1", [0, 2.9, -0.3]), ("Epos2", [0, 2.2, -0.3]), ("Epos3", [0, 1.2, -0.3]), ("Epos4", [0, 3.5, -0.3]),
