@@ -376,7 +376,10 @@ def textures_and_materials():
                               ("eraring", "earring_shape", 20), ("bracelet", "bracelet_shape", 20),
                               ("shoes", "shape_shoes", 20)]:
         for n in range(1, rows + 1):
-            sprite_material("%s/%s_%s" % (MAT, kind, nn(n)), "%s/%s" % (TEX, shape))
+            path = "%s/%s_%s" % (MAT, kind, nn(n))
+            # Brows and lashes in deep tones of their colour, so they read as brows and lashes.
+            depth = {"brow": 0.55, "eyelash": 0.35}.get(kind, 1)
+            sprite_material(path, "%s/%s" % (TEX, shape), colours.shade(colours.of_key(path), depth))
     prince_pictures()
     for n in range(1, 16):
         sprite_material("%s/shirt_%s" % (MAT, nn(n)), TEX + "/prince_shirt")
