@@ -183,10 +183,11 @@ TEST_F(Dressing, SlotsOutsideTheRangeChangeNothing) {
   PrincessRole* role = Make();
   for (Slot outside : {static_cast<Slot>(0), Slot::Count, static_cast<Slot>(-3)}) {
     role->PutonDress(outside, "Brow_05");
-    role->TakeoffDress(outside);
     EXPECT_EQ(role->QueryDress(outside), "");
+    EXPECT_EQ(Progress().QueryDress("1001", ""), "");
+    role->TakeoffDress(outside);
+    EXPECT_EQ(PrincessRole::ConversionDressUpToString(outside), "");
   }
-  EXPECT_EQ(Progress().QueryDress("1001", ""), "");
   EXPECT_EQ(Materials(role, "princess_01").at(3)->Path(), std::string(kMaterials) + "brow_01");
 }
 
