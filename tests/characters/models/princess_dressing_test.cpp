@@ -137,6 +137,8 @@ TEST_F(Dressing, AMissingKeyOrPieceLeavesTheDefaultOn) {
     rt().DestroyImmediate(&role->GetObject());
   }
   EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "\"Brow_05\" names a missing piece; the default of Brow stays on"));
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "\"Bracelets_03\" names a missing piece"));
+  EXPECT_FALSE(log().Contains(eng::LogLevel::Warning, "\"Bracelets_04\" names a missing piece"));
   EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "no dress record \"Brow_99\" for Brow; the default stays on"));
 }
 
@@ -156,10 +158,14 @@ TEST_F(Dressing, ThePrinceKeepsHisDefaultSkinWhenOneIsMissing) {
   EXPECT_TRUE(YxUtilsSceneObjects::FindGameObjectByNameInAllChildren(&prince->GetObject(), "coat_01")->ActiveSelf());
 }
 
-TEST_F(Dressing, BraceletsAndSkinGoOnAndComeOff) {
+TEST_F(Dressing, BraceletsSkinAndFacePaintGoOnAndComeOff) {
   PrincessRole* role = Make();
   role->PutonDress(Slot::Bracelets, "Bracelets_07");
   role->PutonDress(Slot::Skin, "Skin_03");  // row 3 names the fourth pictures
+  role->PutonDress(Slot::Facepaint, "Facepaint_02");
+  EXPECT_EQ(TextureName(Materials(role, "princess_01").at(5).Get()), "facepaint_02_d");
+  role->TakeoffDress(Slot::Facepaint);
+  EXPECT_EQ(TextureName(Materials(role, "princess_01").at(5).Get()), "clean");
   for (const char* side : {"bracelet_L", "bracelet_R"}) {
     EXPECT_TRUE(Child(role, side)->ActiveSelf()) << side;
     EXPECT_EQ(Materials(role, side).at(0)->Path(), std::string(kMaterials) + "bracelet_07") << side;
