@@ -17,16 +17,31 @@ class MakeUpBrush : public models_test::ModelsTest {
   static float CentreAlpha(const eng::Image& mask) { return mask.GetPixel(mask.Width() / 2, mask.Height() / 2).a; }
 };
 
-TEST_F(MakeUpBrush, EachBlusherSideTakesPaintOfItsOwn) {
-  PrincessRole* role = PrincessRole::Create(nullptr);
-  role->PutonDress("Blusher", "Blusher_04");
-  EXPECT_TRUE(Brush(role, "Blusher", "blusher_R", 0.5f, 0.5f));
-  EXPECT_GT(CentreAlpha(MaskOf(role, "blusher_R")), 0.5f);
-  EXPECT_EQ(CentreAlpha(MaskOf(role, "blusher_L")), 0.0f);
-  EXPECT_TRUE(Brush(role, "Blusher", "blusher_L", 0.5f, 0.5f));
-  EXPECT_GT(CentreAlpha(MaskOf(role, "blusher_L")), 0.5f);
-  // The lips are no blusher layer: a touch there paints neither side.
-  EXPECT_FALSE(Brush(role, "Blusher", "lipstick", 0.5f, 0.5f));
+TEST_F(MakeUpBrush, EachLayerOfASlotTakesRedPaintOfItsOwn) {
+  struct Case {
+    const char* slot;
+    const char* key;
+    const char* layer;
+    const char* other;  // the slot's other layer, or a layer of another slot
+  };
+  const Case cases[] = {
+      {"Eyeline", "Eyeline_03", "eyeline_R", "eyeline_L"},       {"Eyeline", "Eyeline_03", "eyeline_L", "eyeline_R"},
+      {"Eyeshadow", "Eyeshadow_03", "eyeshadow_R", "eyeshadow_L"}, {"Eyeshadow", "Eyeshadow_03", "eyeshadow_L", "eyeshadow_R"},
+      {"Blusher", "Blusher_04", "blusher_R", "blusher_L"},       {"Blusher", "Blusher_04", "blusher_L", "blusher_R"},
+      {"Lipstick", "Lipstick_02", "lipstick", "blusher_L"},      {"Lipgloss", "Lipgloss_02", "lipstick", "eyeline_R"},
+  };
+  for (const Case& c : cases) {
+    PrincessRole* role = PrincessRole::Create(nullptr);
+    role->PutonDress(c.slot, c.key);
+    EXPECT_TRUE(Brush(role, c.slot, c.layer, 0.5f, 0.5f)) << c.layer;
+    const eng::Image& mask = MaskOf(role, c.layer);
+    EXPECT_EQ(mask.GetPixel(mask.Width() / 2, mask.Height() / 2), toolkit_test::kRed) << c.layer;
+    EXPECT_EQ(CentreAlpha(MaskOf(role, c.other)), 0.0f) << c.layer;
+    // A layer of another slot is no target of this one.
+    EXPECT_FALSE(Brush(role, c.slot, c.layer == std::string("lipstick") ? "eyeshadow_R" : "lipstick", 0.5f, 0.5f))
+        << c.layer;
+    rt().DestroyImmediate(&role->GetObject());
+  }
 }
 
 TEST_F(MakeUpBrush, OneTouchStampsTheBrushAtElevenTenthsOfItsSize) {
