@@ -138,33 +138,33 @@ def princess_face_pieces():
     shoes.save(TEX + "/shape_shoes")
 
 
-FACEPAINT_AT = (-0.33, 2.78)
+FACEPAINT_AT = (-0.3, 2.72)
 
 
 def facepaint(n, path):
     """A mark on her cheek: a heart, a star, a flower or a diamond."""
     f = Figure(*BODY_BOX, ppu=80)
     x, y = FACEPAINT_AT
+    u = 0.13  # the mark's half size
     c = colours.of_key(path) + [1]
     kind = n % 4
     if kind == 0:
-        f.oval(x - 0.035, y + 0.02, 0.045, 0.045, c)
-        f.oval(x + 0.035, y + 0.02, 0.045, 0.045, c)
-        f.poly([(x - 0.078, y + 0.01), (x + 0.078, y + 0.01), (x, y - 0.08)], c)
+        f.oval(x - 0.4 * u, y + 0.25 * u, 0.5 * u, 0.5 * u, c)
+        f.oval(x + 0.4 * u, y + 0.25 * u, 0.5 * u, 0.5 * u, c)
+        f.poly([(x - 0.87 * u, y + 0.1 * u), (x + 0.87 * u, y + 0.1 * u), (x, y - u)], c)
     elif kind == 1:
-
         pts = []
         for k in range(10):
-            r = 0.09 if k % 2 == 0 else 0.04
+            r = u if k % 2 == 0 else 0.45 * u
             a = math.pi / 2 + k * math.pi / 5
             pts.append((x + r * math.cos(a), y + r * math.sin(a)))
         f.poly(pts, c)
     elif kind == 2:
-        for dx, dy in ((0, 0.05), (0.05, 0), (0, -0.05), (-0.05, 0)):
-            f.oval(x + dx, y + dy, 0.035, 0.035, c)
-        f.oval(x, y, 0.025, 0.025, [1, 1, 0.6, 1])
+        for dx, dy in ((0, 0.55), (0.55, 0), (0, -0.55), (-0.55, 0)):
+            f.oval(x + dx * u, y + dy * u, 0.4 * u, 0.4 * u, c)
+        f.oval(x, y, 0.3 * u, 0.3 * u, [1, 1, 0.6, 1])
     else:
-        f.poly([(x, y + 0.09), (x + 0.06, y), (x, y - 0.09), (x - 0.06, y)], c)
+        f.poly([(x, y + u), (x + 0.65 * u, y), (x, y - u), (x - 0.65 * u, y)], c)
     f.save(path)
 
 
