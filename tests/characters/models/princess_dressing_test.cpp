@@ -9,6 +9,8 @@
 
 #include "characters/prince/prince_role.h"
 #include "characters/princess/princess_role.h"
+#include "engine/render/capture.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/res/resources.h"
 #include "framework/storage/game_progress_data.h"
@@ -259,6 +261,22 @@ TEST_F(Dressing, TheShadowFadesInWhiteToAFifthAndOutToNothing) {
   Frames(30);
   EXPECT_EQ(colour().a, 0.0f);
   EXPECT_FALSE(shadow->ActiveSelf());
+}
+
+TEST_F(Dressing, TheShadowLiesDarkOnTheGroundBeforeHerFeet) {
+  PrincessRole* role = Make();
+  role->ShowShadow();
+  Frames(30);
+  main_camera->GetTransform().SetPosition(eng::Vec3(0, 3, -10));  // a little above her, as the scenes look
+  const eng::Image shot = eng::CaptureScreen(rt());
+  auto at = [&](eng::Vec3 world) {
+    const eng::Vec3 p = main_camera->WorldToScreenPoint(world);
+    return shot.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  const eng::Color ground = at(eng::Vec3(0, 0, -0.45f));  // between her feet, before them
+  EXPECT_LT(ground.r, 0.95f);                              // darker than the red background
+  EXPECT_GT(ground.r, 0.6f);                               // but only a fifth dark
+  EXPECT_EQ(at(eng::Vec3(2.5f, 0, -0.45f)), toolkit_test::kRed);
 }
 
 TEST_F(Dressing, TheHandsWearTheSavedStickersNailsAndRings) {
