@@ -47,8 +47,57 @@ def nn(n):
     return "%02d" % n
 
 
+# Each piece takes the colour of the tray icon that puts it on (the tray generator colours an
+# icon cell by its name), so the colour tapped is the colour worn. The rows below mirror the
+# catalogue's model numbers where they differ from the keys' (catalogue/dressup_template.cpp)
+# and the trays' icon lists (scripts/generate-tray-content.py).
+DRESS_MODELS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 12, 16, 26, 20, 23, 13, 22, 28, 27, 25, 14, 19, 17, 18, 21, 24]
+TROUSERS_ICONS = [1, 2, 10, 4, 5, 6, 7, 8, 9, 3, 11, 12, 13, 14, 15]
+COAT_ICONS = [0, 4, 2, 3, 5, 6, 7, 8, 9, 1, 10, 11, 12, 13, 14]
+
+
+def icon_names():
+    """The tray icon of every piece, by the piece's material or texture path."""
+    icons = {}
+    for n in range(1, 21):
+        for kind, icon in [("brow", "brow"), ("eyelash", "eyelash"), ("eraring", "eraring"), ("bracelet", "bracelet"),
+                           ("shoes", "shoes"), ("glove", "glove"), ("necklace", "necklace")]:
+            icons["%s/%s_%s" % (MAT, kind, nn(n))] = "Icon_%s_%s" % (icon, nn(n))
+        icons["%s/eyes_%s" % (MAT, nn(n))] = "Icon_eyes_" + (nn(n) if n <= 10 else "%03d" % n)
+        icons["Entities/DressUp/Prefab/crown_" + nn(n)] = "Icon_crown_" + nn(n)
+        # Lipstick keys name the lipgloss pictures and the other way round.
+        pictures = [("eyeline", "eyeline"), ("eyeshadow", "eyeshadow"), ("blusher", "blusher"),
+                    ("lipgloss", "lipstick"), ("lipstick", "lipgloss")]
+        if n <= 18:  # the trays offer eighteen face paints
+            pictures.append(("facepaint", "facepaint"))
+        for texture_kind, icon in pictures:
+            icons["%s/%s_%s_d" % (TEX, texture_kind, nn(n))] = "Icon_%s_%s" % (icon, nn(n))
+    for model in HAIR_MODELS:
+        icons["Entities/DressUp/Prefab/hair_" + nn(model)] = "Icon_hair_" + nn(model)
+    for row, model in enumerate(DRESS_MODELS, start=1):
+        icons["%s/dress_%s" % (MAT, nn(model))] = "Icon_dress_" + nn(row)
+    for n in range(1, 16):
+        icons["%s/shirt_%s" % (MAT, nn(n))] = "shirt" + nn(n)
+        icons["%s/pants_%s" % (MAT, nn(n))] = "neck" + nn(n)
+        icons["%s/prince_shoes_%s" % (MAT, nn(n))] = "shoes" + nn(n)
+        icons["%s/trousers_%s" % (MAT, nn(n))] = "pants" + nn(TROUSERS_ICONS[n - 1])
+    for n in range(1, 22):
+        icons["%s/prince_hair_%s" % (MAT, nn(n))] = "hairprince" + nn(n)
+    for row, model in enumerate(COAT_MODELS, start=1):
+        icons["%s/coat_%s" % (MAT, nn(model))] = "coat" + nn(COAT_ICONS[row - 1])
+    return icons
+
+
+ICONS = icon_names()
+
+
+def item_colour(path):
+    """The colour of a piece: its tray icon's, or one made from its path when no icon puts it on."""
+    return colours.of_icon(ICONS[path]) if path in ICONS else colours.of_key(path)
+
+
 def texture(path, alpha=1.0, size=8):
-    png.flat(path, colours.of_key(path) + [alpha], size)
+    png.flat(path, item_colour(path) + [alpha], size)
 
 
 material = templates.material
@@ -56,9 +105,9 @@ template = templates.write
 
 
 def sprite_material(path, picture, colour=None):
-    """A see-through material showing picture (a texture path), tinted by colour (its own
-    path's colour unless given)."""
-    material(path, SPRITE, {"_MainTex": picture, "_Color": (colour or colours.of_key(path)) + [1]})
+    """A see-through material showing picture (a texture path), tinted by colour (the piece's
+    own colour unless given)."""
+    material(path, SPRITE, {"_MainTex": picture, "_Color": (colour or item_colour(path)) + [1]})
 
 
 def shown(name, material_path, figure_or_place, z=0.0, active=True):
@@ -146,7 +195,7 @@ def facepaint(n, path):
     f = Figure(*BODY_BOX, ppu=80)
     x, y = FACEPAINT_AT
     u = 0.13  # the mark's half size
-    c = colours.of_key(path) + [1]
+    c = item_colour(path) + [1]
     kind = n % 4
     if kind == 0:
         f.oval(x - 0.4 * u, y + 0.25 * u, 0.5 * u, 0.5 * u, c)
@@ -286,7 +335,7 @@ def hair_template(n):
     shapes = "Entities/DressUp/Texture/hair_%d_" % style
     back.save(shapes + "back")
     front.save(shapes + "front")
-    colour = colours.of_key(path)
+    colour = item_colour(path)
     sprite_material(path, shapes + "front", colour)
     sprite_material(path + "_back", shapes + "back", colour)
     children = [shown("back", path + "_back", back, 0.12), shown("front", path, front, -0.13)]
@@ -379,7 +428,7 @@ def textures_and_materials():
             path = "%s/%s_%s" % (MAT, kind, nn(n))
             # Brows and lashes in deep tones of their colour, so they read as brows and lashes.
             depth = {"brow": 0.55, "eyelash": 0.35}.get(kind, 1)
-            sprite_material(path, "%s/%s" % (TEX, shape), colours.shade(colours.of_key(path), depth))
+            sprite_material(path, "%s/%s" % (TEX, shape), colours.shade(item_colour(path), depth))
     prince_pictures()
     for n in range(1, 16):
         sprite_material("%s/shirt_%s" % (MAT, nn(n)), TEX + "/prince_shirt")
