@@ -144,20 +144,43 @@ TEST_F(Dressing, AMissingKeyOrPieceLeavesTheDefaultOn) {
   EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "no dress record \"Brow_99\" for Brow; the default stays on"));
 }
 
-TEST_F(Dressing, ThePrinceKeepsHisDefaultSkinWhenOneIsMissing) {
-  ContentWithout({"Entities/Character/Texture/prince_01_d_03.png"});
+TEST_F(Dressing, ThePrinceWearsWhatIsThereAndKeepsHisDefaultsForWhatIsMissing) {
+  ContentWithout({"Entities/Character/Texture/prince_01_d_03.png", "Entities/Character/Materials/shirt_05.material.json"});
+  using PrinceSlot = PrinceRole::E_DressUpType;
   PrinceRole* prince = PrinceRole::Create(nullptr);
   ASSERT_NE(prince, nullptr);
-  auto skin = [&] {
-    eng::Object* body = YxUtilsSceneObjects::FindGameObjectByNameInAllChildren(&prince->GetObject(), "prince");
-    return TextureName(body->GetComponent<eng::Renderer>()->SharedMaterials().at(0).Get());
+  auto part = [&](const char* name) {
+    return YxUtilsSceneObjects::FindGameObjectByNameInAllChildren(&prince->GetObject(), name);
   };
-  prince->PutonDress(PrinceRole::E_DressUpType::Skin_M, "Skin_M02");
-  EXPECT_EQ(skin(), "prince_01_d_02");
-  prince->PutonDress(PrinceRole::E_DressUpType::Skin_M, "Skin_M03");
-  EXPECT_EQ(skin(), "prince_01_d_01");
-  prince->PutonDress(PrinceRole::E_DressUpType::Coat, "Coat99");
-  EXPECT_TRUE(YxUtilsSceneObjects::FindGameObjectByNameInAllChildren(&prince->GetObject(), "coat_01")->ActiveSelf());
+  auto worn = [&](const char* name) {
+    eng::Object* object = part(name);
+    const eng::Material* m = object->GetComponent<eng::Renderer>()->SharedMaterials().at(0).Get();
+    return (object->ActiveSelf() ? "" : "hidden ") + (name == std::string("prince") ? TextureName(m) : m->Path());
+  };
+  struct Case {
+    PrinceSlot slot;
+    const char* key;
+    const char* part;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {PrinceSlot::Skin_M, "Skin_M02", "prince", "prince_01_d_02"},
+      {PrinceSlot::Skin_M, "Skin_M03", "prince", "prince_01_d_01"},  // its picture is missing
+      {PrinceSlot::Shirt, "Shirt05", "shirt", std::string(kMaterials) + "shirt_01"},  // its material is missing
+      {PrinceSlot::Shirt, "Shirt99", "shirt", std::string(kMaterials) + "shirt_01"},  // not in the catalogue
+  };
+  for (const Case& c : cases) {
+    prince->PutonDress(c.slot, c.key);
+    EXPECT_EQ(worn(c.part), c.expected) << c.key;
+    EXPECT_EQ(prince->QueryDress(c.slot), c.key);
+  }
+  // Shirt and chest each dress their own part.
+  prince->PutonDress(PrinceSlot::Shirt, "Shirt07");
+  prince->PutonDress(PrinceSlot::Chest, "Chest02");
+  EXPECT_EQ(worn("shirt"), std::string(kMaterials) + "shirt_07");
+  EXPECT_EQ(worn("neck"), std::string(kMaterials) + "pants_02");
+  prince->PutonDress(PrinceSlot::Coat, "Coat99");
+  EXPECT_TRUE(part("coat_01")->ActiveSelf());
 }
 
 TEST_F(Dressing, BraceletsSkinAndFacePaintGoOnAndComeOff) {
