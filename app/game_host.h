@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/scenario_native_layer.h"
@@ -25,6 +26,8 @@ struct HostOptions {
   // The host of the three cross-promotion services ("http://127.0.0.1:8080"); empty: the data
   // folder's promote_hosts.json, or promotion off.
   std::string promote_host;
+  // The phone's offset from UTC in minutes (east positive); none: this machine's zone.
+  std::optional<int> utc_offset_minutes;
   // Runs on each new runtime before its first scene loads (tests register their types).
   std::function<void(eng::Runtime&)> setup;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/bundle_command.h"
@@ -15,6 +16,7 @@
 #include "app/scenario_commands.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
+#include "app/time_zone.h"
 #include "app/trace.h"
 
 namespace {
@@ -28,6 +30,7 @@ struct PlayArgs {
   std::string shots;
   std::uint64_t seed = 1;
   std::string promote_host;
+  std::string tz;
   bool quiet = false;
   bool keep = false;
 };
@@ -60,6 +63,12 @@ int Play(const PlayArgs& args) {
     return kBadArguments;
   }
 
+  std::optional<int> utc_offset;
+  if (!args.tz.empty() && !(utc_offset = tiara::ParseUtcOffsetMinutes(args.tz))) {
+    std::fprintf(stderr, "tiara: --tz %s is not an offset from UTC such as -05:00, +0530 or UTC\n", args.tz.c_str());
+    return kBadArguments;
+  }
+
   bool temporary = args.data.empty();
   std::filesystem::path data = temporary ? MakeTempDataFolder() : std::filesystem::path(args.data);
   if (data.empty()) {
@@ -81,6 +90,7 @@ int Play(const PlayArgs& args) {
     options.data_dir = data;
     options.seed = args.seed;
     options.promote_host = args.promote_host;
+    options.utc_offset_minutes = utc_offset;
     tiara::GameHost host(options, trace);
     host.Launch();
     tiara::ScenarioRunner runner(host, trace, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
@@ -121,6 +131,8 @@ int main(int argc, char** argv) {
   play->add_option("--promote-host", play_args.promote_host,
                    "the host of the cross-promotion services, e.g. http://127.0.0.1:8080 (default: "
                    "promote_hosts.json in the data folder, or promotion off)");
+  play->add_option("--tz", play_args.tz,
+                   "the phone's offset from UTC, e.g. -05:00, +0530 or UTC (default: this machine's time zone)");
   play->add_flag("--quiet", play_args.quiet, "print no timeline");
   play->add_flag("--keep", play_args.keep, "keep the temporary data folder");
   play->footer(tiara::ScenarioCommandsHelp());
