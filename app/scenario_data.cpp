@@ -76,7 +76,8 @@ void ScenarioRunner::ExpectFile(const ScriptCommand& c) {
   auto path = eng::SafeJoin(host_.Options().data_dir, a[1]);
   const bool exists = path && std::filesystem::is_regular_file(*path);
   ExpectResult(c, exists == (a[0] == "file"),
-               (a[0] == "file" ? "expected the file " : "expected no file ") + a[1] + " in the data folder");
+               a[0] == "file" ? "expected the file " + a[1] + " in the data folder, found none"
+                              : "expected no file " + a[1] + " in the data folder, found one");
 }
 
 void ScenarioRunner::ExpectFileText(const ScriptCommand& c) {

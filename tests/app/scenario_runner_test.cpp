@@ -298,12 +298,16 @@ TEST_F(ScenarioRunnerTest, AFileWrittenIntoTheDataFolderIsReadBack) {
   RunResult failing = Run(
       "expect file-text notes/today.txt hello\n"
       "expect file-text notes/tomorrow.txt hello\n"
+      "expect file notes/tomorrow.txt\n"
+      "expect no-file notes/today.txt\n"
       "write-file ../outside.txt hello\n");
   EXPECT_EQ(failing.status, 1);
   EXPECT_EQ(failing.output, (std::vector<std::string>{
                                 "line 1: expect file-text failed: expected notes/today.txt to hold \"hello\", found \"hello there\"",
                                 "line 2: expect file-text failed: expected the file notes/tomorrow.txt in the data folder, found none",
-                                "line 3: write-file: the file must lie inside the data folder",
+                                "line 3: expect file failed: expected the file notes/tomorrow.txt in the data folder, found none",
+                                "line 4: expect no-file failed: expected no file notes/today.txt in the data folder, found one",
+                                "line 5: write-file: the file must lie inside the data folder",
                             }));
   EXPECT_FALSE(std::filesystem::exists(data.Path().parent_path() / "outside.txt"));
 }
