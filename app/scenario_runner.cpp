@@ -1,18 +1,16 @@
 #include "app/scenario_runner.h"
 
-#include <cmath>
-
 #include "app/promote_stand_in.h"
 #include "app/scenario_commands.h"
 #include "app/scenario_values.h"
 #include "app/screen_shot.h"
 #include "engine/input/input.h"
-#include "engine/platform/preferences.h"
 #include "engine/scene/scenes.h"
 #include "framework/scene_flow/loading_scene.h"
 #include "framework/scene_flow/p_base.h"
 
 namespace tiara {
+
 ScenarioRunner::ScenarioRunner(GameHost& host, Trace& trace, Output out)
     : host_(host), trace_(trace), out_(std::move(out)) {}
 

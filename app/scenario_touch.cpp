@@ -144,7 +144,7 @@ bool ScenarioRunner::Sweep(const ScriptCommand& c) {
   if (!o->ActiveInHierarchy()) return Fail(c, c.args[0] + " is not active");
   const eng::Screen& screen = host_.rt().Service<eng::Screen>();
   const std::optional<eng::Rect> seen = ScreenRectOf(*o);
-  if (!seen) return Fail(c, "no camera shows " + c.args[0] + " with a size");
+  if (!seen) return Fail(c, "no camera shows " + c.args[0] + " with a size (its widget, rect or collider)");
   // Only the part on the screen is swept: the finger cannot leave it.
   const float x0 = std::max(seen->XMin(), 0.0f), x1 = std::min(seen->XMax(), static_cast<float>(screen.Width() - 1));
   const float y0 = std::max(seen->YMin(), 0.0f), y1 = std::min(seen->YMax(), static_cast<float>(screen.Height() - 1));
