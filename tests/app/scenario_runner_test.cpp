@@ -348,13 +348,18 @@ TEST_F(ScenarioRunnerTest, TheHeldFingerMovesToPointsAndObjectsAndSweepsOverAnOb
       "move-at 100 100 0.5\n"
       "move \"UI Root/Star\" 0.25\n"
       "sweep \"UI Root/Star\" 1\n"
-      "release\n");
+      "sweep \"UI Root/Star\" 0.25\n"  // 15 steps more
+      "release\n"
+      "drag-at 10 10 to 20 20 0.1\n"  // 6 steps
+      "drag \"UI Root/PlayButton\" to \"UI Root/Star\" 0.2\n");  // 12 steps
   ASSERT_EQ(r.status, 0) << (r.output.empty() ? "" : r.output.front());
   const auto& p = TouchRecorder::points;
   // The button is at (712, 484) on the 1024 x 768 screen; the star's rectangle is 212..412 x 234..334.
-  ASSERT_GE(p.size(), 1u + 30 + 15 + 60);
+  // A step a frame; each press and release is a frame of its own.
+  ASSERT_EQ(p.size(), 1u + 30 + 15 + 60 + 15 + 1 + 1 + 6 + 1 + 1 + 12 + 1);
   const auto near = [](eng::Vec2 a, eng::Vec2 b) { return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f; };
   EXPECT_TRUE(near(p[0], eng::Vec2(712, 484))) << p[0].x << " " << p[0].y;
+  EXPECT_TRUE(near(p.back(), eng::Vec2(312, 284))) << "the drag ends on the star";
   for (int i = 1; i <= 30; ++i) {  // 30 even steps on the line to (100, 100)
     const eng::Vec2 expected = eng::Vec2(712, 484) + (eng::Vec2(100, 100) - eng::Vec2(712, 484)) * (i / 30.0f);
     EXPECT_TRUE(near(p[i], expected)) << i << ": " << p[i].x << " " << p[i].y;
