@@ -33,11 +33,11 @@ float FloatArg(const ScriptCommand& c, std::size_t i, float fallback) {
   return static_cast<float>(NumberArg(c, i, fallback));
 }
 
-// The animator that plays the object (its own, else the first one below it), when it has a
+// The animator that plays the object (its own, else the first active one below it), when it has a
 // controller; else none, and `missing` says what is missing.
 eng::Animator* ControlledAnimator(eng::Object* o, std::string& missing) {
   eng::Animator* animator = !o ? nullptr : o->GetComponent<eng::Animator>();
-  if (o && !animator) animator = o->GetComponentInChildren<eng::Animator>(true);
+  if (o && !animator) animator = o->GetComponentInChildren<eng::Animator>();
   missing = !o ? "no object" : !animator ? "no animator" : "an animator without a controller";
   return animator && animator->Controller() ? animator : nullptr;
 }
@@ -203,7 +203,7 @@ void ScenarioRunner::ExpectState(const ScriptCommand& c) {
   if (layer < 0 || layer >= animator->LayerCount() || (number && *number != std::floor(*number))) {
     std::string names;
     for (int i = 0; i < animator->LayerCount(); ++i) names += (i ? ", " : "") + animator->LayerName(i);
-    ExpectResult(c, false, expected + "no such layer (it has: " + names + ")");
+    ExpectResult(c, false, expected + "no such layer (it has: " + (names.empty() ? "none" : names) + ")");
     return;
   }
   const eng::AnimatorStateInfo current = animator->CurrentStateInfo(layer);

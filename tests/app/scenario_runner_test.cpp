@@ -205,6 +205,7 @@ TEST_F(ScenarioRunnerTest, ExpectationsReadTheObjectsTheirAnimatorsAndTheClock) 
       "expect state Dancer 0 Idle\n"
       "expect state Dancer \"Base Layer\" \"Base Layer.Idle\"\n"
       "expect state Dancer Face Smile\n"
+      "expect state Stage 0 Idle\n"  // the animator of an active child
       "expect sprite \"UI Root/Star\" star\n"
       "expect alpha \"UI Root/Star\" 0.25\n"
       "expect alpha \"UI Root/Fade\" 0.45 0.1\n"
