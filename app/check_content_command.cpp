@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/game_setup.h"
 #include "app/register_types.h"
 #include "engine/core/runtime.h"
 #include "engine/res/basic_assets.h"
 #include "engine/res/check_content.h"
 #include "engine/res/resources.h"
 #include "engine/scene/build_list.h"
-#include "framework/app/framework_setup.h"
 #include "framework/data/fixed_resources.h"
 
 namespace tiara {
@@ -45,7 +45,7 @@ int CheckContentCommand(const std::filesystem::path& content_dir) {
   eng::Runtime rt;
   rt.GetLog().SetEcho(false);
   RegisterAllTypes(rt.Types());
-  InstallFramework(rt);
+  InstallGame(rt);
   eng::Resources::Of(rt).SetRoot(content_dir);
   auto faults = eng::CheckContent(content_dir, rt);
   std::vector<std::string> notes;

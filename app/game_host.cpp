@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/game_setup.h"
 #include "app/register_types.h"
 #include "engine/audio/audio_system.h"
 #include "engine/math/float_text.h"
@@ -16,7 +17,6 @@
 #include "engine/res/resources.h"
 #include "engine/scene/scenes.h"
 #include "engine/wiring/engine_modules.h"
-#include "framework/app/framework_setup.h"
 #include "framework/data/fixed_resources.h"
 #include "framework/storage/game_progress_data.h"
 #include "services/promote/promote_hosts.h"
@@ -86,7 +86,7 @@ void GameHost::InstallServices() {
   RegisterAllTypes(rt.Types());
   eng::Resources::Of(rt).SetRoot(options_.content_dir);
   eng::ConnectEngineModules(rt);
-  InstallFramework(rt);
+  InstallGame(rt);
   InstallWidgetAdsLayout(rt);
   if (!options_.promote_host.empty()) rt.Service<MoreGame::PromoteHosts>().SetAll(options_.promote_host);
   eng::Scenes::Of(rt);

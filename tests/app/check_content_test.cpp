@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "app/check_content_command.h"
+#include "app/game_setup.h"
 #include "app/register_types.h"
 #include "engine/core/runtime.h"
 #include "engine/res/resources.h"
 #include "engine/testing/log_capture.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/data/fixed_resources.h"
-#include "framework/app/framework_setup.h"
 #include "tests/source_tree.h"
 
 namespace tiara {
@@ -22,7 +22,7 @@ std::vector<eng::ContentFault> Check(const std::filesystem::path& content, std::
   eng::Runtime rt;
   eng::testing::LogCapture log(rt.GetLog());
   RegisterAllTypes(rt.Types());
-  InstallFramework(rt);
+  tiara::InstallGame(rt);
   eng::Resources::Of(rt).SetRoot(content);
   return CheckFixedResources(content, rt, notes);
 }

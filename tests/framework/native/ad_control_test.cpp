@@ -3,9 +3,9 @@
 
 #include <map>
 
+#include "framework/native/ads_layout.h"
 #include "framework/utils/common.h"
 #include "framework/utils/yx_utils.h"
-#include "services/ads_layout.h"
 #include "tests/framework/framework_test_util.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "services/common_ads.h"
+#include "framework/native/common_ads.h"
 
 #include "engine/core/log.h"
 #include "framework/app/framework_runtime.h"
-#include "services/ads_layout.h"
-#include "services/yx_utils_ads.h"
+#include "framework/native/ads_layout.h"
+#include "framework/native/yx_utils_ads.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "services/yx_utils_ads.h"
+#include "framework/native/yx_utils_ads.h"
 
 #include <string>
 
@@ -7,12 +7,11 @@
 #include "framework/native/native_params.h"
 #include "framework/native/native_services.h"
 #include "framework/text/text_utils.h"
-#include "services/promote/promote_manager.h"
 
 namespace {
 
-using Codes = YxUtilsActionCodes;
-using Bridge = YxUtilsBridge;
+namespace Codes = YxUtilsActionCodes;
+namespace Bridge = YxUtilsBridge;
 
 }  // namespace
 
@@ -55,10 +54,6 @@ void YxUtilsAds::ShowFullAd(YxUtilsActionCodes::FullAdLocation location) {
 }
 
 void YxUtilsAds::ShowVenkoCrossInterstitial() { Bridge::CallAction_Void(Codes::_ACTION_VOID_VENKO_CROSS_INTERSTITIAL, ""); }
-
-void YxUtilsAds::InitPromote() {
-  if (MoreGame::PromoteManager* manager = MoreGame::PromoteManager::Instance()) manager->DoInit();
-}
 
 void YxUtilsAds::UpdateMoreGameData(std::string_view thisAppId) {
   if (const auto param = JoinNativeFields("YxUtils.UpdateMoreGameData", ",",
