@@ -114,8 +114,8 @@ class ScenarioRunner {
   bool DragPoints(const ScriptCommand& c, eng::Vec2 from, eng::Vec2 to, double seconds);
   // Moves the held finger along the points (from where it is) at an even speed, a step a frame.
   bool MoveHeld(const ScriptCommand& c, const std::vector<eng::Vec2>& points, double seconds);
-  // The first sound event after the cursor that plays KEY (a key or a clip path).
-  std::optional<std::size_t> FindSound(const std::string& key) const;
+  // The first sound event from `from` on that plays KEY (a key or a clip path).
+  std::optional<std::size_t> FindSound(const std::string& key, std::size_t from) const;
   bool PointOf(const ScriptCommand& c, const std::string& path, eng::Vec2& point);
   eng::Input& GameInput();
   void Frames(int n);

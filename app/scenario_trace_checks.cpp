@@ -42,9 +42,9 @@ std::string Seconds(const ScriptCommand& c, std::size_t i) {
 
 }  // namespace
 
-std::optional<std::size_t> ScenarioRunner::FindSound(const std::string& key) const {
+std::optional<std::size_t> ScenarioRunner::FindSound(const std::string& key, std::size_t from) const {
   const auto& events = trace_.Events();
-  for (std::size_t i = sound_cursor_; i < events.size(); ++i)
+  for (std::size_t i = from; i < events.size(); ++i)
     if (IsSound(events[i], key)) return i;
   return std::nullopt;
 }
@@ -92,7 +92,7 @@ void ScenarioRunner::ExpectNative(const ScriptCommand& c) {
 }
 
 void ScenarioRunner::ExpectSound(const ScriptCommand& c) {
-  const std::optional<std::size_t> match = FindSound(c.args[1]);
+  const std::optional<std::size_t> match = FindSound(c.args[1], sound_cursor_);
   if (c.args[0] == "no-sound") {
     ExpectResult(c, !match, "the sound " + c.args[1] + " was played");
     return;
@@ -127,7 +127,13 @@ bool ScenarioRunner::UntilLog(const ScriptCommand& c) {
 bool ScenarioRunner::UntilSound(const ScriptCommand& c) {
   const std::string& key = c.args[0];
   std::optional<std::size_t> match;
-  if (RunUntil([&] { return (match = FindSound(key)).has_value(); }, static_cast<float>(NumberArg(c, 1, kUntilSeconds)))) {
+  std::size_t seen = sound_cursor_;  // each frame looks only at what is new
+  const auto played = [&] {
+    match = FindSound(key, seen);
+    seen = trace_.Events().size();
+    return match.has_value();
+  };
+  if (RunUntil(played, static_cast<float>(NumberArg(c, 1, kUntilSeconds)))) {
     sound_cursor_ = *match + 1;
     return true;
   }
