@@ -7,6 +7,7 @@
 
 #include "app/game_setup.h"
 #include "app/register_types.h"
+#include "app/time_zone.h"
 #include "engine/audio/audio_system.h"
 #include "engine/math/float_text.h"
 #include "engine/platform/files.h"
@@ -175,6 +176,8 @@ void GameHost::SimulateWallClock() {
   clock.SetWallClock([start, &clock] {
     return start + std::chrono::milliseconds(std::llround(clock.RealTimeExact() * 1000.0));
   });
+  // Local times (the promotion's launch and report times, the zone text) are the phone's.
+  clock.SetUtcOffsetMinutes(options_.utc_offset_minutes.value_or(MachineUtcOffsetMinutes(start)));
 }
 
 void GameHost::Kill() {
@@ -198,7 +201,9 @@ void GameHost::Quit() {
 bool GameHost::QuitRequested() const { return native_ && native_->QuitRequested(); }
 
 void GameHost::Step(float seconds) {
-  if (runtime_) runtime_->Step(seconds);
+  if (!runtime_) return;
+  runtime_->Step(seconds);
+  if (after_step_) after_step_();
 }
 
 }  // namespace tiara
