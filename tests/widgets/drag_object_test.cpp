@@ -385,7 +385,7 @@ TEST_F(DragObjectTest, InWidgetModeTheHitPositionIsTheToolkitsHit) {
 class SceneDragTest : public DragObjectTest {
  protected:
   DragObject* Box(Vec3 at, eng::Object* parent = nullptr) {
-    eng::ConnectEngineModules(rt());
+    eng::ConnectEngineModules(rt());  // touches reach 3D colliders through the physics world
     eng::Object* cam_object = rt().CreateObject("Main Camera");
     cam_object->SetTag("MainCamera");
     cam_object->GetTransform().SetPosition(Vec3(0, 0, -10));
@@ -452,25 +452,11 @@ TEST_F(SceneDragTest, AnObjectUnderAMovedAndScaledParentFollowsInTheWorldAndGoes
 // Scene mode: a box in front of a background wall follows the finger at its own depth, so it
 // keeps its place under the finger on screen; a step off the wall is skipped, and the release
 // sends it home with a click when the finger lifts over the box.
-TEST_F(DragObjectTest, SceneModeKeepsTheObjectUnderTheFinger) {
-  eng::ConnectEngineModules(rt());  // touches reach 3D colliders through the physics world
-  eng::Object* cam_object = rt().CreateObject("Main Camera");
-  cam_object->SetTag("MainCamera");
-  cam_object->GetTransform().SetPosition(Vec3(0, 0, -10));
-  auto* cam = cam_object->AddComponent<eng::Camera>();
-  cam->depth = 0;
-  cam_object->AddComponent<eng::UiCamera>()->event_type = eng::UiEventType::World;
-  eng::Object* wall = rt().CreateObject(DragObject::kBackgroundName);
-  wall->GetTransform().SetPosition(Vec3(0, 0, 10));
-  wall->AddComponent<eng::BoxCollider>()->SetSize(Vec3(8, 8, 0));  // reaches screen x of about 512 + 200
-  eng::Object* box = rt().CreateObject("Box");
-  box->AddComponent<eng::BoxCollider>()->SetSize(Vec3(1, 1, 1));
-  auto* d = box->AddComponent<DragObject>();
-  d->NoTouchEffect = true;
+TEST_F(SceneDragTest, SceneModeKeepsTheObjectUnderTheFinger) {
+  DragObject* d = Box(Vec3(0.0f));  // the wall reaches screen x of about 512 + 200
   int clicks = 0;
   d->OnClick.Add([&](DragObject*) { return ++clicks, false; });
-  const auto on_screen = [&] { return Vec2(cam->WorldToScreenPoint(box->GetTransform().Position())); };
-  Frames(1);
+  const auto on_screen = [&] { return OnScreen(); };
   ASSERT_LT(glm::length(on_screen() - Vec2(512, 384)), 0.5f);
 
   in().PressTouch(0, Vec2(512, 384));
