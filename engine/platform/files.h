@@ -38,13 +38,13 @@ struct Folders {
 std::string JoinPath(std::string_view base, std::string_view rest);
 
 // `relative` below `base` for a path built from outside text. None, with an error logged, when
-// `relative` is empty, absolute, holds a ".." part or a NUL, or resolves (links followed)
-// outside `base`.
+// `relative` is empty, absolute, holds a ".." part or a NUL, or resolves (links followed, as in
+// IsInsideFolder) outside `base`.
 std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& base,
                                               std::string_view relative);
 
-// True when `path` is `folder` or lies below it, both resolved (links followed, missing parts
-// taken as they are written).
+// True when `path` is `folder` or lies below it, both resolved (links followed, dangling ones
+// too, missing parts taken as they are written).
 bool IsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path);
 
 enum class FileEvent { Written, Deleted };
@@ -56,6 +56,9 @@ struct FileChange {
   FileEvent event;
 };
 
+// A Files object with a data or temporary folder writes only below them: every write, delete,
+// rename and new folder must resolve (links followed) inside one of them, or it is refused with
+// an error. Without either folder (a tool's own files) it writes where it is told.
 class Files {
  public:
   using Path = std::filesystem::path;
@@ -103,7 +106,15 @@ class Files {
   // folders are opened and before anything writes.
   std::vector<Path> RemoveLeftoverTemporaries();
 
+  // Whether this object may write `file` (see above): false, with an error naming the file and
+  // `what` (as "Cannot write"), when it resolves outside its folders. For a writer of its own
+  // (a database, a download) that must stay where this object's writes stay.
+  bool MayWrite(const Path& file, std::string_view what) const;
+
  private:
+  // As MayWrite; `entry` checks the folder that holds the name, for operations on the name
+  // itself (a rename or a delete acts on a link, never on what it leads to).
+  bool Confined(const Path& path, std::string_view what, bool entry) const;
   // Fills a temporary file beside `file` (an error text when that fails), makes it durable
   // and renames it over `file`; on failure the temporary goes and `file` stays as it was.
   bool ReplaceAtomically(const Path& file, std::string_view what,

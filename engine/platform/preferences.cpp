@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/files.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -14,6 +15,9 @@ namespace {
 
 // The kind column keeps a value's kind apart from SQLite's loose typing.
 enum Kind : int { kInt = 0, kFloat = 1, kText = 2 };
+
+// TryOpen's code for a file that resolves outside the data folder (no SQLite code is negative).
+constexpr int kOutside = -1;
 
 // Only these say the file itself is bad; any other failure leaves it where it is.
 bool IsDamage(int code) {
@@ -138,7 +142,9 @@ struct Preferences::Db {
   std::string Error() const { return sqlite3_errmsg(conn); }
 };
 
-Preferences::Preferences(const fs::path& data_folder) : file_(data_folder / kFileName) { Open(); }
+Preferences::Preferences(const fs::path& data_folder) : folder_(data_folder), file_(data_folder / kFileName) {
+  Open();
+}
 
 Preferences::~Preferences() = default;
 
@@ -158,6 +164,11 @@ void Preferences::Open() {
     return;
   }
   if (TryOpen(error, code)) return;
+  if (code == kOutside) {
+    Notice("Cannot open the preferences file " + Quoted(file_) + ": " + error +
+           "; it is neither read nor written, and nothing is saved until it can be");
+    return;
+  }
   if (IsDamage(code)) {
     MoveAside(error);
     if (TryOpen(error, code)) return;
@@ -176,7 +187,23 @@ void Preferences::Open() {
            read_error + "); it is left as it is, the game runs without its values and saves when it can");
 }
 
+bool Preferences::Confined(std::string& error) const {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    fs::path path = file_;
+    path += suffix;
+    if (!IsInsideFolder(folder_, path)) {
+      error = Quoted(path) + " resolves outside the data folder";
+      return false;
+    }
+  }
+  return true;
+}
+
 bool Preferences::TryOpen(std::string& error, int& code) {
+  if (!Confined(error)) {
+    code = kOutside;
+    return false;
+  }
   std::error_code ignored;
   const auto status = fs::symlink_status(file_, ignored);
   if (fs::exists(status) && !fs::is_regular_file(fs::status(file_, ignored))) {

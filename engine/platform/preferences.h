@@ -11,7 +11,8 @@
 // Only a damaged file (not a database, failed integrity check) is moved aside, and the store
 // then starts empty. A file that cannot be written (an I/O error, a full disk, a read-only
 // folder) stays where it is: the store runs on the values it could read, in memory, and every
-// Save tries the file again. Nothing here throws. Main thread only.
+// Save tries the file again. A file linked outside the data folder is neither read nor
+// written. Nothing here throws. Main thread only.
 
 #include <cstddef>
 #include <filesystem>
@@ -92,6 +93,9 @@ class Preferences {
   void Report(std::string_view key, const PrefValue* value, bool saved) const;
   void Open();
   bool TryOpen(std::string& error, int& code);
+  // False, with the reason, when the file or one of SQLite's companions (-wal, -shm, -journal)
+  // resolves outside the data folder: SQLite would follow the link and write there.
+  bool Confined(std::string& error) const;
   bool ReadRows(sqlite3* conn, Values& loaded) const;
   bool ReadOnly(std::string& error);
   void Adopt(Values loaded);
@@ -100,6 +104,7 @@ class Preferences {
   void Notice(const std::string& text);
   bool Commit(std::string& error);
 
+  std::filesystem::path folder_;
   std::filesystem::path file_;
   std::unique_ptr<Db> db_;
   Values values_;

@@ -53,6 +53,8 @@ eng::Routine VideoCache::CacheVideo(std::string url) {
   if (!rt || !files) co_return;
   const std::string path = GetVideoFullLocalPath(url);
   const std::string part = path + ".part";
+  // The download is written by the HTTP library, not through the file service.
+  if (!files->MayWrite(part, "Cannot cache the video to")) co_return;
   rt->Service<eng::HttpFramePump>();
   auto request = eng::HttpRequest::Get(url);
   request->SetTimeout(kTimeoutSeconds);
