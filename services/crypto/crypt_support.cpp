@@ -28,6 +28,10 @@ std::string ReadWholeFile(const std::string& path) {
 void WriteFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write) {
   const std::string temp = path + ".part";
   try {
+    // Whatever has the temporary's name goes first (a leftover, or a link planted there), so the
+    // write below makes a new file and never follows a link out of the folder.
+    std::error_code gone;
+    std::filesystem::remove(temp, gone);
     {
       std::ofstream out(temp, std::ios::binary | std::ios::trunc);
       if (!out) throw std::runtime_error("cannot be created");
