@@ -78,7 +78,7 @@ std::string RoleModel::LoadDefaultSlot(int slot) {
 void RoleModel::LoadNewSlot(int slot, const std::string& dressKey, bool isParticles) {
   const DressupTemplate* record = DressupTemplate::Tem(dressKey);
   if (!record) {
-    eng::LogWarning(GetObject().GetName() + ": no dress record \"" + dressKey + "\" for " + SlotName(slot));
+    eng::LogWarning(GetObject().GetName() + ": no dress record \"" + eng::LogExcerpt(dressKey) + "\" for " + SlotName(slot));
     return;
   }
   LoadSlot(slot, dressKey, record->ResName, record->LocationAdjust);

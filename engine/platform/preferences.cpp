@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/log_excerpt.h"
 #include "engine/platform/files.h"
 
 namespace eng {
@@ -286,7 +287,7 @@ bool Preferences::ReadRows(sqlite3* conn, Values& loaded) const {
       loaded.emplace(std::move(key), std::move(*value));
     else
       LogError("The preferences file " + Quoted(file_) + " holds an unreadable value under \"" +
-               key + "\"; it reads as absent");
+               LogExcerpt(key) + "\"; it reads as absent");
   }
   sqlite3_finalize(all);
   return rc == SQLITE_DONE;
