@@ -47,6 +47,9 @@ TEST(Nesting, XmlCountsElementsAndSkipsWhatHoldsNoElements) {
       {"<plist><dict><key>a</key><string>b</string></dict></plist>", 3},
       {"<?xml version=\"1.0\"?><!DOCTYPE plist PUBLIC \"-//x//y\" \"z.dtd\"><plist/>", 0},
       {"<a><!-- <b><c><d> --></a>", 1},
+      {"<!-- x --><a><b></b></a>", 2},
+      {"<!--><a>--><b>", 1},  // "<!-->" opens a comment and does not close it
+      {"<a><!-- <b><c>", 1},  // an unclosed comment runs to the end
       {"<a><![CDATA[<b><c>]]></a>", 1},
       {"<a x=\"1>2\" y='/>'><b/></a>", 1},  // '>' in quoted values; empty elements
       {"<a><true/><false/><array/></a>", 1},
