@@ -27,24 +27,38 @@ void Put(std::string& out, std::uint64_t value, int width) {
   for (int i = width - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// A binary list of `count` arrays: each but the last holds `refs` references to the next one
-// (to the first one when `loop`), the last none.
-std::string BinaryArrays(int count, int refs, bool loop = false) {
+// A binary list of `count` containers: each but the last holds `refs` references to the next one
+// (to the first one when `loop`), the last none. Arrays, or dictionaries whose keys are all the
+// one text "k" (the list's last object); sizes of 15 or more take the integer that follows.
+std::string BinaryChain(int count, int refs, bool dictionaries = false, bool loop = false) {
   std::string out = "bplist00";
   std::vector<std::uint64_t> offsets;
+  const auto key = static_cast<std::uint64_t>(count);
   for (int i = 0; i < count; ++i) {
     offsets.push_back(out.size());
     const bool last = i == count - 1;
     const int held = last && !loop ? 0 : refs;
-    out += static_cast<char>(0xA0 | held);
-    for (int r = 0; r < held; ++r) Put(out, last ? 0 : static_cast<std::uint64_t>(i + 1), 4);
+    const int kind = dictionaries ? 0xD0 : 0xA0;
+    if (held < 15) {
+      out += static_cast<char>(kind | held);
+    } else {
+      out += static_cast<char>(kind | 0xF);
+      out += '\x10';  // a one-byte integer
+      out += static_cast<char>(held);
+    }
+    const std::uint64_t next = last ? 0 : static_cast<std::uint64_t>(i + 1);
+    if (dictionaries)
+      for (int r = 0; r < held; ++r) Put(out, key, 4);
+    for (int r = 0; r < held; ++r) Put(out, next, 4);
   }
+  offsets.push_back(out.size());
+  out += "\x51k";  // the key text
   const std::uint64_t table = out.size();
   for (std::uint64_t offset : offsets) Put(out, offset, 4);
   out += std::string(6, '\0');
   out += '\x04';  // offset width
   out += '\x04';  // reference width
-  Put(out, static_cast<std::uint64_t>(count), 8);
+  Put(out, offsets.size(), 8);
   Put(out, 0, 8);  // the top object
   Put(out, table, 8);
   return out;
@@ -61,13 +75,18 @@ TEST_F(DeepDocuments, PropertyListsNestedBeyondTheLimitAreRefusedInEitherForm) {
   const Case cases[] = {
       {"xml at the limit", XmlArrays(kMaxPlistDepth + 1), true},
       {"xml 200000 deep", XmlArrays(200000), false},
-      {"binary at the limit", BinaryArrays(kMaxPlistDepth + 1, 1), true},
-      {"binary one past", BinaryArrays(kMaxPlistDepth + 2, 1), false},
-      {"binary 200000 deep", BinaryArrays(200000, 1), false},
-      {"binary loop", BinaryArrays(3, 1, true), false},
-      // Shared references: 14 levels of two read as 2^14 values, 40 levels as 2^40.
-      {"binary shared, small", BinaryArrays(14, 2), true},
-      {"binary shared, vast", BinaryArrays(40, 2), false},
+      {"binary at the limit", BinaryChain(kMaxPlistDepth + 1, 1), true},
+      {"binary one past", BinaryChain(kMaxPlistDepth + 2, 1), false},
+      {"binary 200000 deep", BinaryChain(200000, 1), false},
+      {"binary loop", BinaryChain(3, 1, false, true), false},
+      {"dictionaries at the limit", BinaryChain(kMaxPlistDepth + 1, 1, true), true},
+      {"dictionaries one past", BinaryChain(kMaxPlistDepth + 2, 1, true), false},
+      // Shared references: 14 levels of two read as 2^14 values, 40 levels as 2^40; 16
+      // references a level take the longer size form.
+      {"binary shared, small", BinaryChain(14, 2), true},
+      {"binary shared, vast", BinaryChain(40, 2), false},
+      {"binary shared, wide", BinaryChain(5, 16), true},
+      {"binary shared, wide and vast", BinaryChain(7, 16), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
