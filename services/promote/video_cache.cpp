@@ -52,12 +52,17 @@ eng::Routine VideoCache::CacheVideo(std::string url) {
   eng::Files* files = PromoteRuntime::Files();
   if (!rt || !files) co_return;
   const std::string path = GetVideoFullLocalPath(url);
-  const std::string part = path + ".part";
   // The download is written by the HTTP library, not through the file service.
-  if (!files->MayWrite(part, "Cannot cache the video to")) co_return;
+  if (!files->MayWrite(path, "Cannot cache the video to")) co_return;
+  const std::optional<std::filesystem::path> temporary = eng::CreateTemporaryBeside(path);
+  if (!temporary) {
+    PromoteLog::LogError("failed to fetch video: " + url + "\nno temporary file can be made beside " + path);
+    co_return;
+  }
+  const std::string part = temporary->string();
   rt->Service<eng::HttpFramePump>();
   auto request = eng::HttpRequest::Get(url);
-  request->SetTimeout(kTimeoutSeconds);
+  request->SetLowSpeedLimit(kStallBytesPerSecond, kStallSeconds);
   request->SetMaxReplyBytes(kMaxBytes);
   request->SetReplyFile(part);
   rt->Service<eng::HttpClient>().Send(request);

@@ -97,19 +97,6 @@ TEST_F(CryptUtilsTest, LzmaRoundTripWithTheExactHeader) {
   EXPECT_EQ(ReadAll(folder / "empty.back"), "");
 }
 
-TEST_F(CryptUtilsTest, ALinkPlantedAtTheTemporaryNameIsReplacedNotFollowed) {
-  eng::testing::TempFolder outside;
-  WriteAll(outside / "theirs", "theirs");
-  WriteAll(folder / "plain.txt", "ours");
-  std::filesystem::create_symlink(outside / "theirs", folder / "packed.lzma.part");
-  std::filesystem::create_symlink(outside / "new", folder / "back.txt.part");  // dangling
-  CryptUtils::CompressFileLZMA(Path("plain.txt"), Path("packed.lzma"));
-  CryptUtils::DecompressFileLZMA(Path("packed.lzma"), Path("back.txt"));
-  EXPECT_EQ(ReadAll(folder / "back.txt"), "ours");
-  EXPECT_EQ(ReadAll(outside / "theirs"), "theirs");
-  EXPECT_FALSE(std::filesystem::exists(outside / "new"));
-}
-
 TEST_F(CryptUtilsTest, RecognitionReadsOnlyTheFirstFourBytes) {
   WriteAll(folder / "short", "\x5D\x00");
   EXPECT_FALSE(CryptUtils::IsLZMACompressFile(Path("short")));
@@ -156,7 +143,7 @@ TEST_F(CryptUtilsTest, BadLzmaInputIsRefusedAndLeavesTheOutputAlone) {
       EXPECT_NE(std::string(e.what()).find("out.txt"), std::string::npos) << e.what();
     }
     EXPECT_EQ(ReadAll(folder / "out.txt"), "earlier") << c.name;
-    EXPECT_FALSE(fs::exists(folder / "out.txt.part"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 4) << c.name << ": a temporary file is left beside plain.txt, good.lzma, in.lzma and out.txt";
   }
 }
 
