@@ -50,7 +50,8 @@ class PrincessFiles : public ModelsTest {
   PrincessRole* PaintedLips() {
     PrincessRole* role = PrincessRole::Create(nullptr);
     role->PutonDress(Slot::Lipstick, "Lipstick_03");
-    const eng::Ray ray(eng::Vec3(0, 0.75f, -10), eng::Vec3(0, 0, 1));
+    const eng::Vec3 mouth = Child(role, "lipstick")->GetTransform().Position();
+    const eng::Ray ray(mouth - eng::Vec3(0, 0, 10), eng::Vec3(0, 0, 1));
     EXPECT_TRUE(Canvas(role, "lipstick")->DrawPoint(ray, toolkit_test::kRed, eng::Vec2(1.1f)));
     role->SavePaint("Lipstick");
     return role;
