@@ -79,6 +79,7 @@ int Play(const PlayArgs& args) {
     tiara::HostOptions options;
     options.content_dir = TIARA_CONTENT_DIR;
     options.data_dir = data;
+    options.disposable_data = temporary && !args.keep;
     options.seed = args.seed;
     options.promote_host = args.promote_host;
     tiara::GameHost host(options, trace);
