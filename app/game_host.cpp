@@ -1,10 +1,13 @@
 #include "app/game_host.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 
+#include "app/game_setup.h"
 #include "app/register_types.h"
+#include "app/time_zone.h"
 #include "engine/audio/audio_system.h"
 #include "engine/math/float_text.h"
 #include "engine/platform/files.h"
@@ -15,7 +18,6 @@
 #include "engine/res/resources.h"
 #include "engine/scene/scenes.h"
 #include "engine/wiring/engine_modules.h"
-#include "framework/app/framework_setup.h"
 #include "framework/data/fixed_resources.h"
 #include "framework/storage/game_progress_data.h"
 #include "services/promote/promote_hosts.h"
@@ -29,6 +31,21 @@ nlohmann::json PrefValueJson(const eng::PrefValue& v) {
 }
 
 }  // namespace
+
+std::optional<std::pair<int, int>> ParseScreenSize(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto side = [](std::string_view word) -> std::optional<int> {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || ec != std::errc() || end != word.data() + word.size() || value < 1 || value > kMaxScreenSide)
+      return std::nullopt;
+    return value;
+  };
+  const auto width = side(text.substr(0, x)), height = side(text.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return std::pair(*width, *height);
+}
 
 GameHost::GameHost(HostOptions options, Trace& trace) : options_(std::move(options)), trace_(trace) {}
 
@@ -71,7 +88,7 @@ void GameHost::InstallServices() {
   RegisterAllTypes(rt.Types());
   eng::Resources::Of(rt).SetRoot(options_.content_dir);
   eng::ConnectEngineModules(rt);
-  InstallFramework(rt);
+  InstallGame(rt);
   InstallWidgetAdsLayout(rt);
   if (!options_.promote_host.empty()) rt.Service<MoreGame::PromoteHosts>().SetAll(options_.promote_host);
   eng::Scenes::Of(rt);
@@ -160,6 +177,8 @@ void GameHost::SimulateWallClock() {
   clock.SetWallClock([start, &clock] {
     return start + std::chrono::milliseconds(std::llround(clock.RealTimeExact() * 1000.0));
   });
+  // Local times (the promotion's launch and report times, the zone text) are the phone's.
+  clock.SetUtcOffsetMinutes(options_.utc_offset_minutes.value_or(MachineUtcOffsetMinutes(start)));
 }
 
 void GameHost::Kill() {
@@ -183,7 +202,9 @@ void GameHost::Quit() {
 bool GameHost::QuitRequested() const { return native_ && native_->QuitRequested(); }
 
 void GameHost::Step(float seconds) {
-  if (runtime_) runtime_->Step(seconds);
+  if (!runtime_) return;
+  runtime_->Step(seconds);
+  if (after_step_) after_step_();
 }
 
 }  // namespace tiara

@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/scenario_native_layer.h"
 #include "app/trace.h"
@@ -27,9 +30,16 @@ struct HostOptions {
   // The host of the three cross-promotion services ("http://127.0.0.1:8080"); empty: the data
   // folder's promote_hosts.json, or promotion off.
   std::string promote_host;
+  // The phone's offset from UTC in minutes (east positive); none: this machine's zone.
+  std::optional<int> utc_offset_minutes;
   // Runs on each new runtime before its first scene loads (tests register their types).
   std::function<void(eng::Runtime&)> setup;
 };
+
+// A screen size written "WxH" in pixels ("1024x768"), each side from 1 to kMaxScreenSide;
+// none for anything else.
+inline constexpr int kMaxScreenSide = 8192;
+std::optional<std::pair<int, int>> ParseScreenSize(std::string_view text);
 
 class GameHost {
  public:
@@ -47,6 +57,8 @@ class GameHost {
   bool QuitRequested() const;
 
   void Step(float seconds = 1.0f / 60.0f);
+  // Runs after every step (a window shows the frame and keeps real time); none by default.
+  void SetAfterStep(std::function<void()> hook) { after_step_ = std::move(hook); }
   eng::Runtime& rt() { return *runtime_; }
   ScenarioNativeLayer::Overrides& NativeOverrides() { return native_overrides_; }
   ScenarioNativeLayer& Native() { return *native_; }
@@ -67,6 +79,7 @@ class GameHost {
   ScenarioNativeLayer::Overrides native_overrides_;
   std::unique_ptr<eng::Runtime> runtime_;
   ScenarioNativeLayer* native_ = nullptr;
+  std::function<void()> after_step_;
 };
 
 }  // namespace tiara
