@@ -304,7 +304,7 @@ std::optional<FileTime> Files::LastWriteTime(const Path& file) const {
   return std::chrono::file_clock::to_sys(time);
 }
 
-bool Files::ReplaceAtomically(const Path& file, std::string_view what,
+bool Files::ReplaceAtomically(const Path& file, std::string_view what, WriteSync sync,
                               const std::function<std::string(int fd, const std::string& temp)>& fill) {
   std::error_code ec;
   if (file.filename().empty() || fs::is_directory(file, ec)) {
@@ -319,7 +319,8 @@ bool Files::ReplaceAtomically(const Path& file, std::string_view what,
     return false;
   }
   std::string why = fill(fd, temp);
-  if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
+  const bool durable = sync == WriteSync::Durable;
+  if (why.empty() && durable && ::fsync(fd) != 0) why = std::strerror(errno);
   if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
   if (why.empty() && ::rename(temp.c_str(), file.c_str()) != 0) why = std::strerror(errno);
   if (!why.empty()) {
@@ -327,13 +328,17 @@ bool Files::ReplaceAtomically(const Path& file, std::string_view what,
     FileError(what, file, why);
     return false;
   }
-  SyncFolder(file.parent_path());
+  if (durable) SyncFolder(file.parent_path());
   Report(file, FileEvent::Written);
   return true;
 }
 
 bool Files::WriteBytes(const Path& file, std::span<const std::uint8_t> bytes) {
-  return ReplaceAtomically(file, "Cannot write", [&](int fd, const std::string&) {
+  return WriteBytes(file, bytes, default_sync_);
+}
+
+bool Files::WriteBytes(const Path& file, std::span<const std::uint8_t> bytes, WriteSync sync) {
+  return ReplaceAtomically(file, "Cannot write", sync, [&](int fd, const std::string&) {
     return WriteAll(fd, bytes) ? std::string() : std::string(std::strerror(errno));
   });
 }
@@ -349,7 +354,7 @@ bool Files::Copy(const Path& from, const Path& to) {
     FileError("Cannot copy", from, "no such file");
     return false;
   }
-  return ReplaceAtomically(to, "Cannot copy " + Quoted(from) + " to",
+  return ReplaceAtomically(to, "Cannot copy " + Quoted(from) + " to", default_sync_,
                            [&](int, const std::string& temp) {
                              std::error_code copy_ec;
                              fs::copy_file(from, temp, fs::copy_options::overwrite_existing,

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/write_sync.h"
+
 namespace eng {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -92,8 +94,12 @@ class Files {
   std::optional<std::string> ReadText(const Path& file) const;
   std::optional<FileTime> LastWriteTime(const Path& file) const;
 
-  // Atomic writes into an existing folder; an existing file is replaced.
+  // Atomic writes into an existing folder; an existing file is replaced. They wait for the
+  // disk unless `sync` (or the default set for this object) says otherwise.
   bool WriteBytes(const Path& file, std::span<const std::uint8_t> bytes);
+  bool WriteBytes(const Path& file, std::span<const std::uint8_t> bytes, WriteSync sync);
+  // How writes that name no sync of their own are made (Durable unless set).
+  void SetDefaultSync(WriteSync sync) { default_sync_ = sync; }
   bool WriteText(const Path& file, std::string_view utf8);  // written without a byte-order mark
   bool Copy(const Path& from, const Path& to);              // replaces `to` atomically
   // False without a log when there was no file; a folder is refused.
@@ -127,12 +133,13 @@ class Files {
   bool Confined(const Path& path, std::string_view what, bool entry) const;
   // Fills a temporary file beside `file` (an error text when that fails), makes it durable
   // and renames it over `file`; on failure the temporary goes and `file` stays as it was.
-  bool ReplaceAtomically(const Path& file, std::string_view what,
+  bool ReplaceAtomically(const Path& file, std::string_view what, WriteSync sync,
                          const std::function<std::string(int fd, const std::string& temp)>& fill);
   void Report(const Path& path, FileEvent event) const;
 
   Folders folders_;
   ChangeHook hook_;
+  WriteSync default_sync_ = WriteSync::Durable;
 };
 
 }  // namespace eng

@@ -143,7 +143,8 @@ struct Preferences::Db {
   std::string Error() const { return sqlite3_errmsg(conn); }
 };
 
-Preferences::Preferences(const fs::path& data_folder) : folder_(data_folder), file_(data_folder / kFileName) {
+Preferences::Preferences(const fs::path& data_folder, WriteSync sync)
+    : folder_(data_folder), file_(data_folder / kFileName), sync_(sync) {
   Open();
 }
 
@@ -241,7 +242,8 @@ bool Preferences::TryOpen(std::string& error, int& code) {
   // holds nothing yet, so a power cut while it is made loses nothing. A file it tore reads as
   // damaged and is moved aside; an empty one is made again. The syncs start with its saves.
   std::string mode, check;
-  if (!db->Query(new_store ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL", check) ||
+  const bool syncs = !new_store && sync_ == WriteSync::Durable;
+  if (!db->Query(syncs ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF", check) ||
       !db->Query("PRAGMA journal_mode=WAL", mode))
     return fail();
   if (mode != "wal") {
@@ -249,7 +251,7 @@ bool Preferences::TryOpen(std::string& error, int& code) {
     return false;
   }
   if (!db->Query(kSchema, check)) return fail();
-  if (new_store && !db->Query("PRAGMA synchronous=NORMAL", check)) return fail();
+  if (new_store && sync_ == WriteSync::Durable && !db->Query("PRAGMA synchronous=NORMAL", check)) return fail();
   if (!db->Query("PRAGMA quick_check", check)) return fail();
   if (check != "ok") {
     error = "the file is damaged (" + check + ")";

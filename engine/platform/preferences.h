@@ -26,6 +26,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/write_sync.h"
+
 struct sqlite3;
 
 namespace eng {
@@ -45,7 +47,8 @@ class Preferences {
   using WriteHook = std::function<void(const PrefWrite&)>;
 
   // Opens (or creates) kFileName in `data_folder`, creating the folder when it is missing.
-  explicit Preferences(const std::filesystem::path& data_folder);
+  // `sync` Deferred: the store never waits for the disk (a folder deleted at the run's end).
+  explicit Preferences(const std::filesystem::path& data_folder, WriteSync sync = WriteSync::Durable);
   // Pending writes are dropped, as a kill would drop them; saving on quit is the caller's.
   ~Preferences();
   Preferences(const Preferences&) = delete;
@@ -106,6 +109,7 @@ class Preferences {
 
   std::filesystem::path folder_;
   std::filesystem::path file_;
+  WriteSync sync_;
   std::unique_ptr<Db> db_;
   Values values_;
   std::set<std::string, std::less<>> dirty_;  // keys whose value differs from the file
