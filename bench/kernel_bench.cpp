@@ -17,7 +17,7 @@ class Ticker : public Component {
   static void Describe(TypeBuilder<Ticker>& b) { b.Method("Call", &Ticker::Call); }
   void Call() { ++calls; }
   Routine Wait(float seconds) {
-    co_await WaitSeconds(seconds);
+    co_await WaitSeconds{seconds};
     ++calls;
   }
 

@@ -27,7 +27,7 @@ class Chaos : public Component {
   }
   Routine Burst(float wait) {
     log->Add("burst");
-    co_await WaitSeconds(wait);
+    co_await WaitSeconds{wait};
     log->Add("burst-end@" + std::to_string(GetRuntime().GetClock().FrameCount()));
   }
 };
