@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 
 #include "engine/platform/crypto.h"
 #include "engine/platform/files.h"
 #include "engine/res/bundle_archive.h"
 #include "services/bundles/assets_bundle_manifest.h"
-#include "services/crypto/crypt_utils.h"
+#include "services/crypto/crypt_support.h"
+#include "services/crypto/lzma_alone.h"
 
 namespace tiara {
 
@@ -20,21 +22,22 @@ int BundleCommand(const BundleOptions& options, std::ostream& out, std::ostream&
     return 1;
   }
   const std::string document = archive->ToJson();
-  eng::Files files;
-  const std::string plain = options.lzma ? options.out + ".json" : options.out;
-  if (!files.WriteText(plain, document)) {
-    err << "tiara bundle: cannot write " << plain << "\n";
-    return 1;
-  }
+  // A run killed while writing left its temporary file beside the bundle.
+  for (const std::filesystem::path& leftover : eng::RemoveLeftoverTemporariesOf(options.out))
+    err << "tiara bundle: removed " << leftover.string() << ", left by a run that was killed\n";
   if (options.lzma) {
     try {
-      CryptUtils::CompressFileLZMA(plain, options.out);
+      WriteFileAtomically(options.out, [&](std::ostream& packed) {
+        std::istringstream plain(document);
+        LzmaAloneEncode(plain, document.size(), packed);
+      });
     } catch (const std::exception& e) {
       err << "tiara bundle: " << e.what() << "\n";
-      files.Delete(plain);
       return 1;
     }
-    files.Delete(plain);
+  } else if (!eng::Files().WriteText(options.out, document)) {
+    err << "tiara bundle: cannot write " << options.out << "\n";
+    return 1;
   }
   AssetsBundleManifest entry;
   const std::string key = options.key.empty()

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/content_report.h"
+#include "app/game_setup.h"
 #include "app/register_types.h"
 #include "engine/core/runtime.h"
 #include "engine/res/basic_assets.h"
 #include "engine/res/check_content.h"
 #include "engine/res/resources.h"
 #include "engine/scene/build_list.h"
-#include "framework/app/framework_setup.h"
 #include "framework/data/fixed_resources.h"
 
 namespace tiara {
@@ -45,11 +46,15 @@ int CheckContentCommand(const std::filesystem::path& content_dir) {
   eng::Runtime rt;
   rt.GetLog().SetEcho(false);
   RegisterAllTypes(rt.Types());
-  InstallFramework(rt);
+  InstallGame(rt);
   eng::Resources::Of(rt).SetRoot(content_dir);
   auto faults = eng::CheckContent(content_dir, rt);
   std::vector<std::string> notes;
   for (auto& fault : CheckFixedResources(content_dir, rt, notes)) faults.push_back(std::move(fault));
+  std::vector<std::string> report;
+  for (auto& fault : ReportSoundTable(rt, report)) faults.push_back(std::move(fault));
+  for (auto& fault : ReportSceneAnimators(rt, report)) faults.push_back(std::move(fault));
+  for (const auto& line : report) std::printf("%s\n", line.c_str());
   for (const auto& f : faults) std::printf("%s\n", f.ToString().c_str());
   for (const auto& note : notes) std::printf("note: %s\n", note.c_str());
   if (faults.empty()) {

@@ -2,7 +2,8 @@
 // `tiara check-content`: every content file and reference checked against the program's
 // component types and resource kinds; each fault printed with its file and JSON pointer.
 // The resources and scenes the code loads by fixed path, and the app's first scene, must be
-// there too.
+// there too, as must every sound table row's clips and every animator the scenes drive, each
+// reported with what it holds (app/content_report.h).
 
 #include <filesystem>
 #include <vector>

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/game_setup.h"
 #include "app/register_types.h"
+#include "app/time_zone.h"
 #include "engine/audio/audio_system.h"
 #include "engine/math/float_text.h"
 #include "engine/platform/files.h"
@@ -15,7 +17,6 @@
 #include "engine/res/resources.h"
 #include "engine/scene/scenes.h"
 #include "engine/wiring/engine_modules.h"
-#include "framework/app/framework_setup.h"
 #include "framework/data/fixed_resources.h"
 #include "framework/storage/game_progress_data.h"
 #include "services/promote/promote_hosts.h"
@@ -70,7 +71,7 @@ void GameHost::InstallServices() {
   RegisterAllTypes(rt.Types());
   eng::Resources::Of(rt).SetRoot(options_.content_dir);
   eng::ConnectEngineModules(rt);
-  InstallFramework(rt);
+  InstallGame(rt);
   InstallWidgetAdsLayout(rt);
   if (!options_.promote_host.empty()) rt.Service<MoreGame::PromoteHosts>().SetAll(options_.promote_host);
   eng::Scenes::Of(rt);
@@ -159,6 +160,8 @@ void GameHost::SimulateWallClock() {
   clock.SetWallClock([start, &clock] {
     return start + std::chrono::milliseconds(std::llround(clock.RealTimeExact() * 1000.0));
   });
+  // Local times (the promotion's launch and report times, the zone text) are the phone's.
+  clock.SetUtcOffsetMinutes(options_.utc_offset_minutes.value_or(MachineUtcOffsetMinutes(start)));
 }
 
 void GameHost::Kill() {
@@ -182,7 +185,9 @@ void GameHost::Quit() {
 bool GameHost::QuitRequested() const { return native_ && native_->QuitRequested(); }
 
 void GameHost::Step(float seconds) {
-  if (runtime_) runtime_->Step(seconds);
+  if (!runtime_) return;
+  runtime_->Step(seconds);
+  if (after_step_) after_step_();
 }
 
 }  // namespace tiara

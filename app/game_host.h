@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/scenario_native_layer.h"
@@ -25,6 +26,8 @@ struct HostOptions {
   // The host of the three cross-promotion services ("http://127.0.0.1:8080"); empty: the data
   // folder's promote_hosts.json, or promotion off.
   std::string promote_host;
+  // The phone's offset from UTC in minutes (east positive); none: this machine's zone.
+  std::optional<int> utc_offset_minutes;
   // Runs on each new runtime before its first scene loads (tests register their types).
   std::function<void(eng::Runtime&)> setup;
 };
@@ -45,6 +48,8 @@ class GameHost {
   bool QuitRequested() const;
 
   void Step(float seconds = 1.0f / 60.0f);
+  // Runs after every step (a window shows the frame and keeps real time); none by default.
+  void SetAfterStep(std::function<void()> hook) { after_step_ = std::move(hook); }
   eng::Runtime& rt() { return *runtime_; }
   ScenarioNativeLayer::Overrides& NativeOverrides() { return native_overrides_; }
   ScenarioNativeLayer& Native() { return *native_; }
@@ -65,6 +70,7 @@ class GameHost {
   ScenarioNativeLayer::Overrides native_overrides_;
   std::unique_ptr<eng::Runtime> runtime_;
   ScenarioNativeLayer* native_ = nullptr;
+  std::function<void()> after_step_;
 };
 
 }  // namespace tiara

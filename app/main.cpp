@@ -6,16 +6,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/bundle_command.h"
 #include "app/check_content_command.h"
-#include "app/demo_script.h"
 #include "app/game_host.h"
+#include "app/run_setup.h"
 #include "app/scenario_commands.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
+#include "app/time_zone.h"
 #include "app/trace.h"
+#include "app/window/window_command.h"
 
 namespace {
 
@@ -28,40 +31,27 @@ struct PlayArgs {
   std::string shots;
   std::uint64_t seed = 1;
   std::string promote_host;
+  std::string tz;
   bool quiet = false;
   bool keep = false;
 };
 
-std::filesystem::path MakeTempDataFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tiara-data-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
-
 int Play(const PlayArgs& args) {
-  std::string text = tiara::kDemoScript;
-  if (!args.script.empty()) {
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(args.script, ec)) in.open(args.script, std::ios::binary);
-    std::stringstream buffer;
-    if (in.is_open()) buffer << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
-      std::fprintf(stderr, "tiara: cannot read the script %s (%s)\n", args.script.c_str(),
-                   std::filesystem::exists(args.script, ec) ? "not a readable file" : "no such file");
-      return kBadArguments;
-    }
-    text = buffer.str();
-  }
-  tiara::ScriptError error;
-  auto script = tiara::ParseScript(text, error);
+  std::string error;
+  auto script = tiara::LoadScenario(args.script, error);
   if (!script) {
-    std::fprintf(stderr, "%s:%s\n", args.script.empty() ? "demo" : args.script.c_str(), error.Text().c_str());
+    std::fprintf(stderr, "%s\n", error.c_str());
     return kBadArguments;
   }
 
-  bool temporary = args.data.empty();
-  std::filesystem::path data = temporary ? MakeTempDataFolder() : std::filesystem::path(args.data);
+  std::optional<int> utc_offset;
+  if (!args.tz.empty() && !(utc_offset = tiara::ParseUtcOffsetMinutes(args.tz))) {
+    std::fprintf(stderr, "tiara: --tz %s is not an offset from UTC such as -05:00, +0530 or UTC\n", args.tz.c_str());
+    return kBadArguments;
+  }
+
+  bool temporary = false;
+  const std::filesystem::path data = tiara::DataFolderFor(args.data, temporary);
   if (data.empty()) {
     std::fprintf(stderr, "tiara: cannot make a data folder\n");
     return kBadArguments;
@@ -81,6 +71,7 @@ int Play(const PlayArgs& args) {
     options.data_dir = data;
     options.seed = args.seed;
     options.promote_host = args.promote_host;
+    options.utc_offset_minutes = utc_offset;
     tiara::GameHost host(options, trace);
     host.Launch();
     tiara::ScenarioRunner runner(host, trace, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
@@ -94,12 +85,7 @@ int Play(const PlayArgs& args) {
       runner.SkipShots();
     status = runner.Run(*script);
   }
-  if (temporary && !args.keep) {
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-  } else if (temporary) {
-    std::printf("data folder kept: %s\n", data.string().c_str());
-  }
+  tiara::EndDataFolder(data, temporary, args.keep);
   return status;
 }
 
@@ -121,9 +107,26 @@ int main(int argc, char** argv) {
   play->add_option("--promote-host", play_args.promote_host,
                    "the host of the cross-promotion services, e.g. http://127.0.0.1:8080 (default: "
                    "promote_hosts.json in the data folder, or promotion off)");
+  play->add_option("--tz", play_args.tz,
+                   "the phone's offset from UTC, e.g. -05:00, +0530 or UTC (default: this machine's time zone)");
   play->add_flag("--quiet", play_args.quiet, "print no timeline");
   play->add_flag("--keep", play_args.keep, "keep the temporary data folder");
   play->footer(tiara::ScenarioCommandsHelp());
+
+  tiara::WindowOptions window_options;
+  window_options.content_dir = TIARA_CONTENT_DIR;
+  auto* window = app.add_subcommand("window", "play the game in a desktop window with the mouse (needs a display)");
+  window->add_option("--data", window_options.data, "the persistent data folder (default: a fresh temporary one)");
+  window->add_option("--scale", window_options.scale, "the window's first size as a multiple of the 1024x768 screen (default 1)");
+  window->add_option("--fps", window_options.fps, "frames shown a second (default 60; the game's frames stay 1/60 s)");
+  window->add_option("--script", window_options.script, "play a scenario script in the window at real speed");
+  window->add_option("--trace", window_options.trace, "write the event trace as JSON lines");
+  window->add_option("--shots", window_options.shots, "where a script's `shot` writes pictures (default: the data folder)");
+  window->add_option("--seed", window_options.seed, "seeds every random source");
+  window->footer(
+      "The left mouse button is the first finger; with Ctrl held a second finger mirrors it through the\n"
+      "screen's centre (pinch, turn). Escape is the back key, F1 the menu key; closing the window quits\n"
+      "as the phone does (progress saved).");
 
   std::string content_dir = TIARA_CONTENT_DIR;
   auto* check = app.add_subcommand("check-content", "validate every content file and reference");
@@ -145,6 +148,7 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : kBadArguments;
   }
   if (play->parsed()) return Play(play_args);
+  if (window->parsed()) return tiara::WindowCommand(window_options);
   if (check->parsed()) return tiara::CheckContentCommand(content_dir);
   if (bundle->parsed()) return tiara::BundleCommand(bundle_options, std::cout, std::cerr);
   return 0;

@@ -15,6 +15,7 @@
 #include "services/promote/promote_g.h"
 #include "services/promote/promote_hosts.h"
 #include "services/promote/promote_manager.h"
+#include "services/promote/yx_utils_promote.h"
 
 namespace tiara {
 namespace {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/game_setup.h"
 #include "engine/core/object.h"
 #include "engine/platform/scripted_native_layer.h"
 #include "engine/render/camera.h"
@@ -16,11 +17,11 @@
 #include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_tools.h"
 #include "engine/ui/ui_types.h"
-#include "framework/app/framework_setup.h"
 #include "framework/utils/yx_utils.h"
 #include "tests/source_tree.h"
 #include "toolkit/capture_textures.h"
 #include "toolkit/quad_renderer.h"
+#include "toolkit/screen_capture.h"
 #include "toolkit/toolkit_types.h"
 
 namespace {
@@ -33,7 +34,7 @@ class PhotoScene {
   PhotoScene() {
     rt_.GetLog().SetEcho(false);
     rt_.GetServices().Install<eng::NativeLayer>(std::make_unique<eng::ScriptedNativeLayer>());
-    InstallFramework(rt_);
+    tiara::InstallGame(rt_);
     eng::RegisterUiTypes(rt_.Types());
     RegisterToolkitTypes(rt_.Types());
     rt_.Types().Add<eng::Camera>();

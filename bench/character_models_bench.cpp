@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/game_setup.h"
 #include "app/register_types.h"
 #include "characters/princess/princess_role.h"
 #include "engine/core/object.h"
@@ -16,7 +17,6 @@
 #include "engine/render/camera.h"
 #include "engine/res/resources.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/app/framework_setup.h"
 #include "framework/storage/game_progress_data.h"
 #include "tests/source_tree.h"
 #include "toolkit/paint/zd_canvas.h"
@@ -32,7 +32,7 @@ class Stage {
     eng::Folders roots;
     roots.data = data_.Path();
     rt_.GetServices().Install(std::make_unique<eng::Files>(roots));
-    InstallFramework(rt_);
+    tiara::InstallGame(rt_);
     tiara::RegisterAllTypes(rt_.Types());
     eng::Resources::Of(rt_).SetRoot(tiara::source_tree::kContentDir);
     eng::Object* cam = rt_.CreateObject("Main Camera");

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/game_setup.h"
 #include "engine/core/object.h"
 #include "engine/fx/fx_types.h"
 #include "engine/platform/scripted_native_layer.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_tools.h"
 #include "engine/ui/ui_types.h"
-#include "framework/app/framework_setup.h"
 #include "tests/source_tree.h"
 #include "widgets/hearts/fly_heart.h"
 #include "widgets/hearts/heart_progress_bar.h"
@@ -29,7 +29,7 @@ void BM_FiftyFlyingHeartsAndTheBar(benchmark::State& state) {
   eng::Runtime rt;
   rt.GetLog().SetEcho(false);
   rt.GetServices().Install<eng::NativeLayer>(std::make_unique<eng::ScriptedNativeLayer>());
-  InstallFramework(rt);
+  tiara::InstallGame(rt);
   eng::RegisterUiTypes(rt.Types());
   eng::RegisterFxTypes(rt.Types());
   RegisterWidgetTypes(rt.Types());

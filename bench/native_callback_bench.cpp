@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/game_setup.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/scripted_native_layer.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/app/framework_setup.h"
 #include "framework/native/native_callback.h"
 #include "framework/native/yx_native_delegate.h"
 #include "framework/utils/yx_utils.h"
@@ -49,7 +49,7 @@ void BM_ParseAndDispatch10000Callbacks(benchmark::State& state) {
   rt.GetLog().SetEcho(false);
   InstallPreferences(rt, data);
   rt.GetServices().Install<eng::NativeLayer>(std::make_unique<eng::ScriptedNativeLayer>());
-  InstallFramework(rt);
+  tiara::InstallGame(rt);
   // A small scene for the broadcasts, and subscribers on the events.
   for (int i = 0; i < 20; ++i) rt.CreateObject("Object " + std::to_string(i));
   for (int i = 0; i < 3; ++i) rt.CreateObject("Listener")->AddComponent<BenchListener>();
@@ -77,7 +77,7 @@ void BM_DeliverAndDispatch10000CallbacksInOneFrame(benchmark::State& state) {
   rt.GetLog().SetEcho(false);
   InstallPreferences(rt, data);
   auto* layer = &rt.GetServices().Install<eng::NativeLayer>(std::make_unique<eng::ScriptedNativeLayer>());
-  InstallFramework(rt);
+  tiara::InstallGame(rt);
   eng::Object* library = rt.CreateObject("_VnLibraryCore_");
   library->AddComponent<YxNativeDelegate>();
   for (int i = 0; i < 20; ++i) rt.CreateObject("Object " + std::to_string(i));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_setup.h"
 #include "app/register_types.h"
 #include "catalogue/scroll_item_template.h"
 #include "engine/core/object.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_tools.h"
-#include "framework/app/framework_setup.h"
 #include "tests/source_tree.h"
 #include "widgets/trays/scroll_check_box.h"
 #include "widgets/trays/scroll_container.h"
@@ -34,7 +34,7 @@ class Stage {
     rt_.GetLog().SetEcho(false);
     rt_.GetServices().Install<eng::NativeLayer>(std::make_unique<eng::ScriptedNativeLayer>());
     rt_.GetServices().Install(std::make_unique<eng::Preferences>(data_.Path()));
-    InstallFramework(rt_);
+    tiara::InstallGame(rt_);
     tiara::RegisterAllTypes(rt_.Types());
     eng::Resources::Of(rt_).SetRoot(tiara::source_tree::kContentDir);
     root_ = &eng::CreateUiRoot(rt_)->GetObject();

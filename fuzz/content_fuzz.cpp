@@ -8,13 +8,13 @@
 #include <fstream>
 #include <string>
 
+#include "app/game_setup.h"
 #include "app/register_types.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/scripted_native_layer.h"
 #include "engine/res/check_content.h"
 #include "engine/res/resources.h"
 #include "engine/wiring/engine_modules.h"
-#include "framework/app/framework_setup.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ struct Harness {
     tiara::RegisterAllTypes(rt.Types());
     eng::Resources::Of(rt).SetRoot(root);
     eng::ConnectEngineModules(rt);
-    InstallFramework(rt);
+    tiara::InstallGame(rt);
   }
 };
 

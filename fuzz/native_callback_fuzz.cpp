@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/game_setup.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/scripted_native_layer.h"
-#include "framework/app/framework_setup.h"
 #include "framework/native/native_callback.h"
 #include "framework/native/yx_native_delegate.h"
 #include "framework/utils/yx_utils.h"
@@ -38,7 +38,7 @@ eng::Runtime& FuzzRuntime() {
     // Some actions save progress (95 among them): the store a launch installs.
     std::string folder = (std::filesystem::temp_directory_path() / "tiara-fuzz-native-XXXXXX").string();
     runtime->GetServices().Install(std::make_unique<eng::Preferences>(mkdtemp(folder.data())));
-    InstallFramework(*runtime);
+    tiara::InstallGame(*runtime);
     runtime->CreateObject("_VnLibraryCore_")->AddComponent<YxNativeDelegate>();
     runtime->CreateObject("Listener")->AddComponent<FuzzListener>();
     YxUtils::OnAdsClick().Add([](int) {});

@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "app/game_setup.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/scripted_native_layer.h"
 #include "framework/data/data_value.h"
-#include "framework/app/framework_setup.h"
 #include "framework/storage/game_progress_data.h"
 
 namespace {
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rt.GetLog().SetEcho(false);
   rt.GetServices().Install<eng::NativeLayer>(std::make_unique<eng::ScriptedNativeLayer>());
   auto& prefs = rt.GetServices().Install(std::make_unique<eng::Preferences>(Folder()));
-  InstallFramework(rt);
+  tiara::InstallGame(rt);
   GameProgressData::ResetProcessState();
   const int photo = GameProgressData::PhotoIndex();
   const int video = GameProgressData::VideoIndex();

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/game_setup.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/scripted_native_layer.h"
-#include "framework/app/framework_setup.h"
 #include "framework/text/i18n.h"
 #include "framework/text/resource_texts.h"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   eng::Runtime rt;
   rt.GetLog().SetEcho(false);
   rt.GetServices().Install<eng::NativeLayer>(std::make_unique<eng::ScriptedNativeLayer>());
-  InstallFramework(rt);
+  tiara::InstallGame(rt);
   FrameworkState<FrameworkResourceTexts>().text_asset = [&](std::string_view) { return std::optional(text); };
   std::size_t total = 0;
   for (const auto& [key, pair] : I18N::mWordDic()) {

@@ -5,16 +5,10 @@ dress-up and tray catalogues name. Pieces are simple meshes and small flat pictu
 colour follows their key, so a shot shows what is worn. Run it from the project root after
 changing the catalogue's paths; its output is committed."""
 
-import hashlib
-import json
-import os
-import struct
-import zlib
+from tiara_gen import colours, png, templates
+from tiara_gen.templates import BOX, QUAD, mesh_parts, obj
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 CHAR = "Entities/Character"
-QUAD = "Entities/Meshes/quad"
-BOX = "Entities/Meshes/box"
 HAIR_MODELS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 20, 14, 22, 27, 12, 18, 21, 25, 15, 23, 26, 24, 13, 19, 28]
 COAT_MODELS = [1, 4, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15]
 LAYERS = ["eyeline_R", "eyeline_L", "eyeshadow_R", "eyeshadow_L", "blusher_R", "blusher_L", "lipstick"]
@@ -27,61 +21,12 @@ def nn(n):
     return "%02d" % n
 
 
-def colour(key):
-    h = hashlib.md5(key.encode()).digest()
-    return [round(0.2 + 0.8 * h[i] / 255.0, 3) for i in range(3)]
-
-
-def write(path, text):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w" if isinstance(text, str) else "wb") as f:
-        f.write(text)
-
-
-def png(path, rgba, size=8):
-    row = b"\x00" + bytes(int(c * 255) for c in rgba) * size
-    raw = row * size
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
-    write(path + ".png", data)
-
-
 def texture(path, alpha=1.0, size=8):
-    png(path, colour(path) + [alpha], size)
+    png.flat(path, colours.of_key(path) + [alpha], size)
 
 
-def material(path, shader="Unlit/Texture", props=None):
-    props = props if props is not None else {"_Color": colour(path) + [1]}
-    write(path + ".material.json", json.dumps({"shader": shader, "properties": props}, indent=1) + "\n")
-
-
-def template(path, root):
-    write(path + ".template.json", json.dumps(root, indent=1) + "\n")
-
-
-def obj(name, children=None, components=None, active=True, position=None, scale=None):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    if position:
-        o["position"] = position
-    if scale:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def mesh_parts(materials, mesh=QUAD, collider=False, extra=None):
-    parts = [{"type": "MeshFilter", "sharedMesh": mesh}, {"type": "MeshRenderer", "sharedMaterials": materials}]
-    if collider:
-        parts.append({"type": "MeshCollider", "convex": False})
-    return parts + (extra or [])
+material = templates.material
+template = templates.write
 
 
 def piece(name, material_path, position, scale, active=True, mesh=QUAD):
@@ -90,10 +35,10 @@ def piece(name, material_path, position, scale, active=True, mesh=QUAD):
 
 
 def textures_and_materials():
-    png("Textures/none_texture", [1, 1, 1, 1], 4)
-    png("Effect/Texture/Brush", [1, 1, 1, 1], 16)
-    png(CHAR + "/Texture/clean", [1, 1, 1, 0], 8)
-    png(CHAR + "/Texture/color_d", [1, 1, 1, 1], 8)
+    png.flat("Textures/none_texture", [1, 1, 1, 1], 4)
+    png.flat("Effect/Texture/Brush", [1, 1, 1, 1], 16)
+    png.flat(CHAR + "/Texture/clean", [1, 1, 1, 0], 8)
+    png.flat(CHAR + "/Texture/color_d", [1, 1, 1, 1], 8)
     for kind in ["eyeline", "eyeshadow", "blusher", "lipstick", "lipgloss", "facepaint"]:
         for n in range(1, 21):
             texture("%s/Texture/%s_%s_d" % (CHAR, kind, nn(n)))
@@ -112,8 +57,8 @@ def textures_and_materials():
         material("%s/Materials/glove_%s" % (CHAR, nn(n)))
     for name in ["body", "head", "facepaint", "hands", "shadow", "prince_skin"]:
         material("%s/Materials/base_%s" % (CHAR, name))
-    write(QUAD + ".mesh.json", json.dumps({"primitive": "quad"}) + "\n")
-    write(BOX + ".mesh.json", json.dumps({"primitive": "box"}) + "\n")
+    templates.mesh(QUAD, "quad")
+    templates.mesh(BOX, "box")
 
 
 def small_templates():
@@ -143,7 +88,7 @@ def princess():
     layers = []
     for i, name in enumerate(LAYERS):
         base = CHAR + "/Texture/face_" + name
-        png(base, [0.98, 0.85, 0.78, 1], 32)
+        png.flat(base, [0.98, 0.85, 0.78, 1], 32)
         mat = CHAR + "/Materials/face_" + name
         material(mat, "Custom/CanvasCleanEffectSave", {"_MainTex": base})
         x = -0.3 if name.endswith("_R") else 0.3 if name.endswith("_L") else 0

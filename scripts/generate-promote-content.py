@@ -8,13 +8,10 @@ game of the settings asset, and checks that "words" holds the gate's words in En
 Chinese. Run it from the project root after changing a layout here, then
 `tiara check-content`; its output is committed."""
 
-import json
-import os
-import struct
 import sys
-import zlib
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+from tiara_gen import colours, files, png, templates
+from tiara_gen.ui import full_screen, graphic, rect
 
 # Panel clips (seconds). "button" is short so that the "wrong" after the 0.2 s shake is heard
 # on the panel's one audio source, which drops a clip while another still plays.
@@ -29,63 +26,23 @@ KEY = [0.99, 0.75, 0.3, 1]
 INK = [0.3, 0.2, 0.15, 1]
 
 
-def write(path, text):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        f.write(text)
-
-
-def write_json(path, value):
-    write(path, json.dumps(value, indent=1, ensure_ascii=False) + "\n")
-
-
-def png(path, width, height, pixel):
-    """A PNG of width x height; pixel(x, y) gives (r, g, b, a) in 0..1, y from the top."""
-    raw = b"".join(b"\x00" + b"".join(bytes(int(c * 255) for c in pixel(x, y)) for x in range(width))
-                   for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
-    full = os.path.join(ROOT, path + ".png")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(data)
-
-
 def icon_picture(colour):
     """A square icon: a disc of the colour on white."""
     def pixel(x, y):
         d = ((x - 63.5) ** 2 + (y - 63.5) ** 2) ** 0.5
-        return colour + [1] if d < 52 else [1, 1, 1, 1]
+        return colours.to_bytes(colour + [1] if d < 52 else [1, 1, 1, 1])
     return pixel
 
 
 def textures():
-    png("vnmoregame_button_default", 128, 128, icon_picture([0.95, 0.45, 0.6]))
+    png.write("vnmoregame_button_default", 128, 128, icon_picture([0.95, 0.45, 0.6]))
     # The corner marks: a 2:1 tag, red for English, orange for Chinese.
-    png("ad", 64, 32, lambda x, y: [0.9, 0.2, 0.2, 1])
-    png("adcn", 64, 32, lambda x, y: [0.95, 0.55, 0.1, 1])
+    png.write("ad", 64, 32, lambda x, y: colours.to_bytes([0.9, 0.2, 0.2, 1]))
+    png.write("adcn", 64, 32, lambda x, y: colours.to_bytes([0.95, 0.55, 0.1, 1]))
     # A default icon per promoted game: "moregame/defaulticons/" + the key up to its first "_".
-    with open(os.path.join(ROOT, "SettingAsset.settings.json"), encoding="utf-8") as f:
-        games = json.load(f)["values"].get("PromoteGames", [])
+    games = files.read_json("SettingAsset.settings.json")["values"].get("PromoteGames", [])
     for game in games:
-        png("moregame/defaulticons/" + game["key"].split("_")[0], 128, 128, icon_picture([0.3, 0.6, 0.95]))
-
-
-def rect(pos=(0, 0), size=(100, 100), anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def full_screen():
-    return rect(size=(0, 0), anchor_min=(0, 0), anchor_max=(1, 1))
-
-
-def graphic(color, raycast=True):
-    return {"type": "Graphic", "color": color, "raycastTarget": raycast}
+        png.write("moregame/defaulticons/" + game["key"].split("_")[0], 128, 128, icon_picture([0.3, 0.6, 0.95]))
 
 
 def label(name, pos, size, font_size, text=""):
@@ -137,7 +94,7 @@ def gate(name, body, key, key_places, title_y, target_y, entry_y):
              "components": [full_screen(), graphic([0, 0, 0, 0])]},
         ],
     }
-    write_json(name + ".template.json", root)
+    files.write_json(name + ".template.json", root)
 
 
 def text_box(name, pos, size, font_size, colour=INK):
@@ -162,7 +119,7 @@ def pic_panel(side, body):
     name = "InterstitialPanelPic_" + side
     w, h = body
     at = name + "/container/"
-    write_json(name + ".template.json", overlay(name, [
+    files.write_json(name + ".template.json", overlay(name, [
         {"type": "InterstitialPicPanel", "close": at + "close", "download": at + "download", "image": at + "image",
          "button_en": at + "download/en", "button_zh": at + "download/zh", "container": name + "/container",
          "mask": name + "/mask"}], [
@@ -224,7 +181,7 @@ def vid_panel(side, body):
                      text_box("playText", (0, 0), (300, 90), 30)]),
                  box("closeBtn", (w / 2 - 40, h / 2 - 40), (64, 64), KEY),
              ]}
-    write_json(name + ".template.json", overlay(name, [
+    files.write_json(name + ".template.json", overlay(name, [
         {"type": "InterstitialVideoPanel", "videoPanel": name + "/video", "finalPanel": name + "/final",
          "bgImage": name + "/bg"}], [
         picture("bg", (0, 0), (0, 0), anchor_min=(0, 0), anchor_max=(1, 1)), video, final]))
@@ -244,7 +201,7 @@ def ui_panel():
     top edge, the download button hanging under the picture and a close button in the corner;
     the code fits all three to the picture and the screen."""
     name = "InterstitialPanel"
-    write_json(name + ".template.json", {
+    files.write_json(name + ".template.json", {
         "name": name, "layer": "UI",
         "components": [rect((0, 0), (0, 500), (0, 0.5), (1, 0.5)), graphic(PANEL),
                        {"type": "InterstitialUIScript", "close": name + "/close",
@@ -281,16 +238,15 @@ def gates():
 
 def clips():
     for name, length in CLIPS.items():
-        write_json(name + ".audio.json", {"length": length})
+        templates.audio(name, length)
 
 
 def check_words():
     found = {}
-    with open(os.path.join(ROOT, "words.txt"), encoding="utf-8") as f:
-        for line in f:
-            key, sep, texts = line.rstrip("\r\n").partition("=")
-            if sep and not key.startswith("#"):
-                found[key] = texts.split("|||")
+    for line in files.read_text("words.txt").split("\n"):
+        key, sep, texts = line.rstrip("\r").partition("=")
+        if sep and not key.startswith("#"):
+            found[key] = texts.split("|||")
     missing = [w for w in WORDS if len(found.get(w, [])) < 2 or not all(found[w][:2])]
     if missing:
         sys.exit("words.txt lacks the English or Chinese text of " + ", ".join(missing))
@@ -314,7 +270,7 @@ def page_items():
     banner (anchored at its row's left middle, the page sets its size and place); one table row
     (anchored at the table's top left, 100 high) with icon, name, description and install
     button."""
-    write_json("MoreGameButton.template.json", {
+    files.write_json("MoreGameButton.template.json", {
         "name": "MoreGameButton", "layer": "UI",
         "components": [full_screen(), graphic([0, 0, 0, 0]), {"type": "CanvasButton"},
                        {"type": "MoreGameButtonScript", "zh": "MoreGameButton/zh", "en": "MoreGameButton/en",
@@ -322,13 +278,13 @@ def page_items():
                         "clickSound": "button", "popupSound": "popup"}],
         "children": [picture("zh", (0, 0), (0, 0), "CanvasRawImage", (0, 0), (1, 1)),
                      picture("en", (0, 0), (0, 0), "CanvasRawImage", (0, 0), (1, 1))]})
-    write_json("BannerItem.template.json", {
+    files.write_json("BannerItem.template.json", {
         "name": "BannerItem", "layer": "UI",
         "components": [rect((0, 0), (270, 100), (0, 0.5), pivot=(0, 0.5)),
                        {"type": "CanvasRawImage", "raycastTarget": True}, {"type": "CanvasButton"},
                        {"type": "BannerItemScript"}]})
     left, right = (0, 0.5), (1, 0.5)
-    write_json("TableItem.template.json", {
+    files.write_json("TableItem.template.json", {
         "name": "TableItem", "layer": "UI",
         "components": [rect((0, 0), (640, 100), (0, 1), pivot=(0, 1)), graphic(PANEL, raycast=False),
                        {"type": "TableItemScript", "icon": "TableItem/icon", "appName": "TableItem/appName",

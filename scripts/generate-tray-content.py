@@ -10,13 +10,8 @@ name, so every item shows a distinct picture. Run it from the project root after
 catalogue's icons; its output is committed. The category table below mirrors
 catalogue/scroll_item_template.cpp (a test checks that the atlas holds every name)."""
 
-import hashlib
-import json
-import os
-import struct
-import zlib
+from tiara_gen import atlas, colours, templates, ui
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 ATLAS = "UI/Atlas/TrayIcons"
 ITEM = "UI/Prefabs/Tray/ScrollItem"
 CELL = 32          # pixels of one icon cell
@@ -128,65 +123,20 @@ def sprite_names():
     return ordered
 
 
-def colour(key):
-    h = hashlib.md5(key.encode()).digest()
-    return bytes([60 + h[0] * 195 // 255, 60 + h[1] * 195 // 255, 60 + h[2] * 195 // 255, 255])
-
-
-def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w" if isinstance(data, str) else "wb") as f:
-        f.write(data)
-
-
-def png(path, width, height, pixel_of):
-    rows = []
-    for y in range(height):  # file rows top-down; atlas rectangles count from the bottom
-        row = bytearray(b"\x00")
-        for x in range(width):
-            row += pixel_of(x, height - 1 - y)
-        rows.append(bytes(row))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-    write(path + ".png", data)
-
-
-def atlas():
+def write_atlas():
     names = sprite_names()
     rows = (len(names) + PER_ROW - 1) // PER_ROW
-    width, height = PER_ROW * CELL, rows * CELL
-    sprites, colours = [], {}
-    for i, n in enumerate(names):
-        cx, cy = i % PER_ROW, i // PER_ROW
-        sprites.append({"name": n, "x": cx * CELL, "y": cy * CELL, "width": CELL, "height": CELL})
-        colours[(cx, cy)] = colour(n)
-    blank = bytes(4)
-    png(ATLAS, width, height, lambda x, y: colours.get((x // CELL, y // CELL), blank))
-    write(ATLAS + ".atlas.json", json.dumps({"texture": ATLAS, "sprites": sprites}, indent=1) + "\n")
+    def paint(entry, window):
+        window.fill(colours.bytes_of_key(entry["name"]))
+    atlas.write(ATLAS, atlas.grid(names, CELL, PER_ROW), paint, width=PER_ROW * CELL, height=rows * CELL, level=9)
 
 
 def obj(name, components=None, children=None, position=None, active=True):
-    o = {"name": name, "layer": "UI"}
-    if not active:
-        o["active"] = False
-    if position:
-        o["position"] = position
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
+    return templates.obj(name, components, children, layer="UI", active=active, position=position)
 
 
 def sprite(name, depth, width=CELL, height=CELL):
-    return {"type": "UiSprite", "atlas": ATLAS, "spriteName": name, "depth": depth, "width": width, "height": height}
-
-
-def template(path, root):
-    write(path + ".template.json", json.dumps(root, indent=1) + "\n")
+    return ui.sprite(ATLAS, name, width, height, depth)
 
 
 def item_template():
@@ -196,7 +146,7 @@ def item_template():
     level = obj("Level", [sprite("tray_level", 8, 28, 14)],
                 [obj("LevelLab", [{"type": "UiLabel", "depth": 9, "width": 28, "height": 14, "fontSize": 10}])],
                 position=[0, -12, 0])
-    template(ITEM, obj("ScrollItem", children=[
+    templates.write(ITEM, obj("ScrollItem", children=[
         icon,
         obj("New", [sprite("tray_new", 8, 12, 12)], position=[14, 14, 0]),
         obj("Selected", [sprite("tray_selected", 4, 40, 40)]),
@@ -226,7 +176,7 @@ def catalogue_tray(name, kinds, drag_value):
                                "TargetPage": name + "/Pages/Page_" + kind, "ScrollItemKey": kind}],
                         [button("On", "tray_tab_on"), button("Off", "tray_tab")], position=[0, 140 - 32 * i, 0]))
         pages.append(obj("Page_" + kind, [panel(3, page_w, page_h), scroll_view()], position=[-52, 0, 0]))
-    template("UI/Prefabs/Tray/" + name, obj(name, [
+    templates.write("UI/Prefabs/Tray/" + name, obj(name, [
         {"type": "ScrollContainer", "ScrollItemPrefabPath": ITEM, "ItemOffset": [0, 140, 0], "ItemSpace": space,
          "ItemDragValue": drag_value}], [
         obj("Background", [sprite("tray_bg", 0, 110, page_h)], position=[-26, 0, 0]),
@@ -236,7 +186,7 @@ def catalogue_tray(name, kinds, drag_value):
 
 
 def list_tray(name, kind):
-    template("UI/Prefabs/Tray/" + name, obj(name, [
+    templates.write("UI/Prefabs/Tray/" + name, obj(name, [
         {"type": "ScrollLayer", "ScrollItemPrefabPath": ITEM, "ScrollItemType": kind, "ItemOffset": [0, 140, 0],
          "ItemSpace": 48, "ItemDragValue": [-30, 0]}], [
         obj("Background", [sprite("tray_bg", 0, 60, 320)]),
@@ -245,7 +195,7 @@ def list_tray(name, kind):
 
 
 def main():
-    atlas()
+    write_atlas()
     item_template()
     catalogue_tray("MakeUpScrollContainer", ["Eyeshadow", "Eyeline", "Blusher", "Lipstick", "Lipgloss", "Brow",
                                              "Eyelash", "Eyes", "Facepaint"], [-30, 0])

@@ -7,14 +7,16 @@ PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git lld
   clang libclang-rt-14-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (python3: the content generators and their test)
+  python3 libgtest-dev libgmock-dev libbenchmark-dev
   # engine and game libraries
   libglm-dev nlohmann-json3-dev libpugixml-dev libplist-dev
   liblzma-dev libssl-dev zlib1g-dev
   libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev libbullet-dev libcli11-dev
+  # the desktop window (`tiara window`; its tests run on a virtual display)
+  libsdl2-dev xvfb
 )
 
 missing=()

@@ -4,7 +4,7 @@
 // assembled (InstallWidgetAdsLayout); without a "UI Root" there is nothing to move.
 
 #include "engine/core/runtime.h"
-#include "services/ads_layout.h"
+#include "framework/native/ads_layout.h"
 
 class WidgetAdsLayout : public AdsLayout {
  public:

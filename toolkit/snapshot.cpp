@@ -6,6 +6,7 @@
 #include "engine/ui/ui_button.h"
 #include "framework/utils/common.h"
 #include "framework/utils/yx_utils.h"
+#include "toolkit/screen_capture.h"
 #include "widgets/normal_popup_box.h"
 
 void Snapshot::Describe(eng::TypeBuilder<Snapshot>& b) {

@@ -7,6 +7,7 @@
 #include "engine/render/texture.h"
 #include "framework/app/framework_links.h"
 #include "framework/utils/yx_utils.h"
+#include "toolkit/screen_capture.h"
 #include "toolkit/snapshot.h"
 #include "toolkit/vn_snapshot.h"
 #include "toolkit/yx_screen_fade.h"

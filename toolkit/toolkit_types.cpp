@@ -18,6 +18,7 @@
 #include "toolkit/ik/rotation_limit_spline.h"
 #include "toolkit/image_effects/mirror.h"
 #include "toolkit/image_effects/rapid_blur_effect.h"
+#include "toolkit/image_effects/screen_overlay.h"
 #include "toolkit/jelly/vn_jelly_object.h"
 #include "toolkit/paint/vn_drawingboard.h"
 #include "toolkit/paint/zd_canvas.h"
@@ -47,6 +48,7 @@ void RegisterToolkitTypes(eng::TypeRegistry& registry) {
   registry.Add<VnJellyObject>();
   registry.Add<Mirror>();
   registry.Add<RapidBlurEffect>();
+  registry.Add<ScreenOverlay>();
   registry.Add<VnIK::RotationLimitAngle>();
   registry.Add<VnIK::RotationLimitHinge>();
   registry.Add<VnIK::RotationLimitSpline>();

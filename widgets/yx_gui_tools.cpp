@@ -8,6 +8,7 @@
 #include "engine/ui/ui_springs.h"
 #include "engine/ui/ui_tools.h"
 #include "framework/app/framework_runtime.h"
+#include "framework/utils/active_ui_root.h"
 
 namespace {
 
@@ -40,12 +41,9 @@ eng::Color WithAlpha(eng::Color c, float a) {
 
 }  // namespace
 
-eng::UiRoot* YxGuiTools::GetActiveUIRoot() {
-  eng::Object* root = GetActiveUIRootGameObject();
-  return root ? root->GetComponent<eng::UiRoot>() : nullptr;
-}
+eng::UiRoot* YxGuiTools::GetActiveUIRoot() { return ActiveUiRoot(); }
 
-eng::Object* YxGuiTools::GetActiveUIRootGameObject() { return FrameworkRuntime().Find("UI Root"); }
+eng::Object* YxGuiTools::GetActiveUIRootGameObject() { return ActiveUiRootObject(); }
 
 eng::Object* YxGuiTools::AddButton(eng::Object* parent, eng::Atlas* atlas, const std::string& spriteName, int depth,
                                    eng::Component* onClickTarget, const std::string& onClickMethod) {

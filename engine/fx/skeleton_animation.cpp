@@ -5,6 +5,7 @@
 #include "engine/core/check.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/res/asset_field.h"
 
 namespace eng {
 
@@ -14,14 +15,20 @@ float TrackEntry::AnimationTime() const {
 }
 
 void SkeletonAnimation::Describe(TypeBuilder<SkeletonAnimation>& b) {
-  b.Field("animationName", &SkeletonAnimation::initial_animation_)
+  b.Field("skeletonData", &SkeletonAnimation::data_)
+      .Field("animationName", &SkeletonAnimation::initial_animation_)
       .Field("loop", &SkeletonAnimation::loop_)
       .Field("timeScale", &SkeletonAnimation::time_scale_)
       .Field("color", &SkeletonAnimation::color_);
 }
 
+void SkeletonAnimation::OnCreate() {
+  // Content sets the skeleton and the initial animation as fields; start it as a set-up would.
+  if (data_ && tracks_.empty() && !initial_animation_.empty()) SetAnimation(0, initial_animation_, loop_);
+}
+
 void SkeletonAnimation::SetSkeletonData(SkeletonData* data) {
-  data_ = Ref<SkeletonData>(data);
+  data_ = AssetRef<SkeletonData>(data);
   tracks_.clear();
   if (data && !initial_animation_.empty()) SetAnimation(0, initial_animation_, loop_);
 }

@@ -7,6 +7,9 @@
 // looping, once at the end otherwise (it then holds its last pose and stays on the track).
 // Completion handlers run on the main thread during the player's per-frame step, one call
 // per completion.
+//
+// Content: "skeletonData" (a skeleton resource path), "animationName" (started on track 0
+// once the object is made), "loop", "timeScale", "color".
 
 #include <cstdint>
 #include <string>
@@ -18,6 +21,7 @@
 #include "engine/core/multicast.h"
 #include "engine/fx/skeleton_data.h"
 #include "engine/math/types.h"
+#include "engine/res/asset.h"
 
 namespace eng {
 
@@ -72,6 +76,7 @@ class SkeletonAnimation : public Component {
   void Step(float dt);
 
  protected:
+  void OnCreate() override;
   void OnFrame() override;
 
  private:
@@ -79,7 +84,7 @@ class SkeletonAnimation : public Component {
   bool loop_ = false;
   float time_scale_ = 1;
   eng::Color color_{1, 1, 1, 1};
-  Ref<SkeletonData> data_;
+  AssetRef<SkeletonData> data_;
   std::vector<TrackEntry> tracks_;  // an empty animation name marks an empty track
   std::uint64_t next_serial_ = 1;
   Multicast<const TrackEntry&> completed_;

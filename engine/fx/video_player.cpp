@@ -4,11 +4,13 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/fx_system.h"
+#include "engine/res/asset_field.h"
 
 namespace eng {
 
 void VideoPlayer::Describe(TypeBuilder<VideoPlayer>& b) {
   b.Field("path", &VideoPlayer::path_)
+      .Field("clip", &VideoPlayer::clip_)
       .Field("playOnAwake", &VideoPlayer::play_on_awake_)
       .Field("looping", &VideoPlayer::looping_)
       .Field("mute", &VideoPlayer::mute_);
@@ -18,6 +20,16 @@ void VideoPlayer::Describe(TypeBuilder<VideoPlayer>& b) {
 void VideoPlayer::SetPath(std::string path) {
   if (path == path_) return;
   path_ = std::move(path);
+  Forget();
+}
+
+void VideoPlayer::SetClip(VideoClip* clip) {
+  if (clip == clip_.Get()) return;
+  clip_ = AssetRef<VideoClip>(clip);
+  Forget();
+}
+
+void VideoPlayer::Forget() {
   opening_ = prepared_ = play_when_prepared_ = playing_ = paused_ = false;
   time_ = 0;
   length_ms_ = 0;
@@ -55,6 +67,8 @@ void VideoPlayer::Stop() {
 void VideoPlayer::Open() {
   opening_ = false;
   const VideoInfo* info = FxSystem::Of(GetRuntime()).Videos().Find(path_);
+  const VideoInfo from_clip{clip_ ? clip_->LengthMs() : 0, 0};
+  if (clip_) info = &from_clip;
   int error = info ? info->error_code : kErrorNotFound;
   if (error != 0) {
     play_when_prepared_ = false;
@@ -95,7 +109,7 @@ void VideoPlayer::Step(float dt) {
 }
 
 void VideoPlayer::OnEnable() {
-  if (play_on_awake_ && !path_.empty() && !playing_) Play();
+  if (play_on_awake_ && (clip_ || !path_.empty()) && !playing_) Play();
 }
 
 void VideoPlayer::OnFrame() { Step(GetRuntime().GetClock().UnscaledDeltaTime()); }

@@ -7,11 +7,16 @@
 // does on a phone, and reaching the end fires the end event (at each loop point when
 // looping; otherwise it stops at the end). Events are handlers called on the main thread
 // during that step. A player plays on awake unless told otherwise.
+//
+// A player may instead be given a movie of the content ("clip", a video resource): it then
+// plays that movie, whose length the clip holds, and the path is not read.
 
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/multicast.h"
+#include "engine/fx/video_clip.h"
+#include "engine/res/asset.h"
 
 namespace eng {
 
@@ -25,6 +30,9 @@ class VideoPlayer : public Component {
   const std::string& Path() const { return path_; }
   // Another path stops the player and forgets the length.
   void SetPath(std::string path);
+  VideoClip* Clip() const { return clip_.Get(); }
+  // Another clip stops the player and forgets the length, as another path does.
+  void SetClip(VideoClip* clip);
   bool PlayOnAwake() const { return play_on_awake_; }
   void SetPlayOnAwake(bool play) { play_on_awake_ = play; }
   bool Looping() const { return looping_; }
@@ -66,7 +74,10 @@ class VideoPlayer : public Component {
  private:
   void Open();
 
+  void Forget();
+
   std::string path_;
+  AssetRef<VideoClip> clip_;
   bool play_on_awake_ = true;
   bool looping_ = false;
   bool mute_ = false;

@@ -72,6 +72,18 @@ int MakeTemporaryBeside(const fs::path& target, std::string& temp_name) {
   return fd;
 }
 
+}  // namespace
+
+std::optional<fs::path> CreateTemporaryBeside(const fs::path& target) {
+  std::string name;
+  const int fd = MakeTemporaryBeside(target, name);
+  if (fd < 0) return std::nullopt;
+  ::close(fd);
+  return fs::path(name);
+}
+
+namespace {
+
 std::optional<std::string> Convert(const Bytes& bytes, std::size_t skip, const char* encoding,
                                    const fs::path& file) {
   iconv_t cd = ::iconv_open("UTF-8", encoding);
@@ -393,6 +405,22 @@ bool IsOurTemporary(const std::string& name) {
 }
 
 }  // namespace
+
+std::vector<fs::path> RemoveLeftoverTemporariesOf(const fs::path& target) {
+  std::vector<fs::path> removed;
+  const std::string prefix = "." + target.filename().string();
+  std::error_code ec;
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + kTemporaryMark.size() + kTemporaryUnique || !name.starts_with(prefix) ||
+        !IsOurTemporary(name) || it->is_symlink(ec) || !it->is_regular_file(ec))
+      continue;
+    std::error_code remove_ec;
+    if (fs::remove(it->path(), remove_ec)) removed.push_back(it->path());
+  }
+  return removed;
+}
 
 std::vector<fs::path> Files::RemoveLeftoverTemporaries() {
   std::vector<fs::path> removed;

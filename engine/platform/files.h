@@ -47,6 +47,16 @@ std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& base,
 // taken as they are written).
 bool IsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path);
 
+// An empty, uniquely named file beside `target`, for a writer that fills it by other means (a
+// download, a stream) and then renames it over `target`. It is named as the atomic writes name
+// their temporaries, so what a kill leaves of it goes in the launch cleanup. None when it
+// cannot be made (errno says why); logs nothing, so a worker thread may call it.
+std::optional<std::filesystem::path> CreateTemporaryBeside(const std::filesystem::path& target);
+
+// Deletes the leftover temporaries of writes to `target` (those named as CreateTemporaryBeside
+// names them), for a tool that writes outside the data folder; gives their paths.
+std::vector<std::filesystem::path> RemoveLeftoverTemporariesOf(const std::filesystem::path& target);
+
 enum class FileEvent { Written, Deleted };
 std::string_view FileEventName(FileEvent event);  // "written", "deleted"
 

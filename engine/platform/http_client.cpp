@@ -71,12 +71,18 @@ bool HttpClient::Send(const std::shared_ptr<HttpRequest>& request) {
       return true;
     }
   }
-  if (reachability_ == NetworkReachability::None && NeedsNetwork(r.url_)) {
+  const bool network = NeedsNetwork(r.url_);
+  if (!network && !r.local_files_allowed_) {
+    Finish(r, HttpResult::NetworkError, "refused the address '" + r.url_ + "': only http and https are fetched");
+    return true;
+  }
+  if (reachability_ == NetworkReachability::None && network) {
     Finish(r, HttpResult::NetworkError, "network not reachable");
     return true;
   }
-  HttpTransferId id = transport_->Start(
-      {r.method_, r.url_, r.headers_, r.body_, r.RedirectLimit(), r.max_reply_bytes_, r.reply_file_});
+  HttpTransferId id = transport_->Start({r.method_, r.url_, r.headers_, r.body_, r.RedirectLimit(), r.max_reply_bytes_,
+                                         r.reply_file_, r.low_speed_bytes_, r.low_speed_seconds_,
+                                         r.local_files_allowed_});
   running_.emplace(id, Running{request, clock_(), r.Timeout()});
   return true;
 }

@@ -32,14 +32,15 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // With None, every http:// and https:// request fails at once (done when Send returns) with
-  // the network error "network not reachable". Other addresses (file://) need no network and
-  // go ahead. Mobile and LocalNetwork behave alike.
+  // the network error "network not reachable". Local addresses a request allows (file://)
+  // need no network and go ahead. Mobile and LocalNetwork behave alike.
   void SetReachability(NetworkReachability reachability) { reachability_ = reachability; }
   NetworkReachability Reachability() const { return reachability_; }
 
-  // Starts the request; it never finishes inside Send except as described for reachability
-  // or for a header that could not be sent safely (a name or value holding a line break, a
-  // name with a colon or space): that fails at once as a network error. A request can be sent
+  // Starts the request; it never finishes inside Send except as described for reachability,
+  // for an address other than http:// or https:// that the request does not allow, or for a
+  // header that could not be sent safely (a name or value holding a line break, a name with a
+  // colon or space): those fail at once as network errors. A request can be sent
   // only once; a second Send logs an error and returns false.
   bool Send(const std::shared_ptr<HttpRequest>& request);
 

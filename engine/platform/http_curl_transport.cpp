@@ -147,12 +147,21 @@ class CurlHttpTransport final : public HttpTransport {
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error_buffer);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, t.spec.local_files ? "http,https,file" : "http,https");
     // A proxy from the environment must never see traffic meant for this machine.
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     // A web server must never be able to send us to a local file.
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    // A request goes out once. On a kept-alive connection that the server has closed, curl
+    // sends the request again on a new one by itself (a report would arrive twice); a fresh
+    // connection per transfer, closed after it, leaves it nothing to retry.
+    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    if (t.spec.low_speed_bytes > 0 && t.spec.low_speed_seconds > 0) {
+      curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, t.spec.low_speed_bytes);
+      curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, t.spec.low_speed_seconds);
+    }
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, t.spec.redirect_limit)));
     // 0 is curl's own rule and exactly ours: 301, 302 and 303 turn a POST into a body-less GET,
     // 307 and 308 keep the POST and its body. (This holds because the method is set with

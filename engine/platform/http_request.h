@@ -57,6 +57,22 @@ class HttpRequest {
   void SetTimeout(double seconds) { timeout_seconds_ = seconds > 0 ? seconds : 0; }
   double Timeout() const { return timeout_seconds_; }
 
+  // For long downloads in place of a whole-request limit: the transfer fails as a network error
+  // once it has moved fewer than `bytes_per_second` on average over `seconds` (a stall), however
+  // long it has run while it kept moving. 0 for either = none.
+  void SetLowSpeedLimit(long bytes_per_second, long seconds) {
+    low_speed_bytes_ = bytes_per_second > 0 ? bytes_per_second : 0;
+    low_speed_seconds_ = seconds > 0 ? seconds : 0;
+  }
+  long LowSpeedBytes() const { return low_speed_bytes_; }
+  long LowSpeedSeconds() const { return low_speed_seconds_; }
+
+  // Addresses are http:// and https:// only, redirects included: anything else fails at once as
+  // a network error. Reads of the game's own files (file://, packaged assets) opt in here; an
+  // address that came from outside never should.
+  void AllowLocalFiles(bool allow = true) { local_files_allowed_ = allow; }
+  bool LocalFilesAllowed() const { return local_files_allowed_; }
+
   // Redirects followed before the request fails with a network error; negative = the default.
   // A POST stays a POST across 307 and 308 and becomes a body-less GET across 301, 302 and 303.
   void SetRedirectLimit(int limit) { redirect_limit_ = limit; }
@@ -99,6 +115,9 @@ class HttpRequest {
   HttpHeaders headers_;
   std::string body_;
   double timeout_seconds_ = 0;
+  long low_speed_bytes_ = 0;
+  long low_speed_seconds_ = 0;
+  bool local_files_allowed_ = false;
   int redirect_limit_ = -1;
   std::size_t max_reply_bytes_ = 0;
   std::filesystem::path reply_file_;

@@ -22,6 +22,9 @@ struct HttpTransferSpec {
   int redirect_limit = kDefaultHttpRedirectLimit;
   std::size_t max_reply_bytes = 0;    // 0 = no limit; past it the transfer fails
   std::filesystem::path reply_file;  // non-empty: the body goes there, not into `body`
+  long low_speed_bytes = 0;           // with low_speed_seconds: fail a transfer that stalls
+  long low_speed_seconds = 0;
+  bool local_files = false;           // file:// allowed besides http and https
 };
 
 // The network error of a reply past its byte limit.
@@ -59,7 +62,9 @@ class HttpTransport {
   virtual std::vector<HttpTransferEvent> Pump(double max_wait_seconds) = 0;
 };
 
-// The libcurl transport (multi interface; http, https and file addresses).
+// The libcurl transport (multi interface; http and https, and file addresses for a transfer
+// that allows them). Every transfer has a connection of its own, so that nothing is ever sent
+// twice: curl re-sends a request by itself when a reused connection turns out closed.
 std::unique_ptr<HttpTransport> MakeCurlHttpTransport();
 
 }  // namespace eng

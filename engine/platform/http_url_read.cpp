@@ -9,6 +9,7 @@ UrlReadResult ReadUrlBlocking(HttpClient& client, std::string_view url, double r
     return result;
   }
   auto request = HttpRequest::Get(std::string(url));
+  request->AllowLocalFiles();  // the game's own files: packaged assets, pictures it saved
   client.SendBlocking(request, real_time_limit_seconds);
   if (request->Succeeded()) {
     result.ok = true;

@@ -228,6 +228,13 @@ void RenderSystem::RenderCamera(Camera& camera) {
   RasterTarget target;
   std::vector<float> scratch_depth;
   if (picture != nullptr) {
+    // A camera that keeps the colour it draws over starts from what its rectangle shows (a
+    // pooled picture holds whatever it held), so its effects work over the picture so far.
+    if (camera.clear_flags == CameraClear::DepthOnly || camera.clear_flags == CameraClear::Nothing) {
+      FlushRasterRecordings();
+      picture->Target().SetPixels(
+          target_image.GetPixels(viewport.x, viewport.y, viewport.width, viewport.height));
+    }
     target.color = &picture->Target();
     target.depth = picture->DepthBuffer().data();
     target.viewport = {0, 0, viewport.width, viewport.height};

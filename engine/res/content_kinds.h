@@ -9,6 +9,8 @@
 //     (the render module's RegisterRenderKinds)
 //   controller .controller.json  animation  .anim.json  (animator state machines, clips:
 //                                the animation module's RegisterAnimationKinds)
+//   skeleton   .skeleton.json    video      .video.json  (2D skeletons, movies: the effects
+//                                module's RegisterFxKinds)
 
 namespace eng {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/anim_assets.h"
+#include "engine/fx/fx_assets.h"
 #include "engine/render/render_kinds.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -49,6 +50,7 @@ Atlas* MakeContentAtlas(Runtime& rt, std::string_view path, FieldContext* contex
 void ConnectContentAssets(Runtime& rt) {
   RegisterRenderKinds(Resources::Of(rt));
   RegisterAnimationKinds(Resources::Of(rt));
+  RegisterFxKinds(Resources::Of(rt));
   Runtime* runtime = &rt;
   rt.Service<AtlasLibrary>().SetLoader(
       [runtime](std::string_view path, FieldContext* context) { return MakeContentAtlas(*runtime, path, context); });

@@ -1,6 +1,7 @@
 #pragma once
 // Connects content to the modules that show it: the render module's resource kinds
-// (textures, materials, meshes) and the animation module's (clips, controllers) join the
+// (textures, materials, meshes), the animation module's (clips, controllers) and the effects
+// module's (2D skeletons, movies) join the
 // runtime's resources, and the widget toolkit's
 // atlases are made from atlas resources, their texture the resources' texture at the
 // atlas's "texture" path. Whoever builds a runtime for the game (or checks its content)

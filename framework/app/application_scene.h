@@ -9,6 +9,7 @@
 
 #include "engine/time/clock.h"
 #include "framework/app/yx_application.h"
+#include "framework/text/common_texts.h"
 
 class ApplicationScene : public YxApplication {
   ENG_COMPONENT(ApplicationScene, YxApplication)
@@ -17,12 +18,12 @@ class ApplicationScene : public YxApplication {
   static constexpr float SPLASH_WAIT_TIME = 3.0f;  // seconds of game time from start to "Main"
   static constexpr const char* FIRST_SCENE_NAME_PELDRA = "Main";
   static constexpr const char* FIRST_SCENE_NAME = "TitleCg";  // the title movie, not on this path
-  // Build values handed to the native layer.
-  static constexpr const char* APP_STORE_ID = "1487356220";
-  static constexpr const char* APP_STORE_URL = "market://details?id=org.tiara.princessdate";
-  static constexpr const char* FULLSCREEN_AD_ID = "tiara-interstitial-001";
-  static constexpr const char* RATE_MESSAGE =
-      "If you like this game please rate it to keep free updates coming. Thanks!";
+  // Build values handed to the native layer: the edition's own (CommonTexts), so the
+  // more-games update and the rating prompt name the same app as the menus and dialogs do.
+  static constexpr const char* APP_STORE_ID = CommonTexts::THIS_APP_ID;
+  static constexpr const char* APP_STORE_URL = CommonTexts::RATE_URL;
+  static constexpr const char* FULLSCREEN_AD_ID = CommonTexts::FULLSCREEN_AD_ID;
+  static constexpr const char* RATE_MESSAGE = CommonTexts::RATE_MESSAGE;
   // A return to the foreground after strictly more than this many seconds repeats the checks.
   static constexpr double kForegroundRefreshSeconds = 90.0;
 

@@ -1,27 +1,15 @@
 #include "framework/app/framework_setup.h"
 
-#include "characters/characters_types.h"
-#include "characters/models_types.h"
 #include "engine/platform/native_delivery.h"
 #include "engine/wiring/content_assets.h"
 #include "framework/app/framework_links.h"
-#include "framework/app/framework_types.h"
 #include "framework/audio/audio_clips.h"
 #include "framework/audio/yx_sound2d.h"
 #include "framework/data/setting_asset.h"
 #include "framework/text/resource_texts.h"
 #include "framework/utils/game_utils.h"
-#include "toolkit/toolkit_links.h"
-#include "toolkit/toolkit_types.h"
-#include "widgets/widget_types.h"
 
 void InstallFramework(eng::Runtime& rt) {
-  RegisterFrameworkTypes(rt.Types());
-  RegisterWidgetTypes(rt.Types());
-  RegisterToolkitTypes(rt.Types());
-  RegisterCharactersTypes(rt.Types());
-  LinkToolkit();
-  RegisterCharacterModelTypes(rt.Types());
   eng::ConnectContentAssets(rt);
   rt.Service<eng::NativeDelivery>();
   if (!rt.GetServices().Find<FrameworkResourceTexts>())

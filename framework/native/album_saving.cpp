@@ -9,7 +9,7 @@
 
 namespace {
 
-using Codes = YxUtilsActionCodes;
+namespace Codes = YxUtilsActionCodes;
 
 // "<stamp><extension>", or "<stamp>_<n><extension>" with the first n that names no file yet,
 // so two pictures saved within one second both stay.

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Codes = YxUtilsActionCodes;
+namespace Codes = YxUtilsActionCodes;
 
 // The bridge's statics, kept for one run.
 struct NativeBridgeState {

@@ -5,8 +5,8 @@
 
 namespace {
 
-using Codes = YxUtilsActionCodes;
-using Bridge = YxUtilsBridge;
+namespace Codes = YxUtilsActionCodes;
+namespace Bridge = YxUtilsBridge;
 
 void Send(int code, std::string_view param = {}) { Bridge::CallAction_Void(code, param); }
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-using Codes = YxUtilsActionCodes;
-using Bridge = YxUtilsBridge;
+namespace Codes = YxUtilsActionCodes;
+namespace Bridge = YxUtilsBridge;
 
 struct NativeFactsState {
   std::optional<std::string> s_deviceType;

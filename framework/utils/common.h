@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "framework/audio/yx_sound2d.h"
+#include "framework/native/common_ads.h"
 #include "framework/text/common_texts.h"
-#include "services/common_ads.h"
 
 namespace eng {
 class Object;

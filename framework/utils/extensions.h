@@ -1,9 +1,9 @@
 #pragma once
 // ContainerCoreMain::Extensions: small operations on engine and collection types, each taking
 // the extended value first: hierarchy paths, atlas cut-outs and best-fit rectangles, number
-// lists from text, a press-and-release click with scale feedback, rectangle intersection and
-// visibility, emptiness and random picks of collections, get-or-add of a component and a
-// lazy distinct-by-key sequence.
+// lists from text, rectangle intersection and visibility, emptiness and random picks of
+// collections, get-or-add of a component and a lazy distinct-by-key sequence. The
+// press-and-release click of the widgets joins them in widgets/click_extensions.h.
 
 #include <cstddef>
 #include <functional>
@@ -20,7 +20,6 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/math/rect.h"
-#include "widgets/event_trigger_listener.h"
 
 namespace eng {
 class Camera;
@@ -85,94 +84,84 @@ class DistinctBySequence {
   KeySelector key_;
 };
 
-class Extensions {
- public:
-  Extensions() = delete;
+namespace Extensions {
+// "Root/Child/Leaf": names from the topmost ancestor down to obj.
+std::string GetHierarchyPath(const eng::Object* obj);
+// "/Root/Child/Leaf", for an object's transform.
+std::string GetHierarchyPath(const eng::Transform& transform);
+// Down from a root of the active scene by direct children named by each part; none when a
+// part is missing (a leading "/" names no root).
+eng::Transform* FindByHierarchyPath(std::string_view path);
 
-  // "Root/Child/Leaf": names from the topmost ancestor down to obj.
-  static std::string GetHierarchyPath(const eng::Object* obj);
-  // "/Root/Child/Leaf", for an object's transform.
-  static std::string GetHierarchyPath(const eng::Transform& transform);
-  // Down from a root of the active scene by direct children named by each part; none when a
-  // part is missing (a leading "/" names no root).
-  static eng::Transform* FindByHierarchyPath(std::string_view path);
+// A new fullWidth x fullHeight-atlas cut-out: the rectangle's pixels (position and size
+// truncated; past the atlas the last row or column repeats) in a texture without mip
+// levels, its pixels set but not uploaded. None for an empty rectangle, and (with an error)
+// when the texture holds fewer pixels than fullWidth x fullHeight.
+eng::Texture2D* CreateTextureFromAtlas(const eng::Texture2D* mainTexture, const eng::Rect& rect,
+                                       int fullWidth, int fullHeight);
+// The texture's shape (turned a quarter with isRotate) fitted into a width x height box,
+// times scale, centred in it.
+eng::Rect BestFit(const eng::Texture* tex, float width, float height, float scale = 1.0f,
+                  bool isRotate = false);
+// Each entry that is a 2D texture, none for the others.
+std::vector<eng::Texture2D*> ToTextureArray(const std::vector<eng::Entity*>& list);
 
-  // A new fullWidth x fullHeight-atlas cut-out: the rectangle's pixels (position and size
-  // truncated; past the atlas the last row or column repeats) in a texture without mip
-  // levels, its pixels set but not uploaded. None for an empty rectangle, and (with an error)
-  // when the texture holds fewer pixels than fullWidth x fullHeight.
-  static eng::Texture2D* CreateTextureFromAtlas(const eng::Texture2D* mainTexture, const eng::Rect& rect,
-                                                int fullWidth, int fullHeight);
-  // The texture's shape (turned a quarter with isRotate) fitted into a width x height box,
-  // times scale, centred in it.
-  static eng::Rect BestFit(const eng::Texture* tex, float width, float height, float scale = 1.0f,
-                           bool isRotate = false);
-  // Each entry that is a 2D texture, none for the others.
-  static std::vector<eng::Texture2D*> ToTextureArray(const std::vector<eng::Entity*>& list);
+// Splits at every `delimiter` and parses each part; a part that is not a number throws
+// std::invalid_argument (std::out_of_range when it does not fit).
+std::vector<float> ToFloatArray(std::string_view str, char delimiter);
+std::vector<float> ToFloatArray(std::string_view str, std::string_view delimiter);
+// The same for ints, logging "===>" + part + "    with " + delimiter for each part first.
+std::vector<int> ToIntArray(std::string_view str, char delimiter);
+std::vector<int> ToIntArray(std::string_view str, std::string_view delimiter);
 
-  // Splits at every `delimiter` and parses each part; a part that is not a number throws
-  // std::invalid_argument (std::out_of_range when it does not fit).
-  static std::vector<float> ToFloatArray(std::string_view str, char delimiter);
-  static std::vector<float> ToFloatArray(std::string_view str, std::string_view delimiter);
-  // The same for ints, logging "===>" + part + "    with " + delimiter for each part first.
-  static std::vector<int> ToIntArray(std::string_view str, char delimiter);
-  static std::vector<int> ToIntArray(std::string_view str, std::string_view delimiter);
+// Larger minimum corner, smaller maximum corner; a negative size when they are disjoint.
+eng::Rect IntersectionWith(const eng::Rect& rect, const eng::Rect& other);
+// How many of the rectangle's world corners the camera shows on screen (left and bottom
+// edges in, right and top edges out). Without a camera (an overlay canvas) world units
+// are screen pixels.
+int CountCornersVisibleFrom(const eng::RectTransform* rectTransform, const eng::Camera* camera);
+bool IsFullyVisibleFrom(const eng::RectTransform* rectTransform, const eng::Camera* camera);
+bool IsVisibleFrom(const eng::RectTransform* rectTransform, const eng::Camera* camera);
 
-  // A press-and-release click with scale feedback on go's pointer-event listener: a press
-  // shrinks go to 0.8 (with doScale); every release that ends a press, wherever the finger
-  // lifts, grows it back to 1 after 0.1 s and then calls onClick with go and the release's
-  // event data (0.2 s after the release). go's other handlers stay.
-  static void OnUpClick(eng::Object* go, VENKO::MODULE::EventTriggerListener::VoidDelegate onClick,
-                        bool doScale = true);
+template <class C>
+bool IsEmpty(const C* list) {
+  return !list || std::empty(*list);
+}
+template <class C>
+  requires(!std::is_pointer_v<C>)
+inline bool IsEmpty(const C& list) {
+  return std::empty(list);
+}
+template <class C>
+bool IsNotEmpty(const C* list) {
+  return !IsEmpty(list);
+}
+template <class C>
+  requires(!std::is_pointer_v<C>)
+inline bool IsNotEmpty(const C& list) {
+  return !IsEmpty(list);
+}
 
-  // Larger minimum corner, smaller maximum corner; a negative size when they are disjoint.
-  static eng::Rect IntersectionWith(const eng::Rect& rect, const eng::Rect& other);
-  // How many of the rectangle's world corners the camera shows on screen (left and bottom
-  // edges in, right and top edges out). Without a camera (an overlay canvas) world units
-  // are screen pixels.
-  static int CountCornersVisibleFrom(const eng::RectTransform* rectTransform, const eng::Camera* camera);
-  static bool IsFullyVisibleFrom(const eng::RectTransform* rectTransform, const eng::Camera* camera);
-  static bool IsVisibleFrom(const eng::RectTransform* rectTransform, const eng::Camera* camera);
+// An element drawn with the runtime's random source; the type's empty value for an empty list.
+template <class C>
+typename C::value_type GetRandom(const C& list) {
+  if (std::empty(list)) return typename C::value_type{};
+  const int count = static_cast<int>(std::size(list));
+  const int index = eng::Runtime::Current()->GetRandom().Range(0, count);
+  return *std::next(std::begin(list), index);
+}
 
-  template <class C>
-  static bool IsEmpty(const C* list) {
-    return !list || std::empty(*list);
-  }
-  template <class C>
-    requires(!std::is_pointer_v<C>)
-  static bool IsEmpty(const C& list) {
-    return std::empty(list);
-  }
-  template <class C>
-  static bool IsNotEmpty(const C* list) {
-    return !IsEmpty(list);
-  }
-  template <class C>
-    requires(!std::is_pointer_v<C>)
-  static bool IsNotEmpty(const C& list) {
-    return !IsEmpty(list);
-  }
+// Component T of script's object, added when it has none.
+template <class T>
+T* GetOrAddComponent(const eng::Component* script) {
+  return script->GetObject().GetOrAddComponent<T>();
+}
 
-  // An element drawn with the runtime's random source; the type's empty value for an empty list.
-  template <class C>
-  static typename C::value_type GetRandom(const C& list) {
-    if (std::empty(list)) return typename C::value_type{};
-    const int count = static_cast<int>(std::size(list));
-    const int index = eng::Runtime::Current()->GetRandom().Range(0, count);
-    return *std::next(std::begin(list), index);
-  }
-
-  // Component T of script's object, added when it has none.
-  template <class T>
-  static T* GetOrAddComponent(const eng::Component* script) {
-    return script->GetObject().GetOrAddComponent<T>();
-  }
-
-  // Nothing runs until the sequence is iterated; each iteration is a fresh pass.
-  template <class Source, class KeySelector>
-  static DistinctBySequence<Source, KeySelector> DistinctBy(Source&& source, KeySelector keySelector) {
-    return DistinctBySequence<Source, KeySelector>(std::forward<Source>(source), std::move(keySelector));
-  }
-};
+// Nothing runs until the sequence is iterated; each iteration is a fresh pass.
+template <class Source, class KeySelector>
+DistinctBySequence<Source, KeySelector> DistinctBy(Source&& source, KeySelector keySelector) {
+  return DistinctBySequence<Source, KeySelector>(std::forward<Source>(source), std::move(keySelector));
+}
+}  // namespace Extensions
 
 }  // namespace ContainerCoreMain

@@ -11,13 +11,13 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween_manager.h"
-#include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_system.h"
 #include "framework/app/framework_runtime.h"
 #include "framework/behaviours/dev_draw.h"
+#include "framework/utils/active_ui_root.h"
 #include "framework/utils/yx_utils.h"
-#include "widgets/yx_gui_tools.h"
 
 namespace {
 
@@ -147,5 +147,5 @@ eng::Object* GameUtilsRays::OnePointColliderObject(std::string_view name) {
 }
 
 eng::Object* GameUtilsRays::FindGuiGameObject(std::string_view name) {
-  return YxUtils::FindGameObjectByNameInAllChildren(YxGuiTools::GetActiveUIRootGameObject(), name);
+  return YxUtils::FindGameObjectByNameInAllChildren(ActiveUiRootObject(), name);
 }

@@ -15,29 +15,28 @@ namespace eng {
 class Camera;
 }
 
-class YxUtilsHitTests {
- public:
-  // The nearest hit under a screen point up to `distance`, on the layers of layerMask (the
-  // first of equally near hits wins); the main camera when none is given.
-  static bool ScreenPointRaycastClosestPoint(eng::Vec2 screenPt, eng::RaycastHit& hitInfo, int layerMask,
-                                             float distance = std::numeric_limits<float>::max(),
-                                             eng::Camera* camera = nullptr);
+namespace YxUtilsHitTests {
+// The nearest hit under a screen point up to `distance`, on the layers of layerMask (the
+// first of equally near hits wins); the main camera when none is given.
+bool ScreenPointRaycastClosestPoint(eng::Vec2 screenPt, eng::RaycastHit& hitInfo, int layerMask,
+                                    float distance = std::numeric_limits<float>::max(),
+                                    eng::Camera* camera = nullptr);
 
-  // screenPt in screen pixels (z ignored). False for a none camera.
-  static bool IsScreenPointHitGameObject(eng::Vec3 screenPt, const eng::Object* go, eng::Camera* camera,
-                                         eng::RaycastHit& hitInfo, bool rayCastAll);
-  static bool IsScreenPointHitGameObject(eng::Vec3 screenPt, const eng::Object* go, eng::Camera* camera,
-                                         bool rayCastAll = false);
-  static bool IsScreenPointHitGameObject(eng::Vec3 screenPt, const eng::Object* go, bool rayCastAll = false);
-  static bool IsScreenPointHitGameObject(eng::Vec3 screenPt, const eng::Object* go, eng::RaycastHit& hitInfo,
-                                         bool rayCastAll = false);
+// screenPt in screen pixels (z ignored). False for a none camera.
+bool IsScreenPointHitGameObject(eng::Vec3 screenPt, const eng::Object* go, eng::Camera* camera,
+                                eng::RaycastHit& hitInfo, bool rayCastAll);
+bool IsScreenPointHitGameObject(eng::Vec3 screenPt, const eng::Object* go, eng::Camera* camera,
+                                bool rayCastAll = false);
+bool IsScreenPointHitGameObject(eng::Vec3 screenPt, const eng::Object* go, bool rayCastAll = false);
+bool IsScreenPointHitGameObject(eng::Vec3 screenPt, const eng::Object* go, eng::RaycastHit& hitInfo,
+                                bool rayCastAll = false);
 
-  // The ray starts at the camera's object and points towards worldPoint.
-  static bool IsWorldPointHitGameObject(eng::Vec3 worldPoint, const eng::Object* go, eng::Camera* camera,
-                                        eng::RaycastHit& hitInfo, bool rayCastAll);
-  static bool IsWorldPointHitGameObject(eng::Vec3 worldPoint, const eng::Object* go, eng::Camera* camera,
-                                        bool rayCastAll = false);
-  static bool IsWorldPointHitGameObject(eng::Vec3 worldPoint, const eng::Object* go, bool rayCastAll = false);
-  static bool IsWorldPointHitGameObject(eng::Vec3 worldPoint, const eng::Object* go, eng::RaycastHit& hitInfo,
-                                        bool rayCastAll = false);
-};
+// The ray starts at the camera's object and points towards worldPoint.
+bool IsWorldPointHitGameObject(eng::Vec3 worldPoint, const eng::Object* go, eng::Camera* camera,
+                               eng::RaycastHit& hitInfo, bool rayCastAll);
+bool IsWorldPointHitGameObject(eng::Vec3 worldPoint, const eng::Object* go, eng::Camera* camera,
+                               bool rayCastAll = false);
+bool IsWorldPointHitGameObject(eng::Vec3 worldPoint, const eng::Object* go, bool rayCastAll = false);
+bool IsWorldPointHitGameObject(eng::Vec3 worldPoint, const eng::Object* go, eng::RaycastHit& hitInfo,
+                               bool rayCastAll = false);
+}  // namespace YxUtilsHitTests

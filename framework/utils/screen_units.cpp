@@ -6,7 +6,7 @@
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_root.h"
 #include "framework/app/framework_runtime.h"
-#include "widgets/yx_gui_tools.h"
+#include "framework/utils/active_ui_root.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ float ScreenDpi() { return FrameworkRuntime().Service<eng::Screen>().Dpi(); }
 
 // UI units per pixel, or 0 (with `caller`'s message logged) without an active UI root.
 float GuiPerPixel(const char* caller) {
-  const eng::UiRoot* root = YxGuiTools::GetActiveUIRoot();
+  const eng::UiRoot* root = ActiveUiRoot();
   if (!root) {
     eng::LogInfo(std::string(caller) + ": not found UIRoot.");
     return 0.0f;

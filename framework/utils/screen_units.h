@@ -11,24 +11,23 @@ namespace eng {
 class Camera;
 }
 
-class YxUtilsScreen {
- public:
-  static float Dp2Pixel(float dp);
-  static eng::Vec2 Dp2Pixel(eng::Vec2 dp);
-  static eng::Vec3 Dp2Pixel(eng::Vec3 dp);
-  static float Pixel2Dp(float pixel);
-  static eng::Vec2 Pixel2Dp(eng::Vec2 pixel);
-  static eng::Vec3 Pixel2Dp(eng::Vec3 pixel);
-  static float Pixel2Gui(float pixel);
-  static eng::Vec2 Pixel2Gui(eng::Vec2 pixel);
-  static eng::Vec3 Pixel2Gui(eng::Vec3 pixel);
-  static float Gui2Pixel(float n);
-  static eng::Vec2 Gui2Pixel(eng::Vec2 n);
+namespace YxUtilsScreen {
+float Dp2Pixel(float dp);
+eng::Vec2 Dp2Pixel(eng::Vec2 dp);
+eng::Vec3 Dp2Pixel(eng::Vec3 dp);
+float Pixel2Dp(float pixel);
+eng::Vec2 Pixel2Dp(eng::Vec2 pixel);
+eng::Vec3 Pixel2Dp(eng::Vec3 pixel);
+float Pixel2Gui(float pixel);
+eng::Vec2 Pixel2Gui(eng::Vec2 pixel);
+eng::Vec3 Pixel2Gui(eng::Vec3 pixel);
+float Gui2Pixel(float n);
+eng::Vec2 Gui2Pixel(eng::Vec2 n);
 
-  // The toolkit's main UI camera for an object at or below a UI root, else the main camera.
-  static eng::Camera* QueryCamera(const eng::Object* go);
-  // go's position on screen in UI units (z 0), through QueryCamera(go).
-  static eng::Vec3 QueryPositionInScreen(const eng::Object* go);
-  // The distance on screen between two objects, in UI units.
-  static float QueryDistanceInScreen(const eng::Object* start, const eng::Object* end);
-};
+// The toolkit's main UI camera for an object at or below a UI root, else the main camera.
+eng::Camera* QueryCamera(const eng::Object* go);
+// go's position on screen in UI units (z 0), through QueryCamera(go).
+eng::Vec3 QueryPositionInScreen(const eng::Object* go);
+// The distance on screen between two objects, in UI units.
+float QueryDistanceInScreen(const eng::Object* start, const eng::Object* end);
+}  // namespace YxUtilsScreen

@@ -1,5 +1,9 @@
 #include "services/bundles/assets_bundle_updater.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
 #include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -112,7 +116,7 @@ void AssetsBundleUpdater::Request(UpdaterState state) { mFsm.SetNextState(StateN
 void AssetsBundleUpdater::Finish(bool success) {
   mIsUpdating = false;
   mUnpacking = false;
-  www.reset();
+  DropDownload();
   mManifestRequest.reset();
   Request(UpdaterState::None);
   if (EventAssetsBundleUpdateFinish finish = onAssetsUpdateFinish) finish(success);
@@ -244,18 +248,30 @@ void AssetsBundleUpdater::EnterStreamingBundle() {
 
 namespace {
 
-std::shared_ptr<eng::HttpRequest> SendGet(eng::Runtime& rt, const std::string& url, float timeout) {
+eng::HttpClient& Client(eng::Runtime& rt) {
   rt.Service<eng::HttpFramePump>();
-  auto request = eng::HttpRequest::Get(url);
-  request->SetTimeout(timeout);
-  rt.Service<eng::HttpClient>().Send(request);
-  return request;
+  return rt.Service<eng::HttpClient>();
 }
 
 }  // namespace
 
+std::size_t AssetsBundleUpdater::MaxDownloadBytes(std::int64_t manifestSize) {
+  const auto size = static_cast<std::size_t>(std::max<std::int64_t>(manifestSize, 0));
+  return size + size / 32 + 64;  // never 0, which would mean no limit
+}
+
+void AssetsBundleUpdater::DropDownload() {
+  if (www && !www->IsDone()) Client(GetRuntime()).Cancel(www);
+  www.reset();
+  if (!mDownloadTemporary.empty()) eng::Files().Delete(std::exchange(mDownloadTemporary, {}));
+}
+
 void AssetsBundleUpdater::EnterWebManifest() {
-  mManifestRequest = SendGet(GetRuntime(), mWebServiceAddress + kManifestPath, RequestTimeoutSeconds);
+  auto request = eng::HttpRequest::Get(mWebServiceAddress + kManifestPath);
+  request->SetTimeout(RequestTimeoutSeconds);
+  request->SetMaxReplyBytes(kMaxManifestBytes);
+  Client(GetRuntime()).Send(request);
+  mManifestRequest = std::move(request);
 }
 
 void AssetsBundleUpdater::PollWebManifest() {
@@ -273,8 +289,21 @@ void AssetsBundleUpdater::PollWebManifest() {
 void AssetsBundleUpdater::EnterWebBundle() {
   Report(BundleUpdateState::begin);
   if (!mIsUpdating) return;
-  www = SendGet(GetRuntime(), mWebServiceAddress + PercentEncodePath((*mFileArray)[mFileIndex].key),
-                RequestTimeoutSeconds);
+  const DownloadFile& file = (*mFileArray)[mFileIndex];
+  // The reply streams to a file beside the bundle's, held to its manifest size: a reply too
+  // large is cut as it arrives, never kept whole in memory or on disk.
+  eng::Files files;
+  const std::filesystem::path folder = std::filesystem::path(file.filePath).parent_path();
+  std::optional<std::filesystem::path> temporary;
+  if (files.FolderExists(folder) || files.CreateFolder(folder)) temporary = eng::CreateTemporaryBeside(file.filePath);
+  if (!temporary) return FailBundle("the bundle " + file.key + " has no temporary file beside " + file.filePath);
+  mDownloadTemporary = temporary->string();
+  auto request = eng::HttpRequest::Get(mWebServiceAddress + PercentEncodePath(file.key));
+  request->SetLowSpeedLimit(kStallBytesPerSecond, StallSeconds);
+  request->SetMaxReplyBytes(MaxDownloadBytes(file.size));
+  request->SetReplyFile(*temporary);
+  Client(GetRuntime()).Send(request);
+  www = std::move(request);
 }
 
 void AssetsBundleUpdater::PollWebBundle() {
@@ -292,11 +321,13 @@ void AssetsBundleUpdater::PollWebBundle() {
     FailBundle(request->Error());
     return;
   }
-  eng::Files().Delete(file.filePath);
-  if (!WriteBundleFile(file.filePath, request->ReplyBytes())) {
+  eng::Files files;
+  files.Delete(file.filePath);
+  if (!files.Rename(mDownloadTemporary, file.filePath)) {
     FailBundle("the bundle " + file.key + " cannot be written to " + file.filePath);
     return;
   }
+  mDownloadTemporary.clear();
   Report(BundleUpdateState::unzip);
   Unpack(UpdaterState::DownloadWebServiceBundleOver);
 }

@@ -75,8 +75,17 @@ class AssetsBundleUpdater : public eng::Component {
   const std::string& WebServiceAddress() const { return mWebServiceAddress; }
   const AssetsBundleManifest& SourceManifest() const { return mSourceManifest; }
 
-  // Every GET of the web update gives up after this many seconds.
+  // The manifest's GET gives up after this many seconds, and past kMaxManifestBytes.
   float RequestTimeoutSeconds = 30;
+  static constexpr std::size_t kMaxManifestBytes = std::size_t{4} << 20;
+  // A bundle's GET has no whole-request limit (a large bundle on a slow line still arrives):
+  // it fails once it moves fewer than kStallBytesPerSecond over StallSeconds, and past
+  // MaxDownloadBytes of its manifest size.
+  long StallSeconds = 30;
+  static constexpr long kStallBytesPerSecond = 1024;
+  // The manifest gives a bundle's size as it is stored; an LZMA-compressed download of content
+  // that does not compress is a little larger than that.
+  static std::size_t MaxDownloadBytes(std::int64_t manifestSize);
   // A packaged file served through an address must arrive within this many real seconds.
   static constexpr double kStreamingAssetsReadSeconds = 5;
 
@@ -117,6 +126,8 @@ class AssetsBundleUpdater : public eng::Component {
   // unzip, decompression, digest check, then `next` (or a failure).
   void Unpack(UpdaterState next);
   void WatchUnpack();
+  // Stops the bundle download, if any, and removes what it streamed.
+  void DropDownload();
   void NextBundle(UpdaterState fetch);
 
   void EnterStreamingManifest();
@@ -137,6 +148,7 @@ class AssetsBundleUpdater : public eng::Component {
   EventAssetsBundleUpdateFinish onAssetsUpdateFinish;
   EventAssetsBundlePredownload onAssetsPredownload;
   std::shared_ptr<eng::HttpRequest> www;
+  std::string mDownloadTemporary;  // where `www` streams the bundle before it takes its place
   std::shared_ptr<eng::HttpRequest> mManifestRequest;
   // The running decompression: expires without a completion when its poller is lost.
   std::weak_ptr<void> mUnpackWatch;

@@ -7,6 +7,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/utf8.h"
+#include "engine/platform/files.h"
 #include "services/crypto/crypt_settings.h"
 
 std::ifstream OpenForReading(const std::string& path) {
@@ -26,7 +27,10 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write) {
-  const std::string temp = path + ".part";
+  // Named as the engine's atomic writes name theirs: a kill's leftover goes at the next launch.
+  const std::optional<std::filesystem::path> made = eng::CreateTemporaryBeside(path);
+  if (!made) throw std::runtime_error("'" + path + "': its temporary file cannot be created");
+  const std::string temp = made->string();
   try {
     {
       std::ofstream out(temp, std::ios::binary | std::ios::trunc);

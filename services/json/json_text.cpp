@@ -1,6 +1,10 @@
 #include "services/json/json_text.h"
 
 #include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
@@ -66,22 +70,41 @@ std::optional<std::int32_t> ParseRadixInt32(std::string_view digits, int base) {
   return static_cast<std::int32_t>(value);
 }
 
-std::optional<double> ParseDouble(std::string_view s) {
+namespace {
+
+// from_chars refuses a result out of range both ways; the platform's parsers take a value too
+// small to represent as zero (signed), and only one too large as a failure.
+bool Underflows(std::string_view s) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+  const std::string text(s);
+  return c_locale && std::fabs(strtod_l(text.c_str(), nullptr, c_locale)) < 1.0;
+}
+
+template <class T>
+std::optional<T> ParseReal(std::string_view s) {
   s = WithoutPlus(s);
   if (s.empty()) return std::nullopt;
-  double value = 0;
+  T value = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+  if (end != s.data() + s.size()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) {
+    if (!Underflows(s)) return std::nullopt;
+    return s.front() == '-' ? -T(0) : T(0);
+  }
+  if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
+}  // namespace
+
+std::optional<double> ParseDouble(std::string_view s) { return ParseReal<double>(s); }
+
 std::optional<float> ParseFloat(std::string_view s) {
-  s = WithoutPlus(s);
-  if (s.empty()) return std::nullopt;
-  float value = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  // The platform's words for the values no digits write.
+  if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
+  if (s == "Infinity" || s == "+Infinity") return std::numeric_limits<float>::infinity();
+  if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
+  return ParseReal<float>(s);
 }
 
 std::string FormatDouble(double d) {

@@ -33,11 +33,14 @@ bool OutboundLink::IsOpenable(std::string_view url) {
   return StartsWithNoCase(t, "https://") || StartsWithNoCase(t, "market://");
 }
 
+bool OutboundLink::Vet(std::string_view url) {
+  if (IsOpenable(url)) return true;
+  eng::LogError("OutboundLink: not opening \"" + std::string(url) + "\": only store links and https addresses are opened");
+  return false;
+}
+
 bool OutboundLink::Open(std::string_view url) {
-  if (!IsOpenable(url)) {
-    eng::LogError("OutboundLink: not opening \"" + std::string(url) + "\": only store links and https addresses are opened");
-    return false;
-  }
+  if (!Vet(url)) return false;
   YxUtils::OpenURL(url, false);
   return true;
 }

@@ -8,6 +8,9 @@
 class OutboundLink {
  public:
   static bool IsOpenable(std::string_view url);
+  // IsOpenable, with the refusal logged when it is not: what a tap asks before it raises the
+  // parental gate or reports a click, so that a refused link does neither.
+  static bool Vet(std::string_view url);
   // Opens url through the native layer (not in the app) when it is openable; false otherwise.
   static bool Open(std::string_view url);
 };

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/http_frame_pump.h"
+#include "services/net/common_requests.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ eng::Routine WebImage::DefaultFetchAction(std::string address, int retryCount) {
 eng::Routine WebImage::FetchImage(std::string address) {
   eng::LogInfo("Fetching: " + address);
   auto request = eng::HttpRequest::Get(address);
+  // The icon cap of the request layer: a reply past it is cut as it arrives.
+  request->SetMaxReplyBytes(VENKO::CommonRequests::kMaxReplyBytes);
   Client(GetRuntime()).Send(request);
   auto done = eng::WaitDone(request);
   co_await done;

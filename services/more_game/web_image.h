@@ -2,7 +2,8 @@
 // WebImage: a rounded raw image that downloads its own picture. Setting `url` to a new
 // non-empty address fetches it at the next fixed step: from fetchImageAction (a cache) when it
 // has the texture, else by download, up to three attempts 0.5 s apart while the device has a
-// network. A download narrower than 64 pixels, or a failed one, keeps the previous picture;
+// network. Only http and https addresses are fetched, and a reply past the request layer's
+// picture cap fails. A download narrower than 64 pixels, or a failed one, keeps the previous picture;
 // cacheImageAction hears of every picture downloaded here. `extend` draws the picture that
 // many pixels smaller than its rectangle.
 

@@ -4,6 +4,7 @@
 #include "engine/tween/tween_manager.h"
 #include "framework/text/i18n.h"
 #include "framework/utils/extensions.h"
+#include "widgets/click_extensions.h"
 
 namespace {
 

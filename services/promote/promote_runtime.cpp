@@ -1,5 +1,8 @@
 #include "services/promote/promote_runtime.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/core/runtime.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
@@ -20,7 +23,12 @@ eng::Preferences* Preferences() {
 
 std::string DataPath() {
   eng::Files* files = Files();
-  return files ? files->Roots().data.string() : std::string();
+  if (!files || files->Roots().data.empty()) return {};
+  // Absolute, whatever the run was given: the cache indexes keep these paths across runs, and a
+  // relative one would name another file once the game starts from another folder.
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(files->Roots().data, ec);
+  return (ec ? files->Roots().data : absolute.lexically_normal()).string();
 }
 
 }  // namespace MoreGame::PromoteRuntime

@@ -14,7 +14,7 @@ namespace MoreGame::PromoteRuntime {
 eng::Runtime* Runtime();
 eng::Files* Files();
 eng::Preferences* Preferences();
-// The persistent data folder, or empty.
+// The persistent data folder as an absolute path, or empty.
 std::string DataPath();
 
 }  // namespace MoreGame::PromoteRuntime

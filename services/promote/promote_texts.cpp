@@ -80,7 +80,7 @@ std::string LastSegment(std::string_view url) {
 }
 
 DeviceValues DeviceValues::Read() {
-  using N = YxUtilsNativeServices;
+  namespace N = YxUtilsNativeServices;
   return {N::GetChannelName().value_or(""), N::GetAppBundleID().value_or(""), N::GetDeviceType().value_or(""),
           N::GetDeviceUID().value_or(""), N::GetThisAppVerName().value_or("")};
 }

@@ -52,10 +52,15 @@ eng::Routine VideoCache::CacheVideo(std::string url) {
   eng::Files* files = PromoteRuntime::Files();
   if (!rt || !files) co_return;
   const std::string path = GetVideoFullLocalPath(url);
-  const std::string part = path + ".part";
+  const std::optional<std::filesystem::path> temporary = eng::CreateTemporaryBeside(path);
+  if (!temporary) {
+    PromoteLog::LogError("failed to fetch video: " + url + "\nno temporary file can be made beside " + path);
+    co_return;
+  }
+  const std::string part = temporary->string();
   rt->Service<eng::HttpFramePump>();
   auto request = eng::HttpRequest::Get(url);
-  request->SetTimeout(kTimeoutSeconds);
+  request->SetLowSpeedLimit(kStallBytesPerSecond, kStallSeconds);
   request->SetMaxReplyBytes(kMaxBytes);
   request->SetReplyFile(part);
   rt->Service<eng::HttpClient>().Send(request);

@@ -3,8 +3,10 @@
 // The hash is the address's 32-bit string hash; the extension is the last segment's text from
 // its last "." on, taken only when it is a dot and 1 to 5 letters or digits (else none).
 //
-// A download has a time limit and a byte limit, streams into "<file>.part" and is renamed to
-// the file only when it is complete, so a half-written video is never taken for a cached one.
+// A download has a byte limit and a stall limit (no whole-request limit: a slow line still
+// gets a long video), streams into a temporary file beside the video's and is renamed to it
+// only when it is complete, so a half-written video is never taken for a cached one; what a
+// kill leaves of the temporary file goes at the next launch.
 
 #include <string>
 
@@ -15,7 +17,9 @@ namespace MoreGame {
 class VideoCache {
  public:
   static constexpr const char* kFolder = "more_game/video/";
-  static constexpr double kTimeoutSeconds = 120;
+  // A download fails once it moves fewer than kStallBytesPerSecond over kStallSeconds.
+  static constexpr long kStallBytesPerSecond = 1024;
+  static constexpr long kStallSeconds = 30;
   static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
 
   // "more_game/video/" + hash + extension, relative to the data folder (the folder is made).

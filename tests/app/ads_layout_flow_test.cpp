@@ -2,9 +2,9 @@
 // the home scene's real anchors and makes the real mask.
 #include <gtest/gtest.h>
 
-#include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_anchor.h"
-#include "services/ads_layout.h"
+#include "engine/ui/ui_sprite.h"
+#include "framework/native/ads_layout.h"
 #include "tests/app/game_fixture.h"
 
 namespace {

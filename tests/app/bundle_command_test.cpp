@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -111,6 +112,25 @@ TEST_F(BundleCommandTest, TheCompressedFormDecompressesToTheBundleTheEntryDescri
   ASSERT_TRUE(AssetsBundleUpdater::DecompressFile(file.string()));
   EXPECT_EQ(eng::Md5UpperHex(Read(file)), entry.ResHashValues()[0].second.hash);
   EXPECT_NE(eng::AssetBundle::LoadFromFile(rt(), file), nullptr);
+}
+
+TEST_F(BundleCommandTest, TheNextRunRemovesTheTemporaryFilesAKilledRunLeft) {
+  const fs::path file = folder / "packed.assetbundle";
+  for (const char* name : {".packed.assetbundle.tmp-Ab12Cd", ".packed.assetbundle.tmp-zz", ".other.tmp-Ab12Cd"})
+    Write(folder / name, "half a bundle");
+  for (bool lzma : {true, false}) {
+    ASSERT_EQ(Run(file, "", "", lzma), 0) << err.str();
+    if (lzma) {
+      EXPECT_NE(err.str().find("removed " + (folder / ".packed.assetbundle.tmp-Ab12Cd").string()), std::string::npos)
+          << err.str();
+    }
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder.Path()))
+    if (entry.is_regular_file()) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".other.tmp-Ab12Cd", ".packed.assetbundle.tmp-zz", "packed.assetbundle"}))
+      << "only the bundle's own temporaries go";
 }
 
 TEST_F(BundleCommandTest, FaultsAreReportedAndWriteNothing) {

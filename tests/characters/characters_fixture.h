@@ -6,21 +6,21 @@
 
 #include <string>
 
+#include "app/game_setup.h"
 #include "engine/anim/anim_assets.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/clip_player.h"
 #include "engine/fx/fx_types.h"
 #include "engine/physics/physics_types.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/scripted_native_layer.h"
 #include "engine/render/camera.h"
 #include "engine/res/instantiate.h"
 #include "engine/res/resources.h"
-#include "engine/ui/ui_types.h"
-#include "engine/platform/preferences.h"
-#include "engine/platform/scripted_native_layer.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/app/framework_setup.h"
+#include "engine/ui/ui_types.h"
 #include "tests/source_tree.h"
 
 namespace characters_test {
@@ -33,7 +33,7 @@ class CharactersHarness : public eng::testing::EngineHarness {
   CharactersHarness() {
     rt().GetServices().Install<eng::NativeLayer>(std::make_unique<eng::ScriptedNativeLayer>());
     rt().GetServices().Install(std::make_unique<eng::Preferences>(data.Path()));
-    InstallFramework(rt());
+    tiara::InstallGame(rt());
     eng::RegisterAnimTypes(rt().Types());
     eng::RegisterFxTypes(rt().Types());
     eng::RegisterPhysicsTypes(rt().Types());

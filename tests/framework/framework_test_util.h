@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/game_setup.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/scripted_native_layer.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_folder.h"
-#include "framework/app/framework_setup.h"
 #include "framework/native/yx_native_delegate.h"
 
 namespace framework_test {
@@ -29,7 +29,7 @@ class FrameworkTest : public eng::testing::EngineTest {
     layer = scripted.get();
     rt().GetServices().Install<eng::NativeLayer>(std::move(scripted));
     rt().GetServices().Install(std::make_unique<eng::Preferences>(data.Path()));
-    InstallFramework(rt());
+    tiara::InstallGame(rt());
   }
 
   // The persistent library object with its native receiver, as start-up makes it.

@@ -11,6 +11,7 @@
 #include "framework/utils/common.h"
 #include "framework/utils/yx_utils.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/screen_capture.h"
 #include "toolkit/snapshot.h"
 #include "toolkit/vn_snapshot.h"
 #include "widgets/normal_popup_box.h"

@@ -11,6 +11,7 @@
 #include "framework/app/framework_links.h"
 #include "framework/utils/yx_utils.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/screen_capture.h"
 #include "toolkit/toolkit_links.h"
 #include "toolkit/yx_screen_fade.h"
 #include "widgets/keep_side_widget.h"

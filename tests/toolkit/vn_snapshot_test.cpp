@@ -15,6 +15,7 @@
 #include "framework/utils/yx_utils.h"
 #include "tests/source_tree.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/screen_capture.h"
 #include "toolkit/snapshot.h"
 #include "toolkit/vn_snapshot.h"
 #include "toolkit/yx_screen_fade.h"

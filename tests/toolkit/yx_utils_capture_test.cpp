@@ -13,12 +13,13 @@
 #include "engine/render/screen.h"
 #include "engine/res/instantiate.h"
 #include "engine/time/clock.h"
-#include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_tools.h"
 #include "framework/utils/yx_utils.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/quad_renderer.h"
+#include "toolkit/screen_capture.h"
 
 namespace {
 

@@ -30,7 +30,7 @@ void InterstitialPicPanel::OnCreate() {
   });
   interstitial::OnTap(download, true, [self] {
     InterstitialPicPanel* panel = self.Get();
-    if (!panel || !panel->download) return;
+    if (!panel || !panel->download || !OutboundLink::Vet(panel->mAppLink)) return;
     // The store page leaves the app: a parent answers first.
     ParentControlManager::Guard(&panel->download->GetObject(), [self] {
       InterstitialPicPanel* p = self.Get();
@@ -42,6 +42,7 @@ void InterstitialPicPanel::OnCreate() {
 }
 
 void InterstitialPicPanel::SetData(const MoreGame::DisplayInterstitialModel& record) {
+  mAppLink = record.appLink;
   onClickPlay = [record] {
     interstitial::Report(record, MoreGame::C::AD_ACTION_CLICK, true);
     eng::LogInfo("OpenURL:<color=blue>" + record.appLink + "</color>");

@@ -38,6 +38,7 @@ class InterstitialPicPanel : public eng::Component {
 
  private:
   eng::Routine Closing();
+  std::string mAppLink;  // the store link of the record shown
   bool mStopSent = false;
   bool mClosing = false;
 };

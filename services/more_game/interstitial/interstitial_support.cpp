@@ -5,6 +5,7 @@
 #include "services/more_game/web_image.h"
 #include "services/promote/promote_g.h"
 #include "services/promote/promote_manager.h"
+#include "widgets/click_extensions.h"
 
 namespace interstitial {
 

@@ -68,7 +68,7 @@ InterstitialUIScript* InterstitialUIScript::Create(DisplayAction displayModelAct
     button->on_click.RemoveAllListeners();
     const eng::Ref<eng::CanvasButton> from = button;
     button->on_click.Add([from, link = record->link, onClickDownload = std::move(onClickDownload)] {
-      if (!from) return;
+      if (!from || !OutboundLink::Vet(link)) return;
       // The store page leaves the app: a parent answers first.
       ParentControlManager::Guard(&from->GetObject(), [link, onClickDownload] {
         if (OutboundLink::Open(link) && onClickDownload) onClickDownload();

@@ -57,6 +57,7 @@ void InterstitialVideoPanel::OnDestroy() {
 }
 
 void InterstitialVideoPanel::PlayBehindGate(eng::Object* from) {
+  if (!model || !OutboundLink::Vet(model->appLink)) return;  // no gate and no click for a link that cannot open
   eng::Ref<InterstitialVideoPanel> self(this);
   ParentControlManager::Guard(from, [self] {
     InterstitialVideoPanel* p = self.Get();

@@ -4,9 +4,6 @@
 #include "services/parent_control/parent_control_manager.h"
 
 void OpenPromotedLink(eng::Object* from, const std::string& url) {
-  if (!OutboundLink::IsOpenable(url)) {
-    OutboundLink::Open(url);  // refuses it with the error
-    return;
-  }
+  if (!OutboundLink::Vet(url)) return;
   ParentControlManager::Guard(from, [url] { OutboundLink::Open(url); });
 }

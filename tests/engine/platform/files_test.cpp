@@ -139,14 +139,21 @@ TEST(Files, LeftoverTemporariesOfInterruptedWritesAreRemovedAndNothingElse) {
   Files files(folders);
   ASSERT_TRUE(files.CreateFolder(data / "Album"));
   ASSERT_TRUE(files.CreateFolder(folders.temporary));
-  const std::vector<fs::path> leftovers = {data / ".SavedPhoto0.png.tmp-a1B2c3", data / "Album" / ".x.gif.tmp-ZZZZZZ",
-                                           folders.temporary / ".screenshot.png.tmp-000000"};
+  std::vector<fs::path> leftovers = {data / ".SavedPhoto0.png.tmp-a1B2c3", data / "Album" / ".x.gif.tmp-ZZZZZZ",
+                                     folders.temporary / ".screenshot.png.tmp-000000"};
   const std::vector<fs::path> kept = {data / ".hidden",           data / "SavedPhoto0.png.tmp-a1B2c3",
                                       data / ".a.tmp-12345",      data / ".a.tmp-1234567",
                                       data / ".a.tmp-12 456",     data / "preferences.db-wal",
                                       elsewhere / ".b.tmp-abcdef"};
   for (const auto& path : leftovers) ASSERT_TRUE(files.WriteText(path, "partial"));
   for (const auto& path : kept) ASSERT_TRUE(files.WriteText(path, "keep"));
+  // A writer of its own (a download streaming into a file) names its temporary the same way.
+  for (int n = 0; n < 2; ++n) {
+    const std::optional<fs::path> download = CreateTemporaryBeside(data / "Album" / "clip.mp4");
+    ASSERT_TRUE(download && fs::is_empty(*download) && download->parent_path() == data / "Album");
+    EXPECT_TRUE(std::find(leftovers.begin(), leftovers.end(), *download) == leftovers.end()) << "a file of its own";
+    leftovers.push_back(*download);
+  }
   ASSERT_TRUE(files.CreateFolder(data / ".folder.tmp-abcdef"));
   fs::create_directory_symlink(elsewhere.Path(), data / "link");
 

@@ -167,6 +167,7 @@ TEST_F(HttpClientTest, UnreachableNetworkFailsWebRequestsAtOnceButNotFileReads) 
 
   auto web = HttpRequest::Post("HTTPS://host/api", "{}");
   auto file = HttpRequest::Get("file:///assets/a.txt");
+  file->AllowLocalFiles();
   client_->Send(web);
   client_->Send(file);
   EXPECT_TRUE(web->IsDone());
@@ -177,6 +178,27 @@ TEST_F(HttpClientTest, UnreachableNetworkFailsWebRequestsAtOnceButNotFileReads) 
   EXPECT_EQ(file->ReplyBytes(), "local");
   ASSERT_EQ(fake_->Records().size(), 1u);  // the web request never reached the transport
   EXPECT_EQ(finished, (std::vector<std::string>{"HTTPS://host/api", "file:///assets/a.txt"}));
+}
+
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetchedUnlessTheRequestAllowsLocalFiles) {
+  fake_->SetReply(HttpMethod::Get, "file:///data/prefs.db", {.body = "secret"});
+  fake_->SetReply(HttpMethod::Get, "http://host/a", {.body = "web"});
+  for (const char* address : {"file:///data/prefs.db", "FILE:///data/prefs.db", "ftp://host/a", "gopher://host/",
+                              "/data/prefs.db", "httpx://host/a", ""}) {
+    auto request = HttpRequest::Get(address);
+    client_->Send(request);
+    EXPECT_EQ(request->Result(), HttpResult::NetworkError) << address;
+    EXPECT_EQ(request->Error(), std::string("refused the address '") + address + "': only http and https are fetched");
+  }
+  EXPECT_TRUE(fake_->Records().empty());
+  auto web = HttpRequest::Get("http://host/a");
+  auto allowed = HttpRequest::Get("file:///data/prefs.db");
+  allowed->AllowLocalFiles();
+  client_->Send(web);
+  client_->Send(allowed);
+  Pumps(1);
+  EXPECT_EQ(web->ReplyBytes(), "web");
+  EXPECT_EQ(allowed->ReplyBytes(), "secret");
 }
 
 TEST_F(HttpClientTest, UnsafeHeadersAreRefusedBeforeAnythingIsSent) {

@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +65,28 @@ class HttpLoopbackTest : public ::testing::Test {
     server_.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
       server_.Hold(3);
       response.set_content("late", "text/plain");
+    });
+    server_.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect("file:///etc/hostname", 302);
+    });
+    // 200 bytes every 0.1 s for 1.5 s: slow, but never stalled.
+    server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("application/octet-stream", [this](size_t sent, httplib::DataSink& sink) {
+        if (sent >= 3000 || !server_.Hold(0.1)) {
+          sink.done();
+          return true;
+        }
+        return sink.write(std::string(200, 't').data(), 200);
+      });
+    });
+    // Ten bytes, then nothing.
+    server_.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("application/octet-stream", [this](size_t sent, httplib::DataSink& sink) {
+        if (sent == 0) return sink.write("0123456789", 10);
+        server_.Hold(4);
+        sink.done();
+        return true;
+      });
     });
     server_.Get("/big", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(std::string(300000, 'b'), "application/octet-stream");
@@ -229,6 +257,126 @@ TEST_F(HttpLoopbackTest, ReplyByteLimitAndReplyFile) {
   EXPECT_EQ(unwritable->Result(), HttpResult::NetworkError);
   EXPECT_NE(unwritable->Error().find("cannot write the reply file"), std::string::npos);
   std::filesystem::remove_all(folder);
+}
+
+// A server that keeps a connection open after its first answer and hangs up, unanswered, on a
+// request that comes on that connection again: a kept-alive connection closing just as the
+// next request arrives. It counts every request it reads. Serves one connection at a time.
+class HangUpOnReuseServer {
+ public:
+  HangUpOnReuseServer() {
+    listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listen_fd_, 8) != 0 ||
+        ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      throw std::runtime_error("HangUpOnReuseServer: cannot listen on 127.0.0.1");
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~HangUpOnReuseServer() {
+    stop_ = true;
+    thread_.join();
+    ::close(listen_fd_);
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  int Requests() const { return requests_; }
+
+ private:
+  // Waits up to a second for bytes; false on a close, an error or the wait running out.
+  bool ReadSome(int fd, std::string& into) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 1000) <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    into.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+  // One whole request (head and Content-Length body); false when the connection ends first.
+  bool ReadRequest(int fd) {
+    std::string bytes;
+    std::size_t head_end;
+    while ((head_end = bytes.find("\r\n\r\n")) == std::string::npos)
+      if (!ReadSome(fd, bytes)) return false;
+    std::size_t body = 0;
+    if (const std::size_t at = bytes.find("Content-Length: "); at != std::string::npos && at < head_end)
+      body = std::stoul(bytes.substr(at + 16));
+    while (bytes.size() < head_end + 4 + body)
+      if (!ReadSome(fd, bytes)) return false;
+    ++requests_;
+    return true;
+  }
+  void Serve() {
+    while (!stop_) {
+      pollfd p{listen_fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      const int fd = ::accept(listen_fd_, nullptr, nullptr);
+      if (fd < 0) continue;
+      if (ReadRequest(fd)) {
+        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: keep-alive\r\n\r\nok";
+        if (::write(fd, reply.data(), reply.size()) == static_cast<ssize_t>(reply.size())) ReadRequest(fd);
+      }
+      ::close(fd);
+    }
+  }
+
+  int listen_fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> requests_{0};
+  std::thread thread_;
+};
+
+TEST(HttpCurlTransport, ARequestIsSentOnceEvenWhenAKeptAliveConnectionIsClosedUnderIt) {
+  HangUpOnReuseServer server;
+  HttpClient client;
+  for (int n = 1; n <= 3; ++n) {
+    auto report = HttpRequest::Post(server.Url("/report"), "{\"n\":" + std::to_string(n) + "}");
+    report->SetTimeout(3);
+    client.SendBlocking(report, 4);
+    EXPECT_EQ(report->Result(), HttpResult::Success) << n << ": " << report->Error();
+    EXPECT_EQ(server.Requests(), n) << "the server read the report " << n << " more than once";
+  }
+}
+
+TEST_F(HttpLoopbackTest, OnlyHttpAndHttpsAreFetchedRedirectsIncluded) {
+  const std::filesystem::path secret = std::filesystem::temp_directory_path() / ("tiara-secret-" + std::to_string(getpid()));
+  { std::ofstream(secret) << "secret"; }
+  auto direct = HttpRequest::Get("file://" + secret.string());
+  Finish(direct);
+  EXPECT_EQ(direct->Result(), HttpResult::NetworkError);
+  EXPECT_TRUE(direct->ReplyBytes().empty());
+
+  for (bool allow : {false, true}) {
+    auto redirected = HttpRequest::Get(server_.Url("/to-file"));
+    redirected->AllowLocalFiles(allow);  // the game's own reads still never follow a server there
+    Finish(redirected);
+    EXPECT_EQ(redirected->Result(), HttpResult::NetworkError) << allow;
+    EXPECT_EQ(redirected->ReplyBytes().find("secret"), std::string::npos);
+  }
+
+  auto own = HttpRequest::Get("file://" + secret.string());
+  own->AllowLocalFiles();
+  Finish(own);
+  EXPECT_EQ(own->ReplyBytes(), "secret");
+  std::filesystem::remove(secret);
+}
+
+TEST_F(HttpLoopbackTest, TheLowSpeedLimitCutsAStallButNotASlowMovingDownload) {
+  auto moving = HttpRequest::Get(server_.Url("/trickle"));
+  moving->SetLowSpeedLimit(100, 1);
+  EXPECT_EQ(client_.SendBlocking(moving, 4), HttpResult::Success) << moving->Error();
+  EXPECT_EQ(moving->ReplyBytes().size(), 3000u);
+
+  const auto started = std::chrono::steady_clock::now();
+  auto stalled = HttpRequest::Get(server_.Url("/stall"));
+  stalled->SetLowSpeedLimit(100, 1);
+  EXPECT_EQ(client_.SendBlocking(stalled, 4), HttpResult::NetworkError);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(3500))
+      << "cut by the limit, not by the blocking form's";
 }
 
 }  // namespace

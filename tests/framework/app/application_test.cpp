@@ -99,7 +99,7 @@ TEST_F(ApplicationTest, TheSoundFlagsDecideThePlayerAndItsListener) {
   EXPECT_EQ(YxSound2D::Instance()->Listener(), nullptr);
   Restart();
   rt().GetServices().Install(std::make_unique<eng::Preferences>(data.Path()));
-  InstallFramework(rt());
+  tiara::InstallGame(rt());
   MakeApp<YxApplication>("App", false);
   EXPECT_EQ(rt().Find("_VnLibraryCore_")->GetComponent<YxSound2D>(), nullptr);
 }

@@ -5,10 +5,11 @@
 
 #include "framework/utils/extensions.h"
 #include "tests/engine/canvas/canvas_fixture.h"
+#include "widgets/click_extensions.h"
 
 namespace {
 
-using ContainerCoreMain::Extensions;
+namespace Extensions = ContainerCoreMain::Extensions;
 
 class CanvasExtensionsTest : public eng::CanvasTest {
  protected:

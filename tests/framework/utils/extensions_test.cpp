@@ -12,7 +12,7 @@
 
 namespace {
 
-using ContainerCoreMain::Extensions;
+namespace Extensions = ContainerCoreMain::Extensions;
 
 class ExtensionsTest : public basics_test::BasicsTest {};
 

@@ -1,10 +1,10 @@
 // PNG files of the persistent data folder, as GameUtils' texture helpers store them.
 #include <gtest/gtest.h>
 
+#include "app/game_setup.h"
 #include "engine/render/image_codec.h"
 #include "engine/testing/engine_test.h"
 #include "framework/app/framework_links.h"
-#include "framework/app/framework_setup.h"
 #include "framework/storage/persistent_files.h"
 #include "framework/utils/game_utils.h"
 #include "tests/framework/storage/data_folder_fixture.h"
@@ -110,7 +110,7 @@ TEST_F(PngFiles, NothingIsSavedWithoutAReadableTextureAndNothingMadeOfAMissingOr
 }
 
 TEST_F(PngFiles, ThePlayScenesPhotoWriterIsTheTexturePngWriter) {
-  InstallFramework(rt());
+  tiara::InstallGame(rt());
   auto& save = FrameworkLinks::Of().saveTextureToPersistent;
   ASSERT_TRUE(save);
   EXPECT_TRUE(save(CapturedTexture(TextureOf(rt(), Picture(4, 4))), "SavedPhoto5"));

@@ -14,11 +14,12 @@
 #include "framework/utils/extensions.h"
 #include "framework/utils/yx_utils.h"
 #include "tests/framework/basics_fixture.h"
+#include "toolkit/skin_to_skeleton.h"
 #include "toolkit/spring_skeleton.h"
 
 namespace {
 
-using ContainerCoreMain::Extensions;
+namespace Extensions = ContainerCoreMain::Extensions;
 
 class RenderUtilsTest : public basics_test::BasicsTest {
  protected:

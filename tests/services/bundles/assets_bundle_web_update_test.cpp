@@ -103,12 +103,63 @@ TEST_F(WebUpdateTest, AStalledBundleEndsWithAnErrorAndFinishesFalse) {
   Serve(AssetsBundleUpdater::kManifestPath, Manifest({Entry(kA, kBytesA)}));
   Serve(kA, kBytesA, 200, 3);
   server.Start();
-  Updater().RequestTimeoutSeconds = 0.5f;
+  Updater().StallSeconds = 1;
   StartWeb(server.Url("/"));
   ASSERT_TRUE(UntilFinished());
   ASSERT_EQ(calls.Entries().size(), 4u) << calls.Joined();
   EXPECT_TRUE(calls.Entries()[2].starts_with("end 0: ")) << calls.Entries()[2];
   EXPECT_EQ(calls.Entries()[3], "finish false");
+}
+
+// Every file below the data folder, by its path there.
+std::vector<std::string> DataFiles(const fs::path& data) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(data))
+    if (entry.is_regular_file()) found.push_back(fs::relative(entry.path(), data).string());
+  return found;
+}
+
+TEST_F(WebUpdateTest, RepliesPastTheirSizeAreCutAsTheyArriveAndLeaveNothingBehind) {
+  // A bundle reply far past its manifest entry, and a manifest past the manifest cap.
+  const std::size_t cap = AssetsBundleUpdater::MaxDownloadBytes(static_cast<std::int64_t>(kBytesA.size()));
+  Serve(AssetsBundleUpdater::kManifestPath, Manifest({Entry(kA, kBytesA)}));
+  Serve(kA, std::string(8 << 20, 'x'));
+  Serve("big/" + std::string(AssetsBundleUpdater::kManifestPath),
+        std::string(AssetsBundleUpdater::kMaxManifestBytes + 1, ' ') + Manifest({}));
+  server.Start();
+  StartWeb(server.Url("/"));
+  ASSERT_TRUE(UntilFinished());
+  EXPECT_EQ(calls.Joined(), "pre 1 begin 0 end 0: reply larger than " + std::to_string(cap) + " bytes finish false");
+  EXPECT_EQ(DataFiles(Data()), std::vector<std::string>{}) << "neither the bundle nor its temporary file";
+
+  calls.Clear();
+  finished = false;
+  StartWeb(server.Url("/big/"));
+  ASSERT_TRUE(UntilFinished());
+  EXPECT_EQ(calls.Joined(), "finish false");
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error,
+                             "reply larger than " + std::to_string(AssetsBundleUpdater::kMaxManifestBytes) + " bytes"));
+}
+
+TEST_F(WebUpdateTest, ASlowButMovingBundleIsNotCutByTheManifestTimeout) {
+  const std::string bytes(4000, 's');
+  Serve(AssetsBundleUpdater::kManifestPath, Manifest({Entry(kA, bytes)}));
+  server.Get("/" + kA, [this](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream", [this](size_t sent, httplib::DataSink& sink) {
+      if (sent >= 4000 || !server.Hold(0.1)) {  // 400 bytes every 0.1 s: a second in all
+        sink.done();
+        return true;
+      }
+      return sink.write(std::string(400, 's').data(), 400);
+    });
+  });
+  server.Start();
+  Updater().RequestTimeoutSeconds = 0.3f;
+  StartWeb(server.Url("/"));
+  ASSERT_TRUE(UntilFinished());
+  EXPECT_EQ(calls.Joined(), "pre 1 begin 0 unzip 0 end 0 finish true");
+  EXPECT_EQ(Persisted(kA), bytes);
+  EXPECT_EQ(DataFiles(Data()), std::vector<std::string>{kA});
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(CryptUtilsTest, BadLzmaInputIsRefusedAndLeavesTheOutputAlone) {
       EXPECT_NE(std::string(e.what()).find("out.txt"), std::string::npos) << e.what();
     }
     EXPECT_EQ(ReadAll(folder / "out.txt"), "earlier") << c.name;
-    EXPECT_FALSE(fs::exists(folder / "out.txt.part"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 4) << c.name << ": a temporary file is left beside plain.txt, good.lzma, in.lzma and out.txt";
   }
 }
 

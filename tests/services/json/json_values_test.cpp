@@ -1,6 +1,8 @@
 // Text to value, the typed getters and the ordered member map.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,26 @@ TEST(JsonValues, StringToValue) {
       {"null", "text null"},     {"", "text "},
   };
   for (const Case& c : cases) EXPECT_EQ(Kind(JSONObject::StringToValue(c.text)), c.value) << c.text;
+}
+
+TEST(JsonValues, NumbersTooSmallReadAsZeroAndTheFloatGetterTakesThePlatformsWords) {
+  // Too small for a double is zero of its sign; too large stays text.
+  EXPECT_EQ(Kind(JSONObject::StringToValue("1e-400")), "double 0");
+  EXPECT_TRUE(std::signbit(JSONObject::StringToValue("-1e-400").Double()));
+  EXPECT_EQ(Kind(JSONObject::StringToValue("1e400")), "text 1e400");
+
+  const JSONObject o(R"({tiny: 1e-50, tinier: "-1e-60", sub: "1e-40", nan: "NaN", inf: Infinity, ninf: " -Infinity ",)"
+                     R"( huge: "1e39", lower: "nan", inf2: "inf"})");
+  EXPECT_EQ(o.GetFloat("tiny"), 0.0f);
+  EXPECT_EQ(o.GetFloat("tinier"), 0.0f);
+  EXPECT_TRUE(std::signbit(o.GetFloat("tinier")));
+  EXPECT_FLOAT_EQ(o.GetFloat("sub"), 1e-40f) << "a subnormal float is kept";
+  EXPECT_TRUE(std::isnan(o.GetFloat("nan")));
+  EXPECT_EQ(o.GetFloat("inf"), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(o.GetFloat("ninf"), -std::numeric_limits<float>::infinity());
+  for (const char* refused : {"huge", "lower", "inf2"}) {
+    EXPECT_THROW(o.GetFloat(refused), JSONException) << refused;
+  }
 }
 
 TEST(JsonValues, TypedGettersConvertOnlyWhatTheyMay) {

@@ -239,4 +239,36 @@ TEST_F(InterstitialTest, ThePictureDownloadOpensPastTheGateReportsAndSlidesOutAn
   EXPECT_EQ(Reports("click"), 1);
 }
 
+TEST_F(InterstitialTest, ARefusedLinkRaisesNoGateAndReportsNoClickInAnyPanel) {
+  CacheVideo(3000);
+  model.appLink = "file:///data/data/x";
+  auto no_gate_no_click = [&](const char* where) {
+    Frames(1);
+    EXPECT_EQ(rt().FindComponent<ParentControlScript>(), nullptr) << where;
+    EXPECT_EQ(Reports("click"), 0) << where;
+    EXPECT_EQ(CallsOf(kOpenUrl), 0) << where;
+  };
+
+  InterstitialVideoPanel* v = ShowVideo();
+  Frames(2);
+  TapOn(v->videoPanel->blockBtn->GetObject());
+  no_gate_no_click("the video tap");
+  Advance(3.5f);
+  ASSERT_TRUE(v->finalPanel->GetObject().ActiveSelf());
+  TapOn(v->finalPanel->playBtn->GetObject());
+  no_gate_no_click("the final panel's play");
+  rt().Destroy(&v->GetObject());
+  Frames(1);
+
+  eng::Object* o = eng::Instantiate(rt(), "InterstitialPanelPic_L");
+  panel = o;
+  auto* p = o->GetComponent<InterstitialPicPanel>();
+  p->SetData(model);
+  Advance(0.3f);
+  TapOn(p->download->GetObject());
+  no_gate_no_click("the picture's download");
+  EXPECT_TRUE(panel.Alive()) << "the panel stays for its close";
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "not opening \"file:///data/data/x\""));
+}
+
 }  // namespace

@@ -155,14 +155,15 @@ TEST_F(InterstitialUIScriptTest, TheDownloadAsksAParentThenOpensTheStoreLinkOnce
   EXPECT_TRUE(ref.Alive());
 }
 
-TEST_F(InterstitialUIScriptTest, ALinkThatIsNeitherAStoreLinkNorHttpsIsRefusedEvenAfterTheGate) {
+TEST_F(InterstitialUIScriptTest, ALinkThatIsNeitherAStoreLinkNorHttpsIsRefusedWithoutAGate) {
   for (const char* link : {"javascript:alert(1)", "http://promo.example/game", "file:///data/x"}) {
     record.link = link;
     InterstitialUIScript* panel = Open();
     ASSERT_NE(panel, nullptr) << link;
     Advance(0.4f);
     TapOn(panel->download->GetObject());
-    AnswerGate(true);
+    Frames(1);
+    EXPECT_EQ(rt().FindComponent<ParentControlScript>(), nullptr) << link << ": a gate that leads nowhere";
     EXPECT_TRUE(Opened().empty()) << link;
     EXPECT_EQ(downloads, 0) << link;
     EXPECT_TRUE(log().Contains(eng::LogLevel::Error, std::string("not opening \"") + link + "\"")) << link;

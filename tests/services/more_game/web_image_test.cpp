@@ -7,6 +7,7 @@
 #include "engine/platform/http_fake_transport.h"
 #include "engine/render/texture.h"
 #include "services/more_game/web_image.h"
+#include "services/net/common_requests.h"
 #include "tests/services/more_game/more_game_fixture.h"
 
 namespace {
@@ -50,6 +51,23 @@ TEST_F(WebImageTest, ANewAddressIsFetchedOnceAndAPictureOf64PixelsIsShownAndCach
   EXPECT_EQ(ShownWidth(), 64);
   EXPECT_EQ(cached, std::vector<std::string>{"64 https://promo.example/icon.png keep"});
   EXPECT_TRUE(log().Contains(eng::LogLevel::Info, std::string("Fetching: ") + kUrl));
+}
+
+TEST_F(WebImageTest, AReplyPastTheIconCapAndALocalFileAddressShowNothing) {
+  const std::size_t cap = VENKO::CommonRequests::kMaxReplyBytes;
+  fake->SetReply(eng::HttpMethod::Get, kUrl, {.body = Png(80) + std::string(cap, ' ')});
+  image->url = kUrl;
+  Advance(2.0f);
+  EXPECT_EQ(ShownWidth(), 0);
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "reply larger than " + std::to_string(cap) + " bytes"));
+
+  const int sent = Requests();
+  image->url = "file:///data/preferences.db";
+  Advance(2.0f);
+  EXPECT_EQ(Requests(), sent) << "a local file is never read for a picture";
+  EXPECT_EQ(ShownWidth(), 0);
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "only http and https are fetched"));
+  EXPECT_TRUE(cached.empty());
 }
 
 TEST_F(WebImageTest, FailuresAndNarrowPicturesAreTriedThreeTimesHalfASecondApartAndKeepThePicture) {

@@ -11,6 +11,7 @@
 #include "services/net/common_requests.h"
 #include "services/promote/promote_g.h"
 #include "services/promote/report_log.h"
+#include "services/promote/yx_utils_promote.h"
 #include "tests/services/promote/promote_test_util.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/preferences.h"
@@ -12,6 +13,7 @@
 #include "services/crypto/crypt_utils.h"
 #include "services/promote/promote_g.h"
 #include "services/promote/report_log.h"
+#include "services/promote/yx_utils_promote.h"
 #include "tests/services/promote/promote_test_util.h"
 
 namespace {
@@ -248,6 +250,23 @@ TEST_F(ManagerTest, TheIconIndexSurvivesAnyAddressAndRefusesForeignFiles) {
   EXPECT_TRUE(nlohmann::json::parse(prefs().GetString(IconCache::CACHE_KEY)).is_object());
 }
 
+TEST_F(ManagerTest, CacheIndexesHoldAbsolutePathsWhenTheDataFolderIsGivenRelative) {
+  const std::filesystem::path relative = std::filesystem::relative(data.Path()) / "." / "sub" / "..";
+  ASSERT_TRUE(relative.is_relative());
+  files->SetRoots(eng::Folders{relative, temp.Path()});
+  IconCache& icons = Manager()->Icons();
+  const eng::Texture2D* picture = eng::Texture2D::Create(rt(), 80, 2);
+  ASSERT_FALSE(icons.Store(*picture, "http://h/icon.png").empty());
+  icons.SaveDict();
+  const std::string stored =
+      nlohmann::json::parse(prefs().GetString(IconCache::CACHE_KEY, "{}")).value("http://h/icon.png", "");
+  EXPECT_EQ(std::filesystem::path(stored).parent_path().parent_path(), data.Path()) << stored;
+  EXPECT_TRUE(std::filesystem::exists(stored));
+  EXPECT_EQ(std::filesystem::path(PromoteManager::GetVideoFullLocalPath("http://h/v.mp4")).parent_path().parent_path()
+                .parent_path(),
+            data.Path());
+}
+
 TEST_F(ManagerTest, ThreeUncachedVideosAreEachRecycledOnce) {
   Services();
   PromoteLog::isPromoteLogEnabled = true;
@@ -268,7 +287,8 @@ TEST_F(ManagerTest, ThreeUncachedVideosAreEachRecycledOnce) {
   for (const char* name : {"a", "b", "c"}) {
     EXPECT_EQ(Count(std::string("/vid/") + name + ".mp4"), 2u) << name;
     const std::string path = PromoteManager::GetVideoFullLocalPath(server.Url(std::string("/vid/") + name + ".mp4"));
-    EXPECT_FALSE(files->Exists(path) || files->Exists(path + ".part")) << "a failed download leaves no file";
+    EXPECT_FALSE(files->Exists(path)) << "a failed download leaves no file";
+    EXPECT_TRUE(files->ListFiles(std::filesystem::path(path).parent_path()).empty()) << "nor its temporary file";
   }
   const auto current = manager->currentInterstitial();
   ASSERT_NE(current, nullptr);
@@ -298,7 +318,7 @@ TEST_F(ManagerTest, AVideoIsCachedWhenCompleteAndTheQueueHandsItOut) {
   Settle();
   const std::string path = PromoteManager::GetVideoFullLocalPath(video.materialsVid.vid);
   EXPECT_EQ(files->Size(path).value_or(0), 2000u);
-  EXPECT_FALSE(files->Exists(path + ".part"));
+  EXPECT_EQ(files->ListFiles(std::filesystem::path(path).parent_path()).size(), 1u) << "the temporary file went";
   ASSERT_TRUE(manager->isInterstitialReady());
   EXPECT_TRUE(manager->isIntertitialVideo());
   const auto model = manager->GetInterstitialDisplayModel();
@@ -308,6 +328,24 @@ TEST_F(ManagerTest, AVideoIsCachedWhenCompleteAndTheQueueHandsItOut) {
   EXPECT_EQ(model->gameName + model->gameDesc + model->gameIconUrl + model->bgUrl + model->packageName + model->videoName,
             "VdescIbgcom.vclip");
   EXPECT_EQ(model->duration, 0.0f);
+}
+
+TEST_F(ManagerTest, AVideoAddressOfALocalFileCopiesNothingIntoTheDataFolder) {
+  PromoteLog::isPromoteLogEnabled = true;
+  Serve();
+  const std::filesystem::path secret = temp.Path() / "secret.mp4";
+  { std::ofstream(secret) << std::string(2000, 's'); }
+  InterstitialDataModel video;
+  video.materialType = "vid";
+  video.appId = "com.v";
+  video.materialsVid.vid = "file://" + secret.string();
+  Manager()->Interstitials().Enqueue(video);
+  Settle();
+  const std::string path = PromoteManager::GetVideoFullLocalPath(video.materialsVid.vid);
+  EXPECT_TRUE(files->ListFiles(std::filesystem::path(path).parent_path()).empty());
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "only http and https are fetched"));
+  EXPECT_FALSE(Manager()->isInterstitialReady());
+  PromoteLog::isPromoteLogEnabled = false;
 }
 
 TEST_F(ManagerTest, WithoutAHostPromotionIsOffAndNothingIsSent) {

@@ -7,14 +7,15 @@
 
 #include "engine/render/screen.h"
 
+#include "framework/utils/yx_utils.h"
 #include "services/json/json_exception.h"
 #include "services/promote/interstitial_reply.h"
 #include "services/promote/promote_g.h"
 #include "services/promote/promote_texts.h"
-#include "services/promote/requests.h"
 #include "services/promote/report_log.h"
+#include "services/promote/requests.h"
 #include "services/promote/video_cache.h"
-#include "framework/utils/yx_utils.h"
+#include "services/promote/yx_utils_promote.h"
 #include "tests/services/promote/promote_test_util.h"
 
 namespace {
