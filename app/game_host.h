@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/scenario_native_layer.h"
 #include "app/trace.h"
@@ -21,6 +23,8 @@ struct HostOptions {
   std::filesystem::path content_dir;
   std::filesystem::path data_dir;
   std::uint64_t seed = 1;
+  // The data folder is deleted when the run ends: nothing written there waits for the disk.
+  bool disposable_data = false;
   int screen_width = 1024;
   int screen_height = 768;
   // The host of the three cross-promotion services ("http://127.0.0.1:8080"); empty: the data
@@ -31,6 +35,11 @@ struct HostOptions {
   // Runs on each new runtime before its first scene loads (tests register their types).
   std::function<void(eng::Runtime&)> setup;
 };
+
+// A screen size written "WxH" in pixels ("1024x768"), each side from 1 to kMaxScreenSide;
+// none for anything else.
+inline constexpr int kMaxScreenSide = 8192;
+std::optional<std::pair<int, int>> ParseScreenSize(std::string_view text);
 
 class GameHost {
  public:

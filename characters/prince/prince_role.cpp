@@ -5,6 +5,7 @@
 #include "catalogue/dressup_template.h"
 #include "characters/roles/dress_assets.h"
 #include "engine/core/log.h"
+#include "engine/core/log_excerpt.h"
 #include "framework/storage/game_progress_data.h"
 #include "framework/utils/scene_object_utils.h"
 
@@ -24,7 +25,7 @@ std::string PrinceRole::ConversionDressUpToString(E_DressUpType dressType) {
 
 std::optional<PrinceRole::E_DressUpType> PrinceRole::ConversionDressUpToEnum(std::string_view name) {
   if (const int slot = dress_assets::SlotIndex(kSlotNames, name)) return static_cast<E_DressUpType>(slot);
-  eng::LogError("PrinceRole: \"" + std::string(name) + "\" is no dress slot");
+  eng::LogError("PrinceRole: \"" + eng::LogExcerpt(name) + "\" is no dress slot");
   return std::nullopt;
 }
 
@@ -106,24 +107,29 @@ void PrinceRole::RemoveDress(E_DressUpType dressType) {
   if (dressType == Slot::Chest) dress_assets::SetActive(mChestMaterialObject.Get(), false);
 }
 
-void PrinceRole::LoadDress(E_DressUpType dressType, const std::string& dressKey, const std::string& resName,
+bool PrinceRole::LoadDress(E_DressUpType dressType, const std::string& dressKey, const std::string& resName,
                            const std::string& /*locationAdjust*/) {
   if (ObjectSet* set = SetOf(dressType)) {
-    if (dressKey.empty()) return;
+    if (dressKey.empty()) return true;
     const auto it = set->find(dressKey);
-    if (it != set->end()) dress_assets::SetActive(it->second.Get(), true);
-    return;
+    eng::Object* object = it == set->end() ? nullptr : it->second.Get();
+    dress_assets::SetActive(object, true);
+    return object != nullptr;
   }
-  if (resName.empty()) return;
+  if (resName.empty()) return true;
   if (dressType == Slot::Skin_M) {
-    if (eng::Material* skin = mSkinMaterial.Get()) skin->SetMainTexture(dress_assets::LoadTexture(resName));
-    return;
+    eng::Material* skin = mSkinMaterial.Get();
+    eng::Texture2D* texture = dress_assets::LoadTexture(resName);
+    if (!skin || !texture) return false;
+    skin->SetMainTexture(texture);
+    return true;
   }
   eng::Object* object = dressType == Slot::Shirt ? mShirtMaterialObject.Get()
                         : dressType == Slot::Chest ? mChestMaterialObject.Get()
                                                    : nullptr;
   eng::Material* material = dress_assets::LoadMaterial(resName);
-  if (!object || !material) return;
+  if (!object || !material) return false;
   dress_assets::ReplaceMaterial(object, 0, material);
   object->SetActive(true);
+  return true;
 }

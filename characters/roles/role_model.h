@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/render/image_codec.h"
 
 class DressupTemplate;
 namespace eng {
@@ -66,7 +67,9 @@ class RoleModel : public eng::Component {
   // 0 for a name that is no slot (logged by the subclass's conversion).
   virtual int SlotOf(std::string_view name) const = 0;
   virtual void RemoveSlot(int slot) = 0;
-  virtual void LoadSlot(int slot, const std::string& dressKey, const std::string& resName,
+  // False when a piece the record names is missing (its material, texture, template or
+  // object); an empty ResName loads nothing and is no failure.
+  virtual bool LoadSlot(int slot, const std::string& dressKey, const std::string& resName,
                         const std::string& locationAdjust) = 0;
   // Make-up slots carry canvases instead of keys in the dress-state file.
   virtual bool IsMakeUpSlot(int /*slot*/) const { return false; }
@@ -74,11 +77,16 @@ class RoleModel : public eng::Component {
   virtual std::vector<eng::Object*> MakeUpCanvases(int /*slot*/) const { return {}; }
   // The layer of that canvas shows `image` as its base (its own base for none), unpainted.
   virtual void RestoreMakeUpLayer(eng::Object& /*canvas*/, eng::Texture2D* /*image*/) {}
+  // What a picture file of that canvas may hold: no more than the canvas (a larger file is
+  // refused before it is decoded).
+  virtual eng::DecodeLimits MakeUpLimits(const eng::Object& /*canvas*/) const { return {}; }
 
   // The subclass's own put-on of a slot number (its virtual PutonDress).
   virtual void PutonDressSlot(int slot, const std::string& dressKey, bool isParticles) = 0;
   // Steps 1 to 4 of a put-on.
   void PutonSlot(int slot, const std::string& dressKey, bool isParticles);
+  // Loads the key's record; a key the catalogue lacks, or a record naming a missing piece,
+  // puts the slot's default back instead (logged), so a slot never stays bare.
   void LoadNewSlot(int slot, const std::string& dressKey, bool isParticles);
   // Loads the slot's default record; its key (empty when there is none).
   std::string LoadDefaultSlot(int slot);

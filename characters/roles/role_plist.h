@@ -5,6 +5,7 @@
 // images as an array of the canvas names whose images sit beside the file. A slot left out
 // is at its default.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,9 @@ using RolePlistEntries = std::vector<std::pair<std::string, RolePlistValue>>;
 std::string RolePlistText(const RolePlistEntries& entries);
 
 // The root dictionary of the file at `path`; none, with an error naming the file and why,
-// when it is missing, unreadable, not a property list or its root is not a dictionary. The
-// reader resolves no document type or entity outside the text.
+// when it is missing, unreadable, larger than kMaxRolePlistBytes, not a property list or its
+// root is not a dictionary. The reader resolves no document type or entity outside the text.
 std::optional<PlistValue> ReadRolePlist(const std::string& path);
+
+// A dress state takes a few kilobytes; a larger file is no dress state of ours.
+inline constexpr std::uintmax_t kMaxRolePlistBytes = 4u << 20;
