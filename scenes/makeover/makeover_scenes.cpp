@@ -1,6 +1,8 @@
 #include "scenes/makeover/makeover_scenes.h"
 
 #include "framework/storage/game_progress_data.h"
+#include "scenes/makeover/role_turn.h"
+#include "scenes/makeover/tray_makeover.h"
 
 void P004Scene::OnClickNextBtn() {
   const bool home = GameProgressData::Instance().GetRewardHeart() >= kHeartsForHome;
@@ -9,6 +11,8 @@ void P004Scene::OnClickNextBtn() {
 }
 
 void RegisterMakeoverSceneTypes(eng::TypeRegistry& types) {
+  types.Add<TrayMakeover>();
+  types.Add<RoleTurn>();
   types.Add<MainScene>();
   types.Add<TitleCgScene>();
   types.Add<P001Scene>();
