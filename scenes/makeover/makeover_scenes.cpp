@@ -1,6 +1,8 @@
 #include "scenes/makeover/makeover_scenes.h"
 
 #include "framework/storage/game_progress_data.h"
+#include "scenes/makeover/p001_role.h"
+#include "scenes/makeover/p001_scene.h"
 #include "scenes/makeover/role_turn.h"
 #include "scenes/makeover/tray_makeover.h"
 
@@ -13,6 +15,7 @@ void P004Scene::OnClickNextBtn() {
 void RegisterMakeoverSceneTypes(eng::TypeRegistry& types) {
   types.Add<TrayMakeover>();
   types.Add<RoleTurn>();
+  types.Add<P001Role>();
   types.Add<MainScene>();
   types.Add<TitleCgScene>();
   types.Add<P001Scene>();

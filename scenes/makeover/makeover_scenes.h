@@ -16,10 +16,6 @@ class MakeoverPage : public PMiniGame {
   }
 };
 
-class P001Scene : public MakeoverPage<PageNumber::P001> {
-  ENG_COMPONENT(P001Scene, PMiniGame)
-};
-
 class P002Scene : public MakeoverPage<PageNumber::P002> {
   ENG_COMPONENT(P002Scene, PMiniGame)
 };
