@@ -40,10 +40,8 @@ def part_height(name):
 CAMERA_HOME = [0, round(part_height("location") * 0.45, 3), -7.5]
 EYES = [0, round(part_height("eyeline_R") + 0.1, 3), -2.4]
 MOUTH = [0, round(part_height("lipstick") + 0.1, 3), -2.4]
-CAMERA_UP = [0, 3.0, -4.2]
-CAMERA_DOWN = [0, 0.7, -4.2]
-PRINCE_UP = [0, 3.2, -4.6]
-PRINCE_DOWN = [0, 0.7, -4.6]
+CAMERA_UP = [0, round(part_height("eyeline_R"), 3), -4.2]
+CAMERA_DOWN = [0, round(part_height("location") * 0.15, 3), -4.2]
 
 
 def camera_clip(name, to):
@@ -133,7 +131,7 @@ def main():
     scene("P002", "P002Scene", princess("Anim/DressUp/Princess"), "DressUpScrollContainer")
     prince = copy("Entities/Character/Prefab/princess_02", name="prince", components=[
         {"type": "Animator", "controller": "Anim/PrinceDressUp/Prince"}, {"type": "RandomIdleController"}])
-    scene("P004", "P004Scene", prince, "PrinceScrollContainer", up=PRINCE_UP, down=PRINCE_DOWN)
+    scene("P004", "P004Scene", prince, "PrinceScrollContainer")
 
 
 if __name__ == "__main__":

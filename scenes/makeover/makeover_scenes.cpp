@@ -3,6 +3,8 @@
 #include "framework/storage/game_progress_data.h"
 #include "scenes/makeover/p001_role.h"
 #include "scenes/makeover/p001_scene.h"
+#include "scenes/makeover/p002_role.h"
+#include "scenes/makeover/p002_scene.h"
 #include "scenes/makeover/role_turn.h"
 #include "scenes/makeover/tray_makeover.h"
 
@@ -16,6 +18,7 @@ void RegisterMakeoverSceneTypes(eng::TypeRegistry& types) {
   types.Add<TrayMakeover>();
   types.Add<RoleTurn>();
   types.Add<P001Role>();
+  types.Add<P002Role>();
   types.Add<MainScene>();
   types.Add<TitleCgScene>();
   types.Add<P001Scene>();

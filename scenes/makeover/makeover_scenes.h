@@ -16,10 +16,6 @@ class MakeoverPage : public PMiniGame {
   }
 };
 
-class P002Scene : public MakeoverPage<PageNumber::P002> {
-  ENG_COMPONENT(P002Scene, PMiniGame)
-};
-
 class P003Scene : public MakeoverPage<PageNumber::P003> {
   ENG_COMPONENT(P003Scene, PMiniGame)
 };

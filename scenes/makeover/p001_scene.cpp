@@ -67,7 +67,6 @@ void P001Scene::Initialize() {
   eng::Ref<P001Scene> self(this);
   if (ScrollContainer* tray = makeover->TakeTray(kTrayName)) {
     m_scrollContainer = eng::Ref<ScrollContainer>(tray);
-    tray->OnItemTouchBegin.Add([self](ScrollItem* i) { if (self) self->OnTouchBeginItem(i); });
     tray->OnItemTouchEnd.Add([self](ScrollItem* i) { if (self) self->OnTouchEndItem(i); });
     tray->OnItemClick.Add([self](ScrollItem* i) { if (self) self->OnSelectedItem(i); });
     tray->OnItemDragOut.Add([self](ScrollItem* i) { if (self) self->OnDragOutItem(i); });
@@ -126,16 +125,11 @@ std::string P001Scene::QueryScrollItemKeyByType(const std::string& type) const {
   return GameProgressData::Instance().QueryDress(PrincessRole::kDefaultRoleKey, type);
 }
 
-void P001Scene::OnTouchBeginItem(ScrollItem*) {
-  if (mMakeover) mMakeover->EnableFinger(false);
-}
-
 void P001Scene::OnTouchEndItem(ScrollItem* item) {
   if (item && item->Template && item->Template->IsPaintbrush) {
     TipAnimation(false);
     if (!item->mIsMoved) Common::PlaySoundEffect(kDragSound);
   }
-  if (mMakeover) mMakeover->EnableFinger(true);
 }
 
 // --- tabs ---

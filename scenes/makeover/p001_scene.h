@@ -52,12 +52,11 @@ class P001Scene : public MakeoverPage<PageNumber::P001> {
   void SuperDestroy() override;
   void OnExit() override;
 
-  // Tray handlers.
+  // Tray handlers (the hint finger's rest while an item is held is the helper's).
   void OnSelectedItem(ScrollItem* item);
   void OnDragOutItem(ScrollItem* item);
   void OnMovingItem(ScrollItem* item, eng::Vec3 point);
   bool OnMovingEnd(ScrollItem* item, eng::Vec3 point);
-  void OnTouchBeginItem(ScrollItem* item);
   void OnTouchEndItem(ScrollItem* item);
   void OnTypeChange(const std::string& type);
   std::string QueryScrollItemKeyByType(const std::string& type) const;

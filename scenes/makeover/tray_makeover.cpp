@@ -110,6 +110,14 @@ ScrollContainer* TrayMakeover::TakeTray(const std::string& name) {
   mEnterPos = t.LocalPosition();
   t.SetLocalPosition(mEnterPos + eng::Vec3(kTrayParkOffset, 0.0f, 0.0f));
   mFinger = eng::Ref<eng::Object>(FindUnder(tray, kFingerName, name + "/" + kFingerName));
+  // The hint finger rests while an item is held.
+  eng::Ref<TrayMakeover> self(this);
+  container->OnItemTouchBegin.Add([self](ScrollItem*) {
+    if (self) self->EnableFinger(false);
+  });
+  container->OnItemTouchEnd.Add([self](ScrollItem*) {
+    if (self) self->EnableFinger(true);
+  });
   return container;
 }
 
@@ -128,6 +136,34 @@ void TrayMakeover::SlideIn(std::function<void()> arrived) {
       .OnComplete([self, arrived] {
         if (self && arrived) arrived();
       });
+}
+
+// --- dress-up camera ---
+
+void TrayMakeover::TakeCameraMarks() {
+  eng::Object* camera = FindInArt("Camera");
+  mCamera = eng::Ref<eng::Object>(camera);
+  if (camera) mCameraNormal = camera->GetTransform().LocalPosition();
+  eng::Object* up = FindInArt("Camera_01");
+  eng::Object* down = FindInArt("Camera_02");
+  mCameraUp = up ? up->GetTransform().LocalPosition() : mCameraNormal;
+  mCameraDown = down ? down->GetTransform().LocalPosition() : mCameraNormal;
+}
+
+eng::Vec3 TrayMakeover::CameraMarkPosition(CameraMark mark) const {
+  switch (mark) {
+    case CameraMark::Up: return mCameraUp;
+    case CameraMark::Down: return mCameraDown;
+    default: return mCameraNormal;
+  }
+}
+
+void TrayMakeover::MoveCamera(CameraMark mark) {
+  eng::Object* camera = mCamera.Get();
+  if (!camera) return;
+  eng::TweenManager::Of(GetRuntime())
+      .MoveLocal(camera, CameraMarkPosition(mark), kCameraMoveTime)
+      .SetEase(eng::Ease::OutSine);
 }
 
 // --- hint finger ---

@@ -11,6 +11,9 @@
 //   the heart tip, once a visit;
 // - the tray's entry: Park() puts the tray 500 units right of its place in the scene data,
 //   SlideIn() brings it back after 0.6 s in 0.3 s (ease out-sine) and then calls back;
+// - the dress-up camera: "Art/Camera" moves between its own place and the marks "Art/Camera_01"
+//   (up) and "Art/Camera_02" (down), all read as positions local to "Art" and reached as local
+//   positions, so "Art" may be moved, turned or scaled;
 // - the hint finger "finger" (on and off; a restart begins its hidden phase again) and the
 //   touch trail "Particles/home/click" that follows a finger on the background.
 //
@@ -74,12 +77,23 @@ class TrayMakeover : public eng::Component {
   const std::vector<std::string>& UsedKeys() const { return mUsedScrollItemNameList; }
 
   // --- tray ---
-  // Finds the catalogue tray below "UI Root" and parks it right of its place.
+  // Finds the catalogue tray below "UI Root", parks it right of its place and rests the hint
+  // finger while an item is held.
   ScrollContainer* TakeTray(const std::string& name);
   ScrollContainer* Tray() const { return mTray.Get(); }
   // "Common:001", then the slide; `arrived` runs when the tray is in place.
   void SlideIn(std::function<void()> arrived);
   eng::Vec3 TrayEnterPos() const { return mEnterPos; }
+
+  // --- dress-up camera ---
+  enum class CameraMark { Normal, Up, Down };
+  static constexpr float kCameraMoveTime = 1.0f;
+  // Reads the camera's and the two marks' local positions.
+  void TakeCameraMarks();
+  // Tweens the camera's local position to the mark in 1 s, ease out-sine.
+  void MoveCamera(CameraMark mark);
+  eng::Vec3 CameraMarkPosition(CameraMark mark) const;
+  eng::Object* SceneCamera() const { return mCamera.Get(); }
 
   // --- hint finger ---
   void EnableFinger(bool on);
@@ -103,5 +117,9 @@ class TrayMakeover : public eng::Component {
   eng::Ref<ScrollContainer> mTray;
   eng::Vec3 mEnterPos{0.0f};
   eng::Ref<eng::Object> mFinger;
+  eng::Ref<eng::Object> mCamera;
+  eng::Vec3 mCameraNormal{0.0f};
+  eng::Vec3 mCameraUp{0.0f};
+  eng::Vec3 mCameraDown{0.0f};
   eng::Ref<eng::Object> mTrail;
 };
