@@ -5,20 +5,17 @@
 #include "scenes/makeover/p001_scene.h"
 #include "scenes/makeover/p002_role.h"
 #include "scenes/makeover/p002_scene.h"
+#include "scenes/makeover/p004_role.h"
+#include "scenes/makeover/p004_scene.h"
 #include "scenes/makeover/role_turn.h"
 #include "scenes/makeover/tray_makeover.h"
-
-void P004Scene::OnClickNextBtn() {
-  const bool home = GameProgressData::Instance().GetRewardHeart() >= kHeartsForHome;
-  GotoScene(home ? "Main" : "P001", kLoadingSceneName);
-  OnExit();
-}
 
 void RegisterMakeoverSceneTypes(eng::TypeRegistry& types) {
   types.Add<TrayMakeover>();
   types.Add<RoleTurn>();
   types.Add<P001Role>();
   types.Add<P002Role>();
+  types.Add<P004Role>();
   types.Add<MainScene>();
   types.Add<TitleCgScene>();
   types.Add<P001Scene>();

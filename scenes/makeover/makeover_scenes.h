@@ -24,13 +24,6 @@ class P005Scene : public MakeoverPage<PageNumber::P005> {
   ENG_COMPONENT(P005Scene, PMiniGame)
 };
 
-// The last page of the cycle leads back to the first (or home, with the hearts).
-class P004Scene : public MakeoverPage<PageNumber::P004> {
-  ENG_COMPONENT(P004Scene, PMiniGame)
- public:
-  void OnClickNextBtn() override;
-};
-
 class MainScene : public PMiniGame {
   ENG_COMPONENT(MainScene, PMiniGame)
  public:
