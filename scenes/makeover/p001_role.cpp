@@ -16,6 +16,11 @@ void P001Role::SuperStart() {
   mTurn = eng::Ref<RoleTurn>(turn);
 }
 
+void P001Role::SuperDestroy() {
+  SaveMakeUp();
+  PrincessRole::SuperDestroy();
+}
+
 void P001Role::ResetLookAt() {
   if (RoleTurn* turn = mTurn.Get()) turn->ResetLookAt();
 }

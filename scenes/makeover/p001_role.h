@@ -23,6 +23,9 @@ class P001Role : public PrincessRole {
 
   void SuperAwake() override;
   void SuperStart() override;
+  // Writes the layers baked in this visit: every way out of the scene (the back key and the
+  // heart tip's link too, which skip the scene's exit hook) takes the princess with it.
+  void SuperDestroy() override;
 
   void ResetLookAt();
   // Index 4 of the body mesh's renderer; none when the body or the material is missing.

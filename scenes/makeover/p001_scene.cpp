@@ -293,7 +293,6 @@ bool P001Scene::OnMovingEnd(ScrollItem* item, eng::Vec3) {
   const std::string& type = item->Template->Type;
   MaybeVoice(mIsCollide);
   mRole->SavePaint(type);
-  mLayersDirty = true;
   WriteLayers();
   if (type == "Eyeline" || type == "Eyeshadow") return false;
   PlayReaction(type);
@@ -378,18 +377,10 @@ void P001Scene::GoBackNormalIdle() {
 // --- leaving ---
 
 void P001Scene::WriteLayers() {
-  if (!mLayersDirty || !mRole) return;
-  mLayersDirty = false;
-  mRole->SaveMakeUp();
+  if (P001Role* role = mRole.Get()) role->SaveMakeUp();
 }
 
 void P001Scene::OnExit() {
   MakeoverPage::OnExit();
-  WriteLayers();
-}
-
-// Every way out destroys the scene: the back key and the heart tip's link skip OnExit.
-void P001Scene::SuperDestroy() {
-  MakeoverPage::SuperDestroy();
   WriteLayers();
 }

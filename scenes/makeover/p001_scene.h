@@ -49,7 +49,6 @@ class P001Scene : public MakeoverPage<PageNumber::P001> {
 
   void SuperAwake() override;
   void OnLoaded() override;
-  void SuperDestroy() override;
   void OnExit() override;
 
   // Tray handlers (the hint finger's rest while an item is held is the helper's).
@@ -85,7 +84,7 @@ class P001Scene : public MakeoverPage<PageNumber::P001> {
   void FadeLayers(const char* const* names, int count, float alpha);
   void SubscribeCompletion(bool refresh);
   void MaybeVoice(bool when);
-  // Writes the baked layers when anything was baked since the last write.
+  // Writes every layer baked in this visit.
   void WriteLayers();
 
   eng::Ref<TrayMakeover> mMakeover;
@@ -98,7 +97,6 @@ class P001Scene : public MakeoverPage<PageNumber::P001> {
   eng::Ref<eng::Material> mCurMaterial;
   std::string mCurType = "Brow";
   bool mIsCollide = false;
-  bool mLayersDirty = false;
   eng::Multicast<>::Id mGoBackId = 0;
   eng::Multicast<>::Id mRefreshId = 0;
 };
