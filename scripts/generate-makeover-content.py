@@ -37,7 +37,7 @@ def part_height(name):
     return walk(files.read_json(PRINCESS + ".template.json"), 0)
 
 
-CAMERA_HOME = [0, round(part_height("location") * 0.45, 3), -7.5]
+CAMERA_HOME = [0, round(part_height("location") * 0.48, 3), -6.2]
 EYES = [0, round(part_height("eyeline_R") + 0.1, 3), -2.4]
 MOUTH = [0, round(part_height("lipstick") + 0.1, 3), -2.4]
 CAMERA_UP = [0, round(part_height("eyeline_R"), 3), -4.2]
@@ -56,8 +56,10 @@ def tips():
         path = "Entities/Character/Material/tips_" + kind.lower()
         templates.material(path, "VnShader/Color", {"_MainTex": None, "_Color": [1, 1, 1, 0]})
         paths.append(path)
-    # Hangs under the princess's "location" (over her head) and lies over her face.
-    templates.write(TIPS, obj("Tips", templates.mesh_parts(paths), position=[0, -1.25, -0.12], scale=[1.2, 1.0, 1]))
+    # Hangs at the princess's "location" (over her head); its overlay lies over her face.
+    face = part_height("location") - (part_height("eyeline_R") + part_height("lipstick")) / 2
+    templates.write(TIPS, obj("Tips", children=[
+        obj("Overlay", templates.mesh_parts(paths), position=[0, -round(face, 3), -0.12], scale=[1.1, 1.0, 1])]))
 
 
 def particles():

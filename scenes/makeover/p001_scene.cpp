@@ -83,7 +83,7 @@ void P001Scene::Initialize() {
   if (P001Role* role = mRole.Get()) {
     eng::Object* location = makeover->FindUnder(&role->GetObject(), "location", "princess/location");
     eng::Object* tips = location ? YxUtils::InstantiatePrefab(kTipsTemplate, location) : nullptr;
-    eng::Renderer* renderer = tips ? tips->GetComponent<eng::Renderer>() : nullptr;
+    eng::Renderer* renderer = tips ? tips->GetComponentInChildren<eng::Renderer>() : nullptr;
     if (location && !renderer) makeover->Missing(std::string("tip overlay \"") + kTipsTemplate + "\"");
     const auto materials = renderer ? renderer->Materials() : std::vector<eng::Ref<eng::Material>>{};
     for (const auto& [type, index] : kTipIndex) {
