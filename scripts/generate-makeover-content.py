@@ -96,7 +96,8 @@ def next_button():
 
 
 def finger():
-    return obj("finger", [{"type": "SkeletonAnimation", "skeletonData": "Skeletons/finger"}], layer="UI",
+    return obj("finger", [{"type": "SkeletonAnimation", "skeletonData": "Skeletons/finger"}, {"type": "FingerTip"}],
+               layer="UI",
                position=[-60, -60, 0])
 
 

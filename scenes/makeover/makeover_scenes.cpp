@@ -16,8 +16,6 @@ void RegisterMakeoverSceneTypes(eng::TypeRegistry& types) {
   types.Add<P001Role>();
   types.Add<P002Role>();
   types.Add<P004Role>();
-  types.Add<MainScene>();
-  types.Add<TitleCgScene>();
   types.Add<P001Scene>();
   types.Add<P002Scene>();
   types.Add<P003Scene>();

@@ -109,7 +109,9 @@ ScrollContainer* TrayMakeover::TakeTray(const std::string& name) {
   eng::Transform& t = tray->GetTransform();
   mEnterPos = t.LocalPosition();
   t.SetLocalPosition(mEnterPos + eng::Vec3(kTrayParkOffset, 0.0f, 0.0f));
-  mFinger = eng::Ref<eng::Object>(FindUnder(tray, kFingerName, name + "/" + kFingerName));
+  eng::Object* finger = FindUnder(tray, kFingerName, name + "/" + kFingerName);
+  mFinger = eng::Ref<FingerTip>(finger ? finger->GetComponent<FingerTip>() : nullptr);
+  if (finger && !mFinger) Missing("hint finger on \"" + name + "/" + kFingerName + "\"");
   // The hint finger rests while an item is held.
   eng::Ref<TrayMakeover> self(this);
   container->OnItemTouchBegin.Add([self](ScrollItem*) {
@@ -169,7 +171,7 @@ void TrayMakeover::MoveCamera(CameraMark mark) {
 // --- hint finger ---
 
 void TrayMakeover::EnableFinger(bool on) {
-  if (eng::Object* finger = mFinger.Get()) GetRuntime().SendMessage(finger, "EnableTip", eng::Value(on));
+  if (FingerTip* finger = mFinger.Get()) finger->SetEnableTip(on);
 }
 
 void TrayMakeover::RestartFinger() {

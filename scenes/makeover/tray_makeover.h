@@ -28,6 +28,7 @@
 #include "engine/core/ref.h"
 #include "engine/math/types.h"
 #include "framework/scene_flow/p_mini_game.h"
+#include "scenes/home/finger_tip.h"
 #include "widgets/trays/scroll_container.h"
 
 class GuiEventDelegate;
@@ -98,6 +99,7 @@ class TrayMakeover : public eng::Component {
   // --- hint finger ---
   void EnableFinger(bool on);
   void RestartFinger();
+  FingerTip* Finger() const { return mFinger.Get(); }
 
   // --- background trail ---
   // Binds the touch adapter of "Art/BackGround" to the trail.
@@ -116,7 +118,7 @@ class TrayMakeover : public eng::Component {
   std::vector<std::string> mReported;
   eng::Ref<ScrollContainer> mTray;
   eng::Vec3 mEnterPos{0.0f};
-  eng::Ref<eng::Object> mFinger;
+  eng::Ref<FingerTip> mFinger;
   eng::Ref<eng::Object> mCamera;
   eng::Vec3 mCameraNormal{0.0f};
   eng::Vec3 mCameraUp{0.0f};
