@@ -11,7 +11,7 @@ character), "UI Root" (the catalogue tray with its hint finger "finger", the hid
 "NextSceneBtn" and the heart bar) and the scene object "PBase". Run it from the project root
 after changing a scene's layout; its output is committed."""
 
-from tiara_gen import colours, files, scenes, templates
+from tiara_gen import colours, files, png, scenes, templates
 
 obj, copy = templates.obj, templates.copy
 
@@ -38,8 +38,8 @@ def part_height(name):
 
 
 CAMERA_HOME = [0, round(part_height("location") * 0.48, 3), -6.2]
-EYES = [0, round(part_height("eyeline_R") + 0.1, 3), -2.4]
-MOUTH = [0, round(part_height("lipstick") + 0.1, 3), -2.4]
+EYES = [0, round(part_height("eyeline_R") + 0.1, 3), -3.4]
+MOUTH = [0, round(part_height("lipstick") + 0.3, 3), -3.4]
 CAMERA_UP = [0, round(part_height("eyeline_R"), 3), -4.2]
 CAMERA_DOWN = [0, round(part_height("location") * 0.15, 3), -4.2]
 
@@ -51,10 +51,14 @@ def camera_clip(name, to):
 
 
 def tips():
+    # A soft white frame around the part to paint; the blink fades it in and out.
+    frame = "Entities/Character/Texture/tips_frame"
+    size, edge = 64, 5
+    png.write(frame, size, size, lambda x, y: (255, 255, 255, 230 if min(x, y, size - 1 - x, size - 1 - y) < edge else 0))
     paths = []
     for kind in TIP_MATERIALS:
         path = "Entities/Character/Material/tips_" + kind.lower()
-        templates.material(path, "VnShader/Color", {"_MainTex": None, "_Color": [1, 1, 1, 0]})
+        templates.material(path, "VnShader/Color", {"_MainTex": frame, "_Color": [1, 1, 1, 0]})
         paths.append(path)
     # Hangs at the princess's "location" (over her head); its overlay lies over her face.
     face = part_height("location") - (part_height("eyeline_R") + part_height("lipstick")) / 2
