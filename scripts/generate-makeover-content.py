@@ -41,7 +41,7 @@ CAMERA_HOME = [0, round(part_height("location") * 0.48, 3), -6.2]
 EYES = [0, round(part_height("eyeline_R") + 0.1, 3), -3.4]
 MOUTH = [0, round(part_height("lipstick") + 0.3, 3), -3.4]
 CAMERA_UP = [0, round(part_height("eyeline_R"), 3), -4.2]
-CAMERA_DOWN = [0, round(part_height("location") * 0.15, 3), -4.2]
+CAMERA_DOWN = [0, round(part_height("location") * 0.3, 3), -4.2]
 
 
 def camera_clip(name, to):
