@@ -10,6 +10,7 @@
 #include "catalogue/scroll_item_template.h"
 #include "engine/anim/clip_player.h"
 #include "engine/core/object.h"
+#include "engine/fx/particle_system.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -184,6 +185,8 @@ TEST_F(TrayMakeoverTest, TenNewItemsShowTheNextButtonOnceAndEarnOneRewardHeart) 
   Wait(2.0f);
   EXPECT_TRUE(NextShown());
   EXPECT_TRUE(m->IsOkBtnShowd());
+  eng::Object* next = YxUtils::FindGameObjectByNameInAllChildren(rt().Find("UI Root"), "NextSceneBtn");
+  EXPECT_NE(next->GetComponentInChildren<eng::ParticleSystem>(), nullptr) << "the burst under the next button";
   EXPECT_EQ(GameProgressData::Instance().GetRewardHeart(), 1);
   m->CountItem("Crown_02");
   EXPECT_EQ(Hearts(), 0) << "no hearts once the next button shows";
@@ -200,6 +203,29 @@ TEST_F(TrayMakeoverTest, ThePrincesNextButtonLeadsBackToTheFaceMakeUpUntilThreeR
   GameProgressData::Instance().SaveRewardHeart(3);
   Enter<P004Scene>("P004")->OnClickNextBtn();
   EXPECT_TRUE(ReachScene("Main"));
+}
+
+// --- the tray's entry and the hint finger ---
+
+TEST_F(TrayMakeoverTest, TheTrayWaitsRightOfItsPlaceAndTheFingerRestsWhileAnItemIsHeld) {
+  Goto("P004");
+  ASSERT_TRUE(ReachScene("P004"));
+  auto* scene = dynamic_cast<P004Scene*>(PBase::Instance());
+  TrayMakeover* m = scene->Makeover();
+  eng::Object& tray = m->Tray()->GetObject();
+  const float home = m->TrayEnterPos().x;
+  EXPECT_FLOAT_EQ(tray.GetTransform().LocalPosition().x, home + 500.0f);
+  Wait(0.3f);
+  EXPECT_FLOAT_EQ(tray.GetTransform().LocalPosition().x, home + 500.0f) << "it waits 0.6 s after the load";
+  Wait(0.8f);
+  EXPECT_FLOAT_EQ(tray.GetTransform().LocalPosition().x, home);
+  ASSERT_NE(m->Finger(), nullptr);
+  EXPECT_TRUE(m->Finger()->EnableTip()) << "on once the tray is in";
+  ScrollItem* item = Item(m, "Shirt");
+  item->OnTouchBegin.Invoke(item);
+  EXPECT_FALSE(m->Finger()->EnableTip());
+  item->OnTouchEnd.Invoke(item);
+  EXPECT_TRUE(m->Finger()->EnableTip());
 }
 
 // --- cameras and the turn ---
