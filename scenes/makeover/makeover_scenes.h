@@ -20,10 +20,6 @@ class P003Scene : public MakeoverPage<PageNumber::P003> {
   ENG_COMPONENT(P003Scene, PMiniGame)
 };
 
-class P005Scene : public MakeoverPage<PageNumber::P005> {
-  ENG_COMPONENT(P005Scene, PMiniGame)
-};
-
 class MainScene : public PMiniGame {
   ENG_COMPONENT(MainScene, PMiniGame)
  public:
