@@ -151,7 +151,6 @@ void P005Scene::Initialize() {
     TrayContainer* tray = o ? o->GetComponent<TrayContainer>() : nullptr;
     if (o && !tray) Missing("tray component on \"" + name + "\"");
     mTrayContainer.emplace_back(tray);
-    if (tray && tray->ControlItems().empty()) Missing("tool in \"" + name + "/ControlRoot\"");
   }
   mBubbleRoot = eng::Ref<eng::Object>(Find(art, "BubbleRoot"));
 
@@ -224,14 +223,22 @@ void P005Scene::OnLoaded() {
 
 // --- the step machine ---
 
+bool P005Scene::HasTool(int step) const {
+  const TrayContainer* tray = Tray(step);
+  if (!tray) return false;
+  const auto& tools = tray->ControlItems();
+  return std::any_of(tools.begin(), tools.end(), [](const eng::Ref<eng::Object>& t) { return bool(t); });
+}
+
 void P005Scene::EnterTray(int step, float delay) {
   eng::Ref<P005Scene> self(this);
-  if (TrayContainer* tray = Tray(step)) {
-    tray->MoveIn([self] { if (self) self->OnStateEnter(); }, delay);
+  if (HasTool(step)) {
+    Tray(step)->MoveIn([self] { if (self) self->OnStateEnter(); }, delay);
     return;
   }
-  // A step without its tray cannot be played: it is passed over (the last one shows the
-  // next button), so the scene never stops there.
+  // A step without its tray or tools cannot be played: it is passed over (the last one sends
+  // the tenth heart), so the scene never stops there.
+  Missing("tool in \"TrayContainer_" + std::to_string(step) + "/ControlRoot\"");
   Invoke("ChangeNextState", TrayContainer::kSlideTime + delay);
 }
 
@@ -263,8 +270,8 @@ void P005Scene::ChangeState(E_P005State state, float delay) {
 void P005Scene::ChangeNextState() {
   const int next = static_cast<int>(mCurState) + 1;
   if (next > 9) {
-    if (TrayContainer* cur = Current()) cur->MoveOut({}, 0.0f);
-    else SendTenthHeart();  // no skin tray: the last heart still comes
+    if (HasTool(static_cast<int>(mCurState))) Current()->MoveOut({}, 0.0f);
+    else SendTenthHeart();  // no swatch to release: the last heart still comes
     return;
   }
   ChangeState(static_cast<E_P005State>(next), 0.0f);
@@ -370,6 +377,7 @@ void P005Scene::PreparePaint(DragObject* sender, ZdCanvas* canvas, bool isSaved,
 bool P005Scene::Paint(DragObject* sender, ZdCanvas* canvas, eng::Vec2 scale, const char* sound, float goal) {
   if (!canvas) {
     // Nothing to paint on: the step is passed as done rather than left unfinishable.
+    Missing(std::string("paint canvas for step ") + std::to_string(static_cast<int>(mCurState)));
     FinishStep();
     return false;
   }

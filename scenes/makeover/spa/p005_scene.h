@@ -110,6 +110,8 @@ class P005Scene : public MakeoverPage<PageNumber::P005> {
   void SetupCanvas(eng::Object* target, eng::Ref<ZdCanvas>& canvas, eng::Ref<eng::Texture2D>& save);
   void EnterTray(int step, float delay);
   TrayContainer* Current() const;
+  // The step's tray is there with at least one tool.
+  bool HasTool(int step) const;
   bool CurFinished() const;
   // The shared parts of the step protocol.
   void BeginStandard();

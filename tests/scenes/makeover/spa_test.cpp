@@ -274,6 +274,41 @@ TEST_F(SpaTest, ChangeSkinPaintsTheBodyAndStoresTheKeyEveryTime) {
   EXPECT_EQ(skin->GetName(), "prince_01_d_03");
 }
 
+// --- bad data ---
+
+TEST_F(SpaTest, MissingToolsPointsAndCanvasesAreLoggedAndNoStepIsADeadEnd) {
+  Wait(1.0f);
+  // The shampoo without its working point still works the step from its centre.
+  rt().DestroyImmediate(Tool(0)->GetObject().FindChild("ColliderPos"));
+  scene->OnHairBubbleMoving(Tool(0), {});
+  EXPECT_TRUE(Logged("P005: no \"shampoo/ColliderPos\""));
+  // The shower's tray without its tool is passed over.
+  rt().DestroyImmediate(&Tool(1)->GetObject());
+  FinishByGoback();
+  ASSERT_TRUE(RunUntil([&] { return scene->CurState() == State::HairDry; }, 4.0f));
+  EXPECT_TRUE(Logged("P005: no tool in \"TrayContainer_1/ControlRoot\""));
+  Wait(0.6f);
+  EXPECT_TRUE(Touchable(2));
+  AdvanceTo(State::BeardBubbles);
+  // The beard without its canvas: the foam's first stroke finishes the step.
+  rt().DestroyImmediate(scene->BeardCanvas());
+  scene->OnBubbleBrushTouchBegin(Tool(3));
+  scene->OnBubbleBrushMoving(Tool(3), {});
+  scene->OnBubbleBrushTouchEnd(Tool(3));
+  EXPECT_TRUE(Logged("P005: no paint canvas for step 3"));
+  EXPECT_TRUE(Finished());
+  scene->OnBubbleBrushGoback(Tool(3));
+  EXPECT_TRUE(RunUntil([&] { return scene->CurState() == State::BeardClean; }, 2.0f));
+}
+
+TEST_F(SpaTest, ASkinTrayWithoutSwatchesStillSendsTheTenthHeart) {
+  AdvanceTo(State::Perfume);
+  for (int i = 0; i < 4; ++i) rt().DestroyImmediate(&Tool(9, i)->GetObject());
+  FinishByGoback();
+  EXPECT_TRUE(RunUntil([&] { return scene->NextShown(); }, 6.0f));
+  EXPECT_EQ(GameProgressData::Instance().GetRewardHeart(), 1);
+}
+
 TEST(SpaToolTilt, FaceToPointTurnsAndTipsWithinItsZones) {
   struct Case {
     eng::Vec3 refer, tool, want;
