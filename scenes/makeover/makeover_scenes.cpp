@@ -25,8 +25,6 @@ void RegisterMakeoverSceneTypes(eng::TypeRegistry& types) {
   types.Add<P005Bubble>();
   types.Add<P005Perfume>();
   types.Add<P005WaterDrop>();
-  types.Add<MainScene>();
-  types.Add<TitleCgScene>();
   types.Add<P001Scene>();
   types.Add<P002Scene>();
   types.Add<P003Scene>();
