@@ -89,16 +89,6 @@ def art(camera_components, character, up=CAMERA_UP, down=CAMERA_DOWN, key="P001"
                                 backdrop(key), character])
 
 
-def next_button():
-    return obj("NextSceneBtn", [
-        {"type": "UiSprite", "atlas": "UI/Atlas/Base", "spriteName": "button", "width": 120, "height": 120,
-         "depth": 20},
-        {"type": "UiCollider", "size": [120, 120, 0]}, {"type": "UiButton"}],
-        [obj("Label", [{"type": "UiLabel", "text": "Next", "font": "Font/Default", "fontSize": 24, "width": 120,
-                        "height": 30, "depth": 21, "alignment": 2}], layer="UI")],
-        layer="UI", active=False, position=[440, 300, 0])
-
-
 def finger():
     return obj("finger", [{"type": "SkeletonAnimation", "skeletonData": "Skeletons/finger"}, {"type": "FingerTip"}],
                layer="UI",
@@ -108,7 +98,7 @@ def finger():
 def ui_root(tray):
     return copy(UI_ROOT, overrides=[{"path": "Camera", "type": "Camera", "clearFlags": 3}], children=[
         copy("UI/Prefabs/Tray/" + tray, position=[440, 0, 0], children=[finger()]),
-        next_button(),
+        templates.next_button(),
         copy(HEART_BAR),
     ])
 

@@ -8,6 +8,11 @@
 #include "scenes/makeover/p004_role.h"
 #include "scenes/makeover/p004_scene.h"
 #include "scenes/makeover/role_turn.h"
+#include "scenes/makeover/spa/p005_bubble.h"
+#include "scenes/makeover/spa/p005_perfume.h"
+#include "scenes/makeover/spa/p005_role.h"
+#include "scenes/makeover/spa/p005_scene.h"
+#include "scenes/makeover/spa/p005_water_drop.h"
 #include "scenes/makeover/tray_makeover.h"
 
 void RegisterMakeoverSceneTypes(eng::TypeRegistry& types) {
@@ -16,6 +21,10 @@ void RegisterMakeoverSceneTypes(eng::TypeRegistry& types) {
   types.Add<P001Role>();
   types.Add<P002Role>();
   types.Add<P004Role>();
+  types.Add<P005Role>();
+  types.Add<P005Bubble>();
+  types.Add<P005Perfume>();
+  types.Add<P005WaterDrop>();
   types.Add<P001Scene>();
   types.Add<P002Scene>();
   types.Add<P003Scene>();

@@ -1,7 +1,6 @@
 #pragma once
-// The makeover scene classes as far as the scene bases need them: the page
-// (which picks the music and the entry voice) and, on the makeover pages, the next button.
-// Each gives way to its full class as the scene is built.
+// What the makeover scenes share as scene bases: the page (which picks the music and the
+// entry voice) and the next button; and the registration of their types.
 
 #include "framework/scene_flow/p_mini_game.h"
 
@@ -18,10 +17,6 @@ class MakeoverPage : public PMiniGame {
 
 class P003Scene : public MakeoverPage<PageNumber::P003> {
   ENG_COMPONENT(P003Scene, PMiniGame)
-};
-
-class P005Scene : public MakeoverPage<PageNumber::P005> {
-  ENG_COMPONENT(P005Scene, PMiniGame)
 };
 
 void RegisterMakeoverSceneTypes(eng::TypeRegistry& types);

@@ -79,3 +79,14 @@ def particle_system(rate, looping=True, play=True, lifetime=0.5, duration=1):
 def audio(path, length):
     """Writes `path`.audio.json, a clip record of length seconds."""
     files.write_json(path + ".audio.json", {"length": length})
+
+
+def next_button():
+    """The hidden next button of a makeover page, at the top right of "UI Root"."""
+    return obj("NextSceneBtn", [
+        {"type": "UiSprite", "atlas": "UI/Atlas/Base", "spriteName": "button", "width": 120, "height": 120,
+         "depth": 20},
+        {"type": "UiCollider", "size": [120, 120, 0]}, {"type": "UiButton"}],
+        [obj("Label", [{"type": "UiLabel", "text": "Next", "font": "Font/Default", "fontSize": 24, "width": 120,
+                        "height": 30, "depth": 21, "alignment": 2}], layer="UI")],
+        layer="UI", active=False, position=[440, 300, 0])
