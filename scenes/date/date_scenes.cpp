@@ -1,6 +1,7 @@
 #include "scenes/date/date_scenes.h"
 
 #include "scenes/date/dance/custom_mark.h"
+#include "scenes/date/dance/display_bar.h"
 #include "scenes/date/dance/role_xml.h"
 #include "scenes/date/dance/user_control_ai.h"
 
@@ -10,5 +11,6 @@ void RegisterDateSceneTypes(eng::TypeRegistry& types) {
   types.Add<PhotoScene>();
   types.Add<RoleXML>();
   types.Add<CustomMark>();
+  types.Add<DisplayBar>();
   types.Add<UserControlAI>();
 }

@@ -112,13 +112,10 @@ TEST_F(DanceRecords, ALookThatCannotBeWrittenLeavesTheSlotAndTheRingAsTheyWere) 
   ASSERT_TRUE(dance_slot::Save(*holder, walker, nullptr));
   GameProgressData::SetVideoIndex(0);
   const std::string before = Read("SavedVideo0.xml");
-  // A file where the look's temporary folder must go.
-  files->WriteText(files_folder.Path() / "SavedDress0.new", "in the way");
-  files->WriteText(files_folder.Path() / "SavedDress0.new.blocked", "x");
   holder->savedType.orderList = {7};
   log().Clear();
-  UserControlAI lookless;  // no princess model
-  EXPECT_FALSE(dance_slot::Save(*holder, &lookless, nullptr));
+  UserControlAI* lookless = rt().CreateObject("prince")->AddComponent<UserControlAI>();  // no princess model
+  EXPECT_FALSE(dance_slot::Save(*holder, lookless, nullptr));
   EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "Save Error"));
   EXPECT_EQ(Read("SavedVideo0.xml"), before);
   EXPECT_EQ(Pref("SavedVideo"), 0);
