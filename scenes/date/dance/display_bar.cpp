@@ -66,7 +66,9 @@ void DisplayBar::InitMark() {
   const eng::Object* top = GetRuntime().Find("UI Root/Screen_Top");
   for (int i = 0; i <= currentItemNum; ++i) {
     const std::string name = "Item" + std::to_string(i + 1);
-    BarItem* slot = top ? YxUtilsSceneObjects::FindComponent<BarItem>(top, name) : nullptr;
+    // The bar's own slots first: the bar docks under "Screen_Top" only once its tray slides.
+    BarItem* slot = YxUtilsSceneObjects::FindComponent<BarItem>(&GetObject(), name);
+    if (!slot && top) slot = YxUtilsSceneObjects::FindComponent<BarItem>(top, name);
     if (!slot) {
       eng::LogError("DanceScene: no slot " + name + " below UI Root/Screen_Top");
       continue;
