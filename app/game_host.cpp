@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,21 @@ nlohmann::json PrefValueJson(const eng::PrefValue& v) {
 }
 
 }  // namespace
+
+std::optional<std::pair<int, int>> ParseScreenSize(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto side = [](std::string_view word) -> std::optional<int> {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || ec != std::errc() || end != word.data() + word.size() || value < 1 || value > kMaxScreenSide)
+      return std::nullopt;
+    return value;
+  };
+  const auto width = side(text.substr(0, x)), height = side(text.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return std::pair(*width, *height);
+}
 
 GameHost::GameHost(HostOptions options, Trace& trace) : options_(std::move(options)), trace_(trace) {}
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/scenario_native_layer.h"
 #include "app/trace.h"
@@ -31,6 +33,11 @@ struct HostOptions {
   // Runs on each new runtime before its first scene loads (tests register their types).
   std::function<void(eng::Runtime&)> setup;
 };
+
+// A screen size written "WxH" in pixels ("1024x768"), each side from 1 to kMaxScreenSide;
+// none for anything else.
+inline constexpr int kMaxScreenSide = 8192;
+std::optional<std::pair<int, int>> ParseScreenSize(std::string_view text);
 
 class GameHost {
  public:

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <tuple>
+#include <utility>
 
 #include "app/bundle_command.h"
 #include "app/check_content_command.h"
@@ -31,6 +33,7 @@ struct PlayArgs {
   std::string shots;
   std::uint64_t seed = 1;
   std::string promote_host;
+  std::optional<std::pair<int, int>> screen;  // the host's default size without one
   std::string tz;
   bool quiet = false;
   bool keep = false;
@@ -71,6 +74,7 @@ int Play(const PlayArgs& args) {
     options.data_dir = data;
     options.seed = args.seed;
     options.promote_host = args.promote_host;
+    if (args.screen) std::tie(options.screen_width, options.screen_height) = *args.screen;
     options.utc_offset_minutes = utc_offset;
     tiara::GameHost host(options, trace);
     host.Launch();
@@ -107,6 +111,17 @@ int main(int argc, char** argv) {
   play->add_option("--promote-host", play_args.promote_host,
                    "the host of the cross-promotion services, e.g. http://127.0.0.1:8080 (default: "
                    "promote_hosts.json in the data folder, or promotion off)");
+  play->add_option_function<std::string>(
+         "--screen",
+         [&play_args](const std::string& text) {
+           const auto size = tiara::ParseScreenSize(text);
+           if (!size)
+             throw CLI::ValidationError("--screen", "'" + text + "' is not a screen size WxH in pixels, each side from 1 to " +
+                                                       std::to_string(tiara::kMaxScreenSide));
+           play_args.screen = size;
+         },
+         "the screen size in pixels, WxH (default 1024x768)")
+      ->type_name("WxH");
   play->add_option("--tz", play_args.tz,
                    "the phone's offset from UTC, e.g. -05:00, +0530 or UTC (default: this machine's time zone)");
   play->add_flag("--quiet", play_args.quiet, "print no timeline");

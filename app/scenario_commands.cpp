@@ -1,69 +1,40 @@
 #include "app/scenario_commands.h"
 
-#include <algorithm>
+#include <cmath>
 
 #include "app/scenario_runner.h"
+#include "framework/storage/game_progress_data.h"
 
 namespace tiara {
 namespace {
 
-bool Fault(std::string& message, std::string text) {
-  message = std::move(text);
-  return false;
-}
-
 bool CheckDrag(const ScriptCommand& c, std::string& message) {
   const std::size_t to = c.name == "drag" ? 1 : 2;
-  if (c.args[to] != "to") return Fault(message, c.name + " is written with 'to' between its ends");
+  if (c.args[to] != "to") return ScriptFault(message, c.name + " is written with 'to' between its ends");
   return true;
 }
 
 bool CheckKey(const ScriptCommand& c, std::string& message) {
-  if (c.args[0] != "back" && c.args[0] != "menu") return Fault(message, "key takes back or menu");
+  if (c.args[0] != "back" && c.args[0] != "menu") return ScriptFault(message, "key takes back or menu");
   return true;
 }
 
 bool CheckFocus(const ScriptCommand& c, std::string& message) {
-  if (c.args[0] != "lost" && c.args[0] != "gained") return Fault(message, "focus takes lost or gained");
+  if (c.args[0] != "lost" && c.args[0] != "gained") return ScriptFault(message, "focus takes lost or gained");
   return true;
 }
 
 bool CheckSetPref(const ScriptCommand& c, std::string& message) {
-  if (c.args[1] != "=") return Fault(message, "set-pref is written KEY = VALUE");
+  if (c.args[1] != "=") return ScriptFault(message, "set-pref is written KEY = VALUE");
   return true;
 }
 
-bool CheckExpect(const ScriptCommand& c, std::string& message) {
-  const auto& a = c.args;
-  const std::string& what = a[0];
-  auto count = [&](std::size_t lo, std::size_t hi) {
-    if (a.size() >= lo && a.size() <= hi) return true;
-    return Fault(message, "expect " + what + " takes " + std::to_string(lo - 1) +
-                              (hi > lo ? " to " + std::to_string(hi - 1) : std::string()) + " argument(s)");
-  };
-  if (what == "scene" || what == "active" || what == "inactive" || what == "missing" || what == "file" ||
-      what == "no-file" || what == "sound" || what == "no-sound" || what == "log")
-    return count(2, 2);
-  if (what == "label") return count(3, 3);
-  if (what == "links-opened") {
-    if (!count(2, 2)) return false;
-    return CheckNumber(a[1], NumberKind::Frames, "expect " + what, message);
-  }
-  if (what == "http-count" || what == "file-count") {
-    if (!count(3, 3)) return false;
-    return CheckNumber(a[2], NumberKind::Frames, "expect " + what, message);
-  }
-  if (what == "native" || what == "no-native") {
-    if (!count(2, what == "native" ? 3 : 2)) return false;
-    if (!ParseNumber(a[1])) return Fault(message, "expect " + what + " needs a numeric code");
-    return CheckNumber(a[1], NumberKind::Code, "expect " + what, message);
-  }
-  if (what == "pref") {
-    if (a.size() == 3 && a[2] == "absent") return true;
-    if (a.size() == 4 && a[2] == "=") return true;
-    return Fault(message, "expect pref takes KEY = VALUE or KEY absent");
-  }
-  return Fault(message, "unknown expectation '" + what + "'");
+bool CheckVideoSlot(const ScriptCommand& c, std::string& message) {
+  const double slot = *ParseNumber(c.args[0]);
+  if (slot != std::floor(slot) || slot < -1 || slot >= GameProgressData::kVideoSlots)
+    return ScriptFault(message, "video-slot takes a recording slot from 0 to " + std::to_string(GameProgressData::kVideoSlots - 1) +
+                              ", or -1 for none");
+  return true;
 }
 
 }  // namespace
@@ -120,33 +91,49 @@ const std::vector<ScenarioCommand>& ScenarioCommands() {
        {}, nullptr, true, &R::PromoteReport},
       {"until-http", "PATH N [SECONDS]", "steps until N requests to PATH have finished in all (30 s at most)", 2, 3,
        {{1, NumberKind::Frames}, {2, kSeconds}}, nullptr, true, &R::UntilHttp},
-      {"expect", "WHAT ...",
-       "checks: scene NAME | active|inactive|missing PATH | label PATH TEXT | pref KEY = VALUE | pref KEY "
-       "absent | file|no-file NAME | native|no-native CODE [PARAM] | sound|no-sound KEY | log TEXT | "
-       "http-count PATH N | file-count FOLDER N | links-opened N",
-       1, 8, {}, &CheckExpect, false, &R::Expect},
+      {"move", "PATH [SECONDS]", "moves the held finger to the object in steps (0.5 s by default)", 1, 2, {{1, kSeconds}},
+       nullptr, true, &R::Move},
+      {"move-at", "X Y [SECONDS]", "moves the held finger to a screen point in steps (0.5 s by default)", 2, 3,
+       {{0, kPixel}, {1, kPixel}, {2, kSeconds}}, nullptr, true, &R::MoveAt},
+      {"sweep", "PATH [SECONDS]", "moves the held finger in a zigzag over the object's screen rectangle (1 s by default)",
+       1, 2, {{1, kSeconds}}, nullptr, true, &R::Sweep},
+      {"until-log", "TEXT [SECONDS]",
+       "steps until a log line containing TEXT is written after the previous until-log match (30 s at most)", 1, 2,
+       {{1, kSeconds}}, nullptr, true, &R::UntilLog},
+      {"until-sound", "KEY [SECONDS]",
+       "steps until the sound key or clip is played after the previous sound match, as expect sound counts (30 s at "
+       "most)",
+       1, 2, {{1, kSeconds}}, nullptr, true, &R::UntilSound},
+      {"write-file", "NAME TEXT", "writes TEXT into the file NAME in the data folder", 2, 2, {}, nullptr, true,
+       &R::WriteFile},
+      {"video-slot", "N", "the dance recording slot to replay, as a record's play button sets it (-1: none)", 1, 1,
+       {{0, NumberKind::Real}}, &CheckVideoSlot, true, &R::VideoSlot},
+      {"expect", "WHAT ...", "checks the game (the expectations below)", 1, 8, {}, &CheckScenarioExpectation, false,
+       &R::Expect},
   };
   return commands;
 }
 
-const ScenarioCommand* FindScenarioCommand(std::string_view name) {
-  const auto& commands = ScenarioCommands();
-  auto it = std::find_if(commands.begin(), commands.end(), [&](const ScenarioCommand& c) { return c.name == name; });
-  return it == commands.end() ? nullptr : &*it;
+const ScenarioCommand* FindScenarioCommand(std::string_view name) { return FindEntry(ScenarioCommands(), name); }
+
+bool CheckArguments(const ScriptCommand& c, const std::string& what, std::size_t first, int min_args, int max_args,
+                    const std::vector<ScenarioCommand::Number>& numeric, std::string& message) {
+  const int n = static_cast<int>(c.args.size() - first);
+  if (n < min_args || n > max_args)
+    return ScriptFault(message, what + " takes " + std::to_string(min_args) +
+                              (max_args > min_args ? " to " + std::to_string(max_args) : std::string()) +
+                              " argument(s), not " + std::to_string(n));
+  for (const auto& [i, kind] : numeric)
+    if (static_cast<std::size_t>(i) < c.args.size() && !CheckNumber(c.args[static_cast<std::size_t>(i)], kind, what, message))
+      return false;
+  return true;
 }
 
 bool CheckScenarioCommand(const ScriptCommand& c, std::string& message) {
   const ScenarioCommand* command = FindScenarioCommand(c.name);
-  if (!command) return Fault(message, "unknown command '" + c.name + "'");
-  const int n = static_cast<int>(c.args.size());
-  if (n < command->min_args || n > command->max_args)
-    return Fault(message, c.name + " takes " + std::to_string(command->min_args) +
-                              (command->max_args > command->min_args ? " to " + std::to_string(command->max_args)
-                                                                     : std::string()) +
-                              " argument(s), not " + std::to_string(n));
-  for (const auto& [i, kind] : command->numeric)
-    if (i < n && !CheckNumber(c.args[static_cast<std::size_t>(i)], kind, c.name, message)) return false;
-  return !command->check || command->check(c, message);
+  if (!command) return ScriptFault(message, "unknown command '" + c.name + "'");
+  return CheckArguments(c, c.name, 0, command->min_args, command->max_args, command->numeric, message) &&
+         (!command->check || command->check(c, message));
 }
 
 std::string ScenarioCommandsHelp() {
@@ -156,6 +143,8 @@ std::string ScenarioCommandsHelp() {
     if (!c.usage.empty()) text += " " + std::string(c.usage);
     text += "\n      " + std::string(c.summary) + "\n";
   }
+  for (const ScenarioExpectation& e : ScenarioExpectations())
+    text += "  expect " + std::string(e.name) + " " + std::string(e.usage) + "\n      " + std::string(e.summary) + "\n";
   return text;
 }
 

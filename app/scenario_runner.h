@@ -40,6 +40,7 @@ class ScenarioRunner {
 
  private:
   friend const std::vector<ScenarioCommand>& ScenarioCommands();
+  friend const std::vector<ScenarioExpectation>& ScenarioExpectations();
 
   bool Exec(const ScriptCommand& c);
   // The commands, one each (the table in scenario_commands.cpp names them).
@@ -47,12 +48,6 @@ class ScenarioRunner {
   bool StepFrames(const ScriptCommand& c);
   bool UntilScene(const ScriptCommand& c);
   bool UntilActive(const ScriptCommand& c);
-  bool Tap(const ScriptCommand& c);
-  bool TapAt(const ScriptCommand& c);
-  bool Press(const ScriptCommand& c);
-  bool Release(const ScriptCommand& c);
-  bool Drag(const ScriptCommand& c);
-  bool DragAt(const ScriptCommand& c);
   bool Goto(const ScriptCommand& c);
   bool Key(const ScriptCommand& c);
   bool NativeAnswer(const ScriptCommand& c);
@@ -62,8 +57,42 @@ class ScenarioRunner {
   bool TimeScale(const ScriptCommand& c);
   bool Shot(const ScriptCommand& c);
   bool Restart(const ScriptCommand& c);
-  bool SetPref(const ScriptCommand& c);
   bool Expect(const ScriptCommand& c);
+  // The script's finger (scenario_touch.cpp).
+  bool Tap(const ScriptCommand& c);
+  bool TapAt(const ScriptCommand& c);
+  bool Press(const ScriptCommand& c);
+  bool Release(const ScriptCommand& c);
+  bool Drag(const ScriptCommand& c);
+  bool DragAt(const ScriptCommand& c);
+  bool Move(const ScriptCommand& c);
+  bool MoveAt(const ScriptCommand& c);
+  bool Sweep(const ScriptCommand& c);
+  // The data folder, preferences and saved progress (scenario_data.cpp).
+  bool SetPref(const ScriptCommand& c);
+  bool WriteFile(const ScriptCommand& c);
+  bool VideoSlot(const ScriptCommand& c);
+  void ExpectPref(const ScriptCommand& c);
+  void ExpectFile(const ScriptCommand& c);
+  void ExpectFileText(const ScriptCommand& c);
+  // What the trace recorded (scenario_trace_checks.cpp).
+  bool UntilLog(const ScriptCommand& c);
+  bool UntilSound(const ScriptCommand& c);
+  void ExpectLog(const ScriptCommand& c);
+  void ExpectLogCount(const ScriptCommand& c);
+  void ExpectNative(const ScriptCommand& c);
+  void ExpectSound(const ScriptCommand& c);
+  // The scene's objects (scenario_object_checks.cpp).
+  void ExpectScene(const ScriptCommand& c);
+  void ExpectPresence(const ScriptCommand& c);
+  void ExpectLabel(const ScriptCommand& c);
+  void ExpectSprite(const ScriptCommand& c);
+  void ExpectAlpha(const ScriptCommand& c);
+  void ExpectTransform(const ScriptCommand& c);
+  void ExpectChildren(const ScriptCommand& c);
+  void ExpectAnim(const ScriptCommand& c);
+  void ExpectState(const ScriptCommand& c);
+  void ExpectTimeScale(const ScriptCommand& c);
   // Character models (scenario_characters.cpp).
   bool Dress(const ScriptCommand& c);
   bool Paint(const ScriptCommand& c);
@@ -83,6 +112,10 @@ class ScenarioRunner {
 
   bool TapPoint(const ScriptCommand& c, eng::Vec2 at);
   bool DragPoints(const ScriptCommand& c, eng::Vec2 from, eng::Vec2 to, double seconds);
+  // Moves the held finger along the points (from where it is) at an even speed, a step a frame.
+  bool MoveHeld(const ScriptCommand& c, const std::vector<eng::Vec2>& points, double seconds);
+  // The first sound event from `from` on that plays KEY (a key or a clip path).
+  std::optional<std::size_t> FindSound(const std::string& key, std::size_t from) const;
   bool PointOf(const ScriptCommand& c, const std::string& path, eng::Vec2& point);
   eng::Input& GameInput();
   void Frames(int n);
@@ -101,10 +134,12 @@ class ScenarioRunner {
   bool shots_skipped_ = false;  // the note that no picture is written was given
   std::size_t native_cursor_ = 0;  // trace index after the last matched `expect native`
   std::size_t sound_cursor_ = 0;
+  std::size_t log_cursor_ = 0;     // trace index after the last `until-log` match
   std::unique_ptr<PromoteStandIn> stand_in_;
   int failures_ = 0;
   bool bad_script_ = false;
   bool held_ = false;  // `press` holds the script's finger until `release`
+  eng::Vec2 held_at_;  // where the held finger is
 };
 
 }  // namespace tiara

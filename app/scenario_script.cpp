@@ -83,7 +83,17 @@ bool CheckNumber(const std::string& word, NumberKind kind, const std::string& wh
       if (std::abs(v) > kMaxScriptPixel) return refuse("is not a point on any screen");
       return true;
     case NumberKind::Unit:
-      if (v < 0 || v > 1) return refuse("is not a texture coordinate from 0 to 1");
+      if (v < 0 || v > 1) return refuse("is not a number from 0 to 1");
+      return true;
+    case NumberKind::Count:
+      if (v != std::floor(v) || v < 0 || v > kMaxScriptCount)
+        return refuse("is not a whole number from 0 to " + std::to_string(kMaxScriptCount));
+      return true;
+    case NumberKind::Real:
+      if (std::abs(v) > kMaxScriptReal) return refuse("is out of range (at most 1e9 either way)");
+      return true;
+    case NumberKind::Tolerance:
+      if (v < 0) return refuse("is not a tolerance (0 or more)");
       return true;
   }
   return true;

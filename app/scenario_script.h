@@ -38,11 +38,16 @@ enum class NumberKind {
   Code,     // whole, within int
   Scale,    // finite, 0 or more
   Pixel,    // finite, within kMaxScriptPixel (the screen's bounds are checked at the point of use)
-  Unit,     // finite, 0 to 1 (a texture coordinate)
+  Unit,     // finite, 0 to 1 (a texture coordinate, a fraction)
+  Count,    // whole, 0 to kMaxScriptCount
+  Real,     // finite, within kMaxScriptReal (a coordinate, a value)
+  Tolerance,  // finite, 0 or more
 };
 inline constexpr double kMaxScriptSeconds = 3600;  // an hour of game time
 inline constexpr int kMaxScriptFrames = 216000;    // as many frames
 inline constexpr double kMaxScriptPixel = 1e6;
+inline constexpr int kMaxScriptCount = 1000000000;
+inline constexpr double kMaxScriptReal = 1e9;
 
 // A number argument, or nullopt when the word is not one.
 std::optional<double> ParseNumber(const std::string& word);

@@ -106,24 +106,29 @@ void PrinceRole::RemoveDress(E_DressUpType dressType) {
   if (dressType == Slot::Chest) dress_assets::SetActive(mChestMaterialObject.Get(), false);
 }
 
-void PrinceRole::LoadDress(E_DressUpType dressType, const std::string& dressKey, const std::string& resName,
+bool PrinceRole::LoadDress(E_DressUpType dressType, const std::string& dressKey, const std::string& resName,
                            const std::string& /*locationAdjust*/) {
   if (ObjectSet* set = SetOf(dressType)) {
-    if (dressKey.empty()) return;
+    if (dressKey.empty()) return true;
     const auto it = set->find(dressKey);
-    if (it != set->end()) dress_assets::SetActive(it->second.Get(), true);
-    return;
+    eng::Object* object = it == set->end() ? nullptr : it->second.Get();
+    dress_assets::SetActive(object, true);
+    return object != nullptr;
   }
-  if (resName.empty()) return;
+  if (resName.empty()) return true;
   if (dressType == Slot::Skin_M) {
-    if (eng::Material* skin = mSkinMaterial.Get()) skin->SetMainTexture(dress_assets::LoadTexture(resName));
-    return;
+    eng::Material* skin = mSkinMaterial.Get();
+    eng::Texture2D* texture = dress_assets::LoadTexture(resName);
+    if (!skin || !texture) return false;
+    skin->SetMainTexture(texture);
+    return true;
   }
   eng::Object* object = dressType == Slot::Shirt ? mShirtMaterialObject.Get()
                         : dressType == Slot::Chest ? mChestMaterialObject.Get()
                                                    : nullptr;
   eng::Material* material = dress_assets::LoadMaterial(resName);
-  if (!object || !material) return;
+  if (!object || !material) return false;
   dress_assets::ReplaceMaterial(object, 0, material);
   object->SetActive(true);
+  return true;
 }

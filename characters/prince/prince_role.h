@@ -52,7 +52,8 @@ class PrinceRole : public RoleModel {
   void RemoveDress(E_DressUpType dressType);
   void LoadNewDress(E_DressUpType dressType, const std::string& dressKey, bool isParticles = false);
   std::string LoadDefaultDress(E_DressUpType dressType);
-  void LoadDress(E_DressUpType dressType, const std::string& dressKey, const std::string& resName,
+  // False when a piece the record names is missing.
+  bool LoadDress(E_DressUpType dressType, const std::string& dressKey, const std::string& resName,
                  const std::string& locationAdjust);
 
  protected:
@@ -60,9 +61,9 @@ class PrinceRole : public RoleModel {
   std::string SlotName(int slot) const override { return ConversionDressUpToString(static_cast<E_DressUpType>(slot)); }
   int SlotOf(std::string_view name) const override;
   void RemoveSlot(int slot) override { RemoveDress(static_cast<E_DressUpType>(slot)); }
-  void LoadSlot(int slot, const std::string& dressKey, const std::string& resName,
+  bool LoadSlot(int slot, const std::string& dressKey, const std::string& resName,
                 const std::string& locationAdjust) override {
-    LoadDress(static_cast<E_DressUpType>(slot), dressKey, resName, locationAdjust);
+    return LoadDress(static_cast<E_DressUpType>(slot), dressKey, resName, locationAdjust);
   }
   void PutonDressSlot(int slot, const std::string& dressKey, bool isParticles) override {
     PutonDress(static_cast<E_DressUpType>(slot), dressKey, isParticles);

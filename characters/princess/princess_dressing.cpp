@@ -82,21 +82,27 @@ void PrincessRole::RemoveDress(E_DressUpType dressType) {
   }
 }
 
-void PrincessRole::LoadBodyMaterial(E_DressUpType dressType, int index, const std::string& resName) {
-  if (resName.empty()) return;
+bool PrincessRole::LoadBodyMaterial(E_DressUpType dressType, int index, const std::string& resName) {
+  if (resName.empty()) return true;
   eng::Object* body = mLocationMaterialsObject[dressType].Get();
   eng::Material* material = dress_assets::LoadMaterial(resName);
-  if (!body || !material) return;
+  if (!body || !material) return false;
   dress_assets::ReplaceMaterial(body, index, material);
   body->SetActive(true);
+  return true;
 }
 
-void PrincessRole::LoadDress(E_DressUpType dressType, const std::string& dressKey, const std::string& resName,
+bool PrincessRole::LoadObjectMaterial(eng::Object* object, const std::string& resName) {
+  eng::Material* material = dress_assets::LoadMaterial(resName);
+  if (!object || !material) return false;
+  dress_assets::ReplaceMaterial(object, 0, material);
+  object->SetActive(true);
+  return true;
+}
+
+bool PrincessRole::LoadDress(E_DressUpType dressType, const std::string& dressKey, const std::string& resName,
                              const std::string& locationAdjust) {
-  if (const int index = BodyMaterialIndex(dressType); index >= 0) {
-    LoadBodyMaterial(dressType, index, resName);
-    return;
-  }
+  if (const int index = BodyMaterialIndex(dressType); index >= 0) return LoadBodyMaterial(dressType, index, resName);
   switch (dressType) {
     case Slot::Eyeline:
     case Slot::Eyeshadow:
@@ -104,63 +110,66 @@ void PrincessRole::LoadDress(E_DressUpType dressType, const std::string& dressKe
     case Slot::Lipstick:
     case Slot::Lipgloss:
       LoadMakeUp(dressType, resName);
-      break;
-    case Slot::Facepaint:
-      if (!resName.empty())
-        if (eng::Material* paint = mFacePaint.Get()) paint->SetMainTexture(dress_assets::LoadTexture(resName));
-      break;
+      return true;
+    case Slot::Facepaint: {
+      if (resName.empty()) return true;
+      eng::Material* paint = mFacePaint.Get();
+      eng::Texture2D* texture = dress_assets::LoadTexture(resName);
+      if (!paint || !texture) return false;
+      paint->SetMainTexture(texture);
+      return true;
+    }
     case Slot::Hair:
-      if (!resName.empty()) LoadHair(dressKey, resName);
-      break;
+      return resName.empty() || LoadHair(dressKey, resName);
     case Slot::Earring:
-      if (!resName.empty()) {
-        eng::Object* earring = mLocationMaterialsObject[Slot::Earring].Get();
-        eng::Material* material = dress_assets::LoadMaterial(resName);
-        if (earring && material) {
-          dress_assets::ReplaceMaterial(earring, 0, material);
-          earring->SetActive(true);
-        }
-      }
-      break;
+      return resName.empty() || LoadObjectMaterial(mLocationMaterialsObject[Slot::Earring].Get(), resName);
     case Slot::Crown:
-      if (!resName.empty()) PlaceCrown(dressKey, QueryDress(Slot::Hair));
-      break;
-    case Slot::Necklace:
-      if (!dressKey.empty()) dress_assets::SetActive(mNecklaces[dressKey].Get(), true);
-      break;
-    case Slot::Dress:
-      if (!dressKey.empty()) {
-        dress_assets::SetActive(mClothes[dressKey].Get(), true);
-        if (!locationAdjust.empty())
-          if (eng::Object* shadow = mShadow.Get())
-            shadow->GetTransform().SetLocalScale(YxUtilsText::ParseVector3String(locationAdjust));
+      return resName.empty() || PlaceCrown(dressKey, QueryDress(Slot::Hair));
+    case Slot::Necklace: {
+      if (dressKey.empty()) return true;
+      eng::Object* necklace = mNecklaces[dressKey].Get();
+      dress_assets::SetActive(necklace, true);
+      return necklace != nullptr;
+    }
+    case Slot::Dress: {
+      if (dressKey.empty()) return true;
+      eng::Object* dress = mClothes[dressKey].Get();
+      if (!dress) return false;
+      dress->SetActive(true);
+      if (!locationAdjust.empty())
+        if (eng::Object* shadow = mShadow.Get())
+          shadow->GetTransform().SetLocalScale(YxUtilsText::ParseVector3String(locationAdjust));
+      return true;
+    }
+    case Slot::Bracelets: {
+      if (resName.empty()) return true;
+      const std::vector<std::string> parts = SplitText(resName, ',');
+      bool whole = true;
+      for (std::size_t i = 0; i < parts.size() && i < mBracelets.size(); ++i)
+        whole = LoadObjectMaterial(mBracelets[i].Get(), parts[i]) && whole;
+      return whole;
+    }
+    case Slot::Skin: {
+      if (resName.empty()) return true;
+      const std::vector<std::string> parts = SplitText(resName, ',');
+      bool whole = true;
+      for (std::size_t i = 0; i < parts.size() && i < mSkins.size(); ++i) {
+        eng::Material* skin = mSkins[i].Get();
+        eng::Texture2D* texture = dress_assets::LoadTexture(parts[i]);
+        if (skin && texture)
+          skin->SetMainTexture(texture);
+        else
+          whole = false;
       }
-      break;
-    case Slot::Bracelets:
-      if (!resName.empty()) {
-        const std::vector<std::string> parts = SplitText(resName, ',');
-        for (std::size_t i = 0; i < parts.size() && i < mBracelets.size(); ++i) {
-          eng::Object* bracelet = mBracelets[i].Get();
-          eng::Material* material = dress_assets::LoadMaterial(parts[i]);
-          if (!bracelet || !material) continue;
-          bracelet->SetActive(true);
-          dress_assets::ReplaceMaterial(bracelet, 0, material);
-        }
-      }
-      break;
-    case Slot::Skin:
-      if (!resName.empty()) {
-        const std::vector<std::string> parts = SplitText(resName, ',');
-        for (std::size_t i = 0; i < parts.size() && i < mSkins.size(); ++i)
-          if (eng::Material* skin = mSkins[i].Get()) skin->SetMainTexture(dress_assets::LoadTexture(parts[i]));
-      }
-      break;
+      return whole;
+    }
     default:
-      break;
+      return true;
   }
 }
 
-void PrincessRole::LoadHair(const std::string& dressKey, const std::string& resName) {
+bool PrincessRole::LoadHair(const std::string& dressKey, const std::string& resName) {
+  bool placed = false;
   for (const auto& location : mBindLocations[Slot::Hair]) {
     eng::Object* hair = YxUtilsSceneObjects::InstantiatePrefab(resName, location.Get(), true);
     CancelInvoke("ChangeHair");
@@ -168,29 +177,36 @@ void PrincessRole::LoadHair(const std::string& dressKey, const std::string& resN
       eng::LogWarning("PrincessRole: no hair template at " + resName);
       continue;
     }
+    placed = true;
     if (auto* spring = hair->GetComponent<VENKO::SpringSkeleton>()) {
       mHairSpringSkeleton = spring;
       spring->SetEnable(false);
       Invoke("ChangeHair", kHairSpringDelay);
     }
   }
+  if (!placed) return false;
   const std::string crown = QueryDress(Slot::Crown);
   if (!crown.empty()) PlaceCrown(crown, dressKey);
+  return true;
 }
 
-void PrincessRole::PlaceCrown(const std::string& crownKey, const std::string& hairKey) {
+bool PrincessRole::PlaceCrown(const std::string& crownKey, const std::string& hairKey) {
   const DressupTemplate* record = DressupTemplate::Tem(crownKey);
-  if (!record || record->ResName.empty()) return;
+  if (!record || record->ResName.empty()) return true;
   const std::string node = HairTail(hairKey);
+  bool whole = true;
   for (const auto& location : mBindLocations[Slot::Crown]) {
     eng::Object* parent = YxUtilsSceneObjects::FindGameObjectByName(location.Get(), node);
     if (!parent) {
       eng::LogWarning("PrincessRole: no crown node \"" + node + "\" for " + hairKey);
       continue;
     }
-    if (!YxUtilsSceneObjects::InstantiatePrefab(record->ResName, parent, true))
+    if (!YxUtilsSceneObjects::InstantiatePrefab(record->ResName, parent, true)) {
       eng::LogWarning("PrincessRole: no crown template at " + record->ResName);
+      whole = false;
+    }
   }
+  return whole;
 }
 
 void PrincessRole::ChangeHair() {

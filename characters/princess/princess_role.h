@@ -82,7 +82,8 @@ class PrincessRole : public RoleModel {
   void RemoveDress(E_DressUpType dressType);
   void LoadNewDress(E_DressUpType dressType, const std::string& dressKey, bool isParticles = false);
   std::string LoadDefaultDress(E_DressUpType dressType);
-  void LoadDress(E_DressUpType dressType, const std::string& dressKey, const std::string& resName,
+  // False when a piece the record names is missing (nothing of it shows).
+  bool LoadDress(E_DressUpType dressType, const std::string& dressKey, const std::string& resName,
                  const std::string& locationAdjust);
 
   // Views for scenes and tests.
@@ -95,9 +96,9 @@ class PrincessRole : public RoleModel {
   std::string SlotName(int slot) const override { return ConversionDressUpToString(static_cast<E_DressUpType>(slot)); }
   int SlotOf(std::string_view name) const override;
   void RemoveSlot(int slot) override { RemoveDress(static_cast<E_DressUpType>(slot)); }
-  void LoadSlot(int slot, const std::string& dressKey, const std::string& resName,
+  bool LoadSlot(int slot, const std::string& dressKey, const std::string& resName,
                 const std::string& locationAdjust) override {
-    LoadDress(static_cast<E_DressUpType>(slot), dressKey, resName, locationAdjust);
+    return LoadDress(static_cast<E_DressUpType>(slot), dressKey, resName, locationAdjust);
   }
   void PutonDressSlot(int slot, const std::string& dressKey, bool isParticles) override {
     PutonDress(static_cast<E_DressUpType>(slot), dressKey, isParticles);
@@ -116,10 +117,13 @@ class PrincessRole : public RoleModel {
 
  private:
   void LoadMakeUp(E_DressUpType dressType, const std::string& resName);
-  void LoadHair(const std::string& dressKey, const std::string& resName);
-  // The crown of crownKey under the node of hairKey's tail in every crown location.
-  void PlaceCrown(const std::string& crownKey, const std::string& hairKey);
-  void LoadBodyMaterial(E_DressUpType dressType, int index, const std::string& resName);
+  bool LoadHair(const std::string& dressKey, const std::string& resName);
+  // The crown of crownKey under the node of hairKey's tail in every crown location; false
+  // when its template is missing.
+  bool PlaceCrown(const std::string& crownKey, const std::string& hairKey);
+  bool LoadBodyMaterial(E_DressUpType dressType, int index, const std::string& resName);
+  // Material 0 of `object` becomes the material at resName and the object shows.
+  static bool LoadObjectMaterial(eng::Object* object, const std::string& resName);
 
   std::map<E_DressUpType, std::vector<eng::Ref<eng::Object>>> mBindLocations;
   std::map<E_DressUpType, eng::Ref<eng::Object>> mLocationMaterialsObject;

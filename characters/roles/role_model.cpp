@@ -77,10 +77,18 @@ std::string RoleModel::LoadDefaultSlot(int slot) {
 void RoleModel::LoadNewSlot(int slot, const std::string& dressKey, bool isParticles) {
   const DressupTemplate* record = DressupTemplate::Tem(dressKey);
   if (!record) {
-    eng::LogWarning(GetObject().GetName() + ": no dress record \"" + dressKey + "\" for " + SlotName(slot));
+    eng::LogWarning(GetObject().GetName() + ": no dress record \"" + dressKey + "\" for " + SlotName(slot) +
+                    "; the default stays on");
+    LoadDefaultSlot(slot);
     return;
   }
-  LoadSlot(slot, dressKey, record->ResName, record->LocationAdjust);
+  if (!LoadSlot(slot, dressKey, record->ResName, record->LocationAdjust)) {
+    eng::LogWarning(GetObject().GetName() + ": \"" + dressKey + "\" names a missing piece; the default of " +
+                    SlotName(slot) + " stays on");
+    RemoveSlot(slot);
+    LoadDefaultSlot(slot);
+    return;
+  }
   if (isParticles) ShowParticlesOf(*record, GetObject(), mEffectPoints);
 }
 

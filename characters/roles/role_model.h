@@ -66,7 +66,9 @@ class RoleModel : public eng::Component {
   // 0 for a name that is no slot (logged by the subclass's conversion).
   virtual int SlotOf(std::string_view name) const = 0;
   virtual void RemoveSlot(int slot) = 0;
-  virtual void LoadSlot(int slot, const std::string& dressKey, const std::string& resName,
+  // False when a piece the record names is missing (its material, texture, template or
+  // object); an empty ResName loads nothing and is no failure.
+  virtual bool LoadSlot(int slot, const std::string& dressKey, const std::string& resName,
                         const std::string& locationAdjust) = 0;
   // Make-up slots carry canvases instead of keys in the dress-state file.
   virtual bool IsMakeUpSlot(int /*slot*/) const { return false; }
@@ -79,6 +81,8 @@ class RoleModel : public eng::Component {
   virtual void PutonDressSlot(int slot, const std::string& dressKey, bool isParticles) = 0;
   // Steps 1 to 4 of a put-on.
   void PutonSlot(int slot, const std::string& dressKey, bool isParticles);
+  // Loads the key's record; a key the catalogue lacks, or a record naming a missing piece,
+  // puts the slot's default back instead (logged), so a slot never stays bare.
   void LoadNewSlot(int slot, const std::string& dressKey, bool isParticles);
   // Loads the slot's default record; its key (empty when there is none).
   std::string LoadDefaultSlot(int slot);

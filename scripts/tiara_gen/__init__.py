@@ -1,7 +1,7 @@
 """Shared pieces of the content generators in scripts/: where content lives and how files are
-written (files), PNG encoding (png) and drawing (canvas), colours made from keys (colours),
-sprite atlases (atlas), objects, templates, materials and meshes (templates), canvas-interface
-components (ui) and scene files (scenes). A generator imports what it needs:
+written (files), PNG encoding (png) and drawing (canvas; figure draws in a model's own units),
+colours made from keys (colours), sprite atlases (atlas), objects, templates, materials and
+meshes (templates), canvas-interface components (ui) and scene files (scenes). A generator imports what it needs:
 
     from tiara_gen import files, png, templates
 

@@ -21,6 +21,12 @@ def bytes_of_key(key):
     return bytes([60 + h[0] * 195 // 255, 60 + h[1] * 195 // 255, 60 + h[2] * 195 // 255, 255])
 
 
+def of_icon(key):
+    """bytes_of_key as a float colour [r, g, b]: the colour of an icon cell, for a piece that
+    should look like its icon."""
+    return [round(b / 255.0, 3) for b in bytes_of_key(key)[:3]]
+
+
 def to_bytes(rgba):
     """RGBA bytes of a float colour (alpha 1 when it has three channels; bytes pass as they
     are); truncates as the pictures always have."""

@@ -117,6 +117,29 @@ class GeneratedContentTest(unittest.TestCase):
             self.assertEqual(differences(filecmp.dircmp(CONTENT, copy)), [])
 
 
+class WornColourTest(unittest.TestCase):
+    def test_a_worn_piece_has_the_colour_of_the_icon_that_puts_it_on(self):
+        # (piece material, tray icon) pairs as the catalogue links them, model numbers included.
+        pairs = [("Entities/Character/Materials/dress_15", "Icon_dress_12"),
+                 ("Entities/DressUp/Prefab/hair_14", "Icon_hair_14"),
+                 ("Entities/Character/Materials/eyes_12", "Icon_eyes_012"),
+                 ("Entities/Character/Materials/coat_10", "coat01"),
+                 ("Entities/Character/Materials/trousers_03", "pants10"),
+                 ("Entities/Character/Materials/pants_07", "neck07")]
+        atlas = files.read_json("UI/Atlas/TrayIcons.atlas.json")
+        with open(files.full_path("UI/Atlas/TrayIcons.png"), "rb") as f:
+            width, height, rows = decode(f.read())
+        cells = {s["name"]: s for s in atlas["sprites"]}
+        for material, icon in pairs:
+            cell = cells[icon]
+            x, y = cell["x"] + cell["width"] // 2, cell["y"] + cell["height"] // 2
+            row = rows[height - 1 - y]
+            shown = list(row[4 * x:4 * x + 3])
+            worn = files.read_json(material + ".material.json")["properties"]["_Color"][:3]
+            for a, b in zip(shown, worn):
+                self.assertLessEqual(abs(a - b * 255), 1, (material, icon, shown, worn))
+
+
 def differences(cmp, at=""):
     out = [os.path.join(at, n) for n in cmp.left_only + cmp.right_only + cmp.diff_files + cmp.funny_files]
     for name, sub in cmp.subdirs.items():

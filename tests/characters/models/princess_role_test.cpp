@@ -78,10 +78,10 @@ TEST_F(Princess, TheCrownFollowsTheHair) {
   }
 }
 
-TEST_F(Princess, AnUnknownKeyRemovesTheSlotAndIsStillStored) {
+TEST_F(Princess, AnUnknownKeyKeepsTheDefaultOnAndIsStillStored) {
   PrincessRole* role = Make();
   role->PutonDress("Brow", "Brow_99");
-  EXPECT_FALSE(Child(role, "princess_01")->ActiveSelf());
+  EXPECT_TRUE(Child(role, "princess_01")->ActiveSelf());
   EXPECT_EQ(role->QueryDress(Slot::Brow), "Brow_99");
   EXPECT_EQ(Progress("Brow"), "Brow_99");
   role->PutonDress("NoSuchSlot", "Brow_01");
@@ -95,13 +95,17 @@ TEST_F(Princess, TheSavedLookComesBackOnASecondModel) {
   first->PutonDress(Slot::Necklace, "Necklace_04");
   first->PutonDress(Slot::Lipstick, "Lipstick_03");
   ZdCanvas* lips = Canvas(first, "lipstick");
-  ASSERT_TRUE(lips->DrawPoint(eng::Ray(eng::Vec3(0, 0.75f, -10), eng::Vec3(0, 0, 1)), toolkit_test::kRed, eng::Vec2(1.1f)));
+  const eng::Vec3 mouth = Child(first, "lipstick")->GetTransform().Position();
+  ASSERT_TRUE(lips->DrawPoint(eng::Ray(mouth - eng::Vec3(0, 0, 10), eng::Vec3(0, 0, 1)), toolkit_test::kRed, eng::Vec2(1.1f)));
   first->SavePaint("Lipstick");
   first->SaveMakeUp();
   ASSERT_TRUE(files->Exists(DataPath("lipstick.png")));
   const std::string folder = DataPath("SavedDress1");
   ASSERT_TRUE(first->SaveRolePList(folder));
   EXPECT_TRUE(files->Exists(folder + "/lipstick.png"));
+  // The second model starts from other pictures: its own lipstick file is a bare one.
+  ASSERT_TRUE(files->Copy(std::string(tiara::source_tree::kContentDir) + "/Entities/Character/Texture/face_lipstick.png",
+                          DataPath("lipstick.png")));
 
   // The second model wears something else before the load; the load takes the recorded look
   // and leaves the saved progress alone.
@@ -122,8 +126,10 @@ TEST_F(Princess, TheSavedLookComesBackOnASecondModel) {
   eng::Texture* base = Canvas(second, "lipstick")->CanvasMaterial()->MainTexture();
   ASSERT_NE(base, nullptr);
   const eng::Color centre = base->GetImage().GetPixel(base->Width() / 2, base->Height() / 2);
-  EXPECT_GT(centre.a, 0.9f);
-  EXPECT_NE(centre, eng::Color(0.98f, 0.85f, 0.78f, 1));  // the lipstick colour shows, not the bare base
+  EXPECT_GT(centre.a, 0.9f);  // the recorded lipstick shows, not the bare picture the model started from
+  eng::Texture2D* recorded = GameUtilsFiles::GetTexture(folder + "/lipstick.png");
+  ASSERT_NE(recorded, nullptr);
+  EXPECT_EQ(centre, recorded->GetPixel(base->Width() / 2, base->Height() / 2));
 
   // Saving the loaded model writes the same file again.
   const std::string again = DataPath("SavedDress2");
@@ -179,16 +185,6 @@ namespace {
 
 class PrincessMakeUp : public ModelsTest {
  protected:
-  // Paints the layer's point at (u, v) through PaintBrush, from the widget world as a
-  // dragged tool reports it.
-  bool Brush(PrincessRole* role, const std::string& slot, const std::string& layer, float u, float v) {
-    eng::Object* canvas = Child(role, layer);
-    const eng::Transform& t = canvas->GetTransform();
-    const eng::Vec3 world = t.Position() + eng::Vec3((u - 0.5f) * t.LossyScale().x, (v - 0.5f) * t.LossyScale().y, 0);
-    const eng::Vec3 screen = eng::Camera::Main(rt())->WorldToScreenPoint(world);
-    eng::Camera* ui = eng::UiCamera::Main(rt())->GetCamera();
-    return role->PaintBrush(ui->ScreenToWorldPoint(eng::Vec3(screen.x, screen.y, 0)), slot, "");
-  }
   eng::Color TextureColour(const std::string& path) {
     return eng::Resources::Of(rt()).Load<eng::Texture2D>(path)->GetPixel(0, 0);
   }
