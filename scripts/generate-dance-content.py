@@ -95,15 +95,24 @@ def stage():
 def slot(i):
     return ui_obj("Item%d" % (i + 1), [ui.sprite(BASE, "white", 100, 100, 1), {"type": "UiCollider", "size": [100, 100, 0]},
                                       {"type": "BarItem"}],
-                  [ui_obj("Slider", [dict(ui.sprite(BASE, "button_blue", 90, 90, 3)), {"type": "RadioSlider", "forground": "UI Root/Bar/Item%d/Slider" % (i + 1)}],
+                  [ui_obj("Slider", [dict(ui.sprite(BASE, "button_blue", 90, 90, 3)), {"type": "RadioSlider", "forground": "UI Root/Bar/Item%d/Slider" % (i + 1), "useThumb": False}],
                           active=False)],
                   position=[-398 + 113 * i, -60, 0])
+
+
+def popup(name, kind, fields, size, content):
+    """A popup as the popup family builds it: a dimming "mask" and its "content"."""
+    mask = ui_obj("mask", [dict(ui.sprite(BASE, "white", 4096, 4096, 0), color=[0, 0, 0, 0.3]),
+                           {"type": "UiCollider", "size": [4096, 4096, 0]}])
+    body = ui_obj("content", [{"type": "UiWidget", "depth": 1, "width": size[0], "height": size[1]}],
+                  [ui_obj("Bg", [dict(ui.sprite(BASE, "white", size[0], size[1], 50), color=[1, 0.95, 0.9, 1])])] + content)
+    return ui_obj(name, [{"type": "UiPanel", "depth": 45}, dict({"type": kind}, **fields)], [mask, body])
 
 
 def interface():
     close = ui_obj("close", [ui.sprite(BASE, "button", 30, 30, 12), {"type": "UiCollider", "size": [30, 30, 0]}],
                    active=False)
-    bar = ui_obj("Bar", [{"type": "DisplayBar", "close": "UI Root/Bar/close"}, {"type": "KeepSideWidget", "side": 3}],
+    bar = ui_obj("Bar", [{"type": "UiWidget", "depth": 2, "width": 470, "height": 110}, {"type": "DisplayBar", "close": "UI Root/Bar/close"}, {"type": "KeepSideWidget", "side": 3}],
                  [slot(i) for i in range(4)] + [close], position=[0, 0, 0])
     moves = templates.copy("UI/Prefabs/Tray/DanceScrollLayer", "DanceScrollLayer",
                            components=[{"type": "KeepSideWidget", "side": 5, "offset": [-40, 0]}])
@@ -113,34 +122,37 @@ def interface():
                                         {"type": "UiButton", "onClick": [{"target": "PBase/SceneManual", "method": "OnClickNext"}]},
                                         {"type": "KeepSideWidget", "side": 6, "autoPlaceMove": True, "offset": [-90, 90]}],
                          [label("Label", "Next", [0, 0, 0], 31)])
-    null_pop = ui_obj("NullPop", [ui.sprite(BASE, "white", 420, 120, 50), {"type": "NullPop"}],
-                      [label("Text", "The bar is full", [0, 0, 0], 51)], active=True, scale=[0, 0, 0])
-    save_pop = ui_obj("SavePop", [ui.sprite(BASE, "white", 420, 200, 50), {"type": "SavePop", "manual": "PBase/SceneManual"}],
-                      [label("Text", "Save this dance?", [0, 40, 0], 51),
-                       button("Save", "button_blue", (120, 60), "UI Root/SavePop", "SaveVideo", [-80, -50, 0], 52),
-                       button("Cancel", "button", (120, 60), "UI Root/SavePop", "CancelSave", [80, -50, 0], 52)],
-                      scale=[0, 0, 0])
+    null_pop = popup("NullPop", "NullPop", {}, (420, 180), [
+        label("Text", "The bar is full", [0, 30, 0], 51),
+        button("Ok", "button_blue", (120, 60), "UI Root/NullPop", "CloseHide", [0, -45, 0], 52)])
+    save_pop = popup("SavePop", "SavePop", {"manual": "PBase/SceneManual"}, (420, 200), [
+        label("Text", "Save this dance?", [0, 40, 0], 51),
+        button("Save", "button_blue", (120, 60), "UI Root/SavePop", "SaveVideo", [-80, -50, 0], 52),
+        button("Cancel", "button", (120, 60), "UI Root/SavePop", "CancelSave", [80, -50, 0], 52)])
     pause = button("Pause", "button", (96, 96), "PBase/SceneAuto", "PauseDance", [-400, 250, 0], active=True)
     tip = templates.copy("UI/Prefabs/Tip", "Tip", position=[300, 0, 0], active=False)
+    fire_tip = templates.copy("UI/Prefabs/FireTip", "FireTip", position=[0, -200, 0], active=False)
     return templates.copy("UI/Base/Prefabs/UIRoot", overrides=[{"path": "Camera", "type": "Camera", "clearFlags": 3}],
-                          children=[bar, moves, effects, next_button, null_pop, save_pop, pause, tip])
+                          children=[bar, moves, effects, next_button, null_pop, save_pop, pause, tip, fire_tip])
 
 
 def fireworks():
     return obj("FireWork", [{"type": "BoxCollider", "size": [30, 20, 0.1]}, {"type": "DragObject"},
                             {"type": "Firework", "shootPosition": "FireWork/Launch", "refParticle": "FireWork/Launch",
-                             "randomPosition": ["FireWork/Sky1", "FireWork/Sky2"],
+                             "randomPosition": ["FireWork/Sky1", "FireWork/Sky2", "FireWork/Sky3", "FireWork/Sky4"],
                              "boomParticle": ["Particles/Firework/FireworkBoom1", "Particles/Firework/FireworkBoom2",
                                               "Particles/Firework/FireworkBoom3"],
                              "clickParticle": "Particles/Firework/FireworkClick"}],
-               [obj("Launch", position=[0, -4, 0]), obj("Sky1", position=[-4, 3, 0]), obj("Sky2", position=[4, 5, 0])],
+               [obj("Launch", position=[0, -4, 0]), obj("Sky1", position=[0, 6, 0]), obj("Sky2", position=[5, 0, 0]),
+                obj("Sky3", position=[0, 4, 1]), obj("Sky4", position=[0, 0, 2])],
                active=False, position=[0, 2, 10])
 
 
 def registry():
     lists = [{"listName": "AniList", "objList": [{"asset": "Anim/Dance/Moves/Move%02d" % i, "kind": "animation"}
                                                   for i in range(1, 11)]},
-             {"listName": "Tip", "objList": ["UI Root/Tip"]}, {"listName": "FireWork", "objList": ["FireWork"]}]
+             {"listName": "Tip", "objList": ["UI Root/Tip"]}, {"listName": "FireWork", "objList": ["FireWork"]},
+             {"listName": "FireTip", "objList": ["UI Root/FireTip"]}]
     lists += [{"listName": n, "objList": ["Stage/" + n]} for n in MARKERS]
     pairs = [{"Origin": a, "Dest": b} for a, b in zip(CAMERAS, CAMERAS[1:])]
     return [obj("ActiveObject", [{"type": "ActiveObject", "activeList": lists}]),
