@@ -87,9 +87,7 @@ def couple():
 
 def stage():
     markers = [obj(n, position=p, rotation=[0, r, 0]) for n, (p, r) in MARKERS.items()]
-    floor = obj("Floor", templates.mesh_parts(["Entities/Character/Materials/base_body"], templates.QUAD),
-                position=[0, -1.6, 2], rotation=[90, 0, 0], scale=[14, 8, 1])
-    return obj("Stage", children=[floor] + markers)
+    return obj("Stage", children=markers)
 
 
 def slot(i):
