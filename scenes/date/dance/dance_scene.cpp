@@ -29,13 +29,17 @@ void DanceScene::SuperStart() {
   ChooseMode();
 }
 
+bool DanceScene::IsReplay(bool debug, int& slot) {
+  if (!debug) return slot != -1;
+  if (slot != -1) return false;
+  slot = 0;
+  return true;
+}
+
 void DanceScene::ChooseMode() {
-  const int slot = GameProgressData::CurrentVideoIndex();
-  bool replay = slot != -1;
-  if (debugMode) {
-    if (slot == -1) GameProgressData::SetCurrentVideoIndex(0);
-    replay = slot == -1;
-  }
+  int slot = GameProgressData::CurrentVideoIndex();
+  const bool replay = IsReplay(debugMode, slot);
+  GameProgressData::SetCurrentVideoIndex(slot);
   eng::Component* chosen = replay ? static_cast<eng::Component*>(autoMode.Get()) : manualMode.Get();
   if (chosen) chosen->GetObject().SetActive(true);
 }

@@ -22,6 +22,10 @@ class DanceScene : public PMiniGame {
   eng::Ref<SceneManual> manualMode;
   bool debugMode = false;
 
+  // The mode from the debug switch and the slot to replay (-1: none): true for replay. A
+  // debug run without a slot replays slot 0, which `slot` then holds.
+  static bool IsReplay(bool debugMode, int& slot);
+
   PageNumber GetPageNum() override { return PageNumber::DanceScene; }
   void SuperStart() override;
   void OnLoaded() override;
