@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/runtime.h"
+#include "engine/fx/nav_agent.h"
 #include "engine/input/input.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_collider.h"
@@ -19,6 +20,7 @@
 #include "scenes/date/dance/director_manual.h"
 #include "scenes/date/dance/role_xml.h"
 #include "scenes/date/dance/scene_manual.h"
+#include "scenes/date/dance/user_control_ai.h"
 #include "tests/app/game_fixture.h"
 #include "toolkit/screen_capture.h"
 
@@ -180,6 +182,73 @@ TEST_F(DanceSceneTest, ASnapshotClosedWithinASecondNeverFreezesTheGame) {
   EXPECT_EQ(rt().GetClock().TimeScale(), 0.0f) << "an open preview stops the game after 1 s";
   scene->OnNotifySnapshotClose();
   EXPECT_EQ(rt().GetClock().TimeScale(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class WalkerTest : public game_testing::GameTest {
+ protected:
+  WalkerTest() {
+    StartToMain();
+    eng::Object* o = rt().CreateObject("walker");
+    o->AddComponent<eng::NavAgent>()->SetSpeed(0);  // stands still: only the rule moves
+    walker = o->AddComponent<UserControlAI>();
+    walker->agent = o->GetComponent<eng::NavAgent>();
+    walker->walkCall.Add([this] { ++arrivals; });
+    goal = rt().CreateObject("goal");
+    Frames(1);
+  }
+  UserControlAI* walker = nullptr;
+  eng::Object* goal = nullptr;
+  int arrivals = 0;
+};
+
+TEST_F(WalkerTest, ANewDestinationOnlyBeyondTheToleranceAndArrivalFromTheDestination) {
+  struct Case {
+    eng::Vec3 last_destination;
+    eng::Vec3 goal;
+    eng::Vec3 walker;
+    eng::Vec3 destination_after;
+    bool arrived;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {0.9f, 0, 0}, {5, 0, 0}, {0, 0, 0}, false},   // within 1 of the origin: no new path
+      {{0, 0, 0}, {0.9f, 0, 0}, {1.4f, 0, 0}, {0, 0, 0}, true},  // and arrival counts from that old destination
+      {{0, 0, 0}, {3, 0, 0}, {0, 0, 0}, {3, 0, 0}, false},       // beyond 1: walks there
+      {{3, 0, 0}, {3, 0, 0.5f}, {2, 0, 0}, {3, 0, 0}, true},     // 1 from the destination: arrived
+      {{3, 0, 0}, {3, 0, 0}, {1.5f, 0, 0}, {3, 0, 0}, false},    // exactly 1.5 is not less than 1.5
+  };
+  for (const Case& c : cases) {
+    arrivals = 0;
+    walker->targetPos = c.last_destination;
+    walker->GetTransform().SetPosition(c.walker);
+    goal->GetTransform().SetPosition(c.goal);
+    walker->target = goal;
+    Frames(1);
+    EXPECT_EQ(walker->targetPos, c.destination_after) << c.goal.x << "," << c.goal.z;
+    EXPECT_EQ(arrivals, c.arrived ? 1 : 0) << c.goal.x << "," << c.goal.z;
+    EXPECT_EQ(static_cast<bool>(walker->target), !c.arrived);
+    walker->target = nullptr;
+  }
+}
+
+TEST_F(WalkerTest, AHandlerRemovedInsideItsOwnCallIsNotCalledAgain) {
+  auto id = std::make_shared<eng::Multicast<>::Id>(0);
+  int once = 0;
+  *id = walker->walkCall.Add([&, id] {
+    ++once;
+    walker->walkCall.Remove(*id);
+  });
+  for (int i = 0; i < 2; ++i) {
+    walker->GetTransform().SetPosition(walker->targetPos);
+    walker->target = goal;
+    goal->GetTransform().SetPosition(walker->targetPos);
+    Frames(1);
+  }
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(arrivals, 2);
 }
 
 }  // namespace
