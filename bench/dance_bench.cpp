@@ -27,7 +27,7 @@ namespace {
 
 class DanceRun {
  public:
-  DanceRun() : host_(tiara::HostOptions{.content_dir = tiara::source_tree::kContentDir, .data_dir = data_.Path()}, trace_) {
+  DanceRun() : host_(RunOn(data_.Path()), trace_) {
     host_.Launch();
     Until([&] { return eng::Scenes::Of(rt()).ActiveSceneName() == "Main" && !LoadingScene::IsLoading(); });
     PBase::Instance()->GotoScene("DanceScene");
@@ -44,6 +44,12 @@ class DanceRun {
   DirectorManual* director = nullptr;
 
  private:
+  static tiara::HostOptions RunOn(const std::filesystem::path& data) {
+    tiara::HostOptions o;
+    o.content_dir = tiara::source_tree::kContentDir;
+    o.data_dir = data;
+    return o;
+  }
   template <class F>
   void Until(F done) {
     for (int i = 0; i < 1200 && !done(); ++i) host_.Step();
