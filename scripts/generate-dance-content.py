@@ -53,7 +53,7 @@ def camera(name, first):
     return obj(name, [
         {"type": "Camera", "fieldOfView": 50},
         {"type": "ScreenOverlay", "blendMode": "AlphaBlend", "intensity": 0, "color": [1, 1, 1, 1]},
-        {"type": "AnimationCamera", "Target": "Stage/DancePos", "Distance": {"Minimum": 3, "Maximum": 14, "Value": 6}, "Angle": {"Minimum": -180, "Maximum": 180, "Value": 180},
+        {"type": "AnimationCamera", "Target": "Stage/DancePos", "Distance": {"Minimum": 3, "Maximum": 14, "Value": 6}, "Angle": {"Minimum": -180, "Maximum": 180, "Value": 90},
          "Height": {"Minimum": 0, "Maximum": 6, "Value": 1.2}, "animationList": scripts, "animationTargetList": targets},
         {"type": "Animator", "controller": "Anim/Dance/Camera"},
         {"type": "Animator", "controller": "Anim/Dance/Overlay"},
