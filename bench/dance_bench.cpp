@@ -34,7 +34,8 @@ class DanceRun {
     Until([&] { return eng::Scenes::Of(rt()).ActiveSceneName() == "DanceScene" && !LoadingScene::IsLoading(); });
     for (int i = 0; i < 60; ++i) host_.Step();
     director = rt().FindComponent<DirectorManual>();
-    director->roleXML->savedType.orderList = {9, 9, 9, 9};
+    // Long enough that every measured frame is one of the dance proper (4.9 s a move).
+    director->roleXML->savedType.orderList = std::vector<int>(600, 9);
     director->autoDance();
     for (const char* effect : {"show001", "show002", "show003"}) director->playParticle(effect);
     for (int i = 0; i < 60; ++i) host_.Step();

@@ -8,6 +8,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/fx/nav_agent.h"
+#include "engine/fx/particle_system.h"
 #include "engine/input/input.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_collider.h"
@@ -157,6 +158,26 @@ TEST_F(DanceSceneTest, ReplayedEntriesPlayOnceWithinHalfAStepAndNotWhilePaused) 
   director->pauseDance(false);
   Wait(0.2f);
   EXPECT_GT(director->schedule->time, paused_at);
+}
+
+TEST_F(DanceSceneTest, EffectsThatWereOnPlayAgainWhenAReplayResumes) {
+  Enter(1);
+  DirectorAuto* director = Auto();
+  Wait(0.5f);  // the effects are collected 0.3 s after the start
+  director->playParticle("show003");
+  eng::ParticleSystem* on = nullptr;
+  eng::ParticleSystem* off = nullptr;
+  for (const eng::Ref<eng::ParticleSystem>& p : director->particleList) {
+    if (p->GetObject().GetName() == "show003") on = p.Get();
+    if (p->GetObject().GetName() == "show006") off = p.Get();
+  }
+  ASSERT_TRUE(on && off);
+  ASSERT_TRUE(on->IsPlaying());
+  director->pauseDance(true);
+  EXPECT_FALSE(on->IsPlaying());
+  director->pauseDance(false);
+  EXPECT_TRUE(on->IsPlaying()) << "its mark says it is on";
+  EXPECT_FALSE(off->IsPlaying());
 }
 
 TEST_F(DanceSceneTest, TheBackKeyForgetsTheSlotAndRestoresTheClock) {
