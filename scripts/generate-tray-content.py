@@ -99,6 +99,8 @@ DRAG_LOOKS = {
     "Shade": ("color", "deco{NN}_1"),
     "Polish": ("color", "color{NN}_1"),
 }
+# The dance trays show a pressed form of an icon: its name with "a" appended.
+PRESSED = {"Dance", "Particle"}
 CLEARING = {"Eyeshadow", "Eyeline", "Blusher", "Lipstick", "Lipgloss", "Shade", "Polish", "Chartlet", "Ring"}
 MARKS = ["tray_bg", "tray_tab", "tray_tab_on", "tray_new", "tray_selected", "tray_level", "tray_split"]
 
@@ -109,6 +111,8 @@ def sprite_names():
         look = DRAG_LOOKS.get(kind)
         for number, (pattern, n) in enumerate(icons, start=1):
             names.append(numbered(pattern, n))
+            if kind in PRESSED:
+                names.append(numbered(pattern, n) + "a")
             if kind in CLEARING and number == 21:
                 names.append("clean02")
             elif look:

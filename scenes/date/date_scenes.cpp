@@ -1,7 +1,30 @@
 #include "scenes/date/date_scenes.h"
 
+#include "scenes/date/dance/custom_mark.h"
+#include "scenes/date/dance/dance_scene.h"
+#include "scenes/date/dance/director_auto.h"
+#include "scenes/date/dance/director_manual.h"
+#include "scenes/date/dance/save_pop.h"
+#include "scenes/date/dance/scene_auto.h"
+#include "scenes/date/dance/scene_manual.h"
+#include "scenes/date/dance/director_base.h"
+#include "scenes/date/dance/display_bar.h"
+#include "scenes/date/dance/role_xml.h"
+#include "scenes/date/dance/user_control_ai.h"
+
 void RegisterDateSceneTypes(eng::TypeRegistry& types) {
   types.Add<EatScene>();
   types.Add<DanceScene>();
   types.Add<PhotoScene>();
+  types.Add<RoleXML>();
+  types.Add<CustomMark>();
+  types.Add<DisplayBar>();
+  types.Add<DirectorBase>();
+  types.Add<DirectorManual>();
+  types.Add<DirectorAuto>();
+  types.Add<SceneBase>();
+  types.Add<SceneManual>();
+  types.Add<SceneAuto>();
+  types.Add<SavePop>();
+  types.Add<UserControlAI>();
 }

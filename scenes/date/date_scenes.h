@@ -10,12 +10,6 @@ class EatScene : public PMiniGame {
   PageNumber GetPageNum() override { return PageNumber::EatScene; }
 };
 
-class DanceScene : public PMiniGame {
-  ENG_COMPONENT(DanceScene, PMiniGame)
- public:
-  PageNumber GetPageNum() override { return PageNumber::DanceScene; }
-};
-
 class PhotoScene : public PMiniGame {
   ENG_COMPONENT(PhotoScene, PMiniGame)
  public:

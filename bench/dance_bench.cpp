@@ -1,0 +1,91 @@
+// The dance date. Budgets (a phone's frame is 16.7 ms):
+//   BM_DanceFrame: a frame of the dance proper (both characters dancing, the camera's move
+//     playing, three stage effects on): logic under 2 ms median; BM_DanceFrameRendered adds
+//     the 1024 x 768 render of every camera, under 12 ms median.
+//   BM_RecordSave: saving a record to its slot (the look folder, the record and the
+//     preferences, each written durably) under 5 ms; BM_RecordSaveWithCapture adds the PNG of
+//     a 1024 x 768 capture, under 8 ms.
+
+#include <benchmark/benchmark.h>
+
+#include "app/game_host.h"
+#include "engine/core/runtime.h"
+#include "engine/render/capture.h"
+#include "engine/scene/scenes.h"
+#include "engine/testing/temp_folder.h"
+#include "framework/scene_flow/loading_scene.h"
+#include "framework/scene_flow/p_base.h"
+#include "framework/storage/game_progress_data.h"
+#include "scenes/date/dance/dance_slot.h"
+#include "scenes/date/dance/director_manual.h"
+#include "scenes/date/dance/role_xml.h"
+#include "scenes/date/dance/user_control_ai.h"
+#include "tests/source_tree.h"
+#include "toolkit/screen_capture.h"
+
+namespace {
+
+class DanceRun {
+ public:
+  DanceRun() : host_(RunOn(data_.Path()), trace_) {
+    host_.Launch();
+    Until([&] { return eng::Scenes::Of(rt()).ActiveSceneName() == "Main" && !LoadingScene::IsLoading(); });
+    PBase::Instance()->GotoScene("DanceScene");
+    Until([&] { return eng::Scenes::Of(rt()).ActiveSceneName() == "DanceScene" && !LoadingScene::IsLoading(); });
+    for (int i = 0; i < 60; ++i) host_.Step();
+    director = rt().FindComponent<DirectorManual>();
+    // Long enough that every measured frame is one of the dance proper (4.9 s a move).
+    director->roleXML->savedType.orderList = std::vector<int>(600, 9);
+    director->autoDance();
+    for (const char* effect : {"show001", "show002", "show003"}) director->playParticle(effect);
+    for (int i = 0; i < 60; ++i) host_.Step();
+  }
+  eng::Runtime& rt() { return host_.rt(); }
+  void Step() { host_.Step(); }
+  DirectorManual* director = nullptr;
+
+ private:
+  static tiara::HostOptions RunOn(const std::filesystem::path& data) {
+    tiara::HostOptions o;
+    o.content_dir = tiara::source_tree::kContentDir;
+    o.data_dir = data;
+    return o;
+  }
+  template <class F>
+  void Until(F done) {
+    for (int i = 0; i < 1200 && !done(); ++i) host_.Step();
+  }
+  eng::testing::TempFolder data_;
+  tiara::Trace trace_;
+  tiara::GameHost host_;
+};
+
+void BM_DanceFrame(benchmark::State& state) {
+  DanceRun run;
+  for (auto _ : state) run.Step();
+}
+BENCHMARK(BM_DanceFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DanceFrameRendered(benchmark::State& state) {
+  DanceRun run;
+  for (auto _ : state) {
+    run.Step();
+    benchmark::DoNotOptimize(eng::CaptureScreen(run.rt()));
+  }
+}
+BENCHMARK(BM_DanceFrameRendered)->Unit(benchmark::kMillisecond);
+
+void BM_RecordSave(benchmark::State& state) {
+  DanceRun run;
+  for (auto _ : state) dance_slot::Save(*run.director->roleXML, run.director->princess.Get(), nullptr);
+}
+BENCHMARK(BM_RecordSave)->Unit(benchmark::kMillisecond);
+
+void BM_RecordSaveWithCapture(benchmark::State& state) {
+  DanceRun run;
+  eng::Texture2D* capture = YxUtils::CaptureScreen(false, -1);
+  for (auto _ : state) dance_slot::Save(*run.director->roleXML, run.director->princess.Get(), capture);
+}
+BENCHMARK(BM_RecordSaveWithCapture)->Unit(benchmark::kMillisecond);
+
+}  // namespace
