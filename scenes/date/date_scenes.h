@@ -16,10 +16,4 @@ class DanceScene : public PMiniGame {
   PageNumber GetPageNum() override { return PageNumber::DanceScene; }
 };
 
-class PhotoScene : public PMiniGame {
-  ENG_COMPONENT(PhotoScene, PMiniGame)
- public:
-  PageNumber GetPageNum() override { return PageNumber::PhotoScene; }
-};
-
 void RegisterDateSceneTypes(eng::TypeRegistry& types);
