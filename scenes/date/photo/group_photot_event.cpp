@@ -39,8 +39,8 @@ void GroupPhototEvent::ExeOrder(int i) {
   if (i != lastIndex) {
     if (PhotoPrince* p = prince.Get()) p->GroupPhoto(i);
     if (PhotoPrincess* p = princess.Get()) p->GroupPhoto(i);
-    if (auto* e = GetObject().GetComponent<PrinceEvent>()) e->lastIndex = -1;
-    if (auto* e = GetObject().GetComponent<PrincessEvent>()) e->lastIndex = -1;
+    if (auto* e = GetObject().GetComponentInChildren<PrinceEvent>(true)) e->lastIndex = -1;
+    if (auto* e = GetObject().GetComponentInChildren<PrincessEvent>(true)) e->lastIndex = -1;
   }
   lastIndex = i;
 }

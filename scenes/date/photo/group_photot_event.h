@@ -1,7 +1,7 @@
 #pragma once
 // GroupPhototEvent: the couple poses. A new pose sends both characters to their couple
 // places; the princess's dress springs are off for couple pose 3 only. One per scene
-// (GetInstance), on the object that also carries the prince's and the princess's pose events.
+// (GetInstance); the prince's and the princess's pose events are on its object or below it.
 
 #include "engine/core/ref.h"
 #include "scenes/date/photo/event_base.h"

@@ -8,7 +8,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/render/screen.h"
-#include "engine/res/resources.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_panel.h"
@@ -27,6 +26,7 @@ namespace {
 
 constexpr const char* kCameraPath = "Art/Camera";
 constexpr const char* kPhotoButton = "UI Root/Screen_TopLeft/GameMenu/Photo";
+constexpr const char* kButtonAtlas = "UI/Game/Atlas/Game";
 
 void SetIdle(eng::Runtime& rt, bool on) {
   if (eng::Object* base = rt.Find("PBase"))
@@ -110,9 +110,9 @@ void PhotoScene::InitCameraButton() {
     return;
   }
   if (auto* sprite = button->GetComponent<eng::UiSprite>()) {
-    auto* atlas = dynamic_cast<eng::Atlas*>(eng::Resources::Of(GetRuntime()).Load("UI/Game/Atlas/Game", "atlas"));
+    eng::Atlas* atlas = GetRuntime().Service<eng::AtlasLibrary>().Load(kButtonAtlas);
     if (atlas) sprite->SetAtlas(atlas);
-    else eng::LogError("PhotoScene: no atlas \"UI/Game/Atlas/Game\" for the photo button");
+    else eng::LogError("PhotoScene: no atlas \"" + std::string(kButtonAtlas) + "\" for the photo button");
     sprite->SetSpriteName("but_take_photo");
   }
   eng::Transform& t = button->GetTransform();
