@@ -313,7 +313,7 @@ def art(effects):
     plane = drag_surface("Plane", material("floor", TEX + "/floor"), [0, FLOOR_Y, 5.0], [26, 5, 1], [90, 0, 0],
                          FLOOR_LAYER)
     # The near strip of the floor, apart so that it is drawn after the couple standing behind it.
-    apron = quad("Apron", material("floor", TEX + "/floor"), [0, FLOOR_Y, 1.25], [26, 2.5, 1], rotation=[90, 0, 0],
+    apron = quad("Apron", material("floor", TEX + "/floor"), [0, FLOOR_Y, 0.5], [26, 4, 1], rotation=[90, 0, 0],
                  layer=FLOOR_LAYER, extra=[{"type": "BoxCollider", "size": [1, 1, 0.02]}])
     backs = [quad("back%02d" % (i + 1), material("back%02d" % (i + 1), TEX + "/back%02d" % (i + 1)),
                   [0, 1.6, 7.4], [9, 4.5, 1], active=False) for i in range(ITEMS)]
