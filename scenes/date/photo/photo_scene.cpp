@@ -183,6 +183,10 @@ bool PhotoScene::OnTouchSelfEnd(DragObject*) {
 
 void PhotoScene::DoSnapshot() {
   AutoInitPhotoWatermark();
+  CaptureIntoFrame();
+}
+
+void PhotoScene::CaptureIntoFrame() {
   OnNotifySnapshotBefore();
   YxSound2D::PlayEffectOneShot(fixed_resources::kCameraSound, 1.0f);
   eng::Camera* camera = mainCamera ? mainCamera->GetComponent<eng::Camera>() : nullptr;

@@ -48,6 +48,9 @@ class PhotoScene : public PMiniGame {
   // Replaces the current frame with the next of the seven (1..7, then 1 again); the
   // generic frame of the scene base goes at the first photo.
   void AutoInitPhotoWatermark();
+  // The capture of the main camera framed in the current frame, then shown in the popup; a
+  // frame without its "Texture" is logged and the plain capture shown.
+  void CaptureIntoFrame();
   static void ChangeScale(eng::Object* object, float coefficient);
   // Frame `num` stretched for a screen of that ratio: true when any part changed.
   static bool StretchFrame(eng::Object* frame, int num, float screenRatio);
