@@ -49,6 +49,7 @@ class PhotoTest : public game_testing::GameTest {
     eng::Camera* camera = eng::Camera::Main(rt());
     const eng::Vec3 screen = camera->WorldToScreenPoint(world);
     rt().Service<eng::Input>().SetPointerPosition(eng::Vec2(screen.x, screen.y));
+    Frames(1);  // the pointer moves with the frame
     pose.OnDragMove(nullptr, eng::Vec2(0.0f));
     Wait(hold);
     if (!keepHolding) pose.TouchEnd(nullptr);
