@@ -2,8 +2,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
-#include "engine/tween/color_tree_tween.h"
 #include "engine/tween/tween_manager.h"
+#include "scenes/date/photo/piece_colour.h"
 
 namespace {
 const eng::Color kClear(1.0f, 1.0f, 1.0f, 0.0f);
@@ -28,21 +28,21 @@ void BuildingEvent::ExeOrder(int i) {
   if (i == lastIndex && isNoOne) {
     ++count;
     if (piece) {
-      tweens.Kill(piece, eng::TweenMatch::Target);
+      piece_colour::Kill(tweens, piece);
       if (count % 2 == 1) {
         eng::Ref<eng::Object> fading(piece);
-        tweens.ColorWithChildren(piece, kClear, kRepeatFade).OnComplete([fading] {
+        piece_colour::To(tweens, piece, kClear, kRepeatFade).OnComplete([fading] {
           if (eng::Object* o = fading.Get()) o->SetActive(false);
         });
       } else {
-        tweens.ColorWithChildren(piece, kOpaque, kRepeatFade);
+        piece_colour::To(tweens, piece, kOpaque, kRepeatFade);
       }
     }
   } else if (i != lastIndex) {
     if (piece && piece->GetName().starts_with("carpet")) {
-      tweens.Kill(piece, eng::TweenMatch::Target);
-      eng::SetColorWithChildren(piece, kClear);
-      tweens.ColorWithChildren(piece, kOpaque, kNewFade);
+      piece_colour::Kill(tweens, piece);
+      piece_colour::Set(piece, kClear);
+      piece_colour::To(tweens, piece, kOpaque, kNewFade);
     }
     count = 0;
   }

@@ -15,9 +15,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/sched/routine.h"
-#include "engine/tween/color_tree_tween.h"
 #include "engine/tween/tween_manager.h"
 #include "scenes/date/photo/group_photot_event.h"
+#include "scenes/date/photo/piece_colour.h"
 #include "widgets/drag_object.h"
 #include "widgets/trays/custom_double_scroll.h"
 #include "widgets/trays/custom_sub_scroll.h"
@@ -155,7 +155,7 @@ bool PhotoPose::DragBegin(DragObject*) {
   SetIdleTimer(rt, false);
   if (eng::Object* a = arrow.Get()) {
     a->SetActive(true);
-    eng::TweenManager::Of(rt).ColorWithChildren(a, kOpaque, kArrowPulse).SetLoops(-1, eng::LoopType::Yoyo);
+    piece_colour::To(eng::TweenManager::Of(rt), a, kOpaque, kArrowPulse).SetLoops(-1, eng::LoopType::Yoyo);
   }
   const int eat = Eat();
   if (IsCouplePose(eat)) {
@@ -210,6 +210,6 @@ bool PhotoPose::TouchEnd(DragObject*) {
 void PhotoPose::ArrowOff() {
   eng::Object* a = arrow.Get();
   if (!a) return;
-  eng::TweenManager::Of(owner_.GetRuntime()).Kill(a, eng::TweenMatch::Target);
-  eng::SetColorWithChildren(a, kClear);
+  piece_colour::Kill(eng::TweenManager::Of(owner_.GetRuntime()), a);
+  piece_colour::Set(a, kClear);
 }
