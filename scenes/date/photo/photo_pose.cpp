@@ -187,11 +187,11 @@ bool PhotoPose::OnDragMove(DragObject*, eng::Vec2) {
   if (!hit || !hit->object) return true;
   const unsigned walk = PhotoPoser::Of(&owner_.GetObject()) ? PhotoPoser::Of(&owner_.GetObject())->WalkLayer() : 0u;
   if (((1u << hit->object->Layer()) & walk) == 0) return true;
+  eng::NavAgent* a = agent.Get();
+  if (!a) return true;  // logged when the character was wired; it stays where it is
   SetEat(kWalk);
-  if (eng::NavAgent* a = agent.Get()) {
-    a->SetEnabled(true);
-    a->SetDestination(hit->point);
-  }
+  a->SetEnabled(true);
+  a->SetDestination(hit->point);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fx/nav_agent.h"
 #include "tests/scenes/date/photo/photo_fixture.h"
 
 namespace {
@@ -144,6 +145,19 @@ TEST_F(PhotoTest, APrincessDraggedInAnyCouplePoseForgetsHerEarlierPose) {
     DragTo(princess, eng::Vec3(2.0f, -1.86f, 3.6f), 0.2f);
     EXPECT_EQ(Eat(princess), 100) << "couple pose " << pose;
   }
+}
+
+TEST_F(PhotoTest, ACharacterWithoutAWalkingAgentIsLoggedAndStaysPosable) {
+  eng::Object* walker = rt().Find("Art/Prince");
+  rt().DestroyImmediate(walker->GetComponent<eng::NavAgent>());
+  prince->RegistAgent();
+  EXPECT_TRUE(Logged("PhotoPrince has no walking agent"));
+  const eng::Vec3 before = walker->GetTransform().Position();
+  DragTo(prince, kFloor, 0.5f);
+  EXPECT_EQ(Eat(prince), 100);
+  EXPECT_NEAR(glm::length(walker->GetTransform().Position() - before), 0.0f, 1e-4f);
+  prince->TakePhoto(0);
+  EXPECT_EQ(Eat(prince), 205);
 }
 
 }  // namespace
