@@ -23,11 +23,16 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 
 class GameHarness {
  public:
-  GameHarness() : host_(Options(data_.Path()), trace_) { host_.Launch(); }
+  GameHarness() : GameHarness(tiara::source_tree::kContentDir) {}
+  // The game on another content folder (a test's variant of the game's content).
+  explicit GameHarness(const std::filesystem::path& content) : host_(Options(content, data_.Path()), trace_) {
+    host_.Launch();
+  }
   virtual ~GameHarness() = default;
 
   tiara::GameHost& host() { return host_; }
   eng::Runtime& rt() { return host_.rt(); }
+  tiara::Trace& trace() { return trace_; }
   const std::filesystem::path& data() const { return data_.Path(); }
 
   void Frames(int n) {
@@ -70,6 +75,7 @@ class GameHarness {
     return params;
   }
   std::size_t Mark() const { return trace_.Events().size(); }
+  const tiara::Trace& Traced() const { return trace_; }
   bool Logged(const std::string& text) const {
     for (const auto& e : trace_.Events())
       if (e["kind"] == "log" && e["text"].get<std::string>().find(text) != std::string::npos) return true;
@@ -84,9 +90,9 @@ class GameHarness {
   }
 
  private:
-  static tiara::HostOptions Options(const std::filesystem::path& data) {
+  static tiara::HostOptions Options(const std::filesystem::path& content, const std::filesystem::path& data) {
     tiara::HostOptions options;
-    options.content_dir = tiara::source_tree::kContentDir;
+    options.content_dir = content;
     options.data_dir = data;
     return options;
   }
