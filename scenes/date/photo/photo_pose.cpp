@@ -33,7 +33,8 @@ void SetIdleTimer(eng::Runtime& rt, bool on) {
 }
 
 eng::Routine WaitThen(float seconds, std::function<void()> then) {
-  co_await eng::WaitSeconds{seconds};
+  const eng::WaitSeconds wait{seconds};
+  co_await wait;
   then();
 }
 
