@@ -9,6 +9,7 @@
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_sprite.h"
+#include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_mesh.h"
 #include "engine/ui/ui_tools.h"
 #include "engine/ui/ui_widget.h"
@@ -29,6 +30,13 @@ DrawTextAlignment AlignmentOf(const UiLabel& label) {
 const Image* PictureOf(const UiSprite& sprite) {
   if (!sprite.GetAtlasSprite()) return nullptr;
   const auto* texture = dynamic_cast<const Texture*>(sprite.GetAtlas()->texture.asset.Get());
+  if (!texture || texture->GetImage().Empty()) return nullptr;
+  return &texture->GetImage();
+}
+
+// The picture a texture widget shows; none without a texture (it draws in its colour).
+const Image* PictureOf(const UiTexture& widget) {
+  const auto* texture = dynamic_cast<const Texture*>(widget.Texture().asset.Get());
   if (!texture || texture->GetImage().Empty()) return nullptr;
   return &texture->GetImage();
 }
@@ -103,6 +111,8 @@ void UiWidgetDraws::CollectWidgetDraws(const Camera& camera, std::vector<WidgetD
     if (auto* sprite = dynamic_cast<UiSprite*>(w)) {
       item.image = PictureOf(*sprite);
       if (!item.image) item.missing_name = sprite->SpriteName();
+    } else if (auto* picture = dynamic_cast<UiTexture*>(w)) {
+      item.image = PictureOf(*picture);
     }
     out.push_back(std::move(item));
   }

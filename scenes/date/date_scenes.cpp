@@ -11,6 +11,14 @@
 #include "scenes/date/dance/display_bar.h"
 #include "scenes/date/dance/role_xml.h"
 #include "scenes/date/dance/user_control_ai.h"
+#include "scenes/date/photo/building_event.h"
+#include "scenes/date/photo/effect_event.h"
+#include "scenes/date/photo/group_photot_event.h"
+#include "scenes/date/photo/photo_prince.h"
+#include "scenes/date/photo/photo_princess.h"
+#include "scenes/date/photo/photo_scene.h"
+#include "scenes/date/photo/prince_event.h"
+#include "scenes/date/photo/princess_event.h"
 
 void RegisterDateSceneTypes(eng::TypeRegistry& types) {
   types.Add<EatScene>();
@@ -27,4 +35,13 @@ void RegisterDateSceneTypes(eng::TypeRegistry& types) {
   types.Add<SceneAuto>();
   types.Add<SavePop>();
   types.Add<UserControlAI>();
+  types.Add<PhotoPrince>();
+  types.Add<PhotoPrincess>();
+  types.Add<EventBase>();
+  types.Add<SinglePoseEvent>();
+  types.Add<EffectEvent>();
+  types.Add<BuildingEvent>();
+  types.Add<GroupPhototEvent>();
+  types.Add<PrinceEvent>();
+  types.Add<PrincessEvent>();
 }

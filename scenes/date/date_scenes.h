@@ -10,10 +10,4 @@ class EatScene : public PMiniGame {
   PageNumber GetPageNum() override { return PageNumber::EatScene; }
 };
 
-class PhotoScene : public PMiniGame {
-  ENG_COMPONENT(PhotoScene, PMiniGame)
- public:
-  PageNumber GetPageNum() override { return PageNumber::PhotoScene; }
-};
-
 void RegisterDateSceneTypes(eng::TypeRegistry& types);

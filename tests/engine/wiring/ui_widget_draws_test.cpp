@@ -1,6 +1,7 @@
 // The toolkit's widgets handed to the renderer: a label's font size follows the scale of
-// its hierarchy, as its rectangle does (a UI root shrinks pixels to world units), and
-// clipping panels hide what lies outside their regions on the picture.
+// its hierarchy, as its rectangle does (a UI root shrinks pixels to world units), clipping
+// panels hide what lies outside their regions on the picture, and a texture widget draws its
+// texture's picture.
 
 #include "engine/wiring/ui_widget_draws.h"
 
@@ -10,11 +11,13 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/capture.h"
+#include "engine/render/texture.h"
 #include "engine/testing/engine_test.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_sprite.h"
+#include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_tools.h"
 #include "engine/ui/ui_types.h"
 #include "engine/wiring/engine_modules.h"
@@ -42,6 +45,29 @@ TEST(WidgetDrawing, ALabelsFontSizeIsScaledLikeItsRectangle) {
   const float rect_height = glm::length(items[0].text_corners[1] - items[0].text_corners[0]);
   EXPECT_NEAR(rect_height, 60.0f * scale, 1e-5f);
   EXPECT_NEAR(items[0].font_size, 32.0f * scale, 1e-5f) << "the same units as the corners";
+}
+
+TEST(WidgetDrawing, ATextureWidgetDrawsItsPictureAndWithoutOneItsColour) {
+  testing::EngineHarness h;
+  Camera* camera = h.rt().CreateObject("Camera")->AddComponent<Camera>();
+  Texture2D* picture = Texture2D::Create(h.rt(), 4, 2, PixelFormat::RGB8, false, "Photo");
+  auto* shown = h.rt().CreateObject("Shown")->AddComponent<UiTexture>();
+  shown->SetTexture(TextureRef{picture, 4, 2});
+  shown->SetDimensions(40, 20);
+  auto* bare = h.rt().CreateObject("Bare")->AddComponent<UiTexture>();
+  bare->SetDimensions(40, 20);
+  h.Frames(1);
+
+  std::vector<WidgetDrawItem> items;
+  UiWidgetDraws(h.rt()).CollectWidgetDraws(*camera, items);
+  ASSERT_EQ(items.size(), 2u);
+  int with_picture = 0;
+  for (const WidgetDrawItem& item : items)
+    if (item.image) {
+      ++with_picture;
+      EXPECT_EQ(item.image, &picture->GetImage());
+    }
+  EXPECT_EQ(with_picture, 1);
 }
 
 // The widget toolkit drawn to the screen: a pixel-perfect UI root over a camera that shows

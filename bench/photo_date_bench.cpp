@@ -1,0 +1,97 @@
+// The photo date at 1024 x 768. Budgets: a frame with both characters walking stays under
+// 1 ms of logic, and under 16.7 ms with its render on the worker pool; one photo (the main
+// camera's capture, the frame drawn over it by the interface camera, the PNG written into
+// the photo ring) stays under 100 ms: a one-off, shown behind the popup's 0.5-s flash.
+
+#include <benchmark/benchmark.h>
+
+#include "app/game_host.h"
+#include "app/trace.h"
+#include "engine/core/object.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/testing/temp_folder.h"
+#include "framework/scene_flow/loading_scene.h"
+#include "framework/scene_flow/p_base.h"
+#include "scenes/date/photo/photo_prince.h"
+#include "scenes/date/photo/photo_princess.h"
+#include "scenes/date/photo/photo_scene.h"
+#include "tests/source_tree.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct PhotoRun {
+  eng::testing::TempFolder data;
+  tiara::Trace trace;
+  std::unique_ptr<tiara::GameHost> host;
+
+  PhotoRun() {
+    tiara::HostOptions options;
+    options.content_dir = tiara::source_tree::kContentDir;
+    options.data_dir = data.Path();
+    host = std::make_unique<tiara::GameHost>(options, trace);
+    host->Launch();
+    Steps(240);  // to "Main"
+    PBase::Instance()->GotoScene("PhotoScene");
+    Steps(400);  // the change and the intro
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) host->Step(kFrame);
+  }
+  eng::Runtime& rt() { return host->rt(); }
+  // Both characters sent walking from one side of the floor to the other and back.
+  void Walk(bool left) {
+    for (const char* path : {"Art/Prince/prince", "Art/Princess/princess"}) {
+      eng::Object* o = rt().Find(path);
+      PhotoPoser* c = PhotoPoser::Of(o);
+      const eng::Vec3 target(left ? -3.5f : 3.5f, -1.86f, 4.0f);
+      const eng::Vec3 screen = eng::Camera::Main(rt())->WorldToScreenPoint(target);
+      rt().Service<eng::Input>().SetPointerPosition(eng::Vec2(screen.x, screen.y));
+      host->Step(kFrame);
+      c->Pose().DragBegin(nullptr);
+      c->Pose().OnDragMove(nullptr, eng::Vec2(0.0f));
+    }
+  }
+};
+
+void BM_PhotoFrameWalking(benchmark::State& state) {
+  const bool render = state.range(0) != 0;
+  PhotoRun run;
+  eng::RenderSystem& system = eng::RenderSystem::Of(run.rt());
+  int frame = 0;
+  bool left = true;
+  for (auto _ : state) {
+    if (frame++ % 120 == 0) {
+      state.PauseTiming();
+      run.Walk(left);
+      left = !left;
+      state.ResumeTiming();
+    }
+    run.host->Step(kFrame);
+    if (render) {
+      system.RenderScreen();
+      benchmark::DoNotOptimize(system.ScreenImage().Bytes().data());
+    }
+  }
+}
+BENCHMARK(BM_PhotoFrameWalking)->ArgName("render")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_PhotoCaptureFrameAndPng(benchmark::State& state) {
+  PhotoRun run;
+  auto* scene = run.rt().Find("PBase")->GetComponent<PhotoScene>();
+  for (auto _ : state) {
+    scene->DoSnapshot();
+    run.Steps(9);  // the 0.1 s wait of the interface pass
+    scene->OnSnapshotClickSave();
+    state.PauseTiming();
+    scene->OnNotifySnapshotClose();
+    run.Steps(1);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PhotoCaptureFrameAndPng)->Unit(benchmark::kMillisecond);
+
+}  // namespace
