@@ -15,6 +15,7 @@
 #include "framework/timers/scheduler.h"
 #include "framework/timers/scheduler_action.h"
 #include "scenes/date/date_scenes.h"
+#include "scenes/home/home_types.h"
 #include "scenes/makeover/makeover_scenes.h"
 #include "services/more_game/more_game_types.h"
 
@@ -34,6 +35,7 @@ void RegisterAllTypes(eng::TypeRegistry& types) {
   types.Add<SchedulerAction>();
   types.Add<Scheduler>();
   types.Add<TimeManager>();
+  RegisterHomeSceneTypes(types);
   RegisterMakeoverSceneTypes(types);
   RegisterDateSceneTypes(types);
   types.Add<TrayTestScene>();

@@ -9,8 +9,6 @@ void P004Scene::OnClickNextBtn() {
 }
 
 void RegisterMakeoverSceneTypes(eng::TypeRegistry& types) {
-  types.Add<MainScene>();
-  types.Add<TitleCgScene>();
   types.Add<P001Scene>();
   types.Add<P002Scene>();
   types.Add<P003Scene>();

@@ -1,5 +1,5 @@
 #pragma once
-// The home, title and makeover scene classes as far as the scene bases need them: the page
+// The makeover scene classes as far as the scene bases need them: the page
 // (which picks the music and the entry voice) and, on the makeover pages, the next button.
 // Each gives way to its full class as the scene is built.
 
@@ -37,21 +37,6 @@ class P004Scene : public MakeoverPage<PageNumber::P004> {
   ENG_COMPONENT(P004Scene, PMiniGame)
  public:
   void OnClickNextBtn() override;
-};
-
-class MainScene : public PMiniGame {
-  ENG_COMPONENT(MainScene, PMiniGame)
- public:
-  PageNumber GetPageNum() override { return PageNumber::Main; }
-  // The home scene has the corner popup menu in place of the game menu.
-  void AutoInitLeftTopButton() override { CreatePopupMenu(); }
-};
-
-// The title movie scene derives from the scene base itself: no menu, no music of the base.
-class TitleCgScene : public PBase {
-  ENG_COMPONENT(TitleCgScene, PBase)
- public:
-  PageNumber GetPageNum() override { return PageNumber::TitleCg; }
 };
 
 void RegisterMakeoverSceneTypes(eng::TypeRegistry& types);

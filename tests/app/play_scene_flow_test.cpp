@@ -49,6 +49,7 @@ TEST_F(PlaySceneTest, WithThreeRewardHeartsTheNextButtonLeadsHome) {
   EXPECT_EQ(NextAfter("P002"), "P003") << "two are not enough";
   GameProgressData::Instance().SaveRewardHeart(3);
   EXPECT_EQ(NextAfter("P002"), "Main");
+  GameProgressData::Instance().SaveRewardHeart(3);  // home took them into the collected ones
   EXPECT_EQ(NextAfter("P004"), "Main");
 }
 

@@ -38,6 +38,10 @@ void HeartProgressBar::SetShown(float value) {
 
 void HeartProgressBar::IncreaseValue(float increase) {
   mWillProgressValue = std::clamp(mWillProgressValue + increase, 0.0f, 1.0f);
+  // Tenths do not add up to exactly one in binary: ten 0.1 hearts must read as a full bar,
+  // whatever type their sum passed through.
+  if (mWillProgressValue > 1.0f - kFullTolerance) mWillProgressValue = 1.0f;
+  if (mWillProgressValue < kFullTolerance) mWillProgressValue = 0.0f;
   if (GetCurProgressBarValue() == mWillProgressValue) return;
   ChangeValueTo(mWillProgressValue);
 }

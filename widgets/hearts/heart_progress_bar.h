@@ -20,6 +20,10 @@ class HeartProgressBar : public eng::Component {
   static constexpr const char* kEffectParticle = "EffectParticle";
   static constexpr const char* kThumbParticle = "ThumbParticle";
   static constexpr float kChangeTime = 0.3f;
+  // A target this close to an end is that end; far below a heart's tenth.
+  static constexpr float kFullTolerance = 1e-4f;
+  // The bar's value reads as full.
+  static bool IsFull(float value) { return value >= 1.0f - kFullTolerance; }
 
   static void Describe(eng::TypeBuilder<HeartProgressBar>& b);
 

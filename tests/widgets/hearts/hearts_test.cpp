@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,21 @@ TEST_F(HeartsTest, TenHeartsFillTheBarToExactlyOneAndNineStayBelow) {
   Advance(2.0f);
   EXPECT_EQ(reports.size(), before);
   EXPECT_FALSE(bar->mEffectParticle->IsPlaying());
+}
+
+TEST_F(HeartsTest, TenTenthsFillTheBarWhateverTypeTheyWereReckonedIn) {
+  // A tenth reckoned in another type (1.0 / 10 in double, rounded down to a float) adds up to
+  // just under one; the bar still fills and reads as full.
+  const float tenth = std::nextafter(0.1f, 0.0f);
+  for (int i = 0; i < 9; ++i) bar->IncreaseValue(tenth);
+  EXPECT_FALSE(HeartProgressBar::IsFull(bar->mWillProgressValue));
+  bar->IncreaseValue(tenth);
+  EXPECT_EQ(bar->mWillProgressValue, 1.0f);
+  Advance(0.5f);
+  EXPECT_EQ(bar->GetCurProgressBarValue(), 1.0f);
+  for (const auto& [value, full] : std::vector<std::pair<float, bool>>{
+           {1.0f, true}, {0.99995f, true}, {0.999f, false}, {0.9f, false}, {1.0000001f, true}})
+    EXPECT_EQ(HeartProgressBar::IsFull(value), full) << value;
 }
 
 TEST_F(HeartsTest, OverlappingChangesAreReportedToEveryCallback) {
