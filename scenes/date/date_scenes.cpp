@@ -1,7 +1,9 @@
 #include "scenes/date/date_scenes.h"
 
+#include "scenes/date/eat/eat_types.h"
+
 void RegisterDateSceneTypes(eng::TypeRegistry& types) {
-  types.Add<EatScene>();
+  RegisterEatSceneTypes(types);
   types.Add<DanceScene>();
   types.Add<PhotoScene>();
 }

@@ -4,12 +4,6 @@
 
 #include "framework/scene_flow/p_mini_game.h"
 
-class EatScene : public PMiniGame {
-  ENG_COMPONENT(EatScene, PMiniGame)
- public:
-  PageNumber GetPageNum() override { return PageNumber::EatScene; }
-};
-
 class DanceScene : public PMiniGame {
   ENG_COMPONENT(DanceScene, PMiniGame)
  public:
