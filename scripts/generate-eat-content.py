@@ -199,8 +199,8 @@ def drink_templates():
 
 def talk_item():
     templates.write(TALK_ITEM, templates.obj("TalkItem", [
-        {"type": "SpriteRenderer", "pixelsPerUnit": 96},
-        {"type": "BoxCollider", "size": [1, 1, 0.2]},
+        {"type": "SpriteRenderer", "pixelsPerUnit": 140},
+        {"type": "BoxCollider", "size": [0.6, 0.6, 0.2]},
         {"type": "GuiEventDelegate"},
         {"type": "BoxItem", "path": TEX, "prefix": "topic"}]))
 
@@ -210,7 +210,7 @@ def food():
     dish_food = {"type": "NormalFood", "hitMask": HIT_MASK, "genMask": GEN_MASK, "eatTime": 3, "index": 1,
                  "drink": False}
     cups = []
-    for k, x in ((1, -0.9), (2, 0.9)):
+    for k, x in ((1, -1.15), (2, 1.15)):
         place = "CupPlace%d" % k
         cups.append(templates.obj(place, children=[
             templates.obj("waterPos"), templates.obj("teaPos", position=[0.35 if k == 1 else -0.35, 0.8, 0],
@@ -220,10 +220,10 @@ def food():
            "cup1": {"teaPos": base + "CupPlace1/teaPos", "waterPos": base + "CupPlace1/waterPos"},
            "cup2": {"teaPos": base + "CupPlace2/teaPos", "waterPos": base + "CupPlace2/waterPos"}}
     return templates.obj("food", children=[
-        prop("dish", "dish", dish_food, [-0.3, 0.3, -1.2]),
+        prop("dish", "dish", dish_food, [-0.5, 0.3, -1.2]),
         templates.obj("JuicePlace", children=[templates.copy(DRINK, name="drink", position=[0, 0.3, 0])],
-                      position=[0.3, 0, -1.2]),
-    ] + cups + [prop("teapot", "teapot", pot, [0, 0.35, -0.6], size=0.7)])
+                      position=[0.55, 0, -1.2]),
+    ] + cups + [prop("teapot", "teapot", pot, [0, 0.35, -0.6], size=0.55)])
 
 
 # --- the couple ---
@@ -289,8 +289,8 @@ def art():
         templates.obj("Floor", [{"type": "BoxCollider", "size": [30, 0.2, 30]}], position=[0, -3, 0],
                       layer=FLOOR_LAYER),
         food(),
-        templates.obj("TalkBox", [{"type": "DampBox", "boxItem": TALK_ITEM, "config": [1.6, 1.4], "interval": 0.045,
-                                   "totalNum": 6, "generateRate": 0.2}], position=[1.0, 1.6, -2.2]),
+        templates.obj("TalkBox", [{"type": "DampBox", "boxItem": TALK_ITEM, "config": [2.3, 1.6], "interval": 0.05,
+                                   "totalNum": 6, "generateRate": 0.2}], position=[0.2, 1.6, -2.2]),
         quad("FingerTip", "finger", 0.5, position=[0, 0.2, -2.4], active=False),
         templates.obj("FingerTipTarget", position=[-1.5, 1.3, -0.5]),
     ])

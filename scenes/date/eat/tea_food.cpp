@@ -36,6 +36,7 @@ bool TeaFood::DoPour(const CupInfo& cup) {
   eng::Object* at = cup.teaPos.Get();
   if (!tea || !tea->drunk || !at) return false;
   mPouring = true;
+  eng::LogInfo("EatScene: the tea pot pours into " + (cup.waterPos->Parent() ? cup.waterPos->Parent()->GetName() : ""));
   ++currentEatTime;
   if (VnDragRigidBody* d = drag.Get()) d->RemoveFoucs();
   SetPhysics(false);
