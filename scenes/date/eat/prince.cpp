@@ -1,5 +1,6 @@
 #include "scenes/date/eat/prince.h"
 
+#include <memory>
 #include <utility>
 
 #include "characters/animation/custom_animator.h"
@@ -37,7 +38,8 @@ void Prince::Communicate(int index) {
 // On the prince's own object: the end of the gesture (a new animation) stops it with the rest.
 void Prince::StartBirdTimer() {
   const eng::Ref<Prince> self(this);
-  Schedule::schedule(&GetObject(), [self](float t) {
+  auto timer = std::make_shared<eng::Ref<Schedule>>();
+  *timer = Schedule::schedule(&GetObject(), [self, timer](float t) {
     Prince* p = self.Get();
     if (!p) return;
     const CustomAnimator* a = p->ani.Get();
@@ -46,7 +48,9 @@ void Prince::StartBirdTimer() {
       p->genBird = true;
       p->MakeBird();
     }
-    if (t >= length) Schedule::stopAllSchedule(&p->GetObject());
+    // Only this timer: the gesture's own completion waits on the same object.
+    if (t >= length)
+      if (Schedule* own = timer->Get()) own->SetRun(false);
   });
 }
 
