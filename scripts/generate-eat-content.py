@@ -20,6 +20,7 @@ HIT_MASK, GEN_MASK = 1 << ROLE_LAYER, 1 << FLOOR_LAYER
 PINK, ROSE, GOLD = [1, 0.62, 0.76, 1], [0.86, 0.2, 0.42, 1], [1, 0.82, 0.3, 1]
 SKIN, HAIR, WHITE, INK = [1, 0.86, 0.74, 1], [0.55, 0.32, 0.16, 1], [1, 1, 1, 1], [0.25, 0.15, 0.2, 1]
 BLUE, NAVY, WOOD, TEA = [0.35, 0.5, 0.9, 1], [0.2, 0.25, 0.5, 1], [0.7, 0.45, 0.25, 1], [0.75, 0.45, 0.2, 1]
+ROOM = [1, 0.93, 0.86, 1]
 ORANGE, GREEN, CREAM = [1, 0.6, 0.15, 1], [0.45, 0.75, 0.4, 1], [1, 0.96, 0.88, 1]
 
 
@@ -49,18 +50,19 @@ def prince(c):     # short hair, blue coat, gold crown
     head(c, [0.35, 0.22, 0.12, 1], GOLD)
 
 
-def table(c):
-    c.rect(0, 40, 256, 64, WOOD)
-    c.rect(0, 36, 256, 44, CREAM)
-    c.rect(20, 0, 36, 40, WOOD)
-    c.rect(220, 0, 236, 40, WOOD)
+def table(c):      # a cloth-covered table: its top at the picture's row 200
+    c.rect(0, 150, 256, 200, CREAM)
+    c.rect(0, 140, 256, 152, ROSE)
+    c.rect(24, 0, 44, 140, WOOD)
+    c.rect(212, 0, 232, 140, WOOD)
 
 
-def backdrop(c):
-    c.fill([1, 0.93, 0.86, 1])
-    c.rect(0, 0, 256, 90, [0.9, 0.8, 0.72, 1])
-    for x in range(24, 256, 52):
-        c.rect(x, 150, x + 28, 200, [0.75, 0.88, 1, 1])
+def window(c):     # the room is the cameras' clear colour; its windows are pictures
+    c.rect(4, 4, 60, 60, WHITE)
+    c.rect(8, 8, 30, 30, [0.75, 0.88, 1, 1])
+    c.rect(34, 8, 56, 30, [0.75, 0.88, 1, 1])
+    c.rect(8, 34, 30, 56, [0.75, 0.88, 1, 1])
+    c.rect(34, 34, 56, 56, [0.75, 0.88, 1, 1])
 
 
 def dish(c):       # a cake slice on a small plate
@@ -136,7 +138,7 @@ def topic(n):      # the talk topics: a speech bubble with n dots
     return paint
 
 
-PICTURES = {"princess": (128, princess), "prince": (128, prince), "table": (256, table), "backdrop": (256, backdrop),
+PICTURES = {"princess": (128, princess), "prince": (128, prince), "table": (256, table), "window": (64, window),
             "dish": (64, dish), "glass": (64, glass), "cup": (64, cup), "teapot": (64, teapot), "fork": (64, fork),
             "plate": (64, plate), "flower": (64, flower), "bird": (64, bird), "sparkle": (64, sparkle),
             "finger": (64, finger)}
@@ -267,7 +269,7 @@ def couple():
 
 def cameras():
     def camera(name, position, fov, active=True, main=True, rotation=None):
-        comps = [{"type": "Camera", "fieldOfView": fov}]
+        comps = [{"type": "Camera", "fieldOfView": fov, "clearFlags": 2, "backgroundColor": ROOM}]
         if main:
             comps.append({"type": "UiCamera", "eventType": 1})
         else:
@@ -283,14 +285,15 @@ def cameras():
 
 def art():
     return templates.obj("Art", children=[
-        quad("Backdrop", "backdrop", 16, position=[0, 2, 4]),
-        quad("Table", "table", 6.5, position=[0, -1.2, -0.8]),
+        templates.obj("Windows", children=[quad("Window_%d" % i, "window", 1.6, position=[x, 3.0, 4])
+                                           for i, x in enumerate((-4.5, -1.5, 1.5, 4.5))]),
+        quad("Table", "table", 6.5, position=[0, -1.88, -0.6]),
         templates.obj("TableTop", [{"type": "BoxCollider", "size": [6, 0.2, 3]}], position=[0, -0.1, -1]),
         templates.obj("Floor", [{"type": "BoxCollider", "size": [30, 0.2, 30]}], position=[0, -3, 0],
                       layer=FLOOR_LAYER),
         food(),
         templates.obj("TalkBox", [{"type": "DampBox", "boxItem": TALK_ITEM, "config": [2.3, 1.6], "interval": 0.05,
-                                   "totalNum": 6, "generateRate": 0.2}], position=[0.2, 1.6, -2.2]),
+                                   "totalNum": 6, "generateRate": 0.2}], position=[0.2, 1.2, -2.2]),
         quad("FingerTip", "finger", 0.5, position=[0, 0.2, -2.4], active=False),
         templates.obj("FingerTipTarget", position=[-1.5, 1.3, -0.5]),
     ])
