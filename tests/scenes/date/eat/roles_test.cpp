@@ -5,6 +5,7 @@
 
 #include "scenes/date/eat/drink_food.h"
 #include "scenes/date/eat/normal_food.h"
+#include "scenes/date/eat/role_animation_event.h"
 #include "tests/scenes/date/eat/eat_fixture.h"
 
 namespace {
@@ -86,6 +87,17 @@ TEST_F(RolesTest, AMealWithoutPlateOrForkIsLoggedByNameAndTheDateGoesOn) {
   EXPECT_TRUE(scene->box->check);
   Wait(0.4f);
   EXPECT_TRUE(Her()->canEat);
+}
+
+TEST_F(RolesTest, AClipEventWithoutItsRoleIsLoggedByNameAndTheMealStillEnds) {
+  EnterToTable();
+  auto* events = Her()->GetObject().FindPath("Model")->GetComponent<RoleAnimationEvent>();
+  ASSERT_NE(events, nullptr);
+  events->mRole = nullptr;
+  Dish()->Eat(Her());
+  ASSERT_TRUE(RunUntil([&] { return !Her()->IsEating(); }, 6.0f));
+  EXPECT_TRUE(Logged("EatScene: Model has no role (mRole) for the clip event Eat"));
+  EXPECT_TRUE(scene->box->check);
 }
 
 }  // namespace
