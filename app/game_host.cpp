@@ -79,8 +79,9 @@ void GameHost::InstallServices() {
   folders.data = options_.data_dir;
   folders.temporary = options_.data_dir / ".cache";
   folders.packaged_assets = options_.content_dir / "StreamingAssets";
-  rt.GetServices().Install(std::make_unique<eng::Preferences>(options_.data_dir));
-  rt.GetServices().Install(std::make_unique<eng::Files>(folders));
+  const eng::WriteSync sync = options_.disposable_data ? eng::WriteSync::Deferred : eng::WriteSync::Durable;
+  rt.GetServices().Install(std::make_unique<eng::Preferences>(options_.data_dir, sync));
+  rt.GetServices().Install(std::make_unique<eng::Files>(folders)).SetDefaultSync(sync);
   auto native = std::make_unique<ScenarioNativeLayer>(folders, native_overrides_);
   native_ = native.get();
   rt.GetServices().Install<eng::NativeLayer>(std::move(native));

@@ -23,6 +23,8 @@ struct HostOptions {
   std::filesystem::path content_dir;
   std::filesystem::path data_dir;
   std::uint64_t seed = 1;
+  // The data folder is deleted when the run ends: nothing written there waits for the disk.
+  bool disposable_data = false;
   int screen_width = 1024;
   int screen_height = 768;
   // The host of the three cross-promotion services ("http://127.0.0.1:8080"); empty: the data

@@ -72,6 +72,7 @@ int Play(const PlayArgs& args) {
     tiara::HostOptions options;
     options.content_dir = TIARA_CONTENT_DIR;
     options.data_dir = data;
+    options.disposable_data = temporary && !args.keep;
     options.seed = args.seed;
     options.promote_host = args.promote_host;
     if (args.screen) std::tie(options.screen_width, options.screen_height) = *args.screen;

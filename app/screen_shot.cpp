@@ -29,7 +29,8 @@ bool WriteScreenShot(eng::Runtime& rt, const std::filesystem::path& shots_dir,
     error = "shot: " + error;
     return false;
   }
-  if (!files.WriteBytes(*path, *png)) {
+  // A picture to look at, not saved progress: it need not wait for the disk.
+  if (!files.WriteBytes(*path, *png, eng::WriteSync::Deferred)) {
     error = "shot: cannot write \"" + path->string() + "\"";
     return false;
   }

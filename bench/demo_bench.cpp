@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "bench/process_cpu.h"
 #include "app/demo_script.h"
 #include "app/game_host.h"
 #include "app/scenario_runner.h"
@@ -45,6 +46,7 @@ struct DemoRun {
 void BM_Demo(benchmark::State& state) {
   const bool with_shots = state.range(0) != 0;
   double game = 0;
+  ProcessCpu cpu(state);
   for (auto _ : state) {
     DemoRun run;
     run.Run(with_shots);
@@ -59,6 +61,7 @@ void BM_PageSceneScreen(benchmark::State& state) {
   DemoRun run;
   run.Run(false, "until-scene Main 5\ngoto P001\nuntil-scene P001 10\nwait 0.5\n");
   eng::RenderSystem& system = eng::RenderSystem::Of(run.host->rt());
+  ProcessCpu cpu(state);
   for (auto _ : state) {
     system.RenderScreen();
     benchmark::DoNotOptimize(system.ScreenImage().Bytes().data());

@@ -1,7 +1,8 @@
 // The CPU image layer: brush stamps into a paint mask, and PNG in and out at screen size.
 // PNG encoding is measured side by side with libpng's defaults (what the encoder was before:
 // adaptive filters, zlib level 6, one thread): the budget is at least 6 times faster in real
-// time with files at most 1.3 times the size ("bytes" counters), on the same picture.
+// time with files at most 1.3 times the size ("bytes" counters), on the same picture; the
+// encoder runs on the worker pool, so "process_cpu_ms" gives the CPU it spent beside the wall.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "engine/render/builtin_shaders.h"
 #include "engine/render/draw2d.h"
 #include "engine/render/image_codec.h"
+#include "bench/process_cpu.h"
 
 namespace eng {
 namespace {
@@ -62,6 +64,7 @@ BENCHMARK(BM_BrushStampPass)->Unit(benchmark::kMillisecond);
 void BM_PngEncode1024x768(benchmark::State& state) {
   const Image photo = Photo(1024, 768);
   std::size_t bytes = 0;
+  ProcessCpu cpu(state);
   for (auto _ : state) {
     auto png = EncodePng(photo);
     bytes = png ? png->size() : 0;
@@ -75,6 +78,7 @@ BENCHMARK(BM_PngEncode1024x768)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_PngEncode1024x768LibpngDefaults(benchmark::State& state) {
   const Image photo = Photo(1024, 768);
   std::size_t bytes = 0;
+  ProcessCpu cpu(state);
   for (auto _ : state) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -82,10 +86,12 @@ void BM_PngEncode1024x768LibpngDefaults(benchmark::State& state) {
     image.height = static_cast<png_uint_32>(photo.Height());
     image.format = PNG_FORMAT_RGB;
     const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-    png_alloc_size_t size = 0;
-    png_image_write_get_memory_size(image, size, 0, photo.Bytes().data(), stride, nullptr);
+    // One encode into room for the largest possible file (asking libpng for the exact size
+    // first would be a whole encode of its own).
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::vector<std::uint8_t> out(size);
     png_image_write_to_memory(&image, out.data(), &size, 0, photo.Bytes().data(), stride, nullptr);
+    out.resize(size);
     png_image_free(&image);
     bytes = size;
     benchmark::DoNotOptimize(out.data());

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/process_cpu.h"
 #include "engine/testing/temp_folder.h"
 #include "services/crypto/crypt_utils.h"
 
@@ -41,6 +42,7 @@ Files& Shared() {
 void BM_CryptUtilsDecompresses10MB(benchmark::State& state) {
   Files& f = Shared();
   const std::string out = (f.folder / "ours.out").string();
+  ProcessCpu cpu(state);
   for (auto _ : state) CryptUtils::DecompressFileLZMA(f.packed, out);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(f.plain)));
 }

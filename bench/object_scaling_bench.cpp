@@ -1,5 +1,6 @@
 // Per-object engine operations at 1,000, 4,000 and 16,000 objects: each must cost in
-// proportion to that object's own routines, tweens, children, widgets, colliders and bodies,
+// proportion to that object's own routines, tweens, children, widgets, colliders, bodies and
+// delayed calls,
 // so the budget is linear growth: the 16k run no more than 20 times the 1k run, for every
 // pattern below, each size timed from cold caches.
 
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -162,6 +164,68 @@ void BM_DestroyOneChildEach(benchmark::State& state) {
       });
 }
 BENCHMARK(BM_DestroyOneChildEach)->AT_EACH_SIZE;
+
+// Destroying at once, N times, the first child of a parent of N children, found by index.
+void BM_DestroyFirstChildByIndex(benchmark::State& state) {
+  OnFreshRuntimes(
+      state,
+      [&](Runtime& rt) {
+        Object* parent = rt.CreateObject("parent");
+        for (int i = 0; i < Count(state); ++i) rt.CreateObject("child", parent);
+        return std::vector<Object*>{parent};
+      },
+      [](Runtime& rt, const std::vector<Object*>& parent) {
+        while (!parent[0]->Children().empty()) rt.DestroyImmediate(parent[0]->Children()[0]);
+      });
+}
+BENCHMARK(BM_DestroyFirstChildByIndex)->AT_EACH_SIZE;
+
+// Destroying at once every other child of a parent of N children, asking the last child's
+// sibling index after each.
+void BM_SiblingIndexAfterDestroy(benchmark::State& state) {
+  OnFreshRuntimes(
+      state,
+      [&](Runtime& rt) {
+        Object* parent = rt.CreateObject("parent");
+        std::vector<Object*> children;
+        for (int i = 0; i < Count(state); ++i) children.push_back(rt.CreateObject("child", parent));
+        return children;
+      },
+      [](Runtime& rt, const std::vector<Object*>& children) {
+        int sum = 0;
+        for (std::size_t i = 0; i + 1 < children.size(); i += 2) {
+          rt.DestroyImmediate(children[i]);
+          sum += children.back()->SiblingIndex();
+        }
+        benchmark::DoNotOptimize(sum);
+      });
+}
+BENCHMARK(BM_SiblingIndexAfterDestroy)->AT_EACH_SIZE;
+
+// One component with N delayed calls of N names pending: each name asked for, then
+// cancelled.
+void BM_CancelInvokeByName(benchmark::State& state) {
+  std::vector<std::string> names;
+  for (int i = 0; i < Count(state); ++i) names.push_back("Call" + std::to_string(i));
+  OnFreshRuntimes(
+      state,
+      [&](Runtime& rt) {
+        Object* o = rt.CreateObject("o");
+        auto* owner = o->AddComponent<Spinning>();
+        for (const std::string& name : names) owner->Invoke(name, 10.0f);
+        return std::vector<Object*>{o};
+      },
+      [&](Runtime&, const std::vector<Object*>& o) {
+        auto* owner = o[0]->GetComponent<Spinning>();
+        int pending = 0;
+        for (const std::string& name : names) {
+          pending += owner->IsInvoking(name);
+          owner->CancelInvoke(name);
+        }
+        benchmark::DoNotOptimize(pending);
+      });
+}
+BENCHMARK(BM_CancelInvokeByName)->AT_EACH_SIZE;
 
 // Making N touchable widgets (each joins the toolkit's registry), then destroying them in
 // the order they were made, flushed in one frame.

@@ -2,7 +2,8 @@
 // Budget, on the pool over the machine's cores (threads:0), in real time: the widget frame
 // (draws:2) at most 4.6 ms and the mesh frame (draws:3, the sheet behind the widgets) at most
 // 9.6 ms, five times faster than the renderer once drew them on one core (23 ms and 48 ms).
-// The threads:1 runs show one thread's own speed beside them.
+// The threads:1 runs show one thread's own speed beside them, and "process_cpu_ms" what
+// every thread of the pool spent.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "bench/process_cpu.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/worker_pool.h"
 #include "engine/render/builtin_shaders.h"
@@ -112,6 +114,7 @@ void BM_RenderScreenMeshesAndWidgets(benchmark::State& state) {
     widgets.items.push_back(std::move(item));
   }
   if (with_widgets) RenderSystem::Of(rt).AddWidgetSource(&widgets);
+  ProcessCpu cpu(state);
   for (auto _ : state) {
     camera->Render();
     benchmark::DoNotOptimize(RenderSystem::Of(rt).ScreenImage().Bytes().data());

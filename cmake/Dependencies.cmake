@@ -10,8 +10,11 @@ if(TIARA_BENCH)
 endif()
 
 pkg_check_modules(TIARA_PKGS REQUIRED IMPORTED_TARGET
-  sqlite3 libcurl libpng libjpeg freetype2 liblzma libcrypto zlib pugixml libplist-2.0 bullet)
+  sqlite3 libpng libjpeg freetype2 liblzma libcrypto zlib pugixml libplist-2.0 bullet)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# libcurl's headers only: the HTTP transport opens the library at its first request
+# (engine/platform/curl_library.cpp), so a run that fetches nothing never loads it.
+pkg_check_modules(CURL REQUIRED libcurl)
 # SDL2's headers only: `tiara window` opens the library at run time (app/window/sdl_api.cpp),
 # so the headless program does not load it.
 pkg_check_modules(SDL2 REQUIRED sdl2)

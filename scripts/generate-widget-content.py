@@ -16,10 +16,10 @@ CELL = 128   # pixels between sprites in the atlas picture
 
 
 def write_atlas(path, sprites):
-    """sprites: [(name, width, height)], laid out one per cell in a row; "none" is clear."""
+    """sprites: [(name, width, height)], laid out one per cell in a row; "none" is plain white, for
+    sprites that show only their tint (the corner menu's dimming)."""
     def paint(entry, window):
-        if entry["name"] != "none":
-            window.fill(colours.of_key(entry["name"]))
+        window.fill([1, 1, 1] if entry["name"] == "none" else colours.of_key(entry["name"]))
     atlas.write(path, atlas.row(sprites, CELL), paint, width=CELL * len(sprites), height=CELL)
 
 

@@ -305,8 +305,16 @@ void DragObject::IncreaseZorder(eng::Object* go, bool isPositive) {
 
 Vec3 DragObject::CalcHitPosInWorld() {
   eng::TouchRecord* rec = CurrentRecord();
-  eng::Camera* camera = WidgetMode() ? UiCameraOrNone() : MainCameraOrNone();
-  if (!rec || !camera) return Vec3(0.0f);
+  if (!rec) return Vec3(0.0f);
+  if (WidgetMode()) {
+    // Widget colliders belong to the toolkit, not to the physics world.
+    eng::UiCamera* ui = eng::UiCamera::Main(GetRuntime());
+    if (!ui) return Vec3(0.0f);
+    auto hit = eng::UiSystem::Of(GetRuntime()).Touches().Raycast(*ui, rec->pos);
+    return hit ? hit->point : Vec3(0.0f);
+  }
+  eng::Camera* camera = MainCameraOrNone();
+  if (!camera) return Vec3(0.0f);
   auto hit = eng::PhysicsWorld::Of(GetRuntime()).Raycast(camera->ScreenPointToRay(rec->pos));
   return hit ? hit->point : Vec3(0.0f);
 }

@@ -95,7 +95,8 @@ class DragObject : public eng::Component {
   void IncreaseZorder(eng::Object* go, bool isPositive);
   // True while no go-back runs.
   bool IsGoback() const { return mIsGobackEnd; }
-  // The nearest hit of any collider under the finger, (0, 0, 0) when nothing is hit.
+  // The hit of any collider under the finger, (0, 0, 0) when nothing is hit: in widget mode
+  // what the toolkit's UI camera would press, in scene mode the nearest physics hit.
   eng::Vec3 CalcHitPosInWorld();
 
  protected:

@@ -6,6 +6,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_touch_dispatch.h"
 
 void YxTouchEventDelegate::Describe(eng::TypeBuilder<YxTouchEventDelegate>& b) {
   b.Field("EventTarget", &YxTouchEventDelegate::EventTarget)
@@ -54,10 +56,11 @@ void YxTouchEventDelegate::CheckClick() {
 
 bool YxTouchEventDelegate::GetHit3DGameObject(eng::Vec2 position, eng::Ref<eng::Object>& hit) {
   hit = nullptr;
-  eng::PhysicsWorld& physics = eng::PhysicsWorld::Of(GetRuntime());
-  if (eng::UiCamera* ui = eng::UiCamera::Main(GetRuntime()))
-    if (eng::Camera* camera = ui->GetCamera(); camera && physics.Raycast(camera->ScreenPointToRay(position)))
-      return false;
+  eng::Runtime& rt = GetRuntime();
+  // Widget colliders live in the toolkit, not in the physics world: ask the toolkit's ray.
+  if (eng::UiCamera* ui = eng::UiCamera::Main(rt))
+    if (eng::UiSystem::Of(rt).Touches().Raycast(*ui, position)) return false;
+  eng::PhysicsWorld& physics = eng::PhysicsWorld::Of(rt);
   auto* own = GetObject().GetComponent<eng::Camera>();
   if (!own) return true;
   if (auto h = physics.Raycast(own->ScreenPointToRay(position))) hit = h->object;

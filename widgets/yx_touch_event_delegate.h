@@ -1,8 +1,8 @@
 #pragma once
 // YxTouchEventDelegate: watches the raw touches every frame. A touch that begins off the
-// interface (the UI camera's ray hits no collider) sends OnScreenTouchBeginMethod to
-// EventTarget; a single touch that lifts within CLICK_MAX_PIXEL on each axis and
-// CLICK_MAX_TIME seconds of its start sends OnScreenClickMethod. While either is delivered,
+// interface (the toolkit's ray through its main UI camera hits no widget) sends
+// OnScreenTouchBeginMethod to EventTarget; a single touch that lifts within CLICK_MAX_PIXEL
+// on each axis and CLICK_MAX_TIME seconds of its start sends OnScreenClickMethod. While either is delivered,
 // Current names the scene object found under the finger through this object's camera.
 
 #include <string>

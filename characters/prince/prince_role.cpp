@@ -5,6 +5,7 @@
 #include "catalogue/dressup_template.h"
 #include "characters/roles/dress_assets.h"
 #include "engine/core/log.h"
+#include "engine/core/log_excerpt.h"
 #include "framework/storage/game_progress_data.h"
 #include "framework/utils/scene_object_utils.h"
 
@@ -24,7 +25,7 @@ std::string PrinceRole::ConversionDressUpToString(E_DressUpType dressType) {
 
 std::optional<PrinceRole::E_DressUpType> PrinceRole::ConversionDressUpToEnum(std::string_view name) {
   if (const int slot = dress_assets::SlotIndex(kSlotNames, name)) return static_cast<E_DressUpType>(slot);
-  eng::LogError("PrinceRole: \"" + std::string(name) + "\" is no dress slot");
+  eng::LogError("PrinceRole: \"" + eng::LogExcerpt(name) + "\" is no dress slot");
   return std::nullopt;
 }
 

@@ -37,3 +37,15 @@ ZdCanvas* MakeUpElement::Canvas() const {
   eng::Object* object = target.Get();
   return object ? object->GetComponent<ZdCanvas>() : nullptr;
 }
+
+eng::DecodeLimits MakeUpElement::PictureLimits() const {
+  const eng::Texture2D* texture = saveTexture.Get();
+  eng::DecodeLimits limits;
+  limits.max_width = texture ? texture->Width() : 0;
+  limits.max_height = texture ? texture->Height() : 0;
+  limits.max_pixels = static_cast<std::uint64_t>(limits.max_width) * static_cast<std::uint64_t>(limits.max_height);
+  // Room for the raw pixels twice over and the chunks around them: more than any PNG of that
+  // size needs, however it was compressed.
+  limits.max_bytes = static_cast<std::size_t>(64u << 10) + static_cast<std::size_t>(2 * 4 * limits.max_pixels);
+  return limits;
+}

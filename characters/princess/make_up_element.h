@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/render/image_codec.h"
 #include "engine/render/texture.h"
 
 class ZdCanvas;
@@ -22,4 +23,6 @@ class MakeUpElement {
   eng::Ref<eng::Texture> baseTexture;
 
   ZdCanvas* Canvas() const;
+  // A picture file of this layer holds at most saveTexture's size.
+  eng::DecodeLimits PictureLimits() const;
 };

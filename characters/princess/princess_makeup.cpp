@@ -1,6 +1,7 @@
 // The make-up layers of PrincessRole: paint canvases over the face, baked per stroke and
 // written as PNG files named after their canvases.
 
+#include "characters/princess/make_up_pictures.h"
 #include "characters/princess/princess_role.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -23,6 +24,17 @@ bool IsMakeUp(Slot slot) { return slot >= Slot::Eyeline && slot <= Slot::Lipglos
 eng::Material* CanvasMaterialOf(const MakeUpElement& layer) {
   ZdCanvas* canvas = layer.Canvas();
   return canvas ? canvas->CanvasMaterial() : nullptr;
+}
+
+// The layer's stored picture: the one whose write is still pending, else its file.
+eng::Texture2D* StoredPicture(const MakeUpElement& element) {
+  const std::string& name = element.target->GetName();
+  eng::Runtime& rt = element.target->GetRuntime();
+  const eng::Image* pending = MakeUpPictures::Of(rt).Pending(name);
+  if (!pending) return GameUtilsFiles::GetTextureFrom(name, element.PictureLimits());
+  eng::Texture2D* texture = eng::Texture2D::Create(rt, pending->Width(), pending->Height(), pending->Format(), false, name);
+  if (texture) texture->MutableImage() = *pending;
+  return texture;
 }
 
 }  // namespace
@@ -74,8 +86,7 @@ void PrincessRole::LoadMakeUp(E_DressUpType dressType, const std::string& resNam
     if (element->isSaved) {
       material->SetMainTexture(element->saveTexture.Get());
     } else if (!stored.empty()) {
-      if (eng::Texture2D* image = GameUtilsFiles::GetTextureFrom(element->target->GetName()))
-        material->SetMainTexture(image);
+      if (eng::Texture2D* image = StoredPicture(*element)) material->SetMainTexture(image);
     }
     canvas->SetTargetTexture(resName);
     canvas->Clear();
@@ -113,10 +124,12 @@ void PrincessRole::SavePaint(const std::string& dressTypeStr) {
 }
 
 void PrincessRole::SaveMakeUp() {
+  MakeUpPictures& pictures = MakeUpPictures::Of(GetRuntime());
   for (Slot slot : kMakeUpSlots)
     for (const auto& element : mMakeUpElements[slot])
-      if (element->isSaved && element->target)
-        GameUtilsFiles::SaveTextureToPersistent(element->saveTexture.Get(), element->target->GetName());
+      if (element->isSaved && element->target && element->saveTexture)
+        pictures.Write(*element->saveTexture, element->target->GetName());
+  pictures.WritePending();  // an earlier visit's pictures that could not be written then
 }
 
 void PrincessRole::RestoreMakeUpLayer(eng::Object& canvasObject, eng::Texture2D* image) {
@@ -133,8 +146,18 @@ void PrincessRole::RestoreMakeUpLayer(eng::Object& canvasObject, eng::Texture2D*
   }
 }
 
+eng::DecodeLimits PrincessRole::MakeUpLimits(const eng::Object& canvasObject) const {
+  for (Slot slot : kMakeUpSlots)
+    for (const auto& element : MakeUpElements(slot))
+      if (element->target.Get() == &canvasObject) return element->PictureLimits();
+  return {};
+}
+
 void PrincessRole::ClearDressSave(const std::string& roleKey) {
   GameProgressData& progress = GameProgressData::Instance();
   for (int slot = 1; slot <= SlotCount(); ++slot) progress.ClearDress(roleKey, SlotName(slot));
-  for (const std::string& name : MakeUpCanvasNames()) GameUtilsFiles::RemoveTextureToPersistent(name);
+  for (const std::string& name : MakeUpCanvasNames()) {
+    MakeUpPictures::Of(GetRuntime()).Forget(name);
+    GameUtilsFiles::RemoveTextureToPersistent(name);
+  }
 }

@@ -5,6 +5,7 @@
 #include "catalogue/dressup_template.h"
 #include "characters/roles/dress_assets.h"
 #include "engine/core/log.h"
+#include "engine/core/log_excerpt.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/storage/game_progress_data.h"
@@ -40,7 +41,7 @@ std::string PrincessRole::ConversionDressUpToString(E_DressUpType dressType) {
 
 std::optional<PrincessRole::E_DressUpType> PrincessRole::ConversionDressUpToEnum(std::string_view name) {
   if (const int slot = dress_assets::SlotIndex(kSlotNames, name)) return static_cast<E_DressUpType>(slot);
-  eng::LogError("PrincessRole: \"" + std::string(name) + "\" is no dress slot");
+  eng::LogError("PrincessRole: \"" + eng::LogExcerpt(name) + "\" is no dress slot");
   return std::nullopt;
 }
 

@@ -106,6 +106,7 @@ class PrincessRole : public RoleModel {
   bool IsMakeUpSlot(int slot) const override;
   std::vector<eng::Object*> MakeUpCanvases(int slot) const override;
   void RestoreMakeUpLayer(eng::Object& canvas, eng::Texture2D* image) override;
+  eng::DecodeLimits MakeUpLimits(const eng::Object& canvas) const override;
 
   void InitShadow();
   void InitBindLocations();

@@ -6,6 +6,7 @@
 #include "characters/roles/role_plist.h"
 #include "engine/core/check.h"
 #include "engine/core/log.h"
+#include "engine/core/log_excerpt.h"
 #include "engine/platform/files.h"
 #include "framework/app/framework_runtime.h"
 #include "framework/storage/game_progress_data.h"
@@ -77,14 +78,14 @@ std::string RoleModel::LoadDefaultSlot(int slot) {
 void RoleModel::LoadNewSlot(int slot, const std::string& dressKey, bool isParticles) {
   const DressupTemplate* record = DressupTemplate::Tem(dressKey);
   if (!record) {
-    eng::LogWarning(GetObject().GetName() + ": no dress record \"" + dressKey + "\" for " + SlotName(slot) +
-                    "; the default stays on");
+    eng::LogWarning(GetObject().GetName() + ": no dress record \"" + eng::LogExcerpt(dressKey) + "\" for " +
+                    SlotName(slot) + "; the default stays on");
     LoadDefaultSlot(slot);
     return;
   }
   if (!LoadSlot(slot, dressKey, record->ResName, record->LocationAdjust)) {
-    eng::LogWarning(GetObject().GetName() + ": \"" + dressKey + "\" names a missing piece; the default of " +
-                    SlotName(slot) + " stays on");
+    eng::LogWarning(GetObject().GetName() + ": \"" + eng::LogExcerpt(dressKey) +
+                    "\" names a missing piece; the default of " + SlotName(slot) + " stays on");
     RemoveSlot(slot);
     LoadDefaultSlot(slot);
     return;
@@ -147,7 +148,7 @@ bool RoleModel::LoadRolePList(const std::string& destDirectory) {
     if (name == kRoleKeyEntry) continue;
     const int slot = SlotOf(name);
     if (slot == 0) {
-      eng::LogWarning("LoadRolePList: " + path + ": \"" + name + "\" is no slot; skipped");
+      eng::LogWarning("LoadRolePList: " + path + ": \"" + eng::LogExcerpt(name) + "\" is no slot; skipped");
       continue;
     }
     if (IsMakeUpSlot(slot)) {
@@ -162,7 +163,8 @@ bool RoleModel::LoadRolePList(const std::string& destDirectory) {
         if (own)
           canvases[slot].push_back(canvas);
         else
-          eng::LogWarning("LoadRolePList: " + path + ": \"" + canvas + "\" is no canvas of " + name + "; skipped");
+          eng::LogWarning("LoadRolePList: " + path + ": \"" + eng::LogExcerpt(canvas) + "\" is no canvas of " + name +
+                          "; skipped");
       }
     } else if (value.is_string()) {
       keys[slot] = value.get<std::string>();
@@ -196,7 +198,8 @@ bool RoleModel::LoadRolePList(const std::string& destDirectory) {
   }
   for (const auto& [canvas, listed] : layers) {
     eng::Texture2D* image =
-        listed ? GameUtilsFiles::GetTexture(FolderFile(destDirectory, canvas->GetName() + ".png")) : nullptr;
+        listed ? GameUtilsFiles::GetTexture(FolderFile(destDirectory, canvas->GetName() + ".png"), MakeUpLimits(*canvas))
+               : nullptr;
     RestoreMakeUpLayer(*canvas, image);
   }
   return true;

@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/render/image_codec.h"
 
 class DressupTemplate;
 namespace eng {
@@ -76,6 +77,9 @@ class RoleModel : public eng::Component {
   virtual std::vector<eng::Object*> MakeUpCanvases(int /*slot*/) const { return {}; }
   // The layer of that canvas shows `image` as its base (its own base for none), unpainted.
   virtual void RestoreMakeUpLayer(eng::Object& /*canvas*/, eng::Texture2D* /*image*/) {}
+  // What a picture file of that canvas may hold: no more than the canvas (a larger file is
+  // refused before it is decoded).
+  virtual eng::DecodeLimits MakeUpLimits(const eng::Object& /*canvas*/) const { return {}; }
 
   // The subclass's own put-on of a slot number (its virtual PutonDress).
   virtual void PutonDressSlot(int slot, const std::string& dressKey, bool isParticles) = 0;

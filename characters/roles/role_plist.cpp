@@ -44,6 +44,13 @@ std::optional<PlistValue> ReadRolePlist(const std::string& path) {
     eng::LogError("LoadRolePList: " + path + " does not exist");
     return std::nullopt;
   }
+  const std::optional<std::uintmax_t> size = files->Size(path);
+  if (!size) return std::nullopt;  // the file service logged why
+  if (*size > kMaxRolePlistBytes) {
+    eng::LogError("LoadRolePList: " + path + " holds " + std::to_string(*size) + " bytes, more than a dress state's " +
+                  std::to_string(kMaxRolePlistBytes));
+    return std::nullopt;
+  }
   const std::optional<eng::Bytes> bytes = files->ReadAllBytes(path);
   if (!bytes) return std::nullopt;  // the file service logged why
   std::string why;

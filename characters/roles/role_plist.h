@@ -4,6 +4,7 @@
 // every slot in slot order: a dress slot as a string (its current key, empty for none), a
 // make-up slot as an array of the canvas names whose images sit beside the file.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,9 @@ using RolePlistEntries = std::vector<std::pair<std::string, RolePlistValue>>;
 std::string RolePlistText(const RolePlistEntries& entries);
 
 // The root dictionary of the file at `path`; none, with an error naming the file and why,
-// when it is missing, unreadable, not a property list or its root is not a dictionary. The
-// reader resolves no document type or entity outside the text.
+// when it is missing, unreadable, larger than kMaxRolePlistBytes, not a property list or its
+// root is not a dictionary. The reader resolves no document type or entity outside the text.
 std::optional<PlistValue> ReadRolePlist(const std::string& path);
+
+// A dress state takes a few kilobytes; a larger file is no dress state of ours.
+inline constexpr std::uintmax_t kMaxRolePlistBytes = 4u << 20;

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/log_excerpt.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -38,6 +39,41 @@ bool IsWithin(const fs::path& root, const fs::path& candidate) {
   auto root_parts = Parts(root), parts = Parts(candidate);
   return parts.size() >= root_parts.size() &&
          std::equal(root_parts.begin(), root_parts.end(), parts.begin());
+}
+
+// `path` made absolute with every link in it followed, a dangling one too (a writer that
+// creates the file would create it where that link leads); parts that do not exist are taken
+// as written. None for a link that cannot be read, or past 40 links (a loop).
+std::optional<fs::path> ResolveLinks(const fs::path& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  if (ec) return std::nullopt;
+  fs::path done = absolute.root_path();
+  std::vector<fs::path> todo;  // the parts still to walk, the next one last
+  const fs::path relative = absolute.relative_path();
+  for (const auto& part : relative) todo.insert(todo.begin(), part);
+  int links = 0;
+  while (!todo.empty()) {
+    const fs::path part = std::move(todo.back());
+    todo.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      done = done.parent_path();
+      continue;
+    }
+    const fs::path next = done / part;
+    if (!fs::is_symlink(fs::symlink_status(next, ec))) {
+      done = next;
+      continue;
+    }
+    const fs::path target = fs::read_symlink(next, ec);
+    if (ec || ++links > 40) return std::nullopt;
+    if (target.is_absolute()) done = target.root_path();
+    const fs::path rest = target.relative_path();
+    const std::vector<fs::path> parts(rest.begin(), rest.end());
+    todo.insert(todo.end(), parts.rbegin(), parts.rend());
+  }
+  return done;
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -145,7 +181,7 @@ std::string JoinPath(std::string_view base, std::string_view rest) {
 
 std::optional<fs::path> SafeJoin(const fs::path& base, std::string_view relative) {
   auto refuse = [&](std::string_view why) -> std::optional<fs::path> {
-    LogError("Refused the path \"" + std::string(relative) + "\" below " + Quoted(base) + ": " +
+    LogError("Refused the path \"" + LogExcerpt(relative) + "\" below " + Quoted(base) + ": " +
              std::string(why));
     return std::nullopt;
   };
@@ -157,21 +193,16 @@ std::optional<fs::path> SafeJoin(const fs::path& base, std::string_view relative
     if (part == "..") return refuse("it climbs out with \"..\"");
   fs::path joined = (base / rel).lexically_normal();
   // Links inside the folder may still lead out of it: compare the resolved forms.
-  std::error_code ec_base, ec_joined;
-  // Absolute first: a relative path none of whose parts exist yet would stay relative.
-  fs::path real_base = fs::weakly_canonical(fs::absolute(base, ec_base), ec_base);
-  fs::path real = fs::weakly_canonical(fs::absolute(joined, ec_joined), ec_joined);
-  if (ec_base || ec_joined) return refuse("it cannot be resolved");
-  if (!IsWithin(real_base, real)) return refuse("it resolves outside the folder");
+  const std::optional<fs::path> real_base = ResolveLinks(base), real = ResolveLinks(joined);
+  if (!real_base || !real) return refuse("it cannot be resolved");
+  if (!IsWithin(*real_base, *real)) return refuse("it resolves outside the folder");
   return joined;
 }
 
 bool IsInsideFolder(const fs::path& folder, const fs::path& path) {
   if (folder.empty() || path.empty()) return false;
-  std::error_code ec_folder, ec_path;
-  const fs::path real_folder = fs::weakly_canonical(fs::absolute(folder, ec_folder), ec_folder);
-  const fs::path real = fs::weakly_canonical(fs::absolute(path, ec_path), ec_path);
-  return !ec_folder && !ec_path && IsWithin(real_folder, real);
+  const std::optional<fs::path> real_folder = ResolveLinks(folder), real = ResolveLinks(path);
+  return real_folder && real && IsWithin(*real_folder, *real);
 }
 
 std::string_view FileEventName(FileEvent event) {
@@ -179,6 +210,17 @@ std::string_view FileEventName(FileEvent event) {
 }
 
 Files::Files(Folders folders) : folders_(std::move(folders)) {}
+
+bool Files::Confined(const Path& path, std::string_view what, bool entry) const {
+  if (folders_.data.empty() && folders_.temporary.empty()) return true;
+  const fs::path place = entry ? path.parent_path() : path;
+  for (const fs::path& root : {folders_.data, folders_.temporary})
+    if (!root.empty() && IsInsideFolder(root, place.empty() ? fs::path(".") : place)) return true;
+  FileError(what, path, "it resolves outside the data folder");
+  return false;
+}
+
+bool Files::MayWrite(const Path& file, std::string_view what) const { return Confined(file, what, false); }
 
 void Files::Report(const Path& path, FileEvent event) const {
   if (!hook_) return;
@@ -262,13 +304,14 @@ std::optional<FileTime> Files::LastWriteTime(const Path& file) const {
   return std::chrono::file_clock::to_sys(time);
 }
 
-bool Files::ReplaceAtomically(const Path& file, std::string_view what,
+bool Files::ReplaceAtomically(const Path& file, std::string_view what, WriteSync sync,
                               const std::function<std::string(int fd, const std::string& temp)>& fill) {
   std::error_code ec;
   if (file.filename().empty() || fs::is_directory(file, ec)) {
     FileError(what, file, "it names a folder");
     return false;
   }
+  if (!Confined(file, what, true)) return false;
   std::string temp;
   int fd = MakeTemporaryBeside(file, temp);
   if (fd < 0) {
@@ -276,7 +319,8 @@ bool Files::ReplaceAtomically(const Path& file, std::string_view what,
     return false;
   }
   std::string why = fill(fd, temp);
-  if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
+  const bool durable = sync == WriteSync::Durable;
+  if (why.empty() && durable && ::fsync(fd) != 0) why = std::strerror(errno);
   if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
   if (why.empty() && ::rename(temp.c_str(), file.c_str()) != 0) why = std::strerror(errno);
   if (!why.empty()) {
@@ -284,13 +328,17 @@ bool Files::ReplaceAtomically(const Path& file, std::string_view what,
     FileError(what, file, why);
     return false;
   }
-  SyncFolder(file.parent_path());
+  if (durable) SyncFolder(file.parent_path());
   Report(file, FileEvent::Written);
   return true;
 }
 
 bool Files::WriteBytes(const Path& file, std::span<const std::uint8_t> bytes) {
-  return ReplaceAtomically(file, "Cannot write", [&](int fd, const std::string&) {
+  return WriteBytes(file, bytes, default_sync_);
+}
+
+bool Files::WriteBytes(const Path& file, std::span<const std::uint8_t> bytes, WriteSync sync) {
+  return ReplaceAtomically(file, "Cannot write", sync, [&](int fd, const std::string&) {
     return WriteAll(fd, bytes) ? std::string() : std::string(std::strerror(errno));
   });
 }
@@ -306,7 +354,7 @@ bool Files::Copy(const Path& from, const Path& to) {
     FileError("Cannot copy", from, "no such file");
     return false;
   }
-  return ReplaceAtomically(to, "Cannot copy " + Quoted(from) + " to",
+  return ReplaceAtomically(to, "Cannot copy " + Quoted(from) + " to", default_sync_,
                            [&](int, const std::string& temp) {
                              std::error_code copy_ec;
                              fs::copy_file(from, temp, fs::copy_options::overwrite_existing,
@@ -323,6 +371,7 @@ bool Files::Delete(const Path& file) {
     FileError("Cannot delete", file, "it is a folder");
     return false;
   }
+  if (!Confined(file, "Cannot delete", true)) return false;
   if (!fs::remove(file, ec) || ec) {
     FileError("Cannot delete", file, ec ? ec.message() : "it vanished");
     return false;
@@ -337,6 +386,8 @@ bool Files::Rename(const Path& from, const Path& to) {
     FileError("Cannot rename", from, "no such file");
     return false;
   }
+  if (!Confined(from, "Cannot rename", true) || !Confined(to, "Cannot rename " + Quoted(from) + " to", true))
+    return false;
   // RENAME_NOREPLACE checks and renames in one step; no window in which `to` could appear.
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
     std::string why = errno == EEXIST ? "the target exists" : std::strerror(errno);
@@ -350,6 +401,7 @@ bool Files::Rename(const Path& from, const Path& to) {
 }
 
 bool Files::SetLastWriteTime(const Path& file, FileTime time) {
+  if (!Confined(file, "Cannot set the write time of", false)) return false;
   std::error_code ec;
   fs::last_write_time(file, std::chrono::file_clock::from_sys(time), ec);
   if (ec) {
@@ -365,6 +417,7 @@ bool Files::FolderExists(const Path& folder) const {
 }
 
 bool Files::CreateFolder(const Path& folder) {
+  if (!Confined(folder, "Cannot create folder", false)) return false;
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder)) {
@@ -382,6 +435,7 @@ bool Files::DeleteFolder(const Path& folder) {
     FileError("Cannot delete folder", folder, "it is not a folder");
     return false;
   }
+  if (!Confined(folder, "Cannot delete folder", false)) return false;
   fs::remove_all(folder, ec);
   if (ec) {
     FileError("Cannot delete folder", folder, ec.message());
@@ -424,9 +478,12 @@ std::vector<fs::path> RemoveLeftoverTemporariesOf(const fs::path& target) {
 
 std::vector<fs::path> Files::RemoveLeftoverTemporaries() {
   std::vector<fs::path> removed;
-  for (const fs::path& root : {folders_.data, folders_.temporary}) {
+  for (const fs::path& given : {folders_.data, folders_.temporary}) {
     std::error_code ec;
-    if (root.empty() || !fs::is_directory(fs::symlink_status(root, ec))) continue;
+    // The folder itself may be a link (a data folder given as one); the links below it are
+    // never followed.
+    const fs::path root = given.empty() ? given : fs::canonical(given, ec);
+    if (root.empty() || ec || !fs::is_directory(fs::symlink_status(root, ec))) continue;
     for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
       if (!it->is_regular_file(ec) || it->is_symlink(ec) || !IsOurTemporary(it->path().filename().string()))

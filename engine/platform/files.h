@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/write_sync.h"
+
 namespace eng {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -38,13 +40,13 @@ struct Folders {
 std::string JoinPath(std::string_view base, std::string_view rest);
 
 // `relative` below `base` for a path built from outside text. None, with an error logged, when
-// `relative` is empty, absolute, holds a ".." part or a NUL, or resolves (links followed)
-// outside `base`.
+// `relative` is empty, absolute, holds a ".." part or a NUL, or resolves (links followed, as in
+// IsInsideFolder) outside `base`.
 std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& base,
                                               std::string_view relative);
 
-// True when `path` is `folder` or lies below it, both resolved (links followed, missing parts
-// taken as they are written).
+// True when `path` is `folder` or lies below it, both resolved (links followed, dangling ones
+// too, missing parts taken as they are written).
 bool IsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path);
 
 // An empty, uniquely named file beside `target`, for a writer that fills it by other means (a
@@ -66,6 +68,9 @@ struct FileChange {
   FileEvent event;
 };
 
+// A Files object with a data or temporary folder writes only below them: every write, delete,
+// rename and new folder must resolve (links followed) inside one of them, or it is refused with
+// an error. Without either folder (a tool's own files) it writes where it is told.
 class Files {
  public:
   using Path = std::filesystem::path;
@@ -89,8 +94,12 @@ class Files {
   std::optional<std::string> ReadText(const Path& file) const;
   std::optional<FileTime> LastWriteTime(const Path& file) const;
 
-  // Atomic writes into an existing folder; an existing file is replaced.
+  // Atomic writes into an existing folder; an existing file is replaced. They wait for the
+  // disk unless `sync` (or the default set for this object) says otherwise.
   bool WriteBytes(const Path& file, std::span<const std::uint8_t> bytes);
+  bool WriteBytes(const Path& file, std::span<const std::uint8_t> bytes, WriteSync sync);
+  // How writes that name no sync of their own are made (Durable unless set).
+  void SetDefaultSync(WriteSync sync) { default_sync_ = sync; }
   bool WriteText(const Path& file, std::string_view utf8);  // written without a byte-order mark
   bool Copy(const Path& from, const Path& to);              // replaces `to` atomically
   // False without a log when there was no file; a folder is refused.
@@ -113,15 +122,24 @@ class Files {
   // folders are opened and before anything writes.
   std::vector<Path> RemoveLeftoverTemporaries();
 
+  // Whether this object may write `file` (see above): false, with an error naming the file and
+  // `what` (as "Cannot write"), when it resolves outside its folders. For a writer of its own
+  // (a database, a download) that must stay where this object's writes stay.
+  bool MayWrite(const Path& file, std::string_view what) const;
+
  private:
+  // As MayWrite; `entry` checks the folder that holds the name, for operations on the name
+  // itself (a rename or a delete acts on a link, never on what it leads to).
+  bool Confined(const Path& path, std::string_view what, bool entry) const;
   // Fills a temporary file beside `file` (an error text when that fails), makes it durable
   // and renames it over `file`; on failure the temporary goes and `file` stays as it was.
-  bool ReplaceAtomically(const Path& file, std::string_view what,
+  bool ReplaceAtomically(const Path& file, std::string_view what, WriteSync sync,
                          const std::function<std::string(int fd, const std::string& temp)>& fill);
   void Report(const Path& path, FileEvent event) const;
 
   Folders folders_;
   ChangeHook hook_;
+  WriteSync default_sync_ = WriteSync::Durable;
 };
 
 }  // namespace eng

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/log_excerpt.h"
+#include "engine/platform/files.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -14,6 +16,9 @@ namespace {
 
 // The kind column keeps a value's kind apart from SQLite's loose typing.
 enum Kind : int { kInt = 0, kFloat = 1, kText = 2 };
+
+// TryOpen's code for a file that resolves outside the data folder (no SQLite code is negative).
+constexpr int kOutside = -1;
 
 // Only these say the file itself is bad; any other failure leaves it where it is.
 bool IsDamage(int code) {
@@ -138,7 +143,10 @@ struct Preferences::Db {
   std::string Error() const { return sqlite3_errmsg(conn); }
 };
 
-Preferences::Preferences(const fs::path& data_folder) : file_(data_folder / kFileName) { Open(); }
+Preferences::Preferences(const fs::path& data_folder, WriteSync sync)
+    : folder_(data_folder), file_(data_folder / kFileName), sync_(sync) {
+  Open();
+}
 
 Preferences::~Preferences() = default;
 
@@ -158,6 +166,11 @@ void Preferences::Open() {
     return;
   }
   if (TryOpen(error, code)) return;
+  if (code == kOutside) {
+    Notice("Cannot open the preferences file " + Quoted(file_) + ": " + error +
+           "; it is neither read nor written, and nothing is saved until it can be");
+    return;
+  }
   if (IsDamage(code)) {
     MoveAside(error);
     if (TryOpen(error, code)) return;
@@ -176,7 +189,23 @@ void Preferences::Open() {
            read_error + "); it is left as it is, the game runs without its values and saves when it can");
 }
 
+bool Preferences::Confined(std::string& error) const {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    fs::path path = file_;
+    path += suffix;
+    if (!IsInsideFolder(folder_, path)) {
+      error = Quoted(path) + " resolves outside the data folder";
+      return false;
+    }
+  }
+  return true;
+}
+
 bool Preferences::TryOpen(std::string& error, int& code) {
+  if (!Confined(error)) {
+    code = kOutside;
+    return false;
+  }
   std::error_code ignored;
   const auto status = fs::symlink_status(file_, ignored);
   if (fs::exists(status) && !fs::is_regular_file(fs::status(file_, ignored))) {
@@ -213,7 +242,8 @@ bool Preferences::TryOpen(std::string& error, int& code) {
   // holds nothing yet, so a power cut while it is made loses nothing. A file it tore reads as
   // damaged and is moved aside; an empty one is made again. The syncs start with its saves.
   std::string mode, check;
-  if (!db->Query(new_store ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL", check) ||
+  const bool syncs = !new_store && sync_ == WriteSync::Durable;
+  if (!db->Query(syncs ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF", check) ||
       !db->Query("PRAGMA journal_mode=WAL", mode))
     return fail();
   if (mode != "wal") {
@@ -221,7 +251,7 @@ bool Preferences::TryOpen(std::string& error, int& code) {
     return false;
   }
   if (!db->Query(kSchema, check)) return fail();
-  if (new_store && !db->Query("PRAGMA synchronous=NORMAL", check)) return fail();
+  if (new_store && sync_ == WriteSync::Durable && !db->Query("PRAGMA synchronous=NORMAL", check)) return fail();
   if (!db->Query("PRAGMA quick_check", check)) return fail();
   if (check != "ok") {
     error = "the file is damaged (" + check + ")";
@@ -259,7 +289,7 @@ bool Preferences::ReadRows(sqlite3* conn, Values& loaded) const {
       loaded.emplace(std::move(key), std::move(*value));
     else
       LogError("The preferences file " + Quoted(file_) + " holds an unreadable value under \"" +
-               key + "\"; it reads as absent");
+               LogExcerpt(key) + "\"; it reads as absent");
   }
   sqlite3_finalize(all);
   return rc == SQLITE_DONE;

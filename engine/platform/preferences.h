@@ -11,7 +11,8 @@
 // Only a damaged file (not a database, failed integrity check) is moved aside, and the store
 // then starts empty. A file that cannot be written (an I/O error, a full disk, a read-only
 // folder) stays where it is: the store runs on the values it could read, in memory, and every
-// Save tries the file again. Nothing here throws. Main thread only.
+// Save tries the file again. A file linked outside the data folder is neither read nor
+// written. Nothing here throws. Main thread only.
 
 #include <cstddef>
 #include <filesystem>
@@ -24,6 +25,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "engine/platform/write_sync.h"
 
 struct sqlite3;
 
@@ -44,7 +47,8 @@ class Preferences {
   using WriteHook = std::function<void(const PrefWrite&)>;
 
   // Opens (or creates) kFileName in `data_folder`, creating the folder when it is missing.
-  explicit Preferences(const std::filesystem::path& data_folder);
+  // `sync` Deferred: the store never waits for the disk (a folder deleted at the run's end).
+  explicit Preferences(const std::filesystem::path& data_folder, WriteSync sync = WriteSync::Durable);
   // Pending writes are dropped, as a kill would drop them; saving on quit is the caller's.
   ~Preferences();
   Preferences(const Preferences&) = delete;
@@ -92,6 +96,9 @@ class Preferences {
   void Report(std::string_view key, const PrefValue* value, bool saved) const;
   void Open();
   bool TryOpen(std::string& error, int& code);
+  // False, with the reason, when the file or one of SQLite's companions (-wal, -shm, -journal)
+  // resolves outside the data folder: SQLite would follow the link and write there.
+  bool Confined(std::string& error) const;
   bool ReadRows(sqlite3* conn, Values& loaded) const;
   bool ReadOnly(std::string& error);
   void Adopt(Values loaded);
@@ -100,7 +107,9 @@ class Preferences {
   void Notice(const std::string& text);
   bool Commit(std::string& error);
 
+  std::filesystem::path folder_;
   std::filesystem::path file_;
+  WriteSync sync_;
   std::unique_ptr<Db> db_;
   Values values_;
   std::set<std::string, std::less<>> dirty_;  // keys whose value differs from the file

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/log_excerpt.h"
+#include "engine/core/nesting.h"
+
 namespace eng {
 
 JsonPointer JsonPointer::operator/(std::string_view key) const {
@@ -27,6 +30,11 @@ JsonPointer JsonPointer::operator/(std::size_t index) const {
 }
 
 std::optional<nlohmann::json> ParseJson(std::string_view bytes, const FileFaults& out) {
+  // Before the parse: the documents are copied and printed by recursion.
+  if (JsonNesting(bytes) > kMaxJsonNesting) {
+    out.Add(JsonPointer(), "arrays and objects nest deeper than " + std::to_string(kMaxJsonNesting) + " levels");
+    return std::nullopt;
+  }
   try {
     return nlohmann::json::parse(bytes.begin(), bytes.end());
   } catch (const nlohmann::json::parse_error& e) {
@@ -34,7 +42,7 @@ std::optional<nlohmann::json> ParseJson(std::string_view bytes, const FileFaults
     std::string text = e.what();
     if (auto close = text.find("] "); text.rfind("[json.exception", 0) == 0 && close != std::string::npos)
       text.erase(0, close + 2);
-    out.Add(JsonPointer(), "not valid JSON: " + text);
+    out.Add(JsonPointer(), "not valid JSON: " + LogExcerpt(text));
     return std::nullopt;
   }
 }

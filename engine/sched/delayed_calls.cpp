@@ -10,6 +10,45 @@ bool Later(const auto& a, const auto& b) {
 }
 }  // namespace
 
+std::size_t DelayedCalls::NameHash::operator()(const NameView& k) const {
+  std::size_t h = std::hash<std::string_view>()(k.name);
+  for (std::uint32_t part : {k.owner.store, k.owner.slot, k.owner.generation})
+    h ^= part + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+void DelayedCalls::LinkName(std::uint32_t index) {
+  Entry& e = entries_[index];
+  auto [it, inserted] = by_name_.try_emplace(NameKey{e.owner, e.name}, index);
+  if (!inserted) {
+    e.name_next = it->second;
+    entries_[it->second].name_prev = index;
+    it->second = index;
+  }
+  e.named = true;
+}
+
+void DelayedCalls::UnlinkName(std::uint32_t index) {
+  Entry& e = entries_[index];
+  if (!e.named) return;
+  if (e.name_prev != kNone) entries_[e.name_prev].name_next = e.name_next;
+  if (e.name_next != kNone) entries_[e.name_next].name_prev = e.name_prev;
+  if (e.name_prev == kNone) {
+    auto it = by_name_.find(NameView{e.owner, e.name});
+    if (e.name_next != kNone)
+      it->second = e.name_next;
+    else
+      by_name_.erase(it);
+  }
+  e.name_prev = e.name_next = kNone;
+  e.named = false;
+}
+
+const std::uint32_t* DelayedCalls::FirstNamed(const EntityId& owner, std::string_view name) const {
+  auto it = by_name_.find(NameView{owner, name});
+  return it == by_name_.end() ? nullptr : &it->second;
+}
+
 std::uint32_t DelayedCalls::NewEntry(const EntityId& owner, double due) {
   std::uint32_t index;
   if (!free_.empty()) {
@@ -54,6 +93,7 @@ void DelayedCalls::Free(std::uint32_t index, bool in_heap) {
       by_owner_.Erase(e.owner);
   }
   e.prev = e.next = kNone;
+  UnlinkName(index);
   free_.push_back(index);
   e.name.clear();
   e.action = nullptr;
@@ -78,6 +118,7 @@ void DelayedCalls::PruneHeap() {
 void DelayedCalls::Add(const EntityId& owner, std::string name, double now, float delay) {
   std::uint32_t i = NewEntry(owner, now + std::max(delay, 0.0f));
   entries_[i].name = std::move(name);
+  LinkName(i);
   Push(i);
 }
 
@@ -86,6 +127,7 @@ void DelayedCalls::AddRepeating(const EntityId& owner, std::string name, double 
   entries_[i].name = std::move(name);
   entries_[i].repeating = true;
   entries_[i].period = std::max(period, 0.0f);
+  LinkName(i);
   Push(i);
 }
 
@@ -107,12 +149,7 @@ void DelayedCalls::ForOwner(const EntityId& owner, F&& f) const {
 }
 
 void DelayedCalls::Cancel(const EntityId& owner, std::string_view name) {
-  std::vector<std::uint32_t> doomed;
-  ForOwner(owner, [&](std::uint32_t i) {
-    if (!entries_[i].action && entries_[i].name == name) doomed.push_back(i);
-    return false;
-  });
-  for (std::uint32_t i : doomed) Free(i);
+  while (const std::uint32_t* first = FirstNamed(owner, name)) Free(*first);
 }
 
 void DelayedCalls::CancelAll(const EntityId& owner) {
@@ -120,9 +157,7 @@ void DelayedCalls::CancelAll(const EntityId& owner) {
 }
 
 bool DelayedCalls::IsPending(const EntityId& owner, std::string_view name) const {
-  bool found = false;
-  ForOwner(owner, [&](std::uint32_t i) { return found = !entries_[i].action && entries_[i].name == name; });
-  return found;
+  return FirstNamed(owner, name) != nullptr;
 }
 
 bool DelayedCalls::IsPending(const EntityId& owner) const {
@@ -132,9 +167,10 @@ bool DelayedCalls::IsPending(const EntityId& owner) const {
 }
 
 bool DelayedCalls::IsRepeating(const EntityId& owner, std::string_view name) const {
-  bool found = false;
-  ForOwner(owner, [&](std::uint32_t i) { return found = entries_[i].repeating && entries_[i].name == name; });
-  return found;
+  const std::uint32_t* first = FirstNamed(owner, name);
+  for (std::uint32_t i = first ? *first : kNone; i != kNone; i = entries_[i].name_next)
+    if (entries_[i].repeating) return true;
+  return false;
 }
 
 void DelayedCalls::RunDue(double now) {
@@ -162,7 +198,7 @@ void DelayedCalls::RunDue(double now) {
       Free(item.index, false);
       action();
     } else {
-      std::string name = std::move(e.name);
+      std::string name = e.name;  // Free looks the name up to unlink it
       Free(item.index, false);
       invoker_(owner, name);
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/entity.h"
@@ -58,9 +59,13 @@ class DelayedCalls {
     bool repeating = false;
     bool live = false;
     // The owner's calls form a doubly linked list through the entries, so cancelling
-    // one costs O(1) however many the owner has.
+    // one costs O(1) however many the owner has; its calls of one name form another, so
+    // cancelling or asking for a name costs what that name has pending.
     std::uint32_t prev = kNone;
     std::uint32_t next = kNone;
+    std::uint32_t name_prev = kNone;
+    std::uint32_t name_next = kNone;
+    bool named = false;  // in its name's list
   };
   static constexpr std::uint32_t kNone = 0xffffffffu;
   struct HeapItem {
@@ -81,6 +86,32 @@ class DelayedCalls {
   std::vector<HeapItem> heap_;
   std::size_t stale_in_heap_ = 0;  // items of cancelled calls
   EntityTable<std::uint32_t> by_owner_;  // owner -> first entry
+  // (owner, name) -> the first entry of that name; looked up by a view of the name.
+  struct NameKey {
+    EntityId owner;
+    std::string name;
+  };
+  struct NameView {
+    EntityId owner;
+    std::string_view name;
+  };
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(const NameView& k) const;
+    std::size_t operator()(const NameKey& k) const { return (*this)(NameView{k.owner, k.name}); }
+  };
+  struct NameEqual {
+    using is_transparent = void;
+    static NameView View(const NameKey& k) { return {k.owner, k.name}; }
+    static NameView View(const NameView& k) { return k; }
+    bool operator()(const auto& a, const auto& b) const {
+      return View(a).owner == View(b).owner && View(a).name == View(b).name;
+    }
+  };
+  std::unordered_map<NameKey, std::uint32_t, NameHash, NameEqual> by_name_;
+  void LinkName(std::uint32_t index);
+  void UnlinkName(std::uint32_t index);
+  const std::uint32_t* FirstNamed(const EntityId& owner, std::string_view name) const;
   template <class F>
   void ForOwner(const EntityId& owner, F&& f) const;
   std::uint64_t next_seq_ = 1;

@@ -1,5 +1,9 @@
 #include "engine/wiring/ui_widget_draws.h"
 
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_label.h"
@@ -29,11 +33,31 @@ const Image* PictureOf(const UiSprite& sprite) {
   return &texture->GetImage();
 }
 
+// The pixels of `camera`'s target that a clipping panel and the clipping panels above it
+// leave visible (the bounds of each region's projected corners); none when no panel clips.
+// An empty rectangle: nothing of the panel shows.
+std::optional<Rect> ClipPixels(const UiPanel& panel, const Camera& camera) {
+  std::optional<Rect> clip;
+  for (const UiPanel* p = &panel; p; p = p->ParentPanel()) {
+    if (!p->Clips()) continue;
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (const Vec3& corner : p->WorldCorners()) {
+      const Vec3 s = camera.WorldToScreenPoint(corner);
+      lo = glm::min(lo, Vec2(s));
+      hi = glm::max(hi, Vec2(s));
+    }
+    const Rect region = Rect::FromMinMax(lo.x, lo.y, hi.x, hi.y);
+    clip = clip ? Intersection(*clip, region).value_or(Rect()) : region;
+  }
+  return clip;
+}
+
 }  // namespace
 
 void UiWidgetDraws::CollectWidgetDraws(const Camera& camera, std::vector<WidgetDrawItem>& out) {
   const unsigned mask = static_cast<unsigned>(camera.culling_mask);
   UiMesh mesh;
+  std::unordered_map<const UiPanel*, std::optional<Rect>> clips;  // one projection per panel
   for (UiWidget* w : DrawOrder(rt_)) {
     Object& o = w->GetObject();
     if (!w->IsActiveAndEnabled() || !(mask >> o.Layer() & 1u)) continue;
@@ -43,7 +67,18 @@ void UiWidgetDraws::CollectWidgetDraws(const Camera& camera, std::vector<WidgetD
     DrawDepth depth = w->GetDrawDepth();
     item.panel_depth = depth.panel;
     item.widget_depth = depth.widget;
-    item.tint = Color(1, 1, 1, alpha);
+    // A widget's final alpha (its own and its panels') is applied once: meshes carry it in
+    // their vertex colours, labels in their text colour.
+    // What a panel hides is neither drawn nor touchable.
+    if (const UiPanel* panel = w->Panel()) {
+      auto [at, fresh] = clips.try_emplace(panel);
+      if (fresh) at->second = ClipPixels(*panel, camera);
+      if (const std::optional<Rect>& clip = at->second) {
+        if (clip->width <= 0 || clip->height <= 0) continue;
+        item.clipped = true;
+        item.clip_rect = *clip;
+      }
+    }
     const Transform& t = o.GetTransform();
     if (auto* label = dynamic_cast<UiLabel*>(w)) {
       if (label->Text().empty()) continue;
@@ -54,7 +89,7 @@ void UiWidgetDraws::CollectWidgetDraws(const Camera& camera, std::vector<WidgetD
       const float world_height = glm::length(corners[1] - corners[0]);
       const float units_to_world = w->Height() > 0 ? world_height / static_cast<float>(w->Height()) : 1.0f;
       item.font_size = static_cast<float>(label->font_size) * units_to_world;
-      item.text_color = w->GetColor();
+      item.text_color = w->GetColor().WithAlpha(alpha);
       item.alignment = AlignmentOf(*label);
       out.push_back(std::move(item));
       continue;

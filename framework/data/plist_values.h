@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,9 @@
 using PlistValue = nlohmann::ordered_json;
 
 // The property list held in `bytes`; none, with `error` (when given) saying why, when it is
-// not one or nests deeper than kMaxPlistDepth.
+// not one, nests deeper than kMaxPlistDepth or (a binary list, whose values may be shared)
+// reads as more than kMaxPlistValues values.
 std::optional<PlistValue> ParsePlist(std::string_view bytes, std::string* error = nullptr);
 
 inline constexpr int kMaxPlistDepth = 200;
+inline constexpr std::uint64_t kMaxPlistValues = 1u << 20;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "catalogue/strings_template.h"
+#include "engine/core/log_excerpt.h"
+#include "engine/core/nesting.h"
 
 namespace VENKO {
 namespace {
@@ -29,7 +31,7 @@ bool ReadLanguage(const json& root, SystemLanguage& out, std::string_view path) 
   if (it == root.end()) return true;
   const std::optional<SystemLanguage> language =
       it->is_string() ? ParseSystemLanguage(it->get<std::string>()) : std::nullopt;
-  if (!language) return Fault(path, "Language " + it->dump() + " is not a language name");
+  if (!language) return Fault(path, "Language " + eng::LogExcerpt(it->dump()) + " is not a language name");
   out = *language;
   return true;
 }
@@ -62,6 +64,11 @@ bool ReadKey(const json& root, std::string& out, std::string_view path) {
 }  // namespace
 
 std::optional<SettingAsset> SettingAsset::FromSettingsText(std::string_view text, std::string_view path) {
+  // Measured before the parse: a value is printed into the log by recursion.
+  if (eng::JsonNesting(text) > eng::kMaxJsonNesting) {
+    Fault(path, "arrays and objects nest deeper than " + std::to_string(eng::kMaxJsonNesting) + " levels");
+    return std::nullopt;
+  }
   const json root = json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
     Fault(path, "the text is not a JSON object");
@@ -71,7 +78,7 @@ std::optional<SettingAsset> SettingAsset::FromSettingsText(std::string_view text
                                                   "showVenkoGameCode", "IsParentControlEnable", "XmlSaverKey"};
   for (const auto& [name, value] : root.items())
     if (std::find(std::begin(kMembers), std::end(kMembers), name) == std::end(kMembers))
-      eng::LogWarning("Settings asset " + std::string(path) + ": unknown member " + name + " is ignored");
+      eng::LogWarning("Settings asset " + std::string(path) + ": unknown member " + eng::LogExcerpt(name) + " is ignored");
   SettingAsset asset;
   const bool ok = ReadLanguage(root, asset.Language, path) && ReadPromoteGames(root, asset.PromoteGames, path) &&
                   ReadBool(root, "IsEducationalApp", asset.IsEducationalApp, path) &&

@@ -1,5 +1,6 @@
 // Saving pictures into the device's photo album.
 #include <filesystem>
+#include <optional>
 
 #include "engine/platform/files.h"
 #include "framework/native/native_folder.h"
@@ -33,8 +34,16 @@ std::optional<std::string> YxUtilsNativeServices::SavePictureToSystemAlbum(std::
     return std::nullopt;
   const std::optional<std::filesystem::path> album = CheckedNativeFolder(*folder, "YxUtils.SavePictureToSystemAlbum");
   if (!album) return std::nullopt;
-  RunOrPlainFiles album_files;
-  eng::Files& files = album_files.Get();
+  RunOrPlainFiles run_files;
+  // The run's file service writes only inside the data folder; an album the platform owns
+  // elsewhere (the phone's own) takes a file service of its own, confined to that album.
+  std::optional<eng::Files> owned;
+  if (!eng::IsInsideFolder(run_files.Get().Roots().data, *album)) {
+    eng::Folders only_the_album;
+    only_the_album.data = *album;
+    owned.emplace(only_the_album);
+  }
+  eng::Files& files = owned ? *owned : run_files.Get();
   if (!eng::Check(files.FolderExists(*album), "YxUtils: the album folder " + *folder +
                                                    " does not exist; the picture is not saved"))
     return std::nullopt;

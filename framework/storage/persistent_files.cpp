@@ -1,6 +1,7 @@
 #include "framework/storage/persistent_files.h"
 
 #include "engine/core/check.h"
+#include "engine/core/log.h"
 #include "engine/platform/files.h"
 #include "engine/render/image_codec.h"
 #include "framework/app/framework_runtime.h"
@@ -30,13 +31,20 @@ bool WriteBytes(std::span<const std::uint8_t> bytes, const std::string& path) {
   return files && files->WriteBytes(path, bytes);
 }
 
-std::optional<eng::Image> ReadPng(const std::string& path) {
+std::optional<eng::Image> ReadPng(const std::string& path, const eng::DecodeLimits& limits) {
   eng::Files* files = FrameworkFiles("GameUtils.GetTexture");
   if (!files || !files->Exists(path)) return std::nullopt;
+  const std::optional<std::uintmax_t> size = files->Size(path);
+  if (!size) return std::nullopt;  // the file service logged why
+  if (*size > limits.max_bytes) {
+    eng::LogError("GameUtils: " + path + " holds " + std::to_string(*size) + " bytes, more than the " +
+                  std::to_string(limits.max_bytes) + " a picture of it may take");
+    return std::nullopt;
+  }
   const std::optional<eng::Bytes> bytes = files->ReadAllBytes(path);
   if (!bytes) return std::nullopt;  // the file service logged why
   // DecodeImage logs the failure with the file's path.
-  return eng::DecodeImage(*bytes, path);
+  return eng::DecodeImage(*bytes, path, limits);
 }
 
 bool Remove(const std::string& path) {

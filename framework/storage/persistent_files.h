@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/render/image.h"
+#include "engine/render/image_codec.h"
 
 namespace persistent_files {
 
@@ -28,8 +29,9 @@ std::optional<std::string> PathOf(std::string_view name, std::string_view extens
 // unchanged.
 bool WriteBytes(std::span<const std::uint8_t> bytes, const std::string& path);
 // None without a log when the file does not exist; none, with an error naming the file,
-// when it cannot be read or does not decode.
-std::optional<eng::Image> ReadPng(const std::string& path);
+// when it cannot be read, does not decode or is larger than `limits` (a file of more than
+// their bytes is not read).
+std::optional<eng::Image> ReadPng(const std::string& path, const eng::DecodeLimits& limits = {});
 // False without a log when the file does not exist.
 bool Remove(const std::string& path);
 

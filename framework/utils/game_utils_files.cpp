@@ -18,8 +18,8 @@ bool GameUtilsFiles::SaveTexture(const eng::Texture2D* texture, const std::strin
   return png && persistent_files::WriteBytes(*png, toFileNameFullPath);
 }
 
-eng::Texture2D* GameUtilsFiles::GetTexture(const std::string& toFileNameFullPath) {
-  std::optional<eng::Image> image = persistent_files::ReadPng(toFileNameFullPath);
+eng::Texture2D* GameUtilsFiles::GetTexture(const std::string& toFileNameFullPath, const eng::DecodeLimits& limits) {
+  std::optional<eng::Image> image = persistent_files::ReadPng(toFileNameFullPath, limits);
   if (!image) return nullptr;
   const std::string name = std::filesystem::path(toFileNameFullPath).stem().string();
   eng::Texture2D* texture =
@@ -37,9 +37,9 @@ bool GameUtilsFiles::SaveTextureToPersistent(const eng::Texture2D* texture, std:
   return path && SaveTexture(texture, *path);
 }
 
-eng::Texture2D* GameUtilsFiles::GetTextureFrom(std::string_view name) {
+eng::Texture2D* GameUtilsFiles::GetTextureFrom(std::string_view name, const eng::DecodeLimits& limits) {
   const std::optional<std::string> path = PngPath(name, "GameUtils.GetTextureFrom");
-  return path ? GetTexture(*path) : nullptr;
+  return path ? GetTexture(*path, limits) : nullptr;
 }
 
 bool GameUtilsFiles::RemoveTextureToPersistent(std::string_view name) {

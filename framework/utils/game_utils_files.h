@@ -15,6 +15,7 @@
 
 #include "engine/canvas/canvas_sprite.h"
 #include "engine/core/log.h"
+#include "engine/render/image_codec.h"
 #include "engine/render/texture.h"
 #include "framework/data/xml_record.h"
 #include "framework/storage/persistent_files.h"
@@ -25,12 +26,13 @@ class GameUtilsFiles {
   // texture as PNG and returns true (false, logged, when it cannot be encoded or written).
   static bool SaveTexture(const eng::Texture2D* texture, const std::string& toFileNameFullPath);
   // A new texture (in the runtime's store, the caller's to destroy) holding the file's
-  // picture at its own size; none when the file does not exist or does not decode.
-  static eng::Texture2D* GetTexture(const std::string& toFileNameFullPath);
+  // picture at its own size; none when the file does not exist, does not decode, or is
+  // larger than `limits` allow (refused before it is read or decoded).
+  static eng::Texture2D* GetTexture(const std::string& toFileNameFullPath, const eng::DecodeLimits& limits = {});
   // False when the file does not exist; otherwise deletes it and returns true.
   static bool RemoveTexture(const std::string& toFileNameFullPath);
   static bool SaveTextureToPersistent(const eng::Texture2D* texture, std::string_view name);
-  static eng::Texture2D* GetTextureFrom(std::string_view name);
+  static eng::Texture2D* GetTextureFrom(std::string_view name, const eng::DecodeLimits& limits = {});
   static bool RemoveTextureToPersistent(std::string_view name);
   // A sprite over the whole of GetTextureFrom(name), pivot at its centre; none without one.
   static eng::CanvasSprite* GetSprite(std::string_view name);

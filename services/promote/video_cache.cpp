@@ -52,6 +52,8 @@ eng::Routine VideoCache::CacheVideo(std::string url) {
   eng::Files* files = PromoteRuntime::Files();
   if (!rt || !files) co_return;
   const std::string path = GetVideoFullLocalPath(url);
+  // The download is written by the HTTP library, not through the file service.
+  if (!files->MayWrite(path, "Cannot cache the video to")) co_return;
   const std::optional<std::filesystem::path> temporary = eng::CreateTemporaryBeside(path);
   if (!temporary) {
     PromoteLog::LogError("failed to fetch video: " + url + "\nno temporary file can be made beside " + path);

@@ -28,6 +28,7 @@ class GameHarness {
 
   tiara::GameHost& host() { return host_; }
   eng::Runtime& rt() { return host_.rt(); }
+  tiara::Trace& trace() { return trace_; }
   const std::filesystem::path& data() const { return data_.Path(); }
 
   void Frames(int n) {

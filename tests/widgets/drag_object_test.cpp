@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/math/rotation.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_camera.h"
@@ -236,8 +237,27 @@ TEST_F(DragObjectTest, RemoveSelfDropsTheTouchSlidesAndDestroys) {
   in().MoveTouch(0, At(50, 0));
   Frames(1);
   EXPECT_LT(Pos().x, 1.0f);  // no drag reaches it
-  Frames(30);
+  Frames(8);  // 8 frames into the 0.3 s linear slide, and the fade
+  EXPECT_NEAR(Pos().y, 100.0f * 8 / 18, 0.5f);
+  EXPECT_GT(item->GetColor().a, 0.05f);
+  EXPECT_LT(item->GetColor().a, 0.95f);
+  Frames(12);
   EXPECT_FALSE(go);
+}
+
+// An owner that drops the touch between frames: the finger moves the object no more.
+TEST_F(DragObjectTest, RemoveEventFocusOutsideADeliveryLetsTheHeldTouchGo) {
+  DragObject* d = Make();
+  in().PressTouch(0, At(0, 0));
+  Frames(1);
+  EXPECT_EQ(d->RemoveEventFocus(), 0);
+  EXPECT_EQ(d->TouchId(), DragObject::kNoTouch);
+  in().MoveTouch(0, At(50, 0));
+  Frames(1);
+  EXPECT_TRUE(Near(Pos(), Vec3(0.0f)));
+  in().ReleaseTouch(0);
+  Frames(1);
+  EXPECT_EQ(events, (Events{"begin"}));
 }
 
 TEST_F(DragObjectTest, OccupyEventFocusTakesOverATouch) {
@@ -259,28 +279,184 @@ TEST_F(DragObjectTest, OccupyEventFocusTakesOverATouch) {
   EXPECT_FALSE(d->IsGoback());
 }
 
+TEST_F(DragObjectTest, ThePressRotatesByItsEffectAndTheGoBackTurnsItHome) {
+  DragObject* d = Make();
+  d->TouchEffectScaleBy = Vec3(0.0f);
+  d->TouchEffectRotationBy = Vec3(0, 0, 30);
+  in().PressTouch(0, At(0, 0));
+  Frames(10);  // past the 0.15 s effect
+  EXPECT_NEAR(eng::EulerFromQuat(item->GetTransform().LocalRotation()).z, 30.0f, 0.01f);
+  EXPECT_TRUE(Near(Scale(), Vec3(1.0f)));
+  in().ReleaseTouch(0);
+  Frames(30);
+  EXPECT_NEAR(glm::angle(item->GetTransform().LocalRotation()), 0.0f, 1e-3f);
+  EXPECT_TRUE(d->IsGoback());
+}
+
+TEST_F(DragObjectTest, ADelayedGoBackWaitsThenTravels) {
+  DragObject* d = Make();
+  in().PressTouch(0, At(0, 0));
+  Frames(1);
+  d->OnTouchEnd.Add([](DragObject*) { return true; });  // the owner sends it home itself
+  in().MoveTouch(0, At(60, 0));
+  Frames(1);
+  in().ReleaseTouch(0);
+  Frames(1);
+  ASSERT_TRUE(Near(Pos(), Vec3(60, 0, 0)));
+  events.clear();
+  d->GoBack(0.3f, 0.2f);
+  EXPECT_FALSE(d->IsGoback());
+  Frames(11);  // inside the pause
+  EXPECT_TRUE(Near(Pos(), Vec3(60, 0, 0)));
+  Frames(9);   // 0.15 s into the move
+  EXPECT_GT(Pos().x, 5.0f);
+  EXPECT_LT(Pos().x, 55.0f);
+  EXPECT_TRUE(events.empty());
+  Frames(12);
+  EXPECT_TRUE(Near(Pos(), Vec3(0.0f)));
+  EXPECT_EQ(events, (Events{"goBack"}));
+}
+
+// The take-over from inside another object's delivery: the current record becomes this
+// object's, so the finger that pressed elsewhere drags it from here on.
+TEST_F(DragObjectTest, OccupyEventFocusDuringADeliveryTakesTheCurrentTouch) {
+  DragObject* d = Make();
+  auto* other = eng::AddWidget<eng::UiWidget>(&Root(), 0, "Other");
+  other->SetDimensions(100, 100);
+  other->GetTransform().SetLocalPosition(Vec3(300, 0, 0));
+  auto* source = other->GetObject().AddComponent<DragObject>();
+  source->NoTouchEffect = true;
+  source->OnTouchBegin.Add([&](DragObject* s) {
+    s->RemoveEventFocus();
+    d->OccupyEventFocus();
+    return true;
+  });
+  d->OccupyEventFocus();  // outside any delivery: nothing to take
+  EXPECT_EQ(d->TouchId(), DragObject::kNoTouch);
+  in().PressTouch(2, At(300, 0));
+  Frames(1);
+  EXPECT_EQ(d->TouchId(), 2);
+  const eng::TouchRecord* rec = eng::UiSystem::Of(rt()).Touches().GetTouch(2);
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(rec->pressed.Get(), &item->GetObject());
+  EXPECT_EQ(rec->dragged.Get(), &item->GetObject());
+  in().MoveTouch(2, At(340, 10));
+  Frames(1);
+  EXPECT_TRUE(Near(Pos(), Vec3(40, 10, 0)));
+  EXPECT_TRUE(Near(other->GetTransform().LocalPosition(), Vec3(300, 0, 0)));
+  in().ReleaseTouch(2);
+  Frames(1);
+  EXPECT_EQ(events, (Events{"begin", "moveBegin", "moving", "moveEnd", "end"}));
+}
+
+TEST_F(DragObjectTest, RunToTouchPosAimsTheSmoothMoveAtTheFinger) {
+  DragObject* d = Make();
+  d->IsSmoothMove = true;
+  d->NoTouchEffect = true;
+  d->OnTouchBegin.Add([&](DragObject* s) {
+    s->RunToTouchPos();
+    return false;
+  });
+  d->RunToTouchPos();  // no touch: the target stays
+  EXPECT_EQ(d->RealPos(), Vec3(0.0f));
+  in().PressTouch(0, At(30, -20));
+  Frames(1);
+  // The finger's point in the parent's (the root's) units, at world z 0.
+  EXPECT_TRUE(Near(d->RealPos(), Vec3(30, -20, 0))) << d->RealPos().x << " " << d->RealPos().y;
+  EXPECT_TRUE(Near(Pos(), Vec3(0.0f)));  // nothing moves before a smooth step
+}
+
+TEST_F(DragObjectTest, InWidgetModeTheHitPositionIsTheToolkitsHit) {
+  DragObject* d = Make();
+  Vec3 hit(-1.0f);
+  d->OnTouchBegin.Add([&](DragObject* s) {
+    hit = s->CalcHitPosInWorld();
+    return false;
+  });
+  in().PressTouch(0, At(30, 20));
+  Frames(1);
+  const Vec3 local = Root().GetTransform().InverseTransformPoint(hit);
+  EXPECT_NEAR(local.x, 30.0f, 1e-2f);
+  EXPECT_NEAR(local.y, 20.0f, 1e-2f);
+}
+
+// Scene mode with a main camera 10 in front of a background wall (x, y within 4 of the
+// centre) and a box at world `at` under `parent` (none: a root).
+class SceneDragTest : public DragObjectTest {
+ protected:
+  DragObject* Box(Vec3 at, eng::Object* parent = nullptr) {
+    eng::ConnectEngineModules(rt());  // touches reach 3D colliders through the physics world
+    eng::Object* cam_object = rt().CreateObject("Main Camera");
+    cam_object->SetTag("MainCamera");
+    cam_object->GetTransform().SetPosition(Vec3(0, 0, -10));
+    cam = cam_object->AddComponent<eng::Camera>();
+    cam->depth = 0;
+    cam_object->AddComponent<eng::UiCamera>()->event_type = eng::UiEventType::World;
+    eng::Object* wall = rt().CreateObject(DragObject::kBackgroundName);
+    wall->GetTransform().SetPosition(Vec3(0, 0, 10));
+    wall->AddComponent<eng::BoxCollider>()->SetSize(Vec3(8, 8, 0));
+    box = rt().CreateObject("Box", parent);
+    box->GetTransform().SetPosition(at);
+    box->AddComponent<eng::BoxCollider>()->SetSize(Vec3(1, 1, 1));
+    auto* d = box->AddComponent<DragObject>();
+    d->NoTouchEffect = true;
+    Frames(1);
+    return d;
+  }
+  Vec2 OnScreen() const { return Vec2(cam->WorldToScreenPoint(box->GetTransform().Position())); }
+  // Presses on the box, starts the drag with an 11 px step, then moves through `path`.
+  void DragFromBox(const std::vector<Vec2>& path) {
+    const Vec2 start = OnScreen();
+    in().PressTouch(0, start);
+    Frames(1);
+    in().MoveTouch(0, start + Vec2(11, 0));
+    Frames(1);
+    for (Vec2 p : path) {
+      in().MoveTouch(0, p);
+      Frames(1);
+    }
+  }
+  eng::Camera* cam = nullptr;
+  eng::Object* box = nullptr;
+};
+
+TEST_F(SceneDragTest, ASmoothSceneDragTrailsTheFingerAndSettlesUnderIt) {
+  DragObject* d = Box(Vec3(0.0f));
+  d->IsSmoothMove = true;
+  DragFromBox({Vec2(583, 414), Vec2(603, 354)});
+  // The target is already under the finger (less the 11 px that started the drag); the box
+  // is still on its way.
+  EXPECT_LT(glm::length(Vec2(cam->WorldToScreenPoint(d->RealPos())) - Vec2(592, 354)), 0.5f);
+  EXPECT_GT(glm::length(OnScreen() - Vec2(592, 354)), 5.0f);
+  Frames(20);
+  EXPECT_LT(glm::length(OnScreen() - Vec2(592, 354)), 0.5f);
+  EXPECT_NEAR(box->GetTransform().Position().z, 0.0f, 1e-4f);
+}
+
+TEST_F(SceneDragTest, AnObjectUnderAMovedAndScaledParentFollowsInTheWorldAndGoesHomeLocally) {
+  eng::Object* holder = rt().CreateObject("Holder");
+  holder->GetTransform().SetPosition(Vec3(-1, 1, 0));
+  holder->GetTransform().SetLocalScale(Vec3(2.0f));
+  DragObject* d = Box(Vec3(-1, 1, 0), holder);
+  ASSERT_EQ(box->GetTransform().LocalPosition(), Vec3(0.0f));
+  const Vec2 start = OnScreen();
+  DragFromBox({start + Vec2(71, -40)});
+  EXPECT_LT(glm::length(OnScreen() - (start + Vec2(60, -40))), 0.5f);
+  in().ReleaseTouch(0);
+  Frames(30);
+  EXPECT_TRUE(Near(box->GetTransform().LocalPosition(), Vec3(0.0f)));
+  EXPECT_TRUE(Near(box->GetTransform().Position(), Vec3(-1, 1, 0)));
+  EXPECT_TRUE(d->IsGoback());
+}
+
 // Scene mode: a box in front of a background wall follows the finger at its own depth, so it
 // keeps its place under the finger on screen; a step off the wall is skipped, and the release
 // sends it home with a click when the finger lifts over the box.
-TEST_F(DragObjectTest, SceneModeKeepsTheObjectUnderTheFinger) {
-  eng::ConnectEngineModules(rt());  // touches reach 3D colliders through the physics world
-  eng::Object* cam_object = rt().CreateObject("Main Camera");
-  cam_object->SetTag("MainCamera");
-  cam_object->GetTransform().SetPosition(Vec3(0, 0, -10));
-  auto* cam = cam_object->AddComponent<eng::Camera>();
-  cam->depth = 0;
-  cam_object->AddComponent<eng::UiCamera>()->event_type = eng::UiEventType::World;
-  eng::Object* wall = rt().CreateObject(DragObject::kBackgroundName);
-  wall->GetTransform().SetPosition(Vec3(0, 0, 10));
-  wall->AddComponent<eng::BoxCollider>()->SetSize(Vec3(8, 8, 0));  // reaches screen x of about 512 + 200
-  eng::Object* box = rt().CreateObject("Box");
-  box->AddComponent<eng::BoxCollider>()->SetSize(Vec3(1, 1, 1));
-  auto* d = box->AddComponent<DragObject>();
-  d->NoTouchEffect = true;
+TEST_F(SceneDragTest, SceneModeKeepsTheObjectUnderTheFinger) {
+  DragObject* d = Box(Vec3(0.0f));  // the wall reaches screen x of about 512 + 200
   int clicks = 0;
   d->OnClick.Add([&](DragObject*) { return ++clicks, false; });
-  const auto on_screen = [&] { return Vec2(cam->WorldToScreenPoint(box->GetTransform().Position())); };
-  Frames(1);
+  const auto on_screen = [&] { return OnScreen(); };
   ASSERT_LT(glm::length(on_screen() - Vec2(512, 384)), 0.5f);
 
   in().PressTouch(0, Vec2(512, 384));

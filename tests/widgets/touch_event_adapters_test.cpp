@@ -144,4 +144,27 @@ TEST_F(AdapterTest, SceneTouchClickLimits) {
   EXPECT_EQ(r->notes, (std::vector<std::string>{"begin:none"}));
 }
 
+TEST_F(AdapterTest, ATouchThatBeginsOnAWidgetIsNoSceneTouch) {
+  Pad();  // 400 x 400 round the screen's centre, a toolkit collider
+  auto* watcher = rt().CreateObject("Watcher")->AddComponent<YxTouchEventDelegate>();
+  AdapterReceiver* r = Receiver();
+  watcher->EventTarget = &r->GetObject();
+  watcher->OnScreenClickMethod = "Tapped";
+  watcher->OnScreenTouchBeginMethod = "Began";
+  struct Case { const char* name; Vec2 at; bool scene; } cases[] = {
+      {"on the pad", At(0, 0), false}, {"by the pad's edge", At(190, 0), false}, {"beside the pad", At(300, 0), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r->notes.clear();
+    in().PressTouch(0, c.at);
+    Frames(1);
+    in().ReleaseTouch(0);
+    Frames(1);
+    EXPECT_EQ(watcher->TouchBeganOnGui(), !c.scene);
+    const std::vector<std::string> expected =
+        c.scene ? std::vector<std::string>{"begin:none", "click:none"} : std::vector<std::string>{};
+    EXPECT_EQ(r->notes, expected);
+  }
+}
+
 }  // namespace

@@ -100,6 +100,8 @@ void VnFluidWave::OnStart() {
   renderer->SetMaterial(material);
   mMeshRender = renderer;
 
+  mBuiltPrecision = p;
+  mBuiltCircle = c;
   mWaveVerticeEndIndex = p * c;
   const std::size_t n = static_cast<std::size_t>(mWaveVerticeEndIndex + p + 2);
   mVertices.assign(n, Vec3(0.0f));
@@ -153,8 +155,8 @@ void VnFluidWave::Rebuild() {
   const Vec3 centre(0, mBaseHeight, 0);
   CastOutline(centre);
   mVertices[0] = centre;
-  const int p = Precision;
-  const int c = PrecisionCircle;
+  const int p = mBuiltPrecision;
+  const int c = mBuiltCircle;
   for (int r = 1; r <= c; ++r)
     for (int i = 0; i < p; ++i)
       mVertices[static_cast<std::size_t>((r - 1) * p + i + 1)] =
@@ -177,8 +179,8 @@ void VnFluidWave::Rebuild() {
 }
 
 void VnFluidWave::BuildTriangles() {
-  const int p = Precision;
-  const int c = PrecisionCircle;
+  const int p = mBuiltPrecision;
+  const int c = mBuiltCircle;
   const int e = mWaveVerticeEndIndex;
   const int last = e + p + 1;
   const auto ring = [p](int r, int i) { return (r - 1) * p + i + 1; };

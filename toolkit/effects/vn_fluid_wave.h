@@ -112,4 +112,8 @@ class VnFluidWave : public eng::Component {
   bool mBaseHeightDirty = false;
   eng::Ref<eng::BoxCollider> mCollider;
   bool built_ = false;
+  // The grid the arrays were made with: Precision and PrecisionCircle may change later, but
+  // the mesh keeps its first shape.
+  int mBuiltPrecision = 0;
+  int mBuiltCircle = 0;
 };

@@ -18,6 +18,8 @@ using eng::Vec2;
 
 namespace {
 constexpr float kHitSampleStep = 8;  // pixels between the swipe's hit samples
+// No finger moves 32768 pixels in a frame; a jump that long is tested along its first part only.
+constexpr int kMaxHitSamples = 4096;
 const eng::Color kYellow(1, 0.92f, 0.016f, 1);
 }  // namespace
 
@@ -163,8 +165,11 @@ void VnScratch::OnDrag(Vec2 delta) {
   const Vec2 from = pos - delta;
   const float length = eng::Magnitude(delta);
   const Vec2 dir = eng::Normalize(delta);
-  for (float d = 0; d <= std::floor(length); d += kHitSampleStep) {
-    const Vec2 sample = from + dir * d;
+  // Whole sample numbers: a float distance stops growing once the step is below its precision.
+  const float last = std::floor(length) / kHitSampleStep;
+  const int samples = last < kMaxHitSamples ? static_cast<int>(last) + 1 : kMaxHitSamples;
+  for (int i = 0; i < samples; ++i) {
+    const Vec2 sample = from + dir * (static_cast<float>(i) * kHitSampleStep);
     if (YxUtilsHitTests::IsScreenPointHitGameObject(eng::Vec3(sample.x, sample.y, 0), target, main, true)) {
       OnTriggerHit.Invoke(delta / size, sample, target);
       return;

@@ -1,5 +1,6 @@
 #include "toolkit/jelly/vn_jelly_object.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -77,6 +78,7 @@ void VnJellyObject::OnStart() {
           GetName());
   mVertexViscosityMap = Weights(mVertices);
   if (!mSubGameObjects.empty()) mSubGameObjectViscosityMap = Weights(mInitialSubGameObjectPos);
+  mSetUp = true;
 }
 
 void VnJellyObject::CreateDefaultReferencePoints() {
@@ -164,24 +166,24 @@ std::vector<float> VnJellyObject::Weights(const std::vector<eng::Vec3>& targets)
   const std::size_t n = mReferencePoints.size();
   std::vector<float> map(targets.size() * n, 0.0f);
   if (n == 0) return map;
-  std::vector<double> raw(n);
+  const double k = ViscosityFactor;
+  std::vector<double> d(n);
   for (std::size_t t = 0; t < targets.size(); ++t) {
     float* row = &map[t * n];
-    // A target on a rim point (no distance to it) follows that point alone.
-    std::size_t on_point = n;
-    for (std::size_t j = 0; j < n && on_point == n; ++j) {
-      const double p = std::pow(static_cast<double>(eng::Distance(targets[t], mReferencePoints[j].InitialPos)),
-                                static_cast<double>(ViscosityFactor));
-      if (p <= 0.0 || !std::isfinite(1.0 / p)) on_point = j;
-      else raw[j] = 1.0 / p;
-    }
-    if (on_point < n) {
-      row[on_point] = 1.0f;
+    for (std::size_t j = 0; j < n; ++j)
+      d[j] = static_cast<double>(eng::Distance(targets[t], mReferencePoints[j].InitialPos));
+    // Weights d^-k, normalised. They are taken relative to the heaviest point's distance so
+    // that no power overflows or underflows into a row of zeros (a large factor would make
+    // every raw weight 0 and the row NaN): each ratio lies in [0, 1] and the heaviest is 1.
+    const auto heaviest = k < 0 ? std::max_element(d.begin(), d.end()) : std::min_element(d.begin(), d.end());
+    const double ref = *heaviest;
+    if (ref <= 0.0 && k != 0.0) {  // a target on a rim point follows that point alone
+      row[heaviest - d.begin()] = 1.0f;
       continue;
     }
     double sum = 0;
-    for (std::size_t j = 0; j < n; ++j) sum += raw[j];
-    for (std::size_t j = 0; j < n; ++j) row[j] = static_cast<float>(raw[j] / sum);
+    for (std::size_t j = 0; j < n; ++j) sum += (d[j] = k == 0.0 ? 1.0 : std::pow(d[j] / ref, -k));
+    for (std::size_t j = 0; j < n; ++j) row[j] = static_cast<float>(d[j] / sum);
   }
   return map;
 }
@@ -255,6 +257,15 @@ void VnJellyObject::RefreshReferencePoints() {
   eng::Object* root = ReferencePointRoot.Get();
   root->GetTransform().SetPositionAndRotation(GetTransform().Position(), GetTransform().Rotation());
   root->GetTransform().SetLocalScale(GetTransform().LocalScale());
+  // Once set up, the weights have one column per bound rim point, and re-reading rest places
+  // from bodies in motion would skew them: the running rig keeps its list.
+  if (mSetUp) {
+    eng::Log::Current().Write(eng::LogLevel::Warning,
+                              "[VnJellyObject]: the rig is bound; RefreshReferencePoints keeps its rim points until the "
+                              "jelly is set up again",
+                              GetName());
+    return;
+  }
   mReferencePoints.clear();
   for (eng::Object* child : root->Children())
     if (child->GetName() == s_point_name) mReferencePoints.push_back({{}, child->GetTransform().LocalPosition(), {}});

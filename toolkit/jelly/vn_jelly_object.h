@@ -50,7 +50,7 @@ class VnJellyObject : public eng::Component {
   // Applies the current body and spring settings to the rig.
   void RefreshPhysicsParam();
   // Makes the default rig when there is none, places the root on the jelly object and reads
-  // the rim points from it (no bodies are bound).
+  // the rim points from it (no bodies are bound). After set-up the bound rim points stay.
   void RefreshReferencePoints();
   eng::Vec3 O2W(eng::Vec3 point) const;
   eng::Vec3 W2O(eng::Vec3 point) const;
@@ -82,4 +82,5 @@ class VnJellyObject : public eng::Component {
   std::vector<float> mSubGameObjectViscosityMap;
   std::vector<eng::Vec3> mInitialSubGameObjectPos;
   std::vector<eng::Ref<eng::Object>> mSubGameObjects;
+  bool mSetUp = false;  // the rig is bound and the weights made
 };

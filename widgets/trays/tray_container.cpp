@@ -40,8 +40,9 @@ void TrayContainer::OnCreate() {
   mFingerTip = eng::Ref<eng::Object>(YxUtilsSceneObjects::FindGameObjectByName(mBgRoot.Get(), "finger"));
   if (mFingerTip) {
     mFingerTip->SetActive(false);
-    // The resting place is taken once: a loop moves the finger, so a later "on" must not
-    // read it again.
+    // The resting place is kept on the tray: a loop moves the finger, so a later "on" must
+    // not read it from there, and the tray is parked off screen until it slides in.
+    mFingerRestLocal = mFingerTip->GetTransform().LocalPosition();
     mFingerOriginPos = mFingerTip->GetTransform().Position();
   } else {
     eng::LogError("TrayContainer " + go.GetName() + ": no \"BgRoot/finger\"");
@@ -58,7 +59,14 @@ void TrayContainer::SetColliderEnable(bool isEnable) {
 void TrayContainer::MoveIn(ED_Void callback, float delay) {
   eng::Ref<TrayContainer> self(this);
   mSideWidget->MoveIn(kSlideTime, eng::Ease::InOutBack, [self, callback](KeepSideWidget*) {
-    if (self) self->SetColliderEnable(true);
+    if (self) {
+      self->SetColliderEnable(true);
+      if (eng::Object* finger = self->mFingerTip.Get()) {
+        const eng::Object* holder = finger->Parent();
+        self->mFingerOriginPos =
+            holder ? holder->GetTransform().TransformPoint(self->mFingerRestLocal) : self->mFingerRestLocal;
+      }
+    }
     if (callback) callback();
   }, delay);
 }

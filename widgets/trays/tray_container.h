@@ -39,6 +39,7 @@ class TrayContainer : public eng::Component {
 
   const std::vector<eng::Ref<eng::Object>>& ControlItems() const { return mControlItems; }
   eng::Object* FingerTip() const { return mFingerTip.Get(); }
+  // The finger's resting world position, as the tray stood when it last finished sliding in.
   eng::Vec3 FingerOriginPos() const { return mFingerOriginPos; }
 
  protected:
@@ -51,4 +52,5 @@ class TrayContainer : public eng::Component {
   std::vector<eng::Ref<eng::Object>> mControlItems;
   eng::Ref<eng::Object> mFingerTip;
   eng::Vec3 mFingerOriginPos{0.0f};
+  eng::Vec3 mFingerRestLocal{0.0f};  // the finger's place on the tray, before any loop moves it
 };

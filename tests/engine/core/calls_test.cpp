@@ -108,6 +108,46 @@ TEST(DelayedCallQueue, CallsLeftAfterManyCancelsRunInDueThenCreationOrder) {
   EXPECT_EQ(queue.PendingCount(), 0u);
 }
 
+TEST(DelayedCallQueue, NamesAreAnsweredAndCancelledPerOwnerWhateverElseIsPending) {
+  std::vector<std::string> ran;
+  DelayedCalls queue([&](const EntityId& owner, const std::string& name) {
+    ran.push_back(name + "@" + std::to_string(owner.slot));
+  });
+  const EntityId a{1, 1, 1}, b{1, 2, 1};
+  queue.Add(a, "x", 0.0, 1.0f);
+  queue.AddRepeating(a, "x", 0.0, 0.5f, 0.5f);
+  queue.Add(a, "xx", 0.0, 1.0f);  // a longer name is another name
+  queue.Add(a, "y", 0.0, 0.2f);
+  queue.AddRepeating(a, "z", 0.0, 0.1f, 0.1f);
+  bool acted = false;
+  queue.AddAction(a, 0.0, 0.3f, [&] { acted = true; });
+  queue.Add(b, "x", 0.0, 1.0f);
+  EXPECT_TRUE(queue.IsRepeating(a, "x"));
+
+  queue.Cancel(a, "x");  // both of a's, the repeating one too
+  EXPECT_FALSE(queue.IsPending(a, "x"));
+  EXPECT_FALSE(queue.IsRepeating(a, "x"));
+  EXPECT_TRUE(queue.IsPending(a, "xx"));
+  EXPECT_TRUE(queue.IsPending(b, "x"));
+  EXPECT_EQ(queue.PendingCount(), 5u);
+
+  queue.RunDue(0.25);  // z at 0.1 (its repeat waits for the next run), y at 0.2
+  EXPECT_EQ(ran, (std::vector<std::string>{"z@1", "y@1"}));
+  EXPECT_FALSE(queue.IsPending(a, "y"));  // a call that ran is no longer pending
+  EXPECT_TRUE(queue.IsPending(a, "z"));
+  EXPECT_TRUE(queue.IsRepeating(a, "z"));
+
+  // The freed entries are used again: a new call of a cancelled name is found and cancelled.
+  queue.Add(a, "x", 0.25, 0.1f);
+  EXPECT_TRUE(queue.IsPending(a, "x"));
+  queue.Cancel(a, "z");
+  queue.Cancel(a, "x");
+  queue.RunDue(2.0);
+  EXPECT_TRUE(acted);
+  EXPECT_EQ(ran, (std::vector<std::string>{"z@1", "y@1", "xx@1", "x@2"}));
+  EXPECT_EQ(queue.PendingCount(), 0u);
+}
+
 // One script of delayed calls and routines under disable, deactivation, destruction and
 // time scale 0. Each case says what became of a pending call (due in 0.5 s) and of a
 // routine that logs every frame.

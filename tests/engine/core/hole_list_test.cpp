@@ -1,6 +1,6 @@
 // The list with holes under the object lists and the toolkit's registries: every operation
 // checked against a plain vector through long random runs, with holes piling up past half
-// the list, index questions squeezing them out in the middle of a run, and insertions.
+// the list, index questions asked among them in the middle of a run, and insertions.
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,8 @@ TEST(HoleList, MatchesAPlainListThroughRandomAdditionsInsertionsRemovalsAndIndex
       ASSERT_EQ(list.Remove(item), listed) << "step " << step;
       std::erase(model, item);
     } else if (!model.empty()) {
-      // Either question squeezes the holes out first, so each goes first in turn.
+      // Either question may be the first among new holes (it makes the count), so each goes
+      // first in turn.
       const std::size_t i = random() % model.size();
       if (step % 2 == 0) {
         ASSERT_EQ(list[i], model[i]) << "step " << step;
@@ -59,7 +60,7 @@ TEST(HoleList, MatchesAPlainListThroughRandomAdditionsInsertionsRemovalsAndIndex
       ASSERT_EQ(list[i], model[i]) << "step " << step;
       ASSERT_EQ(list.IndexOf(item) == List::kNone, !listed) << "step " << step;
     }
-    // Nothing below squeezes: holes stay until an addition or an index question.
+    // Nothing below squeezes: holes stay until an addition or an insertion.
     ASSERT_EQ(Listed(list), model) << "step " << step;
     ASSERT_EQ(list.size(), model.size());
     const bool now = std::find(model.begin(), model.end(), item) != model.end();

@@ -4,6 +4,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,7 +149,7 @@ TEST(Files, LeftoverTemporariesOfInterruptedWritesAreRemovedAndNothingElse) {
                                       data / ".a.tmp-12 456",     data / "preferences.db-wal",
                                       elsewhere / ".b.tmp-abcdef"};
   for (const auto& path : leftovers) ASSERT_TRUE(files.WriteText(path, "partial"));
-  for (const auto& path : kept) ASSERT_TRUE(files.WriteText(path, "keep"));
+  for (const auto& path : kept) ASSERT_TRUE(Files().WriteText(path, "keep"));
   // A writer of its own (a download streaming into a file) names its temporary the same way.
   for (int n = 0; n < 2; ++n) {
     const std::optional<fs::path> download = CreateTemporaryBeside(data / "Album" / "clip.mp4");
@@ -281,6 +284,104 @@ TEST(Files, SizesFirstBytesAndWriteTimes) {
   EXPECT_EQ(files.Size(dir / "absent"), std::nullopt);
   EXPECT_EQ(files.LastWriteTime(dir / "absent"), std::nullopt);
   EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+}
+
+// A data folder whose "more_game" folder and "preferences.db" lead outside it, and whose
+// "inner" link leads to a folder inside it.
+struct LinkedDataFolder {
+  TempFolder data, outside;
+  LinkedDataFolder() {
+    fs::create_directories(data / "real");
+    fs::create_directories(outside / "sub");
+    fs::create_directory_symlink(outside.Path(), data / "more_game");
+    fs::create_directory_symlink(data / "real", data / "inner");
+    std::ofstream(outside / "victim.db") << "theirs";
+    std::ofstream(outside / "icon.png") << "theirs";
+    fs::create_symlink(outside / "victim.db", data / "preferences.db");
+  }
+  std::vector<fs::path> Outside() const {
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(outside.Path())) entries.push_back(entry.path());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+};
+
+TEST(Files, EveryWriteThroughALinkThatLeadsOutOfTheDataFolderIsRefused) {
+  LinkedDataFolder dir;
+  Files files(DataFolder(dir.data.Path()));
+  const fs::path icon = dir.data / "more_game" / "icon.png";
+  struct Attempt {
+    const char* name;
+    std::function<bool()> run;
+  };
+  const Attempt attempts[] = {
+      {"write", [&] { return files.WriteBytes(dir.data / "more_game" / "new.png", B("png")); }},
+      {"replace", [&] { return files.WriteText(icon, "ours"); }},
+      {"copy", [&] { return files.Copy(dir.data / "inner" / ".." / "preferences.db", icon); }},
+      {"delete", [&] { return files.Delete(icon); }},
+      {"rename out", [&] { return files.Rename(icon, dir.data / "real" / "taken.png"); }},
+      {"rename in", [&] { return files.Rename(dir.data / "real" / "x", dir.data / "more_game" / "x"); }},
+      {"folder", [&] { return files.CreateFolder(dir.data / "more_game" / "sub"); }},
+      {"delete folder", [&] { return files.DeleteFolder(dir.data / "more_game" / "sub"); }},
+      {"write time", [&] { return files.SetLastWriteTime(icon, FileTime(std::chrono::seconds(5))); }},
+      {"given outside", [&] { return files.WriteText(dir.outside / "plain.txt", "x"); }},
+  };
+  ASSERT_TRUE(files.WriteText(dir.data / "real" / "x", "x"));
+  const auto before = dir.Outside();
+  const auto icon_time = fs::last_write_time(dir.outside / "icon.png");
+  for (const Attempt& attempt : attempts) {
+    SCOPED_TRACE(attempt.name);
+    LogCapture log;
+    EXPECT_FALSE(attempt.run());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "outside the data folder"));
+  }
+  EXPECT_EQ(dir.Outside(), before);
+  std::ifstream icon_file(dir.outside / "icon.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(icon_file), {}), "theirs");
+  EXPECT_EQ(fs::last_write_time(dir.outside / "icon.png"), icon_time);
+  // What stays inside is written, through a link too; a link itself may go (not what it names).
+  EXPECT_TRUE(files.WriteText(dir.data / "inner" / "y", "y"));
+  EXPECT_TRUE(fs::exists(dir.data / "real" / "y"));
+  EXPECT_TRUE(files.CreateFolder(dir.data / "inner" / "Album"));
+  EXPECT_TRUE(files.Delete(dir.data / "preferences.db"));
+  EXPECT_EQ(dir.Outside(), before);
+  // A download or a database follows a dangling link when it creates its file: refused. A
+  // write of our own replaces the link itself.
+  fs::create_symlink(dir.outside / "new.part", dir.data / "video.part");
+  LogCapture quiet;
+  EXPECT_FALSE(files.MayWrite(dir.data / "video.part", "Cannot cache"));
+  EXPECT_FALSE(files.MayWrite(dir.data / "more_game" / "absent" / "x.png", "Cannot cache"));
+  EXPECT_TRUE(files.WriteText(dir.data / "video.part", "ours"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.data / "video.part")));
+  EXPECT_EQ(dir.Outside(), before);
+  // A file service of a tool (no folders) writes where it is told.
+  EXPECT_TRUE(Files().WriteText(dir.outside / "tool.txt", "x"));
+}
+
+TEST(Files, AWriteIntoTheTemporaryFolderOutsideTheDataFolderIsAllowed) {
+  TempFolder data, temporary;
+  Folders folders = DataFolder(data.Path());
+  folders.temporary = temporary.Path();
+  Files files(folders);
+  EXPECT_TRUE(files.WriteText(temporary / "shot.png", "x"));
+  EXPECT_TRUE(files.MayWrite(data / "not" / "there" / "yet.png", "Cannot write"));
+  LogCapture log;
+  EXPECT_FALSE(files.MayWrite(data / ".." / "beside.png", "Cannot cache"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot cache"));
+}
+
+TEST(Files, LeftoversAreRemovedWhenTheDataFolderIsGivenAsALink) {
+  TempFolder real, links;
+  const fs::path data = links / "data";
+  fs::create_directory_symlink(real.Path(), data);
+  Files files(DataFolder(data));
+  ASSERT_TRUE(files.CreateFolder(data / "Album"));
+  ASSERT_TRUE(files.WriteText(data / "Album" / ".x.png.tmp-a1B2c3", "partial"));
+  ASSERT_TRUE(files.WriteText(data / "kept.png", "keep"));
+  EXPECT_EQ(files.RemoveLeftoverTemporaries().size(), 1u);
+  EXPECT_FALSE(fs::exists(real / "Album" / ".x.png.tmp-a1B2c3"));
+  EXPECT_TRUE(fs::exists(real / "kept.png"));
 }
 
 TEST(Folders, PackagedAssetsMayBeAUrl) {

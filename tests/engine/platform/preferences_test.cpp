@@ -265,6 +265,38 @@ TEST(Preferences, WithoutAWritableFolderTheStoreWorksInMemoryAndSaysSaveFailed) 
   EXPECT_EQ(prefs.SavedValue("a"), std::nullopt);
 }
 
+TEST(Preferences, AStoreOrLogLinkedOutsideTheDataFolderIsNeitherReadNorWritten) {
+  for (const char* linked : {"preferences.db", "preferences.db-wal"}) {
+    SCOPED_TRACE(linked);
+    TempFolder data, outside;
+    {
+      Preferences theirs(outside.Path());
+      theirs.SetInt("theirs", 1);
+      ASSERT_TRUE(theirs.Save());
+    }
+    std::vector<std::pair<fs::path, std::uintmax_t>> before;
+    for (const auto& entry : fs::directory_iterator(outside.Path())) before.emplace_back(entry.path(), entry.file_size());
+    fs::create_symlink(outside / linked, data / linked);
+    LogCapture log;
+    Preferences prefs(data.Path());
+    EXPECT_FALSE(prefs.Persistent());
+    EXPECT_FALSE(prefs.HasKey("theirs"));
+    ASSERT_EQ(prefs.OpenNotices().size(), 1u);
+    EXPECT_NE(prefs.OpenNotices()[0].find("resolves outside the data folder"), std::string::npos)
+        << prefs.OpenNotices()[0];
+    prefs.SetInt("ours", 2);
+    EXPECT_FALSE(prefs.Save());
+    std::vector<std::pair<fs::path, std::uintmax_t>> after;
+    for (const auto& entry : fs::directory_iterator(outside.Path())) after.emplace_back(entry.path(), entry.file_size());
+    EXPECT_EQ(after, before);
+    // Once the link is gone, the next save makes the store in the data folder.
+    fs::remove(data / linked);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "preferences.db")));
+    EXPECT_EQ(Preferences(data.Path()).GetInt("ours"), 2);
+  }
+}
+
 bool SetAside(const TempFolder& dir) {
   for (const auto& entry : fs::directory_iterator(dir.Path()))
     if (entry.path().filename().string().find(".corrupt") != std::string::npos) return true;

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <utility>
 
 #include "content_types.h"
 #include "engine/res/check_content.h"
+#include "engine/testing/temp_folder.h"
 #include "tests/source_tree.h"
 
 namespace eng {
@@ -117,6 +120,20 @@ TEST_F(CheckContentTest, LoadingAFaultyFileLogsItsFaultsAndGivesNone) {
     }
   }
   EXPECT_EQ(rt().Roots().size(), 0u);
+}
+
+TEST_F(CheckContentTest, DeeplyNestedFilesAreFaultsAndLongSyntaxErrorsAreQuotedInPart) {
+  testing::TempFolder content;
+  std::filesystem::create_directories(content / "Parts");
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  std::ofstream(content / "Parts" / "Deep.settings.json") << R"({"values": {"a": )" << deep << "}}";
+  std::ofstream(content / "Parts" / "Long.settings.json") << R"({"values": {"a": ")" << std::string(100000, 'x');
+  const std::vector<ContentFault> faults = CheckContent(content.Path(), rt());
+  ASSERT_EQ(faults.size(), 2u) << Listing(faults);
+  EXPECT_EQ(faults[0].ToString(), "Parts/Deep.settings.json: arrays and objects nest deeper than 1024 levels");
+  EXPECT_EQ(faults[1].file, "Parts/Long.settings.json");
+  EXPECT_NE(faults[1].message.find("not valid JSON"), std::string::npos) << faults[1].message;
+  EXPECT_LT(faults[1].message.size(), 400u);
 }
 
 }  // namespace

@@ -144,6 +144,30 @@ TEST_F(FluidTest, ALevelChangeRebuildsTheTopButNotTheBottomOutline) {
   EXPECT_NEAR(TopY(f, 0), 0.0f, 1e-6f);
 }
 
+TEST_F(FluidTest, AGridChangedAfterStartKeepsTheMeshItWasBuiltWith) {
+  // The arrays were made for 12 x 15; a rebuild after the fields change must still fill them
+  // in that layout (a larger grid would write past them, a smaller one leave stale rings).
+  struct Case { int precision, rings; } cases[] = {{6, 15}, {24, 15}, {12, 30}, {12, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.precision << " x " << c.rings);
+    VnFluidWave* f = Liquid(0.5f);
+    f->Precision = c.precision;
+    f->PrecisionCircle = c.rings;
+    f->SetBaseHeight(2.0f);  // above the walls: every ray runs to MaxRadius
+    Frames(2);
+    const std::vector<Vec3>& v = f->GetMesh()->Vertices();
+    ASSERT_EQ(v.size(), 194u);
+    EXPECT_EQ(f->GetMesh()->TriangleCount(), 384);
+    for (int i = 0; i < 12; ++i) {
+      const Vec3 inner = v[static_cast<std::size_t>(i + 1)], outer = v[static_cast<std::size_t>(14 * 12 + i + 1)];
+      EXPECT_NEAR(std::hypot(inner.x, inner.z), 0.2f, 1e-4f) << i;  // ring 1 of 15
+      EXPECT_NEAR(std::hypot(outer.x, outer.z), 3.0f, 1e-4f) << i;
+      EXPECT_NEAR(outer.y, 2.0f, 1e-5f) << i;
+    }
+    rt().DestroyImmediate(&f->GetObject());
+  }
+}
+
 TEST_F(FluidTest, BadGridsAreReportedAndBuildNothing) {
   VnFluidWave* f = Liquid(0.5f, 0, 15);
   EXPECT_EQ(f->GetMesh(), nullptr);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -123,6 +124,57 @@ TEST_F(JellyTest, WeightsFallWithDistanceSumToOneAndFollowARimPointAlone) {
   VnJellyObject* flat = Jelly(0);
   Frames(1);
   for (float w : flat->VertexWeights(0)) EXPECT_FLOAT_EQ(w, 1.0f / 8);
+}
+
+TEST_F(JellyTest, LargeFactorsGiveFiniteWeightsThatStillFollowTheFormula) {
+  // Powers of the distances past the range of a double: every raw weight of a far vertex
+  // overflows to 0, and two near rim points both underflow; the rows must still be the
+  // normalised d^-k (the nearest point carrying what the others cannot).
+  struct Case { float factor; eng::Vec3 vertex; } cases[] = {
+      {400, {1, 0.5f, 10}},        // every distance over 10: 10^400 overflows
+      {1e6f, {1, 0.5f, 10}},       // the nearest point alone
+      {2000, {1.75f, 0.4f, 0}},    // both nearest points under 0.5: 0.47^2000 underflows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.factor);
+    VnJellyObject* j = Jelly(c.factor);
+    eng::Mesh* mesh = jelly->GetComponent<eng::MeshFilter>()->SharedMesh();
+    std::vector<eng::Vec3> vertices = mesh->Vertices();
+    vertices.push_back(c.vertex);
+    mesh->SetVertices(vertices);  // before the set-up in the next frame
+    Frames(1);
+    const std::vector<float> row = j->VertexWeights(4);
+    ASSERT_EQ(row.size(), 8u);
+    std::vector<long double> logd;
+    for (const auto& point : j->ReferencePoints())
+      logd.push_back(std::log(static_cast<long double>(eng::Distance(c.vertex, point.InitialPos))));
+    const long double nearest = *std::min_element(logd.begin(), logd.end());
+    long double sum = 0;
+    for (long double& l : logd) sum += (l = std::exp(-c.factor * (l - nearest)));
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_NEAR(row[i], static_cast<float>(logd[i] / sum), 1e-5f) << i;
+    EXPECT_NEAR(Sum(row), 1.0f, 1e-5f);
+    Frames(1);  // the mesh moves by finite amounts
+    for (const eng::Vec3& v : mesh->Vertices()) EXPECT_TRUE(std::isfinite(v.x + v.y + v.z));
+    rt().DestroyImmediate(jelly->Parent());
+  }
+}
+
+TEST_F(JellyTest, RefreshingTheRigDuringPlayKeepsTheBoundRimPoints) {
+  VnJellyObject* j = Jelly();
+  Frames(1);
+  eng::Object* extra = rt().CreateObject("Point", j->ReferencePointRoot.Get());
+  extra->GetTransform().SetLocalPosition({0, 0, 1});
+  j->RefreshReferencePoints();
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "RefreshReferencePoints keeps its rim points"));
+  ASSERT_EQ(j->ReferencePoints().size(), 8u);
+  EXPECT_EQ(j->VertexWeights(3).size(), 8u);
+  // The rig still drives the mesh: rim point 0 pulled out along z carries vertex 1 with it.
+  for (const auto& point : j->ReferencePoints()) ASSERT_NE(point.Target.Get(), nullptr);
+  for (const auto& point : j->ReferencePoints()) point.Target->SetKinematic(true);
+  eng::Transform& p0 = j->ReferencePoints()[0].Target->GetTransform();
+  p0.SetPosition(p0.Position() + eng::Vec3(0, 0, 0.5f));
+  Frames(2);
+  EXPECT_NEAR(jelly->GetComponent<eng::MeshFilter>()->SharedMesh()->Vertices()[1].z, 0.5f, 1e-5f);
 }
 
 TEST_F(JellyTest, TheMeshAndFollowersMoveWithTheRimPoints) {

@@ -116,6 +116,22 @@ TEST_F(ScratchTest, ASwipeAcrossTheTargetIsReportedOncePerStep) {
   EXPECT_EQ(seen, "begin hit ");
 }
 
+TEST_F(ScratchTest, AHugeFingerJumpEndsItsHitSamplesAndLaterSwipesStillHit) {
+  eng::Object* target = rt().CreateObject("fruit");
+  target->AddComponent<eng::SphereCollider>()->SetRadius(0.5f);
+  scratch->HitTarget = target;
+  // Past 2^27 pixels a float distance plus 8 is the same distance.
+  in().PressTouch(1, {100, 100});
+  Frames(1);
+  in().MoveTouch(1, {100 + 268435456.0f, 100});
+  Frames(1);
+  in().ReleaseTouch(1);
+  Frames(1);
+  EXPECT_EQ(seen, "begin end ");
+  Swipe(2, {200, 384}, {1000, 384});
+  EXPECT_EQ(seen, "begin end begin hit ");
+}
+
 TEST_F(ScratchTest, SwitchingOffClearsEveryRibbonAndTheTouchPlane) {
   scratch->AddScratch({0.2f, 0.5f}, {0.8f, 0.5f});
   Swipe(1, {100, 100}, {400, 100});

@@ -93,11 +93,13 @@ TEST_F(ScrollItemTest, PullOutRule) {
   const std::vector<Case> cases = {
       {"up 31, sideways 29", {0, 30}, true, S::Normal, {29, 31}, true, false},
       {"up 31, sideways 30.5", {0, 30}, true, S::Normal, {30.5f, 31}, false, false},
+      {"up 31, sideways 30", {0, 30}, true, S::Normal, {30, 31}, false, false},
       {"up 29", {0, 30}, true, S::Normal, {0, 29}, false, false},
       {"down 31 scrolls", {0, 30}, true, S::Normal, {0, -31}, false, false},
       {"selected lifts too", {0, 30}, true, S::Selected, {0, 31}, true, false},
       {"not draggable, sideways 24", {0, 30}, false, S::Normal, {24, 31}, false, true},
       {"not draggable, sideways 25.5", {0, 30}, false, S::Normal, {25.5f, 31}, false, false},
+      {"not draggable, sideways 25", {0, 30}, false, S::Normal, {25, 31}, false, false},
       {"level limit clicks", {0, 30}, true, S::LevelLimit, {0, 31}, false, true},
       {"left 41 on x", {-40, 0}, true, S::Normal, {-41, 5}, true, false},
       {"left 39 on x", {-40, 0}, true, S::Normal, {-39, 5}, false, false},
@@ -184,6 +186,63 @@ TEST_F(ScrollItemTest, RefusedDropFliesBackAndRestoresTheTrayLook) {
     EXPECT_FALSE(extra->ActiveSelf());
     EXPECT_TRUE(icon.GetComponent<eng::UiCollider>()->Enabled());
   }
+}
+
+// Lifting leaves the icon where it stood, stops the page scrolling under the finger and aims
+// the icon's grab point ("Offset", 49 units below its centre) at the finger.
+TEST_F(ScrollItemTest, ALiftedIconLeavesThePageScrollAndHangsFromItsGrabPoint) {
+  ScrollItemTemplate r = Record("Brow", 1);
+  r.Offset = "(0, -49, 0)";
+  ScrollItem* item = Make(Add(r), Vec2(0, 30));
+  eng::Object& icon = IconOf(item);
+  const Vec3 before = icon.GetTransform().Position();
+  const float page_y = page->GetTransform().LocalPosition().y;
+  Pull(At(0, 0), {At(0, 40)}, false);
+  ASSERT_EQ(icon.Parent(), pages);
+  EXPECT_LT(glm::length(icon.GetTransform().Position() - before), 1e-4f);
+  const Vec3 aim = item->IconDrag()->RealPos();  // in the parent's ("Pages") units
+  EXPECT_NEAR(aim.x, 0.0f, 0.5f);
+  EXPECT_NEAR(aim.y, 40.0f + 49.0f, 1.5f);
+  for (Vec2 p : {At(0, 90), At(0, 140), At(-50, 200)}) {
+    in().MoveTouch(0, p);
+    Frames(1);
+  }
+  EXPECT_EQ(page->GetTransform().LocalPosition().y, page_y);
+  in().ReleaseTouch(0);
+  Frames(40);
+}
+
+TEST_F(ScrollItemTest, ARecordWithoutADragIconKeepsItsTrayIconWhenLifted) {
+  ScrollItemTemplate r = Record("Brow", 1);
+  r.IconDrag = "";
+  ScrollItem* item = Make(Add(r), Vec2(0, 30), false);
+  Pull(At(0, 0), {At(0, 40), At(-80, 50)}, false);
+  ASSERT_EQ(IconOf(item).Parent(), pages);  // lifted
+  EXPECT_EQ(item->Icon()->SpriteName(), "Icon_brow_01");
+  EXPECT_NE(item->Icon()->GetAtlasSprite(), nullptr);
+  in().ReleaseTouch(0);
+  Frames(40);
+  EXPECT_EQ(item->Icon()->SpriteName(), "Icon_brow_01");
+  for (const eng::LogRecord& rec : log().Records()) EXPECT_NE(rec.level, eng::LogLevel::Error) << rec.text;
+}
+
+// A finger that scrolls the page over an icon leaves it in the tray with its press bounce
+// standing until the release sends it home; nothing is chosen.
+TEST_F(ScrollItemTest, AScrollTouchKeepsTheIconPressedInItsTray) {
+  ScrollItem* item = Make(Add(Record("Brow", 1)), Vec2(0, 30));
+  eng::Object& icon = IconOf(item);
+  const float page_y = page->GetTransform().LocalPosition().y;
+  Pull(At(0, 0), {At(0, -40), At(0, -80), At(0, -120)}, false);
+  Frames(10);  // past the press effect
+  EXPECT_EQ(icon.Parent(), &item->GetObject());
+  EXPECT_FALSE(item->IconDrag()->CanDragMove);
+  EXPECT_NEAR(icon.GetTransform().LocalScale().x, 1.1f, 1e-3f);
+  EXPECT_LT(page->GetTransform().LocalPosition().y, page_y - 20.0f);  // the page followed the finger
+  EXPECT_EQ(item->IconDrag()->TouchId(), 0);  // the touch is still the icon's
+  in().ReleaseTouch(0);
+  Frames(40);
+  EXPECT_NEAR(icon.GetTransform().LocalScale().x, 1.0f, 1e-4f);
+  EXPECT_EQ(events, (Events{"begin", "end"}));
 }
 
 TEST_F(ScrollItemTest, MarksFadeOnTheFrameAfterAChange) {

@@ -113,9 +113,13 @@ TEST_F(TrayContainerTest, TheSubscribersAnswerDecidesTheDrop) {
 
 TEST_F(TrayContainerTest, HintFingerLoopsFromItsRestingPlace) {
   TrayContainer* tray = Build();
+  const Vec3 parked = finger->GetTransform().Position();
   tray->MoveIn();
   Advance(0.6f);
-  const Vec3 rest = tray->FingerOriginPos();
+  // The resting place is where the finger stands on the tray now that it is in view.
+  const Vec3 rest = finger->GetTransform().Position();
+  ASSERT_GT(rest.y - parked.y, 1e-3f);
+  EXPECT_EQ(tray->FingerOriginPos(), rest);
   tray->SetFingerTipEnable(true);
   Advance(4.0f);
   EXPECT_FALSE(finger->ActiveSelf());  // the eased pass reaches its fifth second later
