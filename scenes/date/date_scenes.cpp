@@ -19,9 +19,10 @@
 #include "scenes/date/photo/photo_scene.h"
 #include "scenes/date/photo/prince_event.h"
 #include "scenes/date/photo/princess_event.h"
+#include "scenes/date/eat/eat_types.h"
 
 void RegisterDateSceneTypes(eng::TypeRegistry& types) {
-  types.Add<EatScene>();
+  RegisterEatSceneTypes(types);
   types.Add<DanceScene>();
   types.Add<PhotoScene>();
   types.Add<RoleXML>();

@@ -1,13 +1,6 @@
 #pragma once
-// The date scene classes as far as the scene bases need them: the page, which picks the music
-// and the entry voice. Each gives way to its full class as the scene is built.
+// The registration of the date scenes' types.
 
 #include "framework/scene_flow/p_mini_game.h"
-
-class EatScene : public PMiniGame {
-  ENG_COMPONENT(EatScene, PMiniGame)
- public:
-  PageNumber GetPageNum() override { return PageNumber::EatScene; }
-};
 
 void RegisterDateSceneTypes(eng::TypeRegistry& types);

@@ -1,0 +1,105 @@
+// The eating date's controller: entry clears the heart counters, the intro's timeline, the
+// conversation chain of every topic, and topics refused while a character eats.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/math/vector.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/ui_sprite.h"
+#include "scenes/date/eat/drink_food.h"
+#include "tests/scenes/date/eat/eat_fixture.h"
+
+namespace {
+
+constexpr float kFrameSlack = 2.5f / 60.0f;
+
+class EatSceneTest : public eat_test::EatTest {};
+
+TEST_F(EatSceneTest, EntryClearsBothHeartCountersAndTheIntroSeatsTheCoupleBeforeTheMealBegins) {
+  StartToMain();
+  GameProgressData::Instance().SaveRewardHeart(2);
+  GameProgressData::Instance().SaveCollectHeart(3);
+  Enter();
+  const float start = started;
+  EXPECT_EQ(GameProgressData::Instance().GetRewardHeart(), 0);
+  EXPECT_EQ(GameProgressData::Instance().GetCollectHeart(), 0);
+  eng::TweenManager& tweens = eng::TweenManager::Of(rt());
+  eng::Object* mask = &scene->mMask->GetObject();
+  eng::Object* seated = Her()->GetObject().Parent();
+  ASSERT_NE(seated, nullptr);
+  EXPECT_FALSE(seated->ActiveSelf());
+
+  ASSERT_TRUE(RunUntil([&] { return tweens.IsTweening(mask); }, 5.0f));
+  const float darken = Now();
+  EXPECT_NEAR(darken - start, 3.8f, kFrameSlack);
+  ASSERT_TRUE(RunUntil([&] { return seated->ActiveSelf(); }, 2.0f));
+  const float seat = Now();
+  EXPECT_NEAR(seat - darken, 1.0f, kFrameSlack);
+  EXPECT_NEAR(scene->mMask->Alpha(), 0.9f, 0.01f);
+  EXPECT_EQ(rt().Find("Role1"), nullptr);  // gone from the active objects
+  ASSERT_TRUE(RunUntil([&] { return scene->box->check; }, 3.0f));
+  EXPECT_NEAR(Now() - seat, 1.6f, kFrameSlack);
+  EXPECT_NEAR(scene->mMask->Alpha(), 0.0f, 0.01f);
+  EXPECT_EQ(scene->mFingerOriginPos, scene->mFingerTip->GetTransform().Position());
+}
+
+// Item i: her gesture 5 - i, his the same, then the table again; item 0 ends on her gesture 6.
+TEST_F(EatSceneTest, EveryTopicRunsItsChainOfGesturesAndEndsWithTheBoxOpenAndPropsBack) {
+  EnterToTable();
+  std::vector<std::string> chain;
+  Her()->aniEvent.Add([&](int k) { chain.push_back("her " + std::to_string(k)); });
+  Him()->aniEvent.Add([&](int k) { chain.push_back("him " + std::to_string(k)); });
+  const std::vector<std::vector<std::string>> expected = {
+      {"her 5", "him 5", "her 6"}, {"her 4", "him 4"}, {"her 3", "him 3"},
+      {"her 2", "him 2"},          {"her 1", "him 1"}, {"her 0", "him 0"}};
+  for (int item = 0; item < EatScene::kTopics; ++item) {
+    SCOPED_TRACE("item " + std::to_string(item));
+    chain.clear();
+    scene->box->clickCall(item);
+    EXPECT_TRUE(scene->InConversation());
+    EXPECT_FALSE(Her()->canEat);
+    EXPECT_FALSE(scene->box->check);
+    EXPECT_EQ(EatOf(Her()), 5 - item + RoleBase::kGestureBase);
+    ASSERT_TRUE(RunUntil([&] { return !scene->InConversation(); }, 15.0f));
+    EXPECT_EQ(chain, expected[static_cast<std::size_t>(item)]);
+    EXPECT_TRUE(scene->box->check);
+    EXPECT_TRUE(Her()->canEat);
+    EXPECT_TRUE(Him()->canEat);
+    // The moved camera ends on the table pose.
+    const eng::Vec3 at = scene->normalCamera->GetObject().GetTransform().Position();
+    const eng::Vec3 table = scene->originCamera->GetObject().GetTransform().Position();
+    EXPECT_LT(eng::Distance(at, table), 0.01f);
+    Wait(1.5f);  // the box's items out again
+  }
+}
+
+TEST_F(EatSceneTest, ATopicWaitsWhileEitherEatsSoTheDrinkStillComesBack) {
+  EnterToTable();
+  eng::Object* juice = Food("JuicePlace/drink");
+  ASSERT_NE(juice, nullptr);
+  juice->GetComponent<DrinkFood>()->Eat(Him());
+  scene->box->ForceOpen();  // as the princess's meal would have left it
+  Wait(0.5f);
+  scene->box->clickCall(1);
+  EXPECT_FALSE(scene->InConversation());
+  EXPECT_EQ(EatOf(Her()), 0);
+  EXPECT_EQ(EatOf(Him()), 2);
+  ASSERT_TRUE(RunUntil([&] { return !Him()->IsEating(); }, 6.0f));
+  eng::Object* fresh = Food("JuicePlace/drink");
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, juice);
+  // Props come back to the prince 0.3 s after his meal, not at once.
+  EXPECT_FALSE(Him()->canEat);
+  Wait(0.25f);
+  EXPECT_FALSE(Him()->canEat);
+  Wait(0.1f);
+  EXPECT_TRUE(Him()->canEat);
+  scene->box->clickCall(1);
+  EXPECT_TRUE(scene->InConversation());
+}
+
+}  // namespace
