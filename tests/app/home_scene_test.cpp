@@ -73,6 +73,10 @@ TEST_F(HomeSceneTest, ComingBackPlacesTheCarouselAndFliesTheRewardHeartsIntoThei
     SCOPED_TRACE(row.page);
     Progress().SaveCollectHeart(row.collectedBefore);
     ReturnFrom(row.page, row.reward);
+    // Entering a date stores 0 in both heart counters; the reward saved there afterwards
+    // stays unused, as nothing flies home from a date.
+    const bool date = std::string(row.page).find("Scene") != std::string::npos;
+    const int collected_on_arrival = date ? 0 : row.collectedBefore;
     MainScene* home = Home();
     ASSERT_NE(home, nullptr);
     EXPECT_NEAR(home->scroll->GetItemPosition(row.entry).x - MidX(), row.offset, 0.05f);
@@ -82,7 +86,7 @@ TEST_F(HomeSceneTest, ComingBackPlacesTheCarouselAndFliesTheRewardHeartsIntoThei
     EXPECT_EQ(shown, row.flying);
     if (row.flying == 0) {
       // Nothing flies: nothing is taken in either.
-      EXPECT_EQ(Progress().GetCollectHeart(), row.collectedBefore);
+      EXPECT_EQ(Progress().GetCollectHeart(), collected_on_arrival);
       EXPECT_TRUE(home->scroll->canScroll);
       continue;
     }
@@ -121,8 +125,13 @@ TEST_F(HomeSceneTest, OneChoicePerVisitASecondTapWithinTheThreeSecondsIsIgnored)
 TEST_F(HomeSceneTest, TheDateBoxTipsShowOnlyWithThreeCollectedHearts) {
   for (const int collected : {2, 3}) {
     SCOPED_TRACE(collected);
+    // Home from a date: the date box stands in the middle and opens. The date stores 0 hearts
+    // on entry, so the count under test is set once it is there.
+    Goto("EatScene");
+    ASSERT_TRUE(ReachScene("EatScene"));
     Progress().SaveCollectHeart(collected);
-    ReturnFrom("EatScene", 0);  // home from a date: the date box stands in the middle and opens
+    Goto("Main");
+    ASSERT_TRUE(ReachScene("Main"));
     Wait(1.5f);
     MainScene* home = Home();
     ASSERT_TRUE(home->box->check);
