@@ -1,14 +1,21 @@
 #include "scenes/makeover/makeover_scenes.h"
 
 #include "framework/storage/game_progress_data.h"
-
-void P004Scene::OnClickNextBtn() {
-  const bool home = GameProgressData::Instance().GetRewardHeart() >= kHeartsForHome;
-  GotoScene(home ? "Main" : "P001", kLoadingSceneName);
-  OnExit();
-}
+#include "scenes/makeover/p001_role.h"
+#include "scenes/makeover/p001_scene.h"
+#include "scenes/makeover/p002_role.h"
+#include "scenes/makeover/p002_scene.h"
+#include "scenes/makeover/p004_role.h"
+#include "scenes/makeover/p004_scene.h"
+#include "scenes/makeover/role_turn.h"
+#include "scenes/makeover/tray_makeover.h"
 
 void RegisterMakeoverSceneTypes(eng::TypeRegistry& types) {
+  types.Add<TrayMakeover>();
+  types.Add<RoleTurn>();
+  types.Add<P001Role>();
+  types.Add<P002Role>();
+  types.Add<P004Role>();
   types.Add<P001Scene>();
   types.Add<P002Scene>();
   types.Add<P003Scene>();

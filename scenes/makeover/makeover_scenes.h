@@ -16,27 +16,12 @@ class MakeoverPage : public PMiniGame {
   }
 };
 
-class P001Scene : public MakeoverPage<PageNumber::P001> {
-  ENG_COMPONENT(P001Scene, PMiniGame)
-};
-
-class P002Scene : public MakeoverPage<PageNumber::P002> {
-  ENG_COMPONENT(P002Scene, PMiniGame)
-};
-
 class P003Scene : public MakeoverPage<PageNumber::P003> {
   ENG_COMPONENT(P003Scene, PMiniGame)
 };
 
 class P005Scene : public MakeoverPage<PageNumber::P005> {
   ENG_COMPONENT(P005Scene, PMiniGame)
-};
-
-// The last page of the cycle leads back to the first (or home, with the hearts).
-class P004Scene : public MakeoverPage<PageNumber::P004> {
-  ENG_COMPONENT(P004Scene, PMiniGame)
- public:
-  void OnClickNextBtn() override;
 };
 
 void RegisterMakeoverSceneTypes(eng::TypeRegistry& types);

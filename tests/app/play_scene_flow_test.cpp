@@ -9,6 +9,7 @@
 #include "engine/ui/ui_button.h"
 #include "framework/app/framework_links.h"
 #include "framework/storage/game_progress_data.h"
+#include "framework/utils/yx_utils.h"
 #include "tests/app/game_fixture.h"
 
 namespace {
@@ -22,10 +23,12 @@ class PlaySceneTest : public GameTest {
     Goto(scene);
     ASSERT_TRUE(ReachScene(scene)) << scene;
   }
-  // The next button as a tap would press it.
+  // The next button as a tap would press it; the tray makeovers show theirs once the heart
+  // bar is full, which is shown here as the bar would show it.
   void ClickNext() {
-    eng::Object* next = rt().Find("UI Root/NextSceneBtn");
+    eng::Object* next = YxUtils::FindGameObjectByNameInAllChildren(rt().Find("UI Root"), "NextSceneBtn");
     ASSERT_NE(next, nullptr) << ActiveScene();
+    next->SetActive(true);
     next->GetComponent<eng::UiButton>()->OnClick();
   }
   std::string NextAfter(const std::string& scene) {

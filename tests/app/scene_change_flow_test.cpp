@@ -168,8 +168,8 @@ TEST_F(SceneChangeTest, WithoutItsLoadingSceneTheTargetLoadsDirectly) {
 TEST_F(SceneChangeTest, ALeavingSceneBaseKillsTheSceneTweensButNotThoseOfPersistentObjects) {
   auto& tweens = eng::TweenManager::Of(rt());
   std::vector<std::string> completed;
-  tweens.Scale(rt().Find("UI Root/Title"), 2.0f, 30.0f).OnComplete([&] { completed.push_back("scene"); });
-  tweens.Timer(30.0f).OnComplete([&] { completed.push_back("unbound"); });
+  tweens.Scale(rt().Find("UI Root/Title"), 2.0f, 30.0f).SetId("scene").OnComplete([&] { completed.push_back("scene"); });
+  tweens.Timer(30.0f).SetId("unbound").OnComplete([&] { completed.push_back("unbound"); });
   eng::Object* library = rt().Find("_VnLibraryCore_");
   bool persistent_done = false;
   tweens.MoveLocal(library, eng::Vec3(0, 0, 1), 1.5f).SetTimeBase(eng::TimeBase::Real).OnComplete([&] {
@@ -179,7 +179,9 @@ TEST_F(SceneChangeTest, ALeavingSceneBaseKillsTheSceneTweensButNotThoseOfPersist
   EXPECT_TRUE(completed.empty()) << "killed without completing";
   EXPECT_FALSE(tweens.IsTweening(library)) << "finished by now";
   EXPECT_TRUE(persistent_done);
-  EXPECT_EQ(tweens.LiveCount(), 0u);
+  // The new scene may start tweens of its own; the old one's are gone.
+  EXPECT_FALSE(tweens.IsTweening("scene", eng::TweenMatch::Id));
+  EXPECT_FALSE(tweens.IsTweening("unbound", eng::TweenMatch::Id));
 }
 
 TEST_F(SceneChangeTest, EveryPageSceneCanBeEnteredAndLeft) {
