@@ -16,10 +16,6 @@ class MakeoverPage : public PMiniGame {
   }
 };
 
-class P003Scene : public MakeoverPage<PageNumber::P003> {
-  ENG_COMPONENT(P003Scene, PMiniGame)
-};
-
 class P005Scene : public MakeoverPage<PageNumber::P005> {
   ENG_COMPONENT(P005Scene, PMiniGame)
 };

@@ -123,7 +123,7 @@ ScrollContainer* TrayMakeover::TakeTray(const std::string& name) {
   return container;
 }
 
-void TrayMakeover::SlideIn(std::function<void()> arrived) {
+void TrayMakeover::SlideIn(std::function<void()> arrived, float delay) {
   Common::PlaySoundEffect(kTrayInSound);
   ScrollContainer* tray = mTray.Get();
   if (!tray) {
@@ -134,7 +134,7 @@ void TrayMakeover::SlideIn(std::function<void()> arrived) {
   eng::TweenManager::Of(GetRuntime())
       .MoveLocal(&tray->GetObject(), mEnterPos, kTraySlideTime)
       .SetEase(eng::Ease::OutSine)
-      .SetDelay(kTraySlideDelay)
+      .SetDelay(delay)
       .OnComplete([self, arrived] {
         if (self && arrived) arrived();
       });

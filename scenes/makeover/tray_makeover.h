@@ -82,8 +82,8 @@ class TrayMakeover : public eng::Component {
   // finger while an item is held.
   ScrollContainer* TakeTray(const std::string& name);
   ScrollContainer* Tray() const { return mTray.Get(); }
-  // "Common:001", then the slide; `arrived` runs when the tray is in place.
-  void SlideIn(std::function<void()> arrived);
+  // "Common:001", then the slide after `delay`; `arrived` runs when the tray is in place.
+  void SlideIn(std::function<void()> arrived, float delay = kTraySlideDelay);
   eng::Vec3 TrayEnterPos() const { return mEnterPos; }
 
   // --- dress-up camera ---
