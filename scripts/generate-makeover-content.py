@@ -186,24 +186,25 @@ def nail_materials():
     templates.material(skin, "Unlit/Texture", {"_MainTex": None, "_Color": [0.98, 0.84, 0.76, 1]})
     tip = NAIL + "Material/tip"
     templates.material(tip, "VnShader/Color", {"_MainTex": None, "_Color": [1, 1, 1, 0]})
-    return base, skin, tip
-
-
-def nail(finger, shape, base, tip):
-    """One nail mesh: its sticker material (0) and its paint canvas (1), each the finger's own."""
-    sticker = NAIL + "Material/sticker_%d_%d" % (finger, shape)
-    canvas = NAIL + "Material/canvas_%d_%d" % (finger, shape)
+    sticker = NAIL + "Material/sticker"
     templates.material(sticker, "VnShader/Color", {"_MainTex": None, "_Color": [1, 1, 1, 1]})
+    canvas = NAIL + "Material/nail_canvas"
     templates.material(canvas, "Custom/CanvasCleanEffectSave", {"_MainTex": base})
+    return skin, tip, sticker, canvas
+
+
+def nail(shape, sticker, canvas):
+    """One nail mesh: the sticker material (0) and the paint canvas (1); each nail makes them its
+    own when the scene takes them."""
     return obj("shape_0%d" % shape, templates.mesh_parts([sticker, canvas], NAIL + "Meshes/shape_0%d" % shape,
                                                          collider=True), active=shape == 1)
 
 
 def hand():
-    base, skin, tip = nail_materials()
+    skin, tip, sticker, canvas = nail_materials()
     groups, skins, places = [], [], []
     for i, (x, y) in enumerate(FINGER_TIPS):
-        groups.append(obj("A_%d" % i, children=[nail(i, j, base, tip) for j in range(1, 6)],
+        groups.append(obj("A_%d" % i, children=[nail(j, sticker, canvas) for j in range(1, 6)],
                           position=[x, y, -0.1], rotation=[0, 0, round(-x * 6, 1)]))
         # the finger itself, from the palm to under its nail
         length = y + 1.8
