@@ -329,6 +329,33 @@ TEST_F(TrayMakeoverTest, TheEyeshadowTabClosesHerEyesOnceAndLeavingItOpensThem) 
   EXPECT_TRUE(entity->IsPlaying("makeupIdle"));
 }
 
+TEST_F(TrayMakeoverTest, ANewPaintItemBlinksItsTipAndAReleasedStrokeSendsTheIconBackWhileLipsAndCheeksReact) {
+  auto* scene = Enter<P001Scene>("P001");
+  ASSERT_NE(scene, nullptr);
+  const struct {
+    const char* type;
+    const char* reaction;  // played on release; none for the eyes
+  } cases[] = {{"Lipstick", "aniLipstick"}, {"Blusher", "aniBlusher"}, {"Eyeline", nullptr}, {"Eyeshadow", nullptr}};
+  AnimatorEntity* entity = scene->Role()->OldAnimatorEntity();
+  for (const auto& c : cases) {
+    scene->OnTypeChange(c.type);
+    Wait(0.8f);
+    ScrollItem* item = Item(scene->Makeover(), c.type, 3);
+    item->SetCurState(ScrollItem::State::New);
+    scene->OnSelectedItem(item);
+    Wait(0.3f);
+    EXPECT_GT(scene->TipMaterial(c.type)->GetMainColor().a, 0.9f) << c.type << ": the tip blinks";
+    const bool before = c.reaction && entity->IsPlaying(c.reaction);
+    EXPECT_FALSE(scene->OnMovingEnd(item, eng::Vec3(0.0f))) << c.type << ": the icon flies back";
+    Frames(1);
+    if (c.reaction)
+      EXPECT_TRUE(!before && entity->IsPlaying(c.reaction)) << c.type;
+    else
+      EXPECT_FALSE(entity->IsPlaying(std::string("ani") + c.type)) << c.type;
+    Wait(1.6f);
+  }
+}
+
 // --- the painted layers on every way out ---
 
 TEST_F(TrayMakeoverTest, ThePaintedLayersAreWrittenOnEveryWayOut) {
