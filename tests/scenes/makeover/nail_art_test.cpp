@@ -80,7 +80,7 @@ TEST_F(NailArtTest, AtLoadTheHandEntersAndATouchWhileIdleReacts) {
   scene->OnTouchHandBegin(nullptr);
   const int state = hand->GetInteger("HandState");
   EXPECT_TRUE(state == 1 || state == 2) << state;
-  Frames(3);
+  Wait(0.5f);
   EXPECT_NE(hand->CurrentStateInfo(0).name, "aniIdle");
   EXPECT_EQ(hand->GetInteger("HandState"), 0);
   scene->OnTouchHandBegin(nullptr);  // not idle: no reaction
