@@ -222,7 +222,7 @@ def hand():
                         {"type": "BoxCollider", "size": [8, 8, 0.1], "center": [0, 0, 0.3]},
                         {"type": "GuiEventDelegate"}],
                [palm, obj("P003_Hand", children=groups), obj("Skin", children=skins + places)],
-               position=[-1.2, -0.4, 0])
+               position=[-1.2, -2.0, 0])
 
 
 def nail_particles():
