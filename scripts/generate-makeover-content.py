@@ -233,7 +233,7 @@ def nail_particles():
 
 def show_ui():
     princess = copy(PRINCESS, name="princess", components=[{"type": "Animator", "controller": "Anim/NailArt/Princess"}],
-                    position=[0, -330, -100], scale=[130, 130, 130])
+                    position=[0, -700, -100], scale=[380, 380, 380])
     show = obj("show", [templates.particle_system(60, looping=False, play=False, lifetime=1.0)], layer="UI")
     return obj("ShowUI", children=[princess, show], layer="UI", active=False)
 
