@@ -17,7 +17,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
-#include "engine/tween/sequence.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_camera.h"
@@ -36,18 +35,8 @@
 
 namespace {
 constexpr eng::Color kClearWhite{1.0f, 1.0f, 1.0f, 0.0f};
-constexpr eng::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr eng::Color kPolish{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr eng::Vec2 kBrushScale{3.0f, 3.0f};
-constexpr const char* kTipColor = "_Color";
-
-eng::TweenProperty<eng::Color> TipColor(eng::Material* m) {
-  eng::Ref<eng::Material> ref(m);
-  return {eng::TweenId(ref), [ref] { return ref ? ref->GetColor(kTipColor) : kClearWhite; },
-          [ref](eng::Color c) {
-            if (ref) ref->SetColor(kTipColor, c);
-          }};
-}
 
 // The number after the first "_" of a name ("A_3" gives 3, "shape_05" gives 5); -1 without one.
 int NumberAfter(const std::string& name, char mark) {
@@ -140,7 +129,7 @@ void P003Scene::Initialize() {
       eng::Material* material = renderer ? renderer->GetMaterial() : nullptr;
       if (tip && !material) makeover->Missing("material on \"" + name + "\"");
       if (!material) continue;
-      material->SetColor(kTipColor, kClearWhite);
+      material->SetMainColor(kClearWhite);
       *slot = eng::Ref<eng::Material>(material);
     }
   }
@@ -201,22 +190,7 @@ void P003Scene::TipAnimation(bool isRing, bool isEnable) {
 }
 
 void P003Scene::MaterialTipAnimation(eng::Material* material, bool isEnable) {
-  if (!material) return;
-  eng::TweenManager& tweens = eng::TweenManager::Of(GetRuntime());
-  const eng::TweenId id{eng::Ref<eng::Material>(material)};
-  tweens.Kill(id, eng::TweenMatch::Id);
-  if (!isEnable) {
-    tweens.To(TipColor(material), kClearWhite, kTipFade).SetId(id);
-    return;
-  }
-  // Three blinks a loop (3.3 s): in, hold, out, hold, ..., the last hold left out.
-  eng::Sequence& blink = tweens.NewSequence();
-  for (int i = 0; i < 6; ++i) {
-    if (i > 0) blink.AppendInterval(kTipFade);
-    blink.Append(tweens.To(TipColor(material), i % 2 == 0 ? kWhite : kClearWhite, kTipFade));
-  }
-  blink.SetLoops(-1);
-  blink.SetId(id);
+  if (material) TrayMakeover::TipBlink(GetRuntime(), material, eng::TweenId(material), isEnable, kTipFade);
 }
 
 // --- taps ---

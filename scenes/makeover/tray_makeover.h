@@ -27,12 +27,14 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/types.h"
+#include "engine/tween/tween_id.h"
 #include "framework/scene_flow/p_mini_game.h"
 #include "scenes/home/finger_tip.h"
 #include "widgets/trays/scroll_container.h"
 
 class GuiEventDelegate;
 namespace eng {
+class Material;
 class Object;
 class ParticleSystem;
 }  // namespace eng
@@ -100,6 +102,12 @@ class TrayMakeover : public eng::Component {
   void EnableFinger(bool on);
   void RestartFinger();
   FingerTip* Finger() const { return mFinger.Get(); }
+
+  // --- hint overlays ---
+  // The blink of a hint overlay's material colour (tweens with `id`, the earlier ones killed):
+  // on, three times opaque and clear again, `fade` seconds each step with `fade` between them
+  // (the last pause left out), without end; off, a fade to clear white.
+  static void TipBlink(eng::Runtime& rt, eng::Material* material, const eng::TweenId& id, bool on, float fade);
 
   // --- background trail ---
   // Binds the touch adapter of "Art/BackGround" to the trail.
