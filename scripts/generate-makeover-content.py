@@ -213,9 +213,11 @@ def hand():
         skins.append(obj("finger_tip_%d" % i, templates.mesh_parts([tip], NAIL + "Meshes/shape_01"),
                          position=[x, y, -0.15], scale=[1.25, 1.25, 1]))
         skins.append(obj("finger_%d" % i, position=[x, y, -0.2]))
-        ring = obj("ring_tip_%d" % i, templates.mesh_parts([tip]), scale=[1.3, 0.5, 1])
-        places.append(obj("Dummy00%d" % (i + 1), [{"type": "MeshFilter", "sharedMesh": templates.QUAD},
-                                                   {"type": "MeshCollider", "convex": False}],
+        # The ring place takes the ray; its blink overlay (first child, a little behind it) is
+        # where the ring's sparkle shows.
+        ring = obj("ring_tip_%d" % i, templates.mesh_parts([tip], collider=True), position=[0, 0, 0.05],
+                   scale=[1.3, 0.5, 1])
+        places.append(obj("Dummy00%d" % (i + 1), [{"type": "BoxCollider", "size": [1, 1, 0.02]}],
                           [ring], position=[x, y - 1.3, -0.12], scale=[1.2, 0.45, 1]))
     palm = obj("Palm", templates.mesh_parts([skin]), position=[0, -2.2, 0.05], scale=[6.4, 4.2, 1])
     return obj("Hand", [{"type": "Animator", "controller": "Anim/NailArt/Hand"},
