@@ -1,6 +1,7 @@
 #include "scenes/makeover/fingernail_manager.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -17,8 +18,7 @@ eng::Ref<eng::Object> FingernailManager::mFingerRoot;
 namespace {
 std::string gOwner = "P003";
 std::vector<std::string> gReported;
-// The collider meshes of the last refresh, released at the next one (or the next visit).
-std::vector<eng::Ref<eng::Mesh>> gBaked;
+constexpr std::string_view kPoseSuffix = " pose";
 
 // A new mesh of the nail as it is drawn now: a skinned nail in its current pose, a rigid one
 // (drawn from its mesh filter) as it is.
@@ -26,7 +26,7 @@ eng::Mesh* PoseOf(eng::Runtime& rt, const eng::Object& nail) {
   if (auto* skin = nail.GetComponent<eng::SkinnedMeshRenderer>()) {
     eng::MeshGeometry pose;
     if (!skin->BakeMesh(pose)) return nullptr;
-    eng::Mesh* baked = eng::Mesh::Create(rt, nail.GetName() + " pose");
+    eng::Mesh* baked = eng::Mesh::Create(rt, nail.GetName() + std::string(kPoseSuffix));
     baked->SetVertices(std::move(pose.vertices));
     if (!pose.uv.empty()) baked->SetUv(std::move(pose.uv));
     if (!pose.normals.empty()) baked->SetNormals(std::move(pose.normals));
@@ -35,13 +35,12 @@ eng::Mesh* PoseOf(eng::Runtime& rt, const eng::Object& nail) {
   }
   auto* filter = nail.GetComponent<eng::MeshFilter>();
   const eng::Mesh* shared = filter ? filter->SharedMesh() : nullptr;
-  return shared ? shared->Copy(rt, nail.GetName() + " pose") : nullptr;
+  return shared ? shared->Copy(rt, nail.GetName() + std::string(kPoseSuffix)) : nullptr;
 }
 
-void Release(eng::Runtime& rt, std::vector<eng::Ref<eng::Mesh>>& meshes) {
-  for (auto& old : meshes)
-    if (eng::Mesh* m = old.Get()) rt.DestroyImmediate(m);
-  meshes.clear();
+bool IsPose(const eng::Mesh* mesh) {
+  const std::string& name = mesh->GetName();
+  return name.size() >= kPoseSuffix.size() && name.compare(name.size() - kPoseSuffix.size(), kPoseSuffix.size(), kPoseSuffix) == 0;
 }
 }  // namespace
 
@@ -59,11 +58,9 @@ void FingernailManager::Init(eng::Object* root, const std::string& owner) {
   gReported.clear();
   mFingerRoot = eng::Ref<eng::Object>(root);
   if (!root) {
-    gBaked.clear();
     Missing("hand");
     return;
   }
-  Release(root->GetRuntime(), gBaked);
   for (int i = 0; i < kFingers; ++i)
     for (int j = 0; j < kShapes; ++j)
       if (eng::Object* mesh = ShapeMesh(i, j)) mesh->GetOrAddComponent<ZdCanvas>();
@@ -117,18 +114,17 @@ std::optional<FingernailElement> FingernailManager::ShowFinger(int type, int sha
 void FingernailManager::RefreshMeshCollider() {
   eng::Object* root = mFingerRoot.Get();
   if (!root) return;
-  std::vector<eng::Ref<eng::Mesh>> previous;
-  previous.swap(gBaked);
   for (int i = 0; i < kFingers; ++i) {
     for (int j = 0; j < kShapes; ++j) {
       eng::Object* mesh = ShapeMesh(i, j);
       auto* collider = mesh ? mesh->GetComponent<eng::MeshCollider>() : nullptr;
       if (!collider) continue;
-      if (eng::Mesh* baked = PoseOf(root->GetRuntime(), *mesh)) {
-        collider->SetSharedMesh(baked);
-        gBaked.emplace_back(baked);
-      }
+      eng::Mesh* baked = PoseOf(root->GetRuntime(), *mesh);
+      if (!baked) continue;
+      // The pose of an earlier refresh is this collider's alone: it goes.
+      eng::Mesh* old = collider->SharedMesh();
+      collider->SetSharedMesh(baked);
+      if (old && IsPose(old)) root->GetRuntime().DestroyImmediate(old);
     }
   }
-  Release(root->GetRuntime(), previous);
 }

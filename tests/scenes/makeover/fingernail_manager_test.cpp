@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
+#include <vector>
 #include <string>
 
 #include "engine/physics/mesh_collider.h"
@@ -133,20 +133,20 @@ TEST_F(FingernailManagerTest, ARefreshGivesEveryColliderANewMeshInTheCurrentPose
   eng::Object* hand = MakeHand();
   FingernailManager::Init(hand);
   for (int i = 0; i < 5; ++i) FingernailManager::ShowFinger(i, 0);  // four of five hidden
-  std::set<eng::Mesh*> before;
+  std::vector<eng::Ref<eng::Mesh>> before;
   for (int round = 0; round < 2; ++round) {
     FingernailManager::RefreshMeshCollider();
-    std::set<eng::Mesh*> meshes;
+    std::vector<eng::Ref<eng::Mesh>> meshes;
     for (int i = 0; i < 5; ++i) {
       for (int j = 0; j < 5; ++j) {
         eng::Mesh* mesh = Nail(hand, i, j)->GetComponent<eng::MeshCollider>()->SharedMesh();
         ASSERT_NE(mesh, nullptr) << i << j;
         EXPECT_EQ(mesh->VertexCount(), 4);
-        meshes.insert(mesh);
+        meshes.emplace_back(mesh);
       }
     }
-    EXPECT_EQ(meshes.size(), 25u);
-    for (eng::Mesh* m : meshes) EXPECT_EQ(before.count(m), 0u);
+    // Every collider has a new mesh; the earlier ones are released, not piled up.
+    for (const auto& old : before) EXPECT_EQ(old.Get(), nullptr);
     before = meshes;
   }
 }

@@ -183,7 +183,7 @@ TEST_F(NailArtTest, TheShowOffLastsItsTimeOnceAndLeadsByTheRewardHearts) {
     GameProgressData::Instance().ChangeRewardHeart(hearts - GameProgressData::Instance().GetRewardHeart());
     std::filesystem::remove(data() / "Fingernail2.png");
     scene->OnClickNextBtn();
-    EXPECT_FALSE(rt().Find("Art/Hand")->ActiveSelf());
+    EXPECT_FALSE(FingernailManager::mFingerRoot->ActiveSelf());
     EXPECT_TRUE(YxUtils::FindGameObjectByNameInAllChildren(rt().Find("UI Root"), "ShowUI")->ActiveSelf());
     Wait(2.0f);
     scene->OnClickNextBtn();  // a second press changes nothing
