@@ -17,7 +17,8 @@ class Ticker : public Component {
   static void Describe(TypeBuilder<Ticker>& b) { b.Method("Call", &Ticker::Call); }
   void Call() { ++calls; }
   Routine Wait(float seconds) {
-    co_await WaitSeconds(seconds);
+    WaitSeconds pause{seconds};
+    co_await pause;
     ++calls;
   }
 

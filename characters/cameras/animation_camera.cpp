@@ -161,7 +161,7 @@ void AnimationCamera::RunFollowUp(std::size_t moveIndex, std::size_t index, ED_V
 void AnimationCamera::DoAnimationTarget(const std::string& name) {
   AnimationTargetOption* preset = FindNamed(animationTargetList.List, name);
   if (!preset) {
-    eng::LogError("NO ANIMATION" + name);
+    eng::LogError("NO ANIMATION");
     return;
   }
   preset->uEvent.Invoke();

@@ -43,7 +43,8 @@ class AnimationCamera : public BehaviourBase {
   // no move logs "NO ANIMATION" + name and calls `overCall` before returning. A later move
   // stops this one: its completion never comes.
   void DoAnimation(const std::string& name, ED_Void overCall = nullptr, bool openSmooth = false);
-  // Applies the first preset named `name`; none logs "NO ANIMATION" + name and changes nothing.
+  // Applies the first preset named `name`; none logs "NO ANIMATION" (without the name, unlike
+  // DoAnimation) and changes nothing.
   void DoAnimationTarget(const std::string& name);
   // Plays random moves one after the other without end, none twice before all have played
   // (`set` records the indices used). The list is `tempList`, or the moves when none. An

@@ -113,8 +113,11 @@ bool RoleModel::SaveRolePList(const std::string& destDirectory) {
   if (!files) return false;
   RolePlistEntries entries{{kRoleKeyEntry, mRoleKey}};
   for (int slot = 1; slot <= SlotCount(); ++slot) {
+    // An empty slot, or a make-up slot with no image, is left out: a load puts it back to
+    // its default all the same.
     if (!IsMakeUpSlot(slot)) {
-      entries.emplace_back(SlotName(slot), QueryDressSlot(slot));
+      std::string key = QueryDressSlot(slot);
+      if (!key.empty()) entries.emplace_back(SlotName(slot), std::move(key));
       continue;
     }
     std::vector<std::string> copied;
@@ -126,7 +129,7 @@ bool RoleModel::SaveRolePList(const std::string& destDirectory) {
         return false;  // the file service logged why
       copied.push_back(canvas->GetName());
     }
-    entries.emplace_back(SlotName(slot), std::move(copied));
+    if (!copied.empty()) entries.emplace_back(SlotName(slot), std::move(copied));
   }
   return files->CreateFolder(destDirectory) &&
          files->WriteText(FolderFile(destDirectory, kPlistName), RolePlistText(entries));

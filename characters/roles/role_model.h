@@ -42,8 +42,8 @@ class RoleModel : public eng::Component {
   // that is not a slot.
   std::string QueryDressSlot(int slot) const;
 
-  // Writes destDirectory + "/role.plist" (every slot, the empty ones too; see role_plist.h),
-  // after copying the make-up images it lists. False, logged, when the folder or the file
+  // Writes destDirectory + "/role.plist" (every worn slot and every make-up slot with an
+  // image; see role_plist.h), after copying the make-up images it lists. False, logged, when the folder or the file
   // cannot be written.
   bool SaveRolePList(const std::string& destDirectory);
   // Puts the folder's look on the model: every slot of the file, and every slot the file

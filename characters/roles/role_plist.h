@@ -1,8 +1,9 @@
 #pragma once
 // The dress-state file "role.plist": an XML property list (1.0, UTF-8, tab-indented, the
 // standard document type) whose root dictionary holds, in this order, "RoleKey" and then
-// every slot in slot order: a dress slot as a string (its current key, empty for none), a
-// make-up slot as an array of the canvas names whose images sit beside the file.
+// slots in slot order: a worn dress slot as a string (its current key), a make-up slot with
+// images as an array of the canvas names whose images sit beside the file. A slot left out
+// is at its default.
 
 #include <cstdint>
 #include <optional>

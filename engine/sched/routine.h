@@ -2,7 +2,8 @@
 // Routines: C++20 coroutines that belong to a component and wait across frames.
 //
 //   eng::Routine Blink() {
-//     co_await eng::WaitSeconds(0.5f);
+//     eng::WaitSeconds pause{0.5f};
+//     co_await pause;
 //     ...
 //   }
 //   StartRoutine(Blink());

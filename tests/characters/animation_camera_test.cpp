@@ -40,12 +40,13 @@ class CameraTest : public CharactersTest {
   eng::Vec3 Position() { return rig->GetTransform().Position(); }
   // The point the camera looks along, `d` in front of it.
   eng::Vec3 Looking(float d) { return Position() + rig->GetTransform().Forward() * d; }
-  std::vector<std::string> InfoLines() {
+  std::vector<std::string> Lines(eng::LogLevel level) {
     std::vector<std::string> out;
     for (const auto& r : log().Records())
-      if (r.level == eng::LogLevel::Info) out.push_back(r.text);
+      if (r.level == level) out.push_back(r.text);
     return out;
   }
+  std::vector<std::string> InfoLines() { return Lines(eng::LogLevel::Info); }
 
   eng::Object* target = nullptr;
   eng::Object* rig = nullptr;
@@ -235,9 +236,10 @@ TEST_F(CameraTest, ALaterMoveDropsTheEarlierCompletionAndAMissingOneCompletesAtO
   EXPECT_EQ(done, std::vector<std::string>{"B"});
 
   bool completed = false;
+  log().Clear();
   camera->DoAnimation("Nope", [&] { completed = true; });
   EXPECT_TRUE(completed) << "before the call returns";
-  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "NO ANIMATIONNope"));
+  EXPECT_EQ(Lines(eng::LogLevel::Error), std::vector<std::string>{"NO ANIMATIONNope"});
 }
 
 TEST_F(CameraTest, PausingTheObjectsTimersFreezesTheMove) {
@@ -257,7 +259,7 @@ TEST_F(CameraTest, PausingTheObjectsTimersFreezesTheMove) {
   EXPECT_TRUE(done);
 }
 
-TEST_F(CameraTest, PresetsSetOrShiftTheValuesAndNameWhatIsMissing) {
+TEST_F(CameraTest, PresetsSetOrShiftTheValuesAndReportWhatIsMissing) {
   AnimationTargetOption closer;
   closer.animationName = "Closer";
   closer.usingOriginDistance = true;
@@ -286,8 +288,9 @@ TEST_F(CameraTest, PresetsSetOrShiftTheValuesAndNameWhatIsMissing) {
   camera->DoAnimationTarget("Turn");
   EXPECT_EQ(camera->Angle.Value, 75.0f) << "with its flag the angle turns on from where it was";
 
+  log().Clear();
   camera->DoAnimationTarget("Gone");
-  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "NO ANIMATIONGone"));
+  EXPECT_EQ(Lines(eng::LogLevel::Error), std::vector<std::string>{"NO ANIMATION"}) << "a preset's error has no name";
   EXPECT_EQ(camera->Distance.Value, 12.0f);
 }
 

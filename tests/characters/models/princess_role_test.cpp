@@ -137,7 +137,7 @@ TEST_F(Princess, TheSavedLookComesBackOnASecondModel) {
   EXPECT_EQ(files->ReadText(again + "/role.plist"), files->ReadText(folder + "/role.plist"));
 }
 
-TEST_F(Princess, ThePlistLayoutListsEverySlot) {
+TEST_F(Princess, ThePlistLayoutListsTheWornSlotsOnly) {
   PrincessRole* role = Make();
   const std::string folder = DataPath("SavedDress3");
   ASSERT_TRUE(role->SaveRolePList(folder));

@@ -158,7 +158,8 @@ Routine EveryFrame(testing::CallLog& log) {
   }
 }
 Routine AfterHalfASecond(testing::CallLog& log) {
-  co_await WaitSeconds(0.5f);
+  WaitSeconds pause{0.5f};
+  co_await pause;
   log.Add("waited");
 }
 
@@ -221,7 +222,8 @@ TEST_F(Calls, RealTimeCallsRunAtTimeScaleZeroAndShareCancellingAndLifetime) {
 Routine Nested(testing::CallLog& log, int depth) {
   log.Add("enter" + std::to_string(depth));
   if (depth < 2) co_await Nested(log, depth + 1);
-  co_await WaitSeconds(0);
+  WaitSeconds pause{0};
+  co_await pause;
   log.Add("leave" + std::to_string(depth));
 }
 
@@ -238,7 +240,8 @@ TEST_F(Calls, RoutinesRunTheirFirstSegmentAtOnceAndNestedOnesInOrder) {
 }
 
 Routine Waits(testing::CallLog& log, std::function<bool()> ready, std::shared_ptr<bool> done_flag) {
-  co_await WaitRealSeconds(1.0f);
+  WaitRealSeconds pause{1.0f};
+  co_await pause;
   log.Add("real");
   auto until = WaitUntil{std::move(ready)};
   co_await until;

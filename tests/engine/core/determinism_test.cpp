@@ -27,7 +27,8 @@ class Chaos : public Component {
   }
   Routine Burst(float wait) {
     log->Add("burst");
-    co_await WaitSeconds(wait);
+    WaitSeconds pause{wait};
+    co_await pause;
     log->Add("burst-end@" + std::to_string(GetRuntime().GetClock().FrameCount()));
   }
 };

@@ -119,7 +119,7 @@ TEST_F(Objects, AnObjectPutLateByALateObjectsTeardownGoesToo) {
   Object* third = rt().CreateObject("third");
   Object* late = rt().CreateObject("late");
   Object* later = rt().CreateObject("later");
-  Ref<Object> made, late_ref(late), later_ref(later);
+  Ref<Object> late_ref(late), later_ref(later);
   auto* puts_late = third->AddComponent<LateAdopter>();
   puts_late->parent = second;
   puts_late->adopted = late;

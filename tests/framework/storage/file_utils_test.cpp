@@ -122,7 +122,9 @@ TEST_F(FileUtilsTest, PropertyListsReadAsNestedDictionariesInXmlAndBinaryForm) {
     EXPECT_EQ(YxUtils::ReadDictFloatByKeys(*root, {"game", "speed"}), 1.5f);
     EXPECT_EQ(*YxUtils::ReadDictObjectByKeys(*root, {"game", "on"}), true);
     EXPECT_EQ(YxUtils::ReadDictStringByKeys(*root, {"game", "when"}), "2024-05-01T12:00:00Z");
-    EXPECT_EQ(YxUtils::ReadDictObjectByKeys(*root, {"game", "blob"})->get_binary(), (std::vector<std::uint8_t>{0, 1, 2}));
+    // Compared as the bytes alone: the binary's own == also weighs its subtype.
+    const std::vector<std::uint8_t>& blob = YxUtils::ReadDictObjectByKeys(*root, {"game", "blob"})->get_binary();
+    EXPECT_EQ(blob, (std::vector<std::uint8_t>{0, 1, 2}));
     EXPECT_EQ(YxUtils::ReadDictObjectByKeys(*root, {}), &*root);
     EXPECT_EQ(YxUtils::ReadDictObjectByKeys(*root, {"game", "nothing"}), nullptr);
     EXPECT_EQ(YxUtils::ReadDictObjectByKeys(*root, {"name", "deeper"}), nullptr) << "a text is no dictionary";

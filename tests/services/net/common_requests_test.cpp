@@ -23,7 +23,11 @@ struct Record {
   std::string name;
   int count = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Record, name, count)
+// Only read: the library's two-way macro would leave an unused writer here.
+void from_json(const nlohmann::json& j, Record& r) {
+  j.at("name").get_to(r.name);
+  j.at("count").get_to(r.count);
+}
 
 std::string Png(int width) {
   const auto bytes = eng::EncodePng(eng::Image(width, 2));
