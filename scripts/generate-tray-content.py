@@ -3,7 +3,7 @@
 the tray-item catalogue names (Icon, IconDrag and the sprite of CollisionIcon) plus the tray's
 own marks, and the tray templates below "UI/Prefabs/Tray": the item template "ScrollItem"
 (with "Icon", "Offset", "Collision", "New", "Selected", "Level", "LevelLab", "Split"), the
-catalogue trays "MakeUpScrollContainer", "DressUpScrollContainer" and "PrinceScrollContainer" ("Types" with one tab per
+catalogue trays "MakeUpScrollContainer", "DressUpScrollContainer", "FingernailContainer" and "PrinceScrollContainer" ("Types" with one tab per
 category, each with its page), and the single-list trays "DanceScrollLayer" and
 "ParticleScrollLayer" ("ItemsList"). Every sprite is a cell of its own colour, made from its
 name, so every item shows a distinct picture. Run it from the project root after changing the
@@ -205,6 +205,7 @@ def main():
                                              "Eyelash", "Eyes", "Facepaint"], [-30, 0])
     catalogue_tray("DressUpScrollContainer", ["Dress", "Hair", "Crown", "Necklace", "Earring", "Glove", "Bracelets",
                                               "Shoes"], [-30, 0])
+    catalogue_tray("FingernailContainer", ["Shape", "Polish", "Chartlet", "Ring"], [-30, 0])
     catalogue_tray("PrinceScrollContainer", ["Hair_M", "Shirt", "Chest", "Coat", "Trousers", "Shoes_M"], [-30, 0])
     list_tray("DanceScrollLayer", "Dance")
     list_tray("ParticleScrollLayer", "Particle")

@@ -153,13 +153,24 @@ void PrincessRole::InitBindObjects() {
   }
 }
 
+namespace {
+// A stored hand decoration is loaded only when the catalogue lists it for that type: the stored
+// text is outside input, and may name any resource at all.
+bool IsCatalogueHandDeco(const std::string& type, const std::string& resName) {
+  for (const DressupTemplate& record : DressupTemplate::Dic())
+    if (record.Type == type && record.ResName == resName) return true;
+  eng::LogWarning("PrincessRole: stored " + type + " \"" + resName + "\" is not in the catalogue; ignored");
+  return false;
+}
+}  // namespace
+
 void PrincessRole::InitHands() {
   eng::Object* hands = Find(kHandsMesh);
   GameProgressData& progress = GameProgressData::Instance();
   for (int i = 0; i < 5; ++i) {
     const std::string finger = std::to_string(i);
     const std::string sticker = progress.QueryHands(mRoleKey, "Chartlet" + finger);
-    if (!sticker.empty()) {
+    if (!sticker.empty() && IsCatalogueHandDeco("Chartlet", sticker)) {
       eng::Texture2D* texture = dress_assets::LoadTexture(sticker);
       eng::Material* material = hands ? dress_assets::OwnMaterial(hands, i) : nullptr;
       if (texture && material) material->SetMainTexture(texture);
@@ -169,7 +180,7 @@ void PrincessRole::InitHands() {
         material->SetMainTexture(nail);
     }
     const std::string ring = progress.QueryHands(mRoleKey, "Ring" + finger);
-    if (ring.empty()) continue;
+    if (ring.empty() || !IsCatalogueHandDeco("Ring", ring)) continue;
     for (const char* side : {"Bip001_L_Finger_ring0", "Bip001_R_Finger_ring0"}) {
       if (!YxUtilsSceneObjects::InstantiatePrefab(ring, Find(side + finger), true))
         eng::LogWarning("PrincessRole: no ring template at " + ring);

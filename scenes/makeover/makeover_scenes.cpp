@@ -5,6 +5,7 @@
 #include "scenes/makeover/p001_scene.h"
 #include "scenes/makeover/p002_role.h"
 #include "scenes/makeover/p002_scene.h"
+#include "scenes/makeover/p003_scene.h"
 #include "scenes/makeover/p004_role.h"
 #include "scenes/makeover/p004_scene.h"
 #include "scenes/makeover/role_turn.h"

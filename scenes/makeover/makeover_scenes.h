@@ -15,8 +15,4 @@ class MakeoverPage : public PMiniGame {
   }
 };
 
-class P003Scene : public MakeoverPage<PageNumber::P003> {
-  ENG_COMPONENT(P003Scene, PMiniGame)
-};
-
 void RegisterMakeoverSceneTypes(eng::TypeRegistry& types);

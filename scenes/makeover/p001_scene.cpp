@@ -12,7 +12,6 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/renderer.h"
-#include "engine/tween/sequence.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/storage/game_progress_data.h"
 #include "framework/utils/common.h"
@@ -334,21 +333,7 @@ void P001Scene::PlayLegacyAnimation(const std::string& clip, bool reverse) {
 // --- tip blink ---
 
 void P001Scene::TipAnimation(bool on) {
-  eng::TweenManager& tweens = eng::TweenManager::Of(GetRuntime());
-  tweens.Kill(kTipTweenId, eng::TweenMatch::Id);
-  eng::Material* m = mCurMaterial.Get();
-  if (!m) return;
-  if (!on) {
-    tweens.To(MaterialColor(m), kClearWhite, kTipFade).SetId(kTipTweenId);
-    return;
-  }
-  eng::Sequence& blink = tweens.NewSequence();
-  for (int i = 0; i < 6; ++i) {
-    if (i > 0) blink.AppendInterval(kTipFade);
-    blink.Append(tweens.To(MaterialColor(m), eng::Color(1.0f, 1.0f, 1.0f, i % 2 == 0 ? 1.0f : 0.0f), kTipFade));
-  }
-  blink.SetLoops(-1);
-  blink.SetId(kTipTweenId);
+  TrayMakeover::TipBlink(GetRuntime(), mCurMaterial.Get(), kTipTweenId, on, kTipFade);
 }
 
 eng::Material* P001Scene::TipMaterial(const std::string& type) const {

@@ -6,7 +6,9 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/particle_system.h"
+#include "engine/render/material.h"
 #include "engine/render/camera.h"
+#include "engine/tween/sequence.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_camera.h"
 #include "framework/scene_flow/p_mini_game.h"
@@ -123,7 +125,7 @@ ScrollContainer* TrayMakeover::TakeTray(const std::string& name) {
   return container;
 }
 
-void TrayMakeover::SlideIn(std::function<void()> arrived) {
+void TrayMakeover::SlideIn(std::function<void()> arrived, float delay) {
   Common::PlaySoundEffect(kTrayInSound);
   ScrollContainer* tray = mTray.Get();
   if (!tray) {
@@ -134,7 +136,7 @@ void TrayMakeover::SlideIn(std::function<void()> arrived) {
   eng::TweenManager::Of(GetRuntime())
       .MoveLocal(&tray->GetObject(), mEnterPos, kTraySlideTime)
       .SetEase(eng::Ease::OutSine)
-      .SetDelay(kTraySlideDelay)
+      .SetDelay(delay)
       .OnComplete([self, arrived] {
         if (self && arrived) arrived();
       });
@@ -217,4 +219,33 @@ void TrayMakeover::PlaceTrail(GuiEventDelegate* sender) {
   if (!trail || !camera || !sender) return;
   const eng::Vec2 px = sender->PixelLastTouchPos;
   trail->GetTransform().SetPosition(camera->ScreenToWorldPoint(eng::Vec3(px, 0.0f)));
+}
+
+// --- hint overlays ---
+
+void TrayMakeover::TipBlink(eng::Runtime& rt, eng::Material* material, const eng::TweenId& id, bool on, float fade) {
+  eng::TweenManager& tweens = eng::TweenManager::Of(rt);
+  tweens.Kill(id, eng::TweenMatch::Id);
+  if (!material) return;
+  eng::Ref<eng::Material> ref(material);
+  auto colour = [&tweens, ref](eng::Color to, float time) -> eng::Tween& {
+    return tweens.To(eng::TweenProperty<eng::Color>{eng::TweenId(ref),
+                                                     [ref] { return ref ? ref->GetMainColor() : eng::Color(1.0f, 1.0f, 1.0f, 0.0f); },
+                                                     [ref](eng::Color c) {
+                                                       if (ref) ref->SetMainColor(c);
+                                                     }},
+                     to, time);
+  };
+  const eng::Color clear(1.0f, 1.0f, 1.0f, 0.0f);
+  if (!on) {
+    colour(clear, fade).SetId(id);
+    return;
+  }
+  eng::Sequence& blink = tweens.NewSequence();
+  for (int i = 0; i < 6; ++i) {
+    if (i > 0) blink.AppendInterval(fade);
+    blink.Append(colour(i % 2 == 0 ? eng::Color(1.0f, 1.0f, 1.0f, 1.0f) : clear, fade));
+  }
+  blink.SetLoops(-1);
+  blink.SetId(id);
 }

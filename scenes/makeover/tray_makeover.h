@@ -27,12 +27,14 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/types.h"
+#include "engine/tween/tween_id.h"
 #include "framework/scene_flow/p_mini_game.h"
 #include "scenes/home/finger_tip.h"
 #include "widgets/trays/scroll_container.h"
 
 class GuiEventDelegate;
 namespace eng {
+class Material;
 class Object;
 class ParticleSystem;
 }  // namespace eng
@@ -82,8 +84,8 @@ class TrayMakeover : public eng::Component {
   // finger while an item is held.
   ScrollContainer* TakeTray(const std::string& name);
   ScrollContainer* Tray() const { return mTray.Get(); }
-  // "Common:001", then the slide; `arrived` runs when the tray is in place.
-  void SlideIn(std::function<void()> arrived);
+  // "Common:001", then the slide after `delay`; `arrived` runs when the tray is in place.
+  void SlideIn(std::function<void()> arrived, float delay = kTraySlideDelay);
   eng::Vec3 TrayEnterPos() const { return mEnterPos; }
 
   // --- dress-up camera ---
@@ -100,6 +102,12 @@ class TrayMakeover : public eng::Component {
   void EnableFinger(bool on);
   void RestartFinger();
   FingerTip* Finger() const { return mFinger.Get(); }
+
+  // --- hint overlays ---
+  // The blink of a hint overlay's material colour (tweens with `id`, the earlier ones killed):
+  // on, three times opaque and clear again, `fade` seconds each step with `fade` between them
+  // (the last pause left out), without end; off, a fade to clear white.
+  static void TipBlink(eng::Runtime& rt, eng::Material* material, const eng::TweenId& id, bool on, float fade);
 
   // --- background trail ---
   // Binds the touch adapter of "Art/BackGround" to the trail.

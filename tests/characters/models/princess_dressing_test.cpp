@@ -306,6 +306,8 @@ TEST_F(Dressing, TheHandsWearTheSavedStickersNailsAndRings) {
   Progress().SetHands("1001", "Chartlet1", std::string(kTextures) + "chartlet_d_04");
   Progress().SetHands("1001", "Chartlet3", "No/Such/Sticker");
   Progress().SetHands("1001", "Ring2", "Entities/Character/Prefab/ring_05");
+  // A stored path the catalogue does not list is not loaded, even where a template lies.
+  Progress().SetHands("1001", "Ring0", "Particles/home/click");
   ASSERT_TRUE(files->Copy(std::string(tiara::source_tree::kContentDir) + "/" + kTextures + "chartlet_d_09.png",
                           DataPath("Fingernail4.png")));
   PrincessRole* role = Make();
@@ -321,6 +323,8 @@ TEST_F(Dressing, TheHandsWearTheSavedStickersNailsAndRings) {
       EXPECT_EQ(rings, finger == 2 ? 1 : 0) << side << finger;
     }
   }
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "\"Particles/home/click\" is not in the catalogue"));
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "\"No/Such/Sticker\" is not in the catalogue"));
 }
 
 TEST_F(Dressing, AHairWithASpringSwingsOnlyAfterItSettles) {
