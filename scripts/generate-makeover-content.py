@@ -239,7 +239,7 @@ def nail_art():
     ui = copy(UI_ROOT, overrides=[{"path": "Camera", "type": "Camera", "clearFlags": 3}], children=[
         copy("UI/Prefabs/Tray/FingernailContainer", position=[440, 0, 0], children=[finger()]),
         show_ui(),
-        next_button(),
+        templates.next_button(),
         copy(HEART_BAR),
     ])
     scenes.write("P003", {"objects": [art, ui, obj("GameUtils"), obj("Scheduler", [{"type": "Scheduler"}]),
