@@ -208,7 +208,9 @@ template <int Channels>
   int weight = sa;  // of the source, over an opaque pixel
   std::uint32_t out_alpha = 0xFF000000u;
   if (destination_alpha != 255) {
-    const int da = (destination_alpha * 257 * (65535 - sa)) >> 16;
+    // Unsigned: 255 * 257 * 65535 is past the range of an int.
+    const int da = static_cast<int>((static_cast<std::uint32_t>(destination_alpha) * 257u *
+                                     static_cast<std::uint32_t>(65535 - sa)) >> 16);
     const int a = sa + da;
     weight = std::min(static_cast<int>((static_cast<std::uint32_t>(sa) << 16) / static_cast<std::uint32_t>(a)), 65535);
     out_alpha = static_cast<std::uint32_t>(std::min((a + 128) / 257, 255)) << 24;
