@@ -20,4 +20,4 @@ using PlistValue = nlohmann::ordered_json;
 std::optional<PlistValue> ParsePlist(std::string_view bytes, std::string* error = nullptr);
 
 inline constexpr int kMaxPlistDepth = 200;
-inline constexpr std::uint64_t kMaxPlistValues = 1u << 20;
+inline constexpr std::uint64_t kMaxPlistValues = 1u << 16;

@@ -85,7 +85,7 @@ TEST_F(DeepDocuments, PropertyListsNestedBeyondTheLimitAreRefusedInEitherForm) {
       // references a level take the longer size form.
       {"binary shared, small", BinaryChain(14, 2), true},
       {"binary shared, vast", BinaryChain(40, 2), false},
-      {"binary shared, wide", BinaryChain(5, 16), true},
+      {"binary shared, wide", BinaryChain(3, 16), true},
       {"binary shared, wide and vast", BinaryChain(7, 16), false},
   };
   for (const Case& c : cases) {
