@@ -123,11 +123,11 @@ TEST_F(DisplayBarTest, DropsMakeRoomAtTheirSlotOrLandAfterTheLastIcon) {
 
 TEST_F(DisplayBarTest, TheCloseButtonRemovesItsIconAndClosesTheGap) {
   for (int type : {5, 6, 7}) Tap(type);
-  eng::Object* middle = bar->getNodeByIndex(1);
+  const eng::Ref<eng::Object> middle(bar->getNodeByIndex(1));
   in().Tap(Slot(1) + eng::Vec2(20, 40));  // the close button: (80 / 4, 80 / 2) from the centre, scaled 0.8
   Advance(1.0f);
   EXPECT_EQ(bar->getOrder(), (std::vector<int>{5, 7}));
-  EXPECT_FALSE(eng::Ref<eng::Object>(middle));
+  EXPECT_FALSE(middle) << "the removed icon is destroyed";
   EXPECT_EQ(bar->getNodeByIndex(1)->GetTransform().LocalPosition(), eng::Vec3(-285, -60, 0));
   EXPECT_EQ(events, std::vector<std::string>{"showNextButton"});
 }
