@@ -25,6 +25,9 @@ SPHERE = "Entities/Meshes/sphere"
 UI_ROOT = "UI/Base/Prefabs/UIRoot"
 HEART_BAR = "UI/Prefabs/HeartProgressBar"
 CANVAS_SHADER = "Custom/CanvasCleanEffectSave"
+HAIR_SHADER = "Custom/HairBlend"
+BAKE_SIZE = 64
+HAIR_LOOKS = {"unwashed": [0.35, 0.22, 0.12], "rinsed": [0.16, 0.1, 0.07], "dried": [0.62, 0.4, 0.18]}
 
 # Where the prince's parts stand (local to "prince"; the camera looks at his head).
 HEAD_Y, HAIR_Y, BEARD_Y, BODY_Y = 1.6, 2.3, 1.25, 0.35
@@ -53,14 +56,29 @@ FINGER_TARGETS = ["Art/prince/hair", "Art/ReferHairWater", "Art/ReferHairDry", "
 PICTURES = {"foam": [0.97, 0.97, 1.0, 1], "cleanser": [0.75, 0.95, 0.8, 1], "facemask": [0.35, 0.7, 0.4, 1]}
 
 
+def hair_strands(path, rgb):
+    """A picture of hair: vertical strands of one colour, every third a shade darker."""
+    def pixel(x, y):
+        shade = 0.8 if x % 3 == 0 else 1.0
+        return [round(255 * min(1.0, c * shade)) for c in rgb] + [255]
+    png.write(path, 24, 8, pixel)
+
+
 def materials():
     templates.material(MAT + "skin", "Unlit/Texture", {"_MainTex": TEX + "prince_01_d_01", "_Color": [1, 1, 1, 1]})
-    templates.material(MAT + "hair", "Unlit/Texture", {"_MainTex": None, "_Color": [0.35, 0.22, 0.12, 1]})
+    # The hair as it comes in, rinsed (dark and wet) and dried (fresh and light): the scene's
+    # rinse and dry values mix the three.
+    for name, rgb in HAIR_LOOKS.items():
+        hair_strands(TEX + "hair_" + name, rgb)
+    templates.material(MAT + "hair", HAIR_SHADER, {"_MainTex": TEX + "hair_unwashed", "_RinsedTex": TEX + "hair_rinsed",
+                                                   "_DriedTex": TEX + "hair_dried", "_Lerp_01": 0, "_Lerp_02": 0,
+                                                   "_Color": [1, 1, 1, 1]})
     templates.material(MAT + "pajamas", "Unlit/Texture", {"_MainTex": None, "_Color": [0.55, 0.65, 0.95, 1]})
     templates.material(MAT + "coat", "Unlit/Texture", {"_MainTex": None, "_Color": [0.7, 0.2, 0.25, 1]})
     templates.material(MAT + "eye", "Unlit/Texture", {"_MainTex": None, "_Color": [0.15, 0.1, 0.1, 1]})
-    png.flat(TEX + "beard", [0.3, 0.2, 0.12, 1])
-    png.flat(TEX + "face_clear", [1, 1, 1, 0])
+    # The canvases bake into pictures of their base's size: big enough to keep the strokes.
+    png.flat(TEX + "beard", [0.3, 0.2, 0.12, 1], BAKE_SIZE)
+    png.flat(TEX + "face_clear", [1, 1, 1, 0], BAKE_SIZE)
     templates.material(MAT + "beard", CANVAS_SHADER, {"_MainTex": TEX + "beard"})
     templates.material(MAT + "mask", CANVAS_SHADER, {"_MainTex": TEX + "face_clear"})
     for name, rgba in PICTURES.items():

@@ -100,14 +100,46 @@ class Taps {
   return FromLanes(x + (ToLanes(b) - x) * t);
 }
 
+bool IsWhite(const Color& c) { return c.r == 1.0f && c.g == 1.0f && c.b == 1.0f && c.a == 1.0f; }
+
+// The composite x "_Color": white (unset, as in a bake) leaves it as it is; a surface that
+// shows the canvas fades out with the colour's alpha.
 PixelProgram CanvasCleanEffectSave(const PropertyReader& properties) {
-  if (properties.Float("_BeginDraw") != 1.0f) return CopySource(properties);
+  const Color color = properties.ColorOf("_Color");
+  if (properties.Float("_BeginDraw") != 1.0f) {
+    if (IsWhite(color)) return CopySource(properties);
+    return PerPixel([color](const ShaderPixel& p) { return Multiply(p.source, color); });
+  }
   const BoundTexture target = properties.Texture("_TargetTex");
   const BoundTexture mask = properties.Texture("_DrawTex");
-  return [target, mask](const PixelRun& run) {
+  const bool tinted = !IsWhite(color);
+  return [target, mask, color, tinted](const PixelRun& run) {
     Taps target_taps(target), mask_taps(mask);
     for (ShaderPixel* p = run.pixels; p != run.pixels + run.count; ++p) {
-      p->destination = Mix(p->source, target_taps.At(p->uv), mask_taps.At(p->uv).a);
+      const Color mixed = Mix(p->source, target_taps.At(p->uv), mask_taps.At(p->uv).a);
+      p->destination = tinted ? Multiply(mixed, color) : mixed;
+    }
+  };
+}
+
+// A value of 0..1 for a mix; anything else (a value set out of range, not a number) is held
+// to the range, not a number to 0.
+float MixShare(float t) { return std::isfinite(t) ? std::clamp(t, 0.0f, 1.0f) : 0.0f; }
+
+// Hair that is washed: "_MainTex" as it is, mixed towards "_RinsedTex" by "_Lerp_01" and the
+// result towards "_DriedTex" by "_Lerp_02", x tint x "_Color", replacing the destination.
+PixelProgram HairBlend(const PropertyReader& properties) {
+  const BoundTexture rinsed = properties.Texture("_RinsedTex");
+  const BoundTexture dried = properties.Texture("_DriedTex");
+  const float to_rinsed = MixShare(properties.Float("_Lerp_01"));
+  const float to_dried = MixShare(properties.Float("_Lerp_02"));
+  const Color color = properties.ColorOf("_Color");
+  return [rinsed, dried, to_rinsed, to_dried, color](const PixelRun& run) {
+    Taps rinsed_taps(rinsed), dried_taps(dried);
+    for (ShaderPixel* p = run.pixels; p != run.pixels + run.count; ++p) {
+      const Color wet = Mix(p->source, rinsed_taps.At(p->uv), to_rinsed);
+      const Color look = Mix(wet, dried_taps.At(p->uv), to_dried);
+      p->destination = Multiply(Multiply(look, p->tint), color);
     }
   };
 }
@@ -166,7 +198,8 @@ void RegisterBuiltinShaders(ShaderRegistry& registry) {
                              {Texture("_MainTex"), ColorProperty("_Color")}, {CoverDest}));
   registry.Register(Shader2D(std::string(kCanvasCleanEffectSaveShader),
                              {Texture("_MainTex"), Texture("_TargetTex"),
-                              Texture("_DrawTex", kClear), FloatProperty("_BeginDraw", 0.0f)},
+                              Texture("_DrawTex", kClear), FloatProperty("_BeginDraw", 0.0f),
+                              ColorProperty("_Color")},
                              {CanvasCleanEffectSave})
                         .SetRenderQueue(kRenderQueueTransparent));
   registry.Register(Shader2D(std::string(kScratchShader), {Texture("_MainTex")}, {SourceTintOver})
@@ -203,6 +236,11 @@ void RegisterBuiltinShaders(ShaderRegistry& registry) {
                               ColorProperty("_Color")},
                              {IconBlend})
                         .SetRenderQueue(kRenderQueueTransparent));
+  registry.Register(Shader2D(std::string(kHairBlendShader),
+                             {Texture("_MainTex"), Texture("_RinsedTex"), Texture("_DriedTex"),
+                              FloatProperty("_Lerp_01", 0.0f), FloatProperty("_Lerp_02", 0.0f),
+                              ColorProperty("_Color")},
+                             {HairBlend}));
   registry.Register(Shader2D(std::string(kBoxBlurShader),
                              {Texture("_MainTex"), FloatProperty("_DownSampleValue", 0.0f)},
                              {CopySource, [](const PropertyReader& p) { return BoxBlur(p, true); },

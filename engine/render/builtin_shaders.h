@@ -10,7 +10,9 @@
 //   "Custom/CanvasCleanEffectSave"
 //                            where "_BeginDraw" is 1: the source mixed towards "_TargetTex" by
 //                            the alpha of "_DrawTex", all four channels (opaque base and target
-//                            give an opaque result); otherwise the source.
+//                            give an opaque result); otherwise the source. Either x "_Color"
+//                            (white unless set: a bake leaves it unset), so that a surface
+//                            showing a canvas fades with the colour's alpha.
 //   "VnShader/Scratch"       source x tint (the ribbon's vertex colours), over the destination.
 //   "VnShader/Fluid Wave"    source x tint x "_Color", over the destination; "_Smooth" is a
 //                            lighting term and does not change a flat 2D draw.
@@ -32,6 +34,10 @@
 //                            material of opaque meshes.
 //   "Sprites/Default"        source x tint x "_Color", over the destination: the material of
 //                            sprite renderers that are given none.
+//   kHairBlendShader         hair being washed: the source mixed towards "_RinsedTex" by
+//                            "_Lerp_01", that towards "_DriedTex" by "_Lerp_02" (each clamped
+//                            to 0..1, not a number reads 0), x tint x "_Color", replacing the
+//                            destination.
 //   "UI/Icon Blend"          the source mixed towards "_ToTex" by "_Progress" (clamped to
 //                            0..1; 0 shows the source), x tint x "_Color", over the
 //                            destination: a picture blending into the next one.
@@ -60,6 +66,8 @@ inline constexpr std::string_view kSpriteShader = "Sprites/Default";
 inline constexpr std::string_view kIconBlendShader = "UI/Icon Blend";
 // The blur's name is a setting of the blur effect; this is the one the engine provides.
 inline constexpr std::string_view kBoxBlurShader = "Custom/BoxBlur";
+// The washed hair's look is the content's choice; this is the shader the engine provides for it.
+inline constexpr std::string_view kHairBlendShader = "Custom/HairBlend";
 
 void RegisterBuiltinShaders(ShaderRegistry& registry);
 

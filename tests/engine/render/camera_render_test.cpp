@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/render/capture.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
@@ -120,6 +122,84 @@ TEST_F(CameraRender, MeshesSampleTheMainTextureWithItsOffsetTintedByVertexColour
   r->SharedMaterial()->SetMainTextureOffset({0.5f, 0});
   cam->Render();
   expect_near(At(target, 4, 4), Color(0.5f, 0, 0));  // wrapped round to the red texel
+}
+
+// Hair being washed: its look goes from the base towards the rinsed picture by "_Lerp_01",
+// and from there towards the dried one by "_Lerp_02"; values out of range are held to it.
+TEST_F(CameraRender, WashedHairMixesItsLooksByTheRinseAndDryValues) {
+  RenderTexture* target = Target(8);
+  Camera* cam = AddCamera("cam", target);
+  MeshRenderer* hair = AddMesh("hair", Quad(2, 2), Color(1, 1, 1, 1), Vec3(0.0f), kHairBlendShader);
+  Material* m = hair->SharedMaterial();
+  const auto solid = [this](const Color& c) {
+    Texture2D* t = Texture2D::Create(rt(), 2, 2);
+    t->MutableImage().Fill(c);
+    return t;
+  };
+  m->SetMainTexture(solid(Color(0.8f, 0.4f, 0.0f, 1)));
+  m->SetTexture("_RinsedTex", solid(Color(0.0f, 0.0f, 0.4f, 1)));
+  m->SetTexture("_DriedTex", solid(Color(0.0f, 1.0f, 0.0f, 1)));
+  struct Case {
+    float rinsed, dried;
+    Color seen;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Case& c : {Case{0, 0, Color(0.8f, 0.4f, 0.0f)}, Case{0.25f, 0, Color(0.6f, 0.3f, 0.1f)},
+                        Case{1, 0, Color(0, 0, 0.4f)}, Case{1, 0.5f, Color(0, 0.5f, 0.2f)},
+                        Case{0.5f, 1, Color(0, 1, 0)}, Case{-3, 0, Color(0.8f, 0.4f, 0.0f)},
+                        Case{4, 0, Color(0, 0, 0.4f)}, Case{nan, 0, Color(0.8f, 0.4f, 0.0f)}}) {
+    m->SetFloat("_Lerp_01", c.rinsed);
+    m->SetFloat("_Lerp_02", c.dried);
+    cam->Render();
+    const Color got = At(target, 4, 4);
+    EXPECT_NEAR(got.r, c.seen.r, 0.01f) << c.rinsed << " " << c.dried;
+    EXPECT_NEAR(got.g, c.seen.g, 0.01f) << c.rinsed << " " << c.dried;
+    EXPECT_NEAR(got.b, c.seen.b, 0.01f) << c.rinsed << " " << c.dried;
+  }
+  m->SetFloat("_Lerp_01", 1);
+  m->SetFloat("_Lerp_02", 1);
+  m->SetColor("_Color", Color(0.5f, 0.5f, 0.5f, 1));  // the tint applies to the mixed look
+  cam->Render();
+  EXPECT_NEAR(At(target, 4, 4).r, 0.0f, 0.01f);
+  EXPECT_NEAR(At(target, 4, 4).g, 0.5f, 0.01f);
+}
+
+// A mesh showing a paint canvas (its base, the target revealed where painted) fades out with
+// its colour's alpha, over what is behind it.
+TEST_F(CameraRender, APaintedCanvasSurfaceFadesWithItsColoursAlpha) {
+  RenderTexture* target = Target(8);
+  Camera* cam = AddCamera("cam", target);
+  AddMesh("wall", Quad(2, 2), kOpaqueGreen, {0, 0, 1});
+  MeshRenderer* mask = AddMesh("mask", Quad(2, 2), Color(1, 1, 1, 1), Vec3(0.0f), kCanvasCleanEffectSaveShader);
+  Material* m = mask->SharedMaterial();
+  Texture2D* base = Texture2D::Create(rt(), 2, 2);
+  base->MutableImage().Fill(Color(1, 1, 1, 0));  // nothing on the face until painted
+  Texture2D* look = Texture2D::Create(rt(), 2, 2);
+  look->MutableImage().Fill(kOpaqueRed);
+  Texture2D* painted = Texture2D::Create(rt(), 2, 2);
+  painted->MutableImage().Fill(Color(1, 1, 1, 1));
+  m->SetMainTexture(base);
+  m->SetTexture("_TargetTex", look);
+  m->SetTexture("_DrawTex", painted);
+  m->SetFloat("_BeginDraw", 1);
+  struct Case {
+    float alpha;
+    Color seen;
+  };
+  for (const Case& c : {Case{1, kOpaqueRed}, Case{0.25f, Color(0.25f, 0.75f, 0)}, Case{0, kOpaqueGreen}}) {
+    m->SetColor("_Color", Color(1, 1, 1, c.alpha));
+    cam->Render();
+    const Color got = At(target, 4, 4);
+    EXPECT_NEAR(got.r, c.seen.r, 0.01f) << c.alpha;
+    EXPECT_NEAR(got.g, c.seen.g, 0.01f) << c.alpha;
+  }
+  // Without the paint the base shows, and the faded base the same way.
+  m->SetFloat("_BeginDraw", 0);
+  m->SetMainTexture(look);
+  m->SetColor("_Color", Color(1, 1, 1, 0.5f));
+  cam->Render();
+  EXPECT_NEAR(At(target, 4, 4).r, 0.5f, 0.01f);
+  EXPECT_NEAR(At(target, 4, 4).g, 0.5f, 0.01f);
 }
 
 TEST_F(CameraRender, SpritesShowTheirPictureAtTheirPixelSizeFromBothSides) {

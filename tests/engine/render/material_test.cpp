@@ -19,7 +19,7 @@ TEST_F(Materials, ComeFromShadersByNameAndAnswerForTheirProperties) {
   ASSERT_NE(m, nullptr);
   EXPECT_TRUE(m->HasProperty("_DrawTex"));
   EXPECT_TRUE(m->HasProperty("_BeginDraw"));
-  EXPECT_FALSE(m->HasProperty("_Color"));
+  EXPECT_FALSE(m->HasProperty("_ToTex"));
   // Unset values read as the shader's defaults (or zero for undeclared names).
   EXPECT_EQ(m->GetFloat("_BeginDraw"), 0.0f);
   EXPECT_EQ(m->GetFloat("_Nothing"), 0.0f);

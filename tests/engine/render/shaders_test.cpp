@@ -64,13 +64,23 @@ TEST_F(Shaders, DeclareTheirPropertiesAndPasses) {
        {{"_MainTex", ShaderPropertyKind::Texture},
         {"_TargetTex", ShaderPropertyKind::Texture},
         {"_DrawTex", ShaderPropertyKind::Texture},
-        {"_BeginDraw", ShaderPropertyKind::Float}},
-       {"_Color", "_IsBlendToTarget"}},
+        {"_BeginDraw", ShaderPropertyKind::Float},
+        {"_Color", ShaderPropertyKind::Color}},
+       {"_IsBlendToTarget"}},
       {kScratchShader, 1, {{"_MainTex", ShaderPropertyKind::Texture}}, {"_Ref"}},
       {kFluidWaveShader,
        1,
        {{"_Color", ShaderPropertyKind::Color}, {"_Smooth", ShaderPropertyKind::Float}},
        {"_Rim"}},
+      {kHairBlendShader,
+       1,
+       {{"_MainTex", ShaderPropertyKind::Texture},
+        {"_RinsedTex", ShaderPropertyKind::Texture},
+        {"_DriedTex", ShaderPropertyKind::Texture},
+        {"_Lerp_01", ShaderPropertyKind::Float},
+        {"_Lerp_02", ShaderPropertyKind::Float},
+        {"_Color", ShaderPropertyKind::Color}},
+       {"_Progress"}},
       {kBoxBlurShader, 3, {{"_DownSampleValue", ShaderPropertyKind::Float}}, {"_Color"}},
       {kUnlitShader,
        1,
@@ -117,7 +127,7 @@ TEST_F(Shaders, DeclareTheirPropertiesAndPasses) {
       EXPECT_FALSE(shader.HasProperty(name)) << c.shader << " " << name;
   }
   EXPECT_EQ(registry_.Find("VnShader/Missing"), nullptr);
-  EXPECT_EQ(registry_.Names().size(), 13u);
+  EXPECT_EQ(registry_.Names().size(), 14u);
 }
 
 TEST_F(Shaders, ARegisteredNameIsKept) {

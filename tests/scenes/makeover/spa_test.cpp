@@ -1,8 +1,8 @@
 // The spa on the real game: the step machine (the first tray at once, the later ones after the
 // slide-out, a heart per change, each step's delay, nothing touchable during a change), the
 // tile goals of the paint steps, the dryer's 5 s across releases and its last moment, the
-// shower's rinse share, the perfume's count, the shampoo's sum, a bubble popped once, the skin
-// saved and the tenth heart sent by quick swatch releases.
+// shower's rinse share, the face mask's peel, the perfume's count, the shampoo's sum, a bubble
+// popped once, the skin saved and the tenth heart sent by quick swatch releases.
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
@@ -198,6 +198,22 @@ TEST_F(SpaTest, TheRinseShareStaysWithinZeroAndOneAndTheShowerFinishesOnAMoveAft
   scene->OnHairWaterMoving(Tool(1), {});
   EXPECT_TRUE(Finished());
   EXPECT_FLOAT_EQ(Hair("_Lerp_01"), 1.0f);
+}
+
+// The hair's shader reads the two values the steps set, and the face mask's reads its colour,
+// so that the wash and the peel are seen.
+TEST_F(SpaTest, TheFaceMaskPeelsAwayOverThreeSecondsOnceItsToolIsHome) {
+  ASSERT_TRUE(scene->HairMaterial()->HasProperty("_Lerp_01"));
+  ASSERT_TRUE(scene->HairMaterial()->HasProperty("_Lerp_02"));
+  AdvanceTo(State::FacialmaskPaint);
+  eng::Material* mask = scene->FaceCanvas()->CanvasMaterial();
+  ASSERT_TRUE(mask->HasProperty("_Color"));
+  EXPECT_FLOAT_EQ(mask->GetColor("_Color").a, 1.0f);
+  FinishByGoback();
+  Wait(1.5f);
+  EXPECT_NEAR(mask->GetColor("_Color").a, 0.875f, 0.02f);  // eased in: slow at first
+  Wait(1.6f);
+  EXPECT_FLOAT_EQ(mask->GetColor("_Color").a, 0.0f);
 }
 
 TEST_F(SpaTest, ABubbleHitByWaterAndACollisionInOneStepPopsOnce) {
