@@ -11,12 +11,20 @@ namespace {
 constexpr double kUntilSeconds = 30;
 constexpr std::size_t kShownEvents = 8;
 
+// Compares the event's kind as a string: comparing the json value with a C string builds a
+// temporary json, which GCC's -O3 array-bounds check misreads.
+bool KindIs(const nlohmann::json& e, std::string_view kind) {
+  const auto found = e.find("kind");
+  const auto* text = found == e.end() ? nullptr : found->get_ptr<const std::string*>();
+  return text && *text == kind;
+}
+
 bool IsLogWith(const nlohmann::json& e, const std::string& text) {
-  return e["kind"] == "log" && e["text"].get<std::string>().find(text) != std::string::npos;
+  return KindIs(e, "log") && e["text"].get<std::string>().find(text) != std::string::npos;
 }
 
 bool IsSound(const nlohmann::json& e, const std::string& key) {
-  return e["kind"] == "sound" && (e.value("key", "") == key || e.value("clip", "") == key);
+  return KindIs(e, "sound") && (e.value("key", "") == key || e.value("clip", "") == key);
 }
 
 // The sounds played from `from` on, for a message: "a, b, c" or "none".
@@ -24,7 +32,7 @@ std::string SoundsFrom(const std::vector<nlohmann::json>& events, std::size_t fr
   std::string list;
   std::size_t shown = 0, more = 0;
   for (std::size_t i = from; i < events.size(); ++i) {
-    if (events[i]["kind"] != "sound") continue;
+    if (!KindIs(events[i], "sound")) continue;
     if (shown == kShownEvents) {
       ++more;
       continue;
@@ -71,7 +79,7 @@ void ScenarioRunner::ExpectNative(const ScriptCommand& c) {
   std::optional<std::size_t> match;
   for (std::size_t i = native_cursor_; i < events.size() && !match; ++i) {
     const auto& e = events[i];
-    if (e["kind"] != "native" || e["dir"] != "out" || e["code"] != code) continue;
+    if (!KindIs(e, "native") || e["dir"] != "out" || e["code"] != code) continue;
     if (wanted && a.size() > 2 && e["param"] != a[2]) continue;
     match = i;
   }
@@ -83,7 +91,7 @@ void ScenarioRunner::ExpectNative(const ScriptCommand& c) {
   }
   std::string calls;  // what was called with that code instead
   for (std::size_t i = native_cursor_; i < events.size(); ++i)
-    if (events[i]["kind"] == "native" && events[i]["dir"] == "out" && events[i]["code"] == code)
+    if (KindIs(events[i], "native") && events[i]["dir"] == "out" && events[i]["code"] == code)
       calls += std::string(calls.empty() ? ", found it with " : ", ") + "\"" + events[i]["param"].get<std::string>() + "\"";
   const std::string call = "a native call " + a[1] + (a.size() > 2 ? " \"" + a[2] + "\"" : std::string());
   ExpectResult(c, match.has_value(),
@@ -119,7 +127,7 @@ bool ScenarioRunner::UntilLog(const ScriptCommand& c) {
   }
   std::string last;
   for (std::size_t i = events.size(); i-- > log_cursor_ && last.empty();)
-    if (events[i]["kind"] == "log") last = events[i]["text"].get<std::string>();
+    if (KindIs(events[i], "log")) last = events[i]["text"].get<std::string>();
   return Fail(c, "no log line containing \"" + text + "\" was written within " + Seconds(c, 1) +
                      (last.empty() ? std::string(" (nor any other)") : " (the last: \"" + last + "\")"));
 }
