@@ -217,7 +217,8 @@ def hand():
         place = [round(x + 1.3 * math.sin(tilt), 3), round(y - 1.3 * math.cos(tilt), 3), -0.12]
         ring = obj("ring_tip_%d" % i, templates.mesh_parts([tip], collider=True), position=[0, 0, round(0.05 / s, 5)],
                    scale=[round(1.56 / s, 5), round(0.225 / s, 5), round(1 / s, 5)])
-        places.append(obj("Dummy00%d" % (i + 1), [{"type": "BoxCollider", "size": [0.06, 0.0225, 0.001]}],
+        places.append(obj("Dummy00%d" % (i + 1), [{"type": "BoxCollider", "size": [round(1.2 / s, 5), round(0.45 / s, 5),
+                                                                             round(0.02 / s, 5)]}],
                           [ring], position=place, rotation=[0, 0, round(-x * 6, 1)], scale=[s, s, s]))
     palm = obj("Palm", templates.mesh_parts([skin]), position=[0, -2.2, 0.05], scale=[6.4, 4.2, 1])
     return obj("Hand", [{"type": "Animator", "controller": "Anim/NailArt/Hand"},
@@ -235,7 +236,8 @@ def nail_particles():
 
 def show_ui():
     """The show-off group under "UI Root", drawn by the UI camera: the princess in her saved look
-    (her model puts it on as the group is shown), about 630 units tall, between the heart bar and the bottom."""
+    (her model puts it on as the group is shown), about 630 units tall, between the heart bar
+    and the bottom of the screen."""
     princess = copy(PRINCESS, name="princess", components=[{"type": "Animator", "controller": "Anim/NailArt/Princess"},
                                                            {"type": "PrincessRole"}],
                     position=[0, -370, -100], scale=[135, 135, 135])
