@@ -375,6 +375,30 @@ def ring_template(n):
     template(path, obj("ring_" + nn(n), children=[shown("mesh", path, ([0, 0, -0.03], [0.06, 0.06, 1]))]))
 
 
+def sticker_picture(n, path):
+    """A nail sticker: a star, a heart, a flower or three dots in the item's colour, see-through
+    around it, so the polish under it still shows."""
+    colour = item_colour(path) + [1]
+    f = Figure(-0.5, -0.5, 0.5, 0.5, 24)
+    kind = (n - 1) % 4
+    if kind == 0:
+        f.poly([(math.sin(k * math.pi / 5) * r, math.cos(k * math.pi / 5) * r)
+                for k, r in zip(range(10), [0.42, 0.18] * 5)], colour)
+    elif kind == 1:
+        f.oval(-0.15, 0.1, 0.18, 0.18, colour)
+        f.oval(0.15, 0.1, 0.18, 0.18, colour)
+        f.poly([(-0.32, 0.04), (0.32, 0.04), (0, -0.38)], colour)
+    elif kind == 2:
+        for k in range(5):
+            a = 2 * math.pi * k / 5
+            f.oval(math.sin(a) * 0.2, math.cos(a) * 0.2, 0.15, 0.15, colour)
+        f.oval(0, 0, 0.11, 0.11, [1, 0.95, 0.6, 1])
+    else:
+        for x, y in ((-0.2, 0.2), (0.2, 0.05), (-0.1, -0.25)):
+            f.oval(x, y, 0.13, 0.13, colour)
+    f.save(path)
+
+
 def ring_picture():
     f = Figure(-0.5, -0.5, 0.5, 0.5, 32)
     f.ring(0, 0, 0.45, 0.25, WHITE)
@@ -414,7 +438,9 @@ def textures_and_materials():
     for n in range(1, 5):
         princess_skin(n)
         prince_skin(n)
-    for kind in ["chartlet_d", "deco_d", "color_d"]:
+    for n in range(1, 21):
+        sticker_picture(n, "%s/chartlet_d_%s" % (TEX, nn(n)))
+    for kind in ["deco_d", "color_d"]:
         for n in range(1, 21):
             texture("%s/%s_%s" % (TEX, kind, nn(n)))
     princess_face_pieces()

@@ -129,6 +129,8 @@ NAIL = "Entities/NailArt/"
 FINGER_TIPS = [(-3.3, -0.6), (-1.6, 2.2), (0.0, 2.7), (1.6, 2.3), (3.1, 1.2)]
 NAIL_W, NAIL_H = 1.0, 1.3
 NAIL_PICTURE = (32, 48)
+RING_SCALE = 18  # a ring template's size on the big hand (a template ring is 0.06 across)
+TRANSPARENT_QUEUE = 3000  # the engine's queue of see-through shaders, the paint canvas's among them
 
 
 def nail_outline(shape, n=16):
@@ -176,8 +178,11 @@ def nail_materials():
     templates.material(skin, "Unlit/Texture", {"_MainTex": None, "_Color": [0.98, 0.84, 0.76, 1]})
     tip = NAIL + "Material/tip"
     templates.material(tip, "VnShader/Color", {"_MainTex": None, "_Color": [1, 1, 1, 0]})
+    # The sticker lies on the polish: it draws after the canvas (one queue later) and shows
+    # nothing until a sticker picture is put on.
     sticker = NAIL + "Material/sticker"
-    templates.material(sticker, "VnShader/Color", {"_MainTex": None, "_Color": [1, 1, 1, 1]})
+    templates.material(sticker, "VnShader/Color", {"_MainTex": "Entities/Character/Texture/clean", "_Color": [1, 1, 1, 1]},
+                       queue=TRANSPARENT_QUEUE + 1)
     canvas = NAIL + "Material/nail_canvas"
     templates.material(canvas, "Custom/CanvasCleanEffectSave", {"_MainTex": base})
     return skin, tip, sticker, canvas
@@ -204,11 +209,17 @@ def hand():
                          position=[x, y, -0.15], scale=[1.25, 1.25, 1]))
         skins.append(obj("finger_%d" % i, position=[x, y, -0.2]))
         # The ring place takes the ray; its blink overlay (first child, a little behind it) is
-        # where the ring's sparkle shows.
-        ring = obj("ring_tip_%d" % i, templates.mesh_parts([tip], collider=True), position=[0, 0, 0.05],
-                   scale=[1.3, 0.5, 1])
-        places.append(obj("Dummy00%d" % (i + 1), [{"type": "BoxCollider", "size": [1, 1, 0.02]}],
-                          [ring], position=[x, y - 1.3, -0.12], scale=[1.2, 0.45, 1]))
+        # where the ring's sparkle shows. The ring templates are made for the princess's
+        # finger bones: the place scales them up to this finger, and its own sizes are divided
+        # by that scale.
+        s, tilt = RING_SCALE, math.radians(-x * 6)
+        # 1.3 down the finger from its tip, the finger leaning as its skin does
+        place = [round(x + 1.3 * math.sin(tilt), 3), round(y - 1.3 * math.cos(tilt), 3), -0.12]
+        ring = obj("ring_tip_%d" % i, templates.mesh_parts([tip], collider=True), position=[0, 0, round(0.05 / s, 5)],
+                   scale=[round(1.56 / s, 5), round(0.225 / s, 5), round(1 / s, 5)])
+        places.append(obj("Dummy00%d" % (i + 1), [{"type": "BoxCollider", "size": [round(1.2 / s, 5), round(0.45 / s, 5),
+                                                                             round(0.02 / s, 5)]}],
+                          [ring], position=place, rotation=[0, 0, round(-x * 6, 1)], scale=[s, s, s]))
     palm = obj("Palm", templates.mesh_parts([skin]), position=[0, -2.2, 0.05], scale=[6.4, 4.2, 1])
     return obj("Hand", [{"type": "Animator", "controller": "Anim/NailArt/Hand"},
                         {"type": "BoxCollider", "size": [8, 8, 0.1], "center": [0, 0, 0.3]},
@@ -224,8 +235,12 @@ def nail_particles():
 
 
 def show_ui():
-    princess = copy(PRINCESS, name="princess", components=[{"type": "Animator", "controller": "Anim/NailArt/Princess"}],
-                    position=[0, -700, -100], scale=[380, 380, 380])
+    """The show-off group under "UI Root", drawn by the UI camera: the princess in her saved look
+    (her model puts it on as the group is shown), about 630 units tall, between the heart bar
+    and the bottom of the screen."""
+    princess = copy(PRINCESS, name="princess", components=[{"type": "Animator", "controller": "Anim/NailArt/Princess"},
+                                                           {"type": "PrincessRole"}],
+                    position=[0, -370, -100], scale=[135, 135, 135])
     show = obj("show", [templates.particle_system(60, looping=False, play=False, lifetime=1.0)], layer="UI")
     return obj("ShowUI", children=[princess, show], layer="UI", active=False)
 

@@ -40,8 +40,9 @@ class Material final : public Asset {
   static Material* Copy(Runtime& rt, const Material& source);
 
   // A material from content: {"shader": name, "properties": {name: number, or [4 numbers],
-  // or a texture path, or null}}. Every property must be one the shader declares, of its
-  // kind; texture paths go through `textures`. None, with `error` naming the key at fault.
+  // or a texture path, or null}, "renderQueue": 0..kMaxMaterialRenderQueue (optional; else the
+  // shader's)}. Every property must be one the shader declares, of its kind; texture paths go
+  // through `textures`. None, with `error` naming the key at fault.
   using TextureLookup = std::function<Texture*(std::string_view path)>;
   static Material* FromJson(Runtime& rt, const nlohmann::json& json, std::string name,
                             const TextureLookup& textures, std::string& error);

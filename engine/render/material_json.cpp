@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "engine/res/material_desc.h"
 
 namespace eng {
 namespace {
@@ -80,7 +81,7 @@ std::unique_ptr<Material> Material::MakeFromJson(Runtime& rt, const nlohmann::js
     return nullptr;
   }
   for (const auto& [key, value] : json.items()) {
-    if (key != "shader" && key != "properties") {
+    if (key != "shader" && key != "properties" && key != "renderQueue") {
       error = prefix + "/" + key + ": unknown member";
       return nullptr;
     }
@@ -94,6 +95,14 @@ std::unique_ptr<Material> Material::MakeFromJson(Runtime& rt, const nlohmann::js
   if (shader == nullptr) {
     error = prefix + "/shader: no shader named \"" + shader_it->get<std::string>() + "\"";
     return nullptr;
+  }
+  int queue = -1;  // the shader's
+  if (const auto it = json.find("renderQueue"); it != json.end()) {
+    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > kMaxMaterialRenderQueue) {
+      error = prefix + "/renderQueue: expected a whole number 0.." + std::to_string(kMaxMaterialRenderQueue);
+      return nullptr;
+    }
+    queue = it->get<int>();
   }
   std::vector<PendingValue> values;
   if (const auto props = json.find("properties"); props != json.end()) {
@@ -112,6 +121,7 @@ std::unique_ptr<Material> Material::MakeFromJson(Runtime& rt, const nlohmann::js
   }
   // Made only once the whole description has passed, so a fault leaves nothing behind.
   std::unique_ptr<Material> material(new Material(shader, std::move(name)));
+  material->SetRenderQueue(queue);
   for (const PendingValue& v : values) {
     switch (v.kind) {
       case ShaderPropertyKind::Float:

@@ -37,6 +37,12 @@ std::optional<MaterialDesc> ReadMaterialDesc(const LoadSource& source, const nlo
       desc.properties.push_back(std::move(p));
     }
   }
+  int queue = 0;
+  if (r.Read("renderQueue", queue)) {
+    if (queue < 0 || queue > kMaxMaterialRenderQueue)
+      source.Fault(r.At("renderQueue"), "expected a render queue 0.." + std::to_string(kMaxMaterialRenderQueue));
+    desc.render_queue = queue;
+  }
   r.RejectUnknown();
   if (source.HasFaults()) return std::nullopt;
   return desc;

@@ -2,9 +2,10 @@
 // The material file ("<path>.material.json") as data; the render module makes its
 // materials from it.
 //   {"shader": "Custom/CanvasCleanEffectSave",
-//    "properties": {"_Color": [1, 1, 1, 1], "_Progress": 0, "_MainTex": "Textures/bg"}}
+//    "properties": {"_Color": [1, 1, 1, 1], "_Progress": 0, "_MainTex": "Textures/bg"},
+//    "renderQueue": 3001}
 // A property is a number, a vector of 4 numbers (colours too), or a texture resource path
-// (null for none).
+// (null for none). The render queue is optional (the shader's by default).
 
 #include <optional>
 #include <string>
@@ -24,9 +25,13 @@ struct MaterialProperty {
   std::string texture;  // empty: none
 };
 
+// The highest render queue a material file may name.
+inline constexpr int kMaxMaterialRenderQueue = 5000;
+
 struct MaterialDesc {
   std::string shader;
   std::vector<MaterialProperty> properties;  // in name order
+  std::optional<int> render_queue;
 };
 
 // Reads and checks the file (textures must exist); nullopt after faults.

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "catalogue/scroll_item_template.h"
-#include "characters/animation/random_idle_controller.h"
 #include "engine/anim/clip_player.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -13,7 +12,6 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween_manager.h"
-#include "framework/storage/game_progress_data.h"
 #include "framework/utils/common.h"
 #include "framework/utils/yx_utils.h"
 #include "widgets/trays/scroll_container.h"
@@ -51,29 +49,18 @@ void P001Scene::SuperAwake() {
 }
 
 void P001Scene::Initialize() {
-  eng::Runtime& rt = GetRuntime();
-  TrayMakeover* makeover = GetObject().GetOrAddComponent<TrayMakeover>();
-  makeover->Bind(this, kSceneName);
-  mMakeover = eng::Ref<TrayMakeover>(makeover);
-
-  if (eng::Object* princess = rt.Find("princess")) {
-    mRole = eng::Ref<P001Role>(princess->AddComponent<P001Role>());
-    if (AnimatorEntity* entity = mRole->OldAnimatorEntity()) entity->PlayAnimation(kIdle, kBlend, 1, 1.0f, true);
-  } else {
-    makeover->Missing("\"princess\"");
-  }
+  TrayMakeover* makeover = TakeMakeover(kSceneName);
+  eng::Object* princess = GetRuntime().Find("princess");
+  if (!princess) makeover->Missing("\"princess\"");
+  if (P001Role* role = AddRole(princess))
+    if (AnimatorEntity* entity = role->OldAnimatorEntity()) entity->PlayAnimation(kIdle, kBlend, 1, 1.0f, true);
 
   eng::Ref<P001Scene> self(this);
-  if (ScrollContainer* tray = makeover->TakeTray(kTrayName)) {
-    m_scrollContainer = eng::Ref<ScrollContainer>(tray);
+  if (ScrollContainer* tray = BindTray(kTrayName)) {
     tray->OnItemTouchEnd.Add([self](ScrollItem* i) { if (self) self->OnTouchEndItem(i); });
-    tray->OnItemClick.Add([self](ScrollItem* i) { if (self) self->OnSelectedItem(i); });
-    tray->OnItemDragOut.Add([self](ScrollItem* i) { if (self) self->OnDragOutItem(i); });
     tray->OnItemDraMove.Add([self](ScrollItem* i, eng::Vec3 p) { if (self) self->OnMovingItem(i, p); });
     tray->OnItemMoveEnd.Add([self](ScrollItem* i, eng::Vec3 p) { return self ? self->OnMovingEnd(i, p) : false; });
     tray->OnItemBack.Add([](ScrollItem*) {});
-    tray->OnTypeChange.Add([self](const std::string& t) { if (self) self->OnTypeChange(t); });
-    tray->OnQueryItem.Add([self](const std::string& t) { return self ? self->QueryScrollItemKeyByType(t) : std::string(); });
   }
 
   makeover->BindBackground();
@@ -92,13 +79,7 @@ void P001Scene::Initialize() {
     }
   }
 
-  randomIdleController = eng::Ref<RandomIdleController>(GetObject().GetComponent<RandomIdleController>());
-  if (RandomIdleController* idle = randomIdleController.Get()) {
-    idle->OnTrigger.Add([self] { if (self) self->RandomAnimation(); });
-    idle->setIsEnable(true);
-  } else {
-    makeover->Missing("idle timer on the scene object");
-  }
+  StartIdle([self] { if (self) self->RandomAnimation(); });
 }
 
 // --- loading and the tray ---
@@ -118,10 +99,6 @@ void P001Scene::ScrollContainerMoveIn() {
     self->mMakeover->EnableFinger(true);
     self->OnTypeChange(tray->CurItemType());
   });
-}
-
-std::string P001Scene::QueryScrollItemKeyByType(const std::string& type) const {
-  return GameProgressData::Instance().QueryDress(PrincessRole::kDefaultRoleKey, type);
 }
 
 void P001Scene::OnTouchEndItem(ScrollItem* item) {
@@ -221,10 +198,6 @@ void P001Scene::RefreshRoleMeshCollider() {
 
 // --- choices ---
 
-void P001Scene::OnChangeToCanDressup() {
-  if (mMakeover) mMakeover->OnChangeToCanDressup();
-}
-
 void P001Scene::OnSelectedItem(ScrollItem* item) {
   if (!mMakeover || !mMakeover->CanChoose() || !item) return;
   const ScrollItemTemplate* record = item->Template;
@@ -308,10 +281,6 @@ bool P001Scene::PlayReaction(const std::string& type) {
 
 void P001Scene::MaybeVoice(bool when) {
   if (when && YxUtils::RandomInt(5) == 0 && !Common::IsPlaySoundEffect(kEnterVoice)) Common::PlaySoundEffect(kVoice);
-}
-
-void P001Scene::SetIdle(bool on) {
-  if (RandomIdleController* idle = randomIdleController.Get()) idle->setIsEnable(on);
 }
 
 // --- camera ---

@@ -15,18 +15,15 @@
 
 #include "engine/core/multicast.h"
 #include "engine/core/ref.h"
-#include "scenes/makeover/makeover_scenes.h"
+#include "scenes/makeover/dress_up_page.h"
 #include "scenes/makeover/p001_role.h"
-#include "scenes/makeover/tray_makeover.h"
 
-class RandomIdleController;
-class ScrollItem;
 namespace eng {
 class Material;
 class Sequence;
 }  // namespace eng
 
-class P001Scene : public MakeoverPage<PageNumber::P001> {
+class P001Scene : public DressUpPage<PageNumber::P001, P001Role> {
   ENG_COMPONENT(P001Scene, PMiniGame)
  public:
   enum class E_CameraAniType { Origion = 0, EyesPos = 1, MouthPos = 2 };
@@ -52,23 +49,19 @@ class P001Scene : public MakeoverPage<PageNumber::P001> {
   void OnExit() override;
 
   // Tray handlers (the hint finger's rest while an item is held is the helper's).
-  void OnSelectedItem(ScrollItem* item);
-  void OnDragOutItem(ScrollItem* item);
+  void OnSelectedItem(ScrollItem* item) override;
+  void OnDragOutItem(ScrollItem* item) override;
   void OnMovingItem(ScrollItem* item, eng::Vec3 point);
   bool OnMovingEnd(ScrollItem* item, eng::Vec3 point);
   void OnTouchEndItem(ScrollItem* item);
-  void OnTypeChange(const std::string& type);
-  std::string QueryScrollItemKeyByType(const std::string& type) const;
+  void OnTypeChange(const std::string& type) override;
 
-  void OnChangeToCanDressup();
   void RandomAnimation();
   void GoBackNormalIdle();
   void RefreshRoleMeshCollider();
   void TipAnimation(bool on);
 
   // Views for tests.
-  P001Role* Role() const { return mRole.Get(); }
-  TrayMakeover* Makeover() const { return mMakeover.Get(); }
   E_CameraAniType CameraAniType() const { return mCurCameraAniType; }
   const std::string& CurType() const { return mCurType; }
   eng::Material* TipMaterial(const std::string& type) const;
@@ -80,18 +73,13 @@ class P001Scene : public MakeoverPage<PageNumber::P001> {
   void PlayLegacyAnimation(const std::string& clip, bool reverse);
   // Plays "ani" + type without replaying it; true when it started (then back to idle at its end).
   bool PlayReaction(const std::string& type);
-  void SetIdle(bool on);
   void FadeLayers(const char* const* names, int count, float alpha);
   void SubscribeCompletion(bool refresh);
   void MaybeVoice(bool when);
   // Writes every layer baked in this visit.
   void WriteLayers();
 
-  eng::Ref<TrayMakeover> mMakeover;
-  eng::Ref<ScrollContainer> m_scrollContainer;
-  eng::Ref<P001Role> mRole;
   eng::Ref<eng::Object> mSceneCamera;
-  eng::Ref<RandomIdleController> randomIdleController;
   E_CameraAniType mCurCameraAniType = E_CameraAniType::Origion;
   std::map<std::string, eng::Ref<eng::Material>> mTipMaterials;
   eng::Ref<eng::Material> mCurMaterial;

@@ -8,15 +8,10 @@
 #include <string>
 
 #include "engine/core/multicast.h"
-#include "engine/core/ref.h"
-#include "scenes/makeover/makeover_scenes.h"
+#include "scenes/makeover/dress_up_page.h"
 #include "scenes/makeover/p002_role.h"
-#include "scenes/makeover/tray_makeover.h"
 
-class RandomIdleController;
-class ScrollItem;
-
-class P002Scene : public MakeoverPage<PageNumber::P002> {
+class P002Scene : public DressUpPage<PageNumber::P002, P002Role> {
   ENG_COMPONENT(P002Scene, PMiniGame)
  public:
   static constexpr const char* kSceneName = "P002";
@@ -27,7 +22,6 @@ class P002Scene : public MakeoverPage<PageNumber::P002> {
   static constexpr const char* kDragSound = "Common:007";
   static constexpr float kChoiceLock = 0.4f;
   static constexpr float kBlend = 0.1f;
-  static constexpr float kRoleX = -0.3f;
 
   static void Describe(eng::TypeBuilder<P002Scene>& b);
   // The camera mark that frames a category.
@@ -36,27 +30,17 @@ class P002Scene : public MakeoverPage<PageNumber::P002> {
   void SuperAwake() override;
   void OnLoaded() override;
 
-  void OnSelectedItem(ScrollItem* item);
-  void OnDragOutItem(ScrollItem* item);
-  void OnTypeChange(const std::string& category);
-  std::string QueryScrollItemKeyByType(const std::string& category) const;
-  void OnChangeToCanDressup();
+  void OnSelectedItem(ScrollItem* item) override;
+  void OnDragOutItem(ScrollItem* item) override;
+  void OnTypeChange(const std::string& category) override;
   void RandomAnimation();
   void GoBackNormalIdle();
 
-  P002Role* Role() const { return mRole.Get(); }
-  TrayMakeover* Makeover() const { return mMakeover.Get(); }
-
  private:
   void Initialize();
-  void ScrollContainerMoveIn();
-  void SetIdle(bool on);
+  void PutOn(const ScrollItemTemplate& record) override;
   void SubscribeGoBack();
 
-  eng::Ref<TrayMakeover> mMakeover;
-  eng::Ref<ScrollContainer> m_scrollContainer;
-  eng::Ref<P002Role> mRole;
-  eng::Ref<RandomIdleController> randomIdleController;
   bool mCanClickCamera = false;
   eng::Multicast<>::Id mGoBackId = 0;
 };

@@ -449,6 +449,11 @@ void P003Scene::OnClickNextBtn() {
   if (eng::Object* hand = FingernailManager::mFingerRoot.Get()) hand->SetActive(false);
   if (eng::Object* show = mShowUI.Get()) {
     show->SetActive(true);
+    // The group is drawn by the UI camera. The princess is the shared model, whose pieces (and
+    // the hair and crown copies her look has just put on) lie on the default layer: they take
+    // the group's.
+    for (eng::Renderer* r : show->GetComponentsInChildren<eng::Renderer>(true))
+      r->GetObject().SetLayer(show->Layer());
     if (eng::Object* princess = show->FindChild("princess")) {
       eng::Object* hair = YxUtils::FindGameObjectByNameInAllChildren(princess, "location_hair");
       eng::Object* first = hair && hair->ChildCount() > 0 ? hair->Child(0) : nullptr;

@@ -7,15 +7,10 @@
 
 #include <string>
 
-#include "engine/core/ref.h"
-#include "scenes/makeover/makeover_scenes.h"
+#include "scenes/makeover/dress_up_page.h"
 #include "scenes/makeover/p004_role.h"
-#include "scenes/makeover/tray_makeover.h"
 
-class RandomIdleController;
-class ScrollItem;
-
-class P004Scene : public MakeoverPage<PageNumber::P004> {
+class P004Scene : public DressUpPage<PageNumber::P004, P004Role> {
   ENG_COMPONENT(P004Scene, PMiniGame)
  public:
   static constexpr const char* kSceneName = "P004";
@@ -23,7 +18,6 @@ class P004Scene : public MakeoverPage<PageNumber::P004> {
   static constexpr const char* kEnterVoice = "Enter:P004";
   static constexpr const char* kVoice = "P004:001";
   static constexpr float kChoiceLock = 0.4f;
-  static constexpr float kRoleX = -0.3f;
 
   static void Describe(eng::TypeBuilder<P004Scene>& b);
   // The scene after this one for a count of reward hearts.
@@ -33,21 +27,11 @@ class P004Scene : public MakeoverPage<PageNumber::P004> {
   void OnLoaded() override;
   void OnClickNextBtn() override;
 
-  void OnSelectedItem(ScrollItem* item);
-  void OnDragOutItem(ScrollItem* item) { OnSelectedItem(item); }
-  void OnTypeChange(const std::string& category);
-  std::string QueryScrollItemKeyByType(const std::string& category) const;
-  void OnChangeToCanDressup();
-
-  P004Role* Role() const { return mRole.Get(); }
-  TrayMakeover* Makeover() const { return mMakeover.Get(); }
+  void OnSelectedItem(ScrollItem* item) override;
+  void OnDragOutItem(ScrollItem* item) override { OnSelectedItem(item); }
+  void OnTypeChange(const std::string& category) override;
 
  private:
   void Initialize();
-  void ScrollContainerMoveIn();
-
-  eng::Ref<TrayMakeover> mMakeover;
-  eng::Ref<ScrollContainer> m_scrollContainer;
-  eng::Ref<P004Role> mRole;
-  eng::Ref<RandomIdleController> randomIdleController;
+  void PutOn(const ScrollItemTemplate& record) override;
 };

@@ -46,10 +46,14 @@ def write(path, root):
     files.write_json(path + ".template.json", root)
 
 
-def material(path, shader="Unlit/Texture", props=None):
-    """Writes `path`.material.json; without properties its "_Color" is the path's own colour."""
+def material(path, shader="Unlit/Texture", props=None, queue=None):
+    """Writes `path`.material.json; without properties its "_Color" is the path's own colour;
+    queue, when given, is its render queue in place of the shader's."""
     props = props if props is not None else {"_Color": colours.of_key(path) + [1]}
-    files.write_json(path + ".material.json", {"shader": shader, "properties": props})
+    record = {"shader": shader, "properties": props}
+    if queue is not None:
+        record["renderQueue"] = queue
+    files.write_json(path + ".material.json", record)
 
 
 def mesh(path, primitive=None, **arrays):

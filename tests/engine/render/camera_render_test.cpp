@@ -80,6 +80,22 @@ TEST_F(CameraRender, TransparentQueuesBlendBackToFrontAfterOpaqueOnes) {
   EXPECT_NEAR(d.b, 0.25f, 0.01f);
 }
 
+TEST_F(CameraRender, ARenderersMaterialsDrawByQueueThenBySlot) {
+  RenderTexture* target = Target();
+  Camera* cam = AddCamera("cam", target);
+  // A decal (slot 0) over an opaque base (slot 1) on one mesh, both see-through shaders.
+  MeshRenderer* r = AddMesh("nail", Quad(), Color(0, 0, 1, 1), {0, 0, 0}, kColorShader);
+  Material* decal = r->SharedMaterial();
+  Material* base = Material::Create(rt(), kColorShader, "base");
+  base->SetMainColor(kOpaqueRed);
+  r->SetSharedMaterials({Ref<Material>(decal), Ref<Material>(base)});
+  cam->Render();
+  EXPECT_EQ(At(target, 32, 32), kOpaqueRed) << "one queue: the later slot draws over the earlier";
+  decal->SetRenderQueue(kRenderQueueTransparent + 1);
+  cam->Render();
+  EXPECT_EQ(At(target, 32, 32), kOpaqueBlue) << "the later queue draws over";
+}
+
 TEST_F(CameraRender, ClearFlagsAndTheViewportRectangleDecideWhatIsRepainted) {
   RenderTexture* target = Target();
   Camera* first = AddCamera("first", target);

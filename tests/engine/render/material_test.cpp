@@ -93,6 +93,11 @@ TEST_F(Materials, FromJsonReadsOrRefusesWithTheKeyAtFault) {
       "t", textures, error);
   ASSERT_NE(tinted, nullptr) << error;
   EXPECT_EQ(tinted->GetMainColor(), Color(1, 0.5f, 0, 1));
+  EXPECT_EQ(tinted->RenderQueue(), kRenderQueueTransparent) << "the shader's";
+  Material* decal = Material::FromJson(
+      rt(), nlohmann::json::parse(R"({"shader": "VnShader/Color", "renderQueue": 3001})"), "d", textures, error);
+  ASSERT_NE(decal, nullptr) << error;
+  EXPECT_EQ(decal->RenderQueue(), 3001);
 
   struct Case {
     const char* json;
@@ -112,6 +117,10 @@ TEST_F(Materials, FromJsonReadsOrRefusesWithTheKeyAtFault) {
        "no texture \"Textures/none\""},
       {R"({"shader": "Custom/CanvasCleanEffectSave", "properties": {"_BeginDraw": "1"}})",
        "/properties/_BeginDraw: expected a float"},
+      {R"({"shader": "VnShader/Color", "renderQueue": 3000.5})", "/renderQueue: expected a whole number 0..5000"},
+      {R"({"shader": "VnShader/Color", "renderQueue": -1})", "/renderQueue: expected a whole number"},
+      {R"({"shader": "VnShader/Color", "renderQueue": 5001})", "/renderQueue: expected a whole number"},
+      {R"({"shader": "VnShader/Color", "renderQueue": "3001"})", "/renderQueue: expected a whole number"},
   };
   for (const Case& c : bad) {
     error.clear();

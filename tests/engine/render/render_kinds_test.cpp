@@ -60,6 +60,7 @@ TEST_F(RenderKinds, AMaterialShowsTheTexturesItNamesAndKeepsThemWhileItIsHeld) {
   EXPECT_EQ(material->GetMainColor(), Color(1, 1, 1, 0.5f));
   auto* texture = res().Load<Texture2D>("Pics/red");
   EXPECT_EQ(material->MainTexture(), texture);
+  EXPECT_EQ(material->RenderQueue(), kRenderQueueTransparent) << "the shader's";
 
   AssetRef<Material> held(material);
   EXPECT_EQ(res().UnloadUnused(), 0);
@@ -67,6 +68,11 @@ TEST_F(RenderKinds, AMaterialShowsTheTexturesItNamesAndKeepsThemWhileItIsHeld) {
   held.Reset();
   EXPECT_EQ(res().UnloadUnused(), 2);  // the material, then the texture nothing shows any more
   EXPECT_EQ(res().LoadedCount(), 0u);
+
+  Write("Mats/decal.material.json", R"({"shader": "Sprites/Default", "renderQueue": 3001})");
+  auto* decal = res().Load<Material>("Mats/decal");
+  ASSERT_NE(decal, nullptr);
+  EXPECT_EQ(decal->RenderQueue(), 3001);
 }
 
 TEST_F(RenderKinds, MeshesArePrimitivesOrTheirOwnGeometry) {

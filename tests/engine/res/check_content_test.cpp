@@ -64,6 +64,7 @@ const Expected kFaults[] = {
     {"Parts/Fake.png", "", "not a PNG file"},
     {"Parts/Look.material.json", "/properties/_MainTex", "no texture resource at \"Parts/NoTexture\""},
     {"Parts/Look.material.json", "/properties/_Odd", "expected a number, 4 numbers or a texture path"},
+    {"Parts/Look.material.json", "/renderQueue", "expected a render queue 0..5000"},
     {"Parts/Loop.template.json", "", "includes itself"},
     {"Parts/Loop.template.json", "/children/0/template", "no usable template at \"Parts/Loop\""},
     {"Parts/Malformed.template.json", "", "not valid JSON: parse error at line 3"},

@@ -11,6 +11,8 @@
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/capture.h"
+#include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/ui/ui_camera.h"
 #include "framework/storage/game_progress_data.h"
@@ -155,6 +157,44 @@ TEST_F(NailArtTest, RingsArePutOnReplacedKeptAndTakenOff) {
   scene->ChangeFingernailDeco("Ring", 2, bind, "Textures/none_texture");
   EXPECT_EQ(Hands("Ring2"), "");
   EXPECT_TRUE(Logged("Textures/none_texture"));
+}
+
+// What the screen shows: a sticker over the nail's polish canvas, a ring on its finger, each
+// large enough to see, and the show-off princess on the UI layer.
+TEST_F(NailArtTest, AStickerARingAndTheShowOffPrincessAreDrawn) {
+  auto* scene = Enter();
+  ASSERT_NE(scene, nullptr);
+  eng::Camera* main = eng::Camera::Main(rt());
+  const auto same = [](eng::Color32 a, eng::Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  // The pixels of a 41 x 41 square around a world point that differ between two pictures.
+  const auto changed = [&](const eng::Image& a, const eng::Image& b, eng::Vec3 world) {
+    const eng::Vec3 p = main->WorldToScreenPoint(world);
+    int n = 0;
+    for (int y = static_cast<int>(p.y) - 20; y <= static_cast<int>(p.y) + 20; ++y)
+      for (int x = static_cast<int>(p.x) - 20; x <= static_cast<int>(p.x) + 20; ++x)
+        n += same(a.GetPixel32(x, y), b.GetPixel32(x, y)) ? 0 : 1;
+    return n;
+  };
+  const eng::Vec3 nail = scene->Element(1)->ShapeObject->GetTransform().Position();
+  eng::Object* bind = scene->Element(2)->RingBindObject.Get();
+  ASSERT_NE(bind, nullptr);
+  const eng::Image bare = eng::CaptureScreen(rt());
+
+  scene->ChangeFingernailDeco("Chartlet", 1, nullptr, "Entities/Character/Texture/chartlet_d_01");
+  scene->ChangeFingernailDeco("Ring", 2, bind, "Entities/Character/Prefab/ring_01");
+  const eng::Image decorated = eng::CaptureScreen(rt());
+  EXPECT_GT(changed(bare, decorated, nail), 200) << "the sticker";
+  EXPECT_GT(changed(bare, decorated, bind->GetTransform().Position()), 200) << "the ring";
+
+  scene->OnClickNextBtn();
+  Frames(1);
+  eng::Object* show = YxUtils::FindGameObjectByNameInAllChildren(rt().Find("UI Root"), "ShowUI");
+  eng::Object* body = YxUtils::FindGameObjectByNameInAllChildren(show, "princess_01");
+  ASSERT_NE(body, nullptr);
+  const eng::Image shown = eng::CaptureScreen(rt());
+  const eng::Color32 backdrop = shown.GetPixel32(2, shown.Height() / 2);
+  const eng::Vec3 p = eng::UiCamera::Main(rt())->GetCamera()->WorldToScreenPoint(body->GetTransform().Position());
+  EXPECT_FALSE(same(shown.GetPixel32(static_cast<int>(p.x), static_cast<int>(p.y)), backdrop)) << "the princess";
 }
 
 TEST_F(NailArtTest, APolishStrokeThatMissesGivesNoHeartYetBakesAllFive) {

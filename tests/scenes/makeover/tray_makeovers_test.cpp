@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "catalogue/scroll_item_template.h"
+#include "characters/animation/random_idle_controller.h"
 #include "engine/anim/clip_player.h"
 #include "engine/core/object.h"
 #include "engine/fx/particle_system.h"
@@ -138,6 +139,26 @@ TEST_F(TrayMakeoverTest, DressUpTakesOffWhatSheWearsAndCountsOnce) {
 }
 
 // --- the choice locks ---
+
+TEST_F(TrayMakeoverTest, TheIdleTimerRunsFromEntryAndInTheDressUpItsEndPlaysAnIdleAnimation) {
+  for (const char* name : {"P001", "P004", "P002"}) {
+    Goto(name);
+    ASSERT_TRUE(ReachScene(name)) << name;
+    auto* idle = PBase::Instance()->GetObject().GetComponent<RandomIdleController>();
+    ASSERT_NE(idle, nullptr) << name;
+    EXPECT_TRUE(idle->isEnable()) << name;
+  }
+  auto* scene = dynamic_cast<P002Scene*>(PBase::Instance());
+  ASSERT_NE(scene, nullptr);
+  AnimatorEntity* entity = scene->Role()->OldAnimatorEntity();
+  ASSERT_NE(entity, nullptr);
+  auto* idle = scene->GetObject().GetComponent<RandomIdleController>();
+  EXPECT_TRUE(entity->IsPlaying(P002Scene::kIdle));
+  // The timer stops as it runs out; she plays one of her idle animations, and back in her idle
+  // the timer runs again.
+  ASSERT_TRUE(RunUntil([&] { return !idle->isEnable(); }, 11.0f));
+  EXPECT_TRUE(RunUntil([&] { return idle->isEnable() && entity->IsPlaying(P002Scene::kIdle); }, 6.0f));
+}
 
 TEST_F(TrayMakeoverTest, AChoiceLocksTheTrayForItsCoolDown) {
   struct Case {
