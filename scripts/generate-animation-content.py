@@ -269,11 +269,12 @@ MOVES = [3.0, 3.2, 3.4, 3.6, 3.8, 4.0, 4.2, 4.4, 4.6, 4.8]  # seconds of moves 0
 # seamless. The princess dances them as written, the prince beside her with his roll mirrored
 # (they lean towards and away from each other) and, in the moves marked APART, his sideways
 # steps mirrored too (they part and meet again); otherwise they step the same way and never
-# overlap.
+# overlap. A move marked SAME they dance alike (a wide rock would bring their heads together).
 CHANNELS = ["localPosition.x", "localPosition.y", "localPosition.z",
             "localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"]
 MIRRORED = {"localEulerAngles.z"}
 APART = {"localEulerAngles.z", "localPosition.x"}
+SAME = set()  # a move both dance alike, side by side
 
 
 def wave(amplitude, cycles):
@@ -296,7 +297,7 @@ def plus(*parts):
 MOVE_SHAPES = [  # per move: {channel: f(u)} and the prince's mirrored channels
     ({"localPosition.x": wave(0.3, 2), "localEulerAngles.z": wave(-8, 2)}, MIRRORED),                  # sway
     ({"localPosition.y": bump(0.45, 3)}, MIRRORED),                                                    # three hops
-    ({"localEulerAngles.z": wave(15, 2), "localPosition.y": bump(0.1, 4)}, MIRRORED),                  # rock
+    ({"localEulerAngles.z": wave(15, 2), "localPosition.y": bump(0.1, 4)}, SAME),                      # rock together
     ({"localEulerAngles.z": wave(22, 1), "localPosition.x": wave(-0.2, 1)}, MIRRORED),                 # lean
     ({"localPosition.z": bump(-0.7, 1), "localPosition.y": bump(0.1, 2)}, MIRRORED),                   # step out and back
     ({"localPosition.y": bump(0.2, 4), "localEulerAngles.z": wave(12, 2)}, MIRRORED),                  # bounce and tilt

@@ -154,15 +154,18 @@ def popup(name, kind, fields, size, content):
 
 
 def interface():
+    # The bar, the trays and the next button start hidden at their sides (autoPlaceMove): the
+    # compose mode slides them in, a replay leaves them out of sight. A side widget's offset
+    # moves its hidden place as well, so the trays have none: they show at the screen's edge.
     close = ui_obj("close", [ui.sprite(BASE, "button", 30, 30, 12), {"type": "UiCollider", "size": [30, 30, 0]}],
                    active=False)
-    bar = ui_obj("Bar", [{"type": "UiWidget", "depth": 2, "width": 470, "height": 110}, {"type": "DisplayBar", "close": "UI Root/Bar/close"}, {"type": "KeepSideWidget", "side": 3}],
+    bar = ui_obj("Bar", [{"type": "UiWidget", "depth": 2, "width": 470, "height": 110}, {"type": "DisplayBar", "close": "UI Root/Bar/close"}, {"type": "KeepSideWidget", "side": 3, "autoPlaceMove": True}],
                  [slot(i) for i in range(4)] + [close], position=[0, 0, 0])
     moves = templates.copy("UI/Prefabs/Tray/DanceScrollLayer", "DanceScrollLayer",
-                           components=[{"type": "KeepSideWidget", "side": 5, "offset": [-40, 0]}])
+                           components=[{"type": "KeepSideWidget", "side": 5, "autoPlaceMove": True}])
     # The effects tray waits, inactive, until the dance proper begins.
     effects = templates.copy("UI/Prefabs/Tray/ParticleScrollLayer", "ParticleScrollLayer", active=False,
-                             components=[{"type": "KeepSideWidget", "side": 5, "offset": [-40, 0]}])
+                             components=[{"type": "KeepSideWidget", "side": 5, "autoPlaceMove": True}])
     next_button = ui_obj("NextButton", [ui.sprite(BASE, "button_blue", 120, 120, 30), {"type": "UiCollider", "size": [120, 120, 0]},
                                         {"type": "UiButton", "onClick": [{"target": "PBase/SceneManual", "method": "OnClickNext"}]},
                                         {"type": "KeepSideWidget", "side": 6, "autoPlaceMove": True, "offset": [-90, 0]}],
@@ -177,7 +180,9 @@ def interface():
         label("Text", "Save this dance?", [0, 40, 0], 51),
         button("Save", "button_blue", (120, 60), "UI Root/SavePop", "SaveVideo", [-80, -50, 0], 52),
         button("Cancel", "button", (120, 60), "UI Root/SavePop", "CancelSave", [80, -50, 0], 52)])
-    pause = button("Pause", "button", (96, 96), "PBase/SceneAuto", "PauseDance", [-400, 250, 0], active=True)
+    # The replay's pause button, hidden until the replay shows it.
+    pause = button("Pause", "button", (96, 96), "PBase/SceneAuto", "PauseDance", [-420, 130, 0], active=False)
+    pause["children"] = [label("Label", "Pause", [0, 0, 0], 31, 22)]
     tip = templates.copy("UI/Prefabs/Tip", "Tip", position=[300, 0, 0], active=False)
     fire_tip = templates.copy("UI/Prefabs/FireTip", "FireTip", position=[0, -200, 0], active=False)
     return templates.copy("UI/Base/Prefabs/UIRoot", overrides=[{"path": "Camera", "type": "Camera", "clearFlags": 3}],
