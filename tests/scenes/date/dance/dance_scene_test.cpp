@@ -1,12 +1,15 @@
 // The dance scene in the real game: the mode choice, the dance clock's effect records and
-// their replay, the capture after the middle move, a dance that always ends, the way home,
-// and the snapshot's time stop.
+// their replay, the capture after the middle move, the couple seen dancing their moves, a
+// dance that always ends, saves that a quit or a kill leaves whole, the way home, and the
+// snapshot's time stop.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
+#include "characters/cameras/animation_camera.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/nav_agent.h"
 #include "engine/fx/particle_system.h"
@@ -241,6 +244,27 @@ TEST_F(DanceSceneTest, AMoveWithoutAClipIsSkippedAndTheDanceStillEnds) {
   director->autoDance();
   EXPECT_TRUE(RunUntil([&] { return Active("FireWork"); }, 15.0f));
   EXPECT_TRUE(Logged("no clip for the move 12"));
+}
+
+TEST_F(DanceSceneTest, AReplayedRecordWithAMoveOutsideTheListStillEndsAndGoesHome) {
+  ASSERT_NO_FATAL_FAILURE(StartToMain());
+  ASSERT_TRUE(std::ofstream(data() / "SavedVideo2.xml")
+              << "<SavedType><typeList /><orderList><int>12</int><int>0</int></orderList></SavedType>");
+  GameProgressData::SetCurrentVideoIndex(2);
+  Goto("DanceScene");
+  ASSERT_TRUE(ReachScene("DanceScene"));
+  EXPECT_TRUE(RunUntil([&] { return ActiveScene() == "Main"; }, 60.0f)) << "the replay ends and goes home";
+  EXPECT_TRUE(Logged("current order : 12 0"));
+  EXPECT_EQ(GameProgressData::CurrentVideoIndex(), -1);
+}
+
+TEST_F(DanceSceneTest, AMissingCameraScriptIsLoggedByNameAndTheIntroGoesOn) {
+  Enter();
+  DirectorManual* director = Manual();
+  director->followCamera->animationList.List.clear();  // no "DanceStart" on the camera
+  director->startDance({0}, -1);
+  EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(director->schedule); }, 40.0f)) << "the dance proper begins";
+  EXPECT_TRUE(Logged("NO ANIMATIONDanceStart"));
 }
 
 TEST_F(DanceSceneTest, ReplayedEntriesPlayOnceWithinHalfAStepAndNotWhilePaused) {
