@@ -12,6 +12,7 @@
 #include "engine/math/float_text.h"
 #include "engine/platform/files.h"
 #include "engine/platform/http_client.h"
+#include "engine/platform/background_writes.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/screen.h"
 #include "engine/res/basic_assets.h"
@@ -190,9 +191,11 @@ void GameHost::Kill() {
 
 void GameHost::Quit() {
   if (!runtime_) return;
-  // Objects go first, with their hooks (which may still write preferences); then what is
-  // pending is saved, before the shutdown takes the store away with the other services.
+  // Objects go first, with their hooks (which may still write preferences); then the writes
+  // still under way end (what follows them may write preferences too), and what is pending is
+  // saved, before the shutdown takes the store away with the other services.
   runtime_->DestroyAllObjects();
+  if (auto* writes = runtime_->GetServices().Find<eng::BackgroundWrites>()) writes->Flush();
   if (auto* prefs = runtime_->GetServices().Find<eng::Preferences>()) prefs->Save();
   runtime_->Shutdown();
   native_ = nullptr;

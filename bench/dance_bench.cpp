@@ -2,9 +2,11 @@
 //   BM_DanceFrame: a frame of the dance proper (both characters dancing, the camera's move
 //     playing, three stage effects on): logic under 2 ms median; BM_DanceFrameRendered adds
 //     the 1024 x 768 render of every camera, under 12 ms median.
-//   BM_RecordSave: saving a record to its slot (the look folder, the record and the
-//     preferences, each written durably) under 5 ms; BM_RecordSaveWithCapture adds the PNG of
-//     a 1024 x 768 capture, under 8 ms.
+//   BM_RecordSave: what saving a record to its slot costs the frame's thread (the look's
+//     files and the record's XML made, the write handed to a worker) under 5 ms;
+//     BM_RecordSaveWithCapture adds the PNG of a 1024 x 768 capture, under 8 ms.
+//   BM_RecordSaveToDisk: the whole save until it is on disk (each file written durably, on
+//     the worker) and the slot marked; no frame waits for it: under 100 ms on a quiet disk.
 
 #include <benchmark/benchmark.h>
 
@@ -75,17 +77,31 @@ void BM_DanceFrameRendered(benchmark::State& state) {
 }
 BENCHMARK(BM_DanceFrameRendered)->Unit(benchmark::kMillisecond);
 
-void BM_RecordSave(benchmark::State& state) {
+// The frame thread's share: the writes of the previous save end outside the timing.
+void SaveOnTheFrame(benchmark::State& state, bool with_capture) {
   DanceRun run;
-  for (auto _ : state) dance_slot::Save(*run.director->roleXML, run.director->princess.Get(), nullptr);
+  const eng::Texture2D* capture = with_capture ? YxUtils::CaptureScreen(false, -1) : nullptr;
+  for (auto _ : state) {
+    dance_slot::Save(*run.director->roleXML, run.director->princess.Get(), capture);
+    state.PauseTiming();
+    dance_slot::FinishSaves();
+    state.ResumeTiming();
+  }
 }
+
+void BM_RecordSave(benchmark::State& state) { SaveOnTheFrame(state, false); }
 BENCHMARK(BM_RecordSave)->Unit(benchmark::kMillisecond);
 
-void BM_RecordSaveWithCapture(benchmark::State& state) {
-  DanceRun run;
-  eng::Texture2D* capture = YxUtils::CaptureScreen(false, -1);
-  for (auto _ : state) dance_slot::Save(*run.director->roleXML, run.director->princess.Get(), capture);
-}
+void BM_RecordSaveWithCapture(benchmark::State& state) { SaveOnTheFrame(state, true); }
 BENCHMARK(BM_RecordSaveWithCapture)->Unit(benchmark::kMillisecond);
+
+void BM_RecordSaveToDisk(benchmark::State& state) {
+  DanceRun run;
+  for (auto _ : state) {
+    dance_slot::Save(*run.director->roleXML, run.director->princess.Get(), nullptr);
+    dance_slot::FinishSaves();
+  }
+}
+BENCHMARK(BM_RecordSaveToDisk)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,9 +9,12 @@ one integer ("eat", "Dance"), every value has an any-state transition to its sta
 not restart the state it is already in, so the machine shows the value whatever came before.
 Where a state is asked for by name (the makeover princess), reactions and idle variations
 fall back to the idle state at their end. Clips carry lengths and the clip events the scenes
-receive; they move nothing, except the screen-overlay clips of the dance cameras, which drive
-the overlay's intensity. Run it from the project root after changing a name or a length
+receive; they move nothing, except the dance figures' moves, walk and finish, which carry the
+whole model, and the screen-overlay clips of the dance cameras, which drive the overlay's
+intensity. Run it from the project root after changing a name or a length
 here; its output is committed."""
+
+import math
 
 from tiara_gen import files
 
@@ -257,32 +260,112 @@ def eating(who):
 
 MOVES = [3.0, 3.2, 3.4, 3.6, 3.8, 4.0, 4.2, 4.4, 4.6, 4.8]  # seconds of moves 0 to 9 ("AniList")
 
+# The dance figures have no bones: a move carries the whole model, in the frame of its
+# "Facing" pivot (metres; degrees), where +x is the dancer's own left as seen from the front and
+# -z is towards the audience. The figures are layered flat pictures, drawn back to front by
+# their depth along the view, so a move keeps them in their plane: it shifts them and rolls them
+# about z, and never turns or tips them (a turn would bring one layer in front of another). Each
+# move is a sum of waves over the clip's phase u (0 to 1), whole cycles so that its loop is
+# seamless. The princess dances them as written, the prince beside her with his roll mirrored
+# (they lean towards and away from each other) and, in the moves marked APART, his sideways
+# steps mirrored too (they part and meet again); otherwise they step the same way and never
+# overlap. A move marked SAME they dance alike (a wide rock would bring their heads together).
+CHANNELS = ["localPosition.x", "localPosition.y", "localPosition.z",
+            "localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"]
+MIRRORED = {"localEulerAngles.z"}
+APART = {"localEulerAngles.z", "localPosition.x"}
+SAME = set()  # a move both dance alike, side by side
 
-def move_clip(n):
-    return Clip("Anim/Dance/Moves/Move%02d" % (n + 1), MOVES[n], loop=True)
+
+def wave(amplitude, cycles):
+    return lambda u: amplitude * math.sin(2 * math.pi * cycles * u)
+
+
+def bump(height, cycles):
+    """0 at the cycle's ends, `height` at its middle: hops, steps, leans."""
+    return lambda u: height * (1 - math.cos(2 * math.pi * cycles * u)) / 2
+
+
+def ring(radius):
+    return lambda u: radius * (math.cos(2 * math.pi * u) - 1)
+
+
+def plus(*parts):
+    return lambda u: sum(p(u) for p in parts)
+
+
+MOVE_SHAPES = [  # per move: {channel: f(u)} and the prince's mirrored channels
+    ({"localPosition.x": wave(0.3, 2), "localEulerAngles.z": wave(-8, 2)}, MIRRORED),                  # sway
+    ({"localPosition.y": bump(0.45, 3)}, MIRRORED),                                                    # three hops
+    ({"localEulerAngles.z": wave(15, 2), "localPosition.y": bump(0.1, 4)}, SAME),                      # rock together
+    ({"localEulerAngles.z": wave(22, 1), "localPosition.x": wave(-0.2, 1)}, MIRRORED),                 # lean
+    ({"localPosition.z": bump(-0.7, 1), "localPosition.y": bump(0.1, 2)}, MIRRORED),                   # step out and back
+    ({"localPosition.y": bump(0.2, 4), "localEulerAngles.z": wave(12, 2)}, MIRRORED),                  # bounce and tilt
+    ({"localPosition.x": wave(0.3, 1), "localPosition.z": ring(0.35)}, MIRRORED),                      # circle
+    ({"localEulerAngles.z": bump(-40, 1), "localPosition.x": bump(0.35, 1)}, APART),                   # lean out
+    ({"localPosition.x": bump(0.5, 2), "localPosition.y": bump(0.25, 4)}, APART),                      # part and meet
+    ({"localPosition.y": bump(0.8, 2), "localEulerAngles.z": plus(wave(15, 2), wave(5, 6))}, MIRRORED),  # jumps
+]
+KEYS_PER_CYCLE = 8
+
+
+def curves(shape, length, mirrored=()):
+    """Keys of every channel (a channel the shape leaves out holds 0, so that every move writes
+    the whole pose and none inherits the previous one's), with the tangents of the waves."""
+    out = []
+    for channel in CHANNELS:
+        f = shape.get(channel, lambda u: 0.0)
+        sign = -1 if channel in mirrored else 1
+        count = KEYS_PER_CYCLE * 4
+        keys = []
+        for i in range(count + 1):
+            u = i / count
+            h = 1e-4
+            slope = (f(min(u + h, 1)) - f(max(u - h, 0))) / ((min(u + h, 1) - max(u - h, 0)) * length)
+            v = round(sign * f(u), 4) + 0.0
+            d = round(sign * slope, 4) + 0.0
+            keys.append([round(u * length, 4), v, d, d])
+        if all(k[1] == 0 and k[2] == 0 for k in keys):
+            keys = [[0, 0], [length, 0]]
+        out.append({"path": "", "property": channel, "keys": keys})
+    return out
+
+
+def move_clip(n, who="Princess"):
+    """Move n: the princess's is the clip of "AniList" ("Anim/Dance/Moves"), the prince's its mirror."""
+    folder = "Anim/Dance/Moves" if who == "Princess" else "Anim/Dance/Prince/Moves"
+    shape, mirrored = MOVE_SHAPES[n]
+    return Clip("%s/Move%02d" % (folder, n + 1), MOVES[n], loop=True,
+                curves=curves(shape, MOVES[n], mirrored if who != "Princess" else ()))
 
 
 def dancing(who):
     folder = "Anim/Dance/" + who
+    mirrored = MIRRORED if who != "Princess" else ()
+    walk_bob = curves({"localPosition.y": bump(0.08, 6), "localEulerAngles.z": wave(4, 3)}, 3.0, mirrored)
+    finish = curves({"localEulerAngles.z": lambda u: 9 * min(1.0, 4 * u)}, 2.0, mirrored)
     base = [State("Stance", Clip(folder + "/Stance", 2.0, loop=True), -1),
-            State("Walk", Clip(folder + "/Walk", 3.0, loop=True), -2),
-            State("Finish", Clip(folder + "/Finish", 2.0), -3),
+            State("Walk", Clip(folder + "/Walk", 3.0, loop=True, curves=walk_bob), -2),
+            State("Finish", Clip(folder + "/Finish", 2.0, curves=finish), -3),
             State("Idle", Clip(folder + "/Idle", 2.0, loop=True), -4),
             State("Watch", Clip(folder + "/Watch", 2.0, loop=True), 10),
             State("WalkDanceWait", Clip(folder + "/WalkDanceWait", 2.0, loop=True), 11)]
-    base += [State("Move%02d" % (n + 1), move_clip(n), n) for n in range(len(MOVES))]
+    base += [State("Move%02d" % (n + 1), move_clip(n, who), n) for n in range(len(MOVES))]
     stand = State("Stand", Clip(folder + "/Stand", 1.0, loop=True))
     walking = State("Walking", Clip(folder + "/Walking", 1.0, loop=True))
     stand.when("Walking", "Speed", "greater", 0.5)
     walking.when("Stand", "Speed", "less", 0.5)
+    moves = "Anim/Dance/Moves/Move01 .." if who == "Princess" else "Anim/Dance/Prince/Moves/Move01 .., the mirror images of those of \"AniList\""
     return Controller(folder, "DanceScene " + who.lower() + " model (CustomAnimator; UserControlAI sets \"Speed\")",
                       [("Dance", "int", -1), ("Speed", "float", 0.0)],
                       [Layer("Base Layer", base, selector="Dance"), Layer("Walk", [stand, walking])],
                       "\"Dance\" picks the base state: -1 \"Stance\", -2 \"Walk\" (the prince walking in, the "
                       "princess's walk dance), -3 \"Finish\" (held), -4 \"Idle\", 10 \"Watch\", 11 "
-                      "\"WalkDanceWait\", 0 to 9 \"Move01\" to \"Move10\", which play the clips of \"AniList\" "
-                      "(Anim/Dance/Moves/Move01 ..) and loop, so a move repeated in the order goes on. The "
-                      "layer \"Walk\" follows \"Speed\" (above 0.5: \"Walking\").")
+                      "\"WalkDanceWait\", 0 to 9 \"Move01\" to \"Move10\" (" + moves + "), which loop, "
+                      "so a move repeated in the order goes on. The moves, the walk and the finish carry the "
+                      "model in its plane (position and roll below its \"Facing\" pivot): sway, hops, rock, lean, "
+                      "step out, bounce, circle, lean out, part and meet, jumps; the other states hold the model still. "
+                      "The layer \"Walk\" follows \"Speed\" (above 0.5: \"Walking\").")
 
 
 def dance_camera():

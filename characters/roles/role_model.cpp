@@ -108,9 +108,9 @@ void RoleModel::ShowParticlesOf(const DressupTemplate& record, eng::Object& mode
   }
 }
 
-bool RoleModel::SaveRolePList(const std::string& destDirectory) {
+RoleModel::RolePListFiles RoleModel::PlanRolePList() const {
+  RolePListFiles out;
   eng::Files* files = FrameworkFiles("SaveRolePList");
-  if (!files) return false;
   RolePlistEntries entries{{kRoleKeyEntry, mRoleKey}};
   for (int slot = 1; slot <= SlotCount(); ++slot) {
     // An empty slot, or a make-up slot with no image, is left out: a load puts it back to
@@ -122,17 +122,25 @@ bool RoleModel::SaveRolePList(const std::string& destDirectory) {
     }
     std::vector<std::string> copied;
     for (const eng::Object* canvas : MakeUpCanvases(slot)) {
-      const std::string fileName = canvas->GetName() + ".png";
       const std::optional<std::string> source = persistent_files::PathOf(canvas->GetName(), ".png", "SaveRolePList");
-      if (!source || !files->Exists(*source)) continue;
-      if (!files->CreateFolder(destDirectory) || !files->Copy(*source, FolderFile(destDirectory, fileName)))
-        return false;  // the file service logged why
+      if (!source || !files || !files->Exists(*source)) continue;
+      out.copies.emplace_back(*source, canvas->GetName() + ".png");
       copied.push_back(canvas->GetName());
     }
     if (!copied.empty()) entries.emplace_back(SlotName(slot), std::move(copied));
   }
-  return files->CreateFolder(destDirectory) &&
-         files->WriteText(FolderFile(destDirectory, kPlistName), RolePlistText(entries));
+  out.plist = RolePlistText(entries);
+  return out;
+}
+
+bool RoleModel::SaveRolePList(const std::string& destDirectory) {
+  eng::Files* files = FrameworkFiles("SaveRolePList");
+  if (!files) return false;
+  const RolePListFiles look = PlanRolePList();
+  if (!files->CreateFolder(destDirectory)) return false;  // the file service logged why
+  for (const auto& [source, name] : look.copies)
+    if (!files->Copy(source, FolderFile(destDirectory, name))) return false;
+  return files->WriteText(FolderFile(destDirectory, kPlistName), look.plist);
 }
 
 bool RoleModel::LoadRolePList(const std::string& destDirectory) {

@@ -42,9 +42,16 @@ class RoleModel : public eng::Component {
   // that is not a slot.
   std::string QueryDressSlot(int slot) const;
 
-  // Writes destDirectory + "/role.plist" (every worn slot and every make-up slot with an
-  // image; see role_plist.h), after copying the make-up images it lists. False, logged, when the folder or the file
-  // cannot be written.
+  // What a dress-state folder of the present look holds: "role.plist" (every worn slot and
+  // every make-up slot with an image; see role_plist.h) and copies of the make-up images it
+  // lists, each a file to copy and its name in the folder. Reads, writes nothing.
+  struct RolePListFiles {
+    std::string plist;
+    std::vector<std::pair<std::string, std::string>> copies;  // (source path, file name)
+  };
+  RolePListFiles PlanRolePList() const;
+  // Writes that folder at destDirectory, the images first. False, logged, when the folder or
+  // a file cannot be written.
   bool SaveRolePList(const std::string& destDirectory);
   // Puts the folder's look on the model: every slot of the file, and every slot the file
   // leaves absent or empty back to its default; the current keys follow, the saved progress

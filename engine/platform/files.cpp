@@ -304,20 +304,18 @@ std::optional<FileTime> Files::LastWriteTime(const Path& file) const {
   return std::chrono::file_clock::to_sys(time);
 }
 
-bool Files::ReplaceAtomically(const Path& file, std::string_view what, WriteSync sync,
-                              const std::function<std::string(int fd, const std::string& temp)>& fill) {
+namespace {
+
+using Fill = std::function<std::string(int fd, const std::string& temp)>;
+
+// Fills a temporary file beside `file`, makes it durable when asked and renames it over
+// `file`. Logs nothing: the reason it failed (the temporary gone, `file` as it was), or empty.
+std::string ReplaceFile(const fs::path& file, WriteSync sync, const Fill& fill) {
   std::error_code ec;
-  if (file.filename().empty() || fs::is_directory(file, ec)) {
-    FileError(what, file, "it names a folder");
-    return false;
-  }
-  if (!Confined(file, what, true)) return false;
+  if (file.filename().empty() || fs::is_directory(file, ec)) return "it names a folder";
   std::string temp;
   int fd = MakeTemporaryBeside(file, temp);
-  if (fd < 0) {
-    FileError(what, file, std::strerror(errno));
-    return false;
-  }
+  if (fd < 0) return std::strerror(errno);
   std::string why = fill(fd, temp);
   const bool durable = sync == WriteSync::Durable;
   if (why.empty() && durable && ::fsync(fd) != 0) why = std::strerror(errno);
@@ -325,10 +323,40 @@ bool Files::ReplaceAtomically(const Path& file, std::string_view what, WriteSync
   if (why.empty() && ::rename(temp.c_str(), file.c_str()) != 0) why = std::strerror(errno);
   if (!why.empty()) {
     ::unlink(temp.c_str());
+    return why;
+  }
+  if (durable) SyncFolder(file.parent_path());
+  return {};
+}
+
+}  // namespace
+
+std::string WriteFileDurably(const fs::path& file, std::span<const std::uint8_t> bytes) {
+  return ReplaceFile(file, WriteSync::Durable, [&](int fd, const std::string&) {
+    return WriteAll(fd, bytes) ? std::string() : std::string(std::strerror(errno));
+  });
+}
+
+std::string SyncFolderDurably(const fs::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  std::string why = ::fsync(fd) != 0 ? std::strerror(errno) : "";
+  ::close(fd);
+  return why;
+}
+
+bool Files::ReplaceAtomically(const Path& file, std::string_view what, WriteSync sync, const Fill& fill) {
+  std::error_code ec;
+  if (file.filename().empty() || fs::is_directory(file, ec)) {
+    FileError(what, file, "it names a folder");
+    return false;
+  }
+  if (!Confined(file, what, true)) return false;
+  const std::string why = ReplaceFile(file, sync, fill);
+  if (!why.empty()) {
     FileError(what, file, why);
     return false;
   }
-  if (durable) SyncFolder(file.parent_path());
   Report(file, FileEvent::Written);
   return true;
 }

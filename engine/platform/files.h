@@ -59,6 +59,14 @@ std::optional<std::filesystem::path> CreateTemporaryBeside(const std::filesystem
 // names them), for a tool that writes outside the data folder; gives their paths.
 std::vector<std::filesystem::path> RemoveLeftoverTemporariesOf(const std::filesystem::path& target);
 
+// For a worker thread, which may not log: the atomic write of Files::WriteBytes, durable (as
+// saved progress is), with no folder rule checked (the caller asks MayWrite on the main
+// thread first). The reason it failed, `file` then as it was; empty when it did not.
+std::string WriteFileDurably(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+// Makes the names in `folder` (renames into it, new entries) reach the disk; the reason it
+// failed, or empty. Logs nothing, as the above.
+std::string SyncFolderDurably(const std::filesystem::path& folder);
+
 enum class FileEvent { Written, Deleted };
 std::string_view FileEventName(FileEvent event);  // "written", "deleted"
 

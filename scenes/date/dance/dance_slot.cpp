@@ -1,9 +1,18 @@
 #include "scenes/date/dance/dance_slot.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include "characters/roles/role_model.h"
 #include "engine/core/log.h"
+#include "engine/platform/background_writes.h"
 #include "engine/platform/files.h"
+#include "engine/render/texture.h"
 #include "framework/app/framework_runtime.h"
 #include "framework/storage/game_progress_data.h"
 #include "framework/utils/game_utils.h"
@@ -13,26 +22,103 @@
 namespace dance_slot {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kNewMark = ".new";
 constexpr const char* kOldMark = ".old";
 
-// A look folder put aside by a save that was cut short between its two renames comes back.
-void RecoverLook(eng::Files& files, const std::filesystem::path& look) {
-  const std::filesystem::path old = look.string() + kOldMark;
-  if (!files.FolderExists(look) && files.FolderExists(old)) files.Rename(old, look);
+// Everything one save writes, made on the main thread and written by a worker.
+struct SlotWrite {
+  fs::path data;     // the persistent data folder
+  fs::path look;     // "SavedDress<n>"
+  fs::path record;   // "SavedVideo<n>.xml"
+  fs::path picture;  // "SavedVideo<n>.png"
+  RoleModel::RolePListFiles look_files;
+  std::string record_text;
+  std::optional<std::vector<std::uint8_t>> picture_bytes;
+  // Filled by the worker.
+  std::string picture_error;
+};
+
+fs::path Beside(const fs::path& path, const char* mark) { return path.string() + mark; }
+
+[[noreturn]] void Fail(const fs::path& path, const std::string& why) {
+  throw std::runtime_error("\"" + path.string() + "\": " + why);
 }
 
-// Moves the finished temporary folder over the slot's look folder.
-bool CommitLook(eng::Files& files, const std::filesystem::path& fresh, const std::filesystem::path& look) {
-  const std::filesystem::path old = look.string() + kOldMark;
-  files.DeleteFolder(old);
-  if (files.FolderExists(look) && !files.Rename(look, old)) return false;
-  if (!files.Rename(fresh, look)) {
-    RecoverLook(files, look);
-    return false;
+void Check(const fs::path& path, const std::string& why) {
+  if (!why.empty()) Fail(path, why);
+}
+
+void Check(const fs::path& path, const std::error_code& ec) {
+  if (ec) Fail(path, ec.message());
+}
+
+std::vector<std::uint8_t> ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad() || !in.eof()) Fail(file, "cannot be read");
+  return bytes;
+}
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// A look folder put aside by a save that was cut short between its two renames comes back.
+void RecoverLook(const fs::path& look, std::error_code& ec) {
+  const fs::path old = Beside(look, kOldMark);
+  if (!fs::exists(look, ec) && fs::exists(old, ec)) fs::rename(old, look, ec);
+}
+
+// The worker's part, in this order: the look into a temporary folder, that folder renamed
+// into place, then the record, then the picture. Logs nothing; throws what failed.
+void WriteSlot(SlotWrite& w) {
+  std::error_code ec;
+  const fs::path fresh = Beside(w.look, kNewMark), old = Beside(w.look, kOldMark);
+  fs::remove_all(fresh, ec);  // what an interrupted save left
+  Check(fresh, ec);
+  fs::create_directory(fresh, ec);
+  Check(fresh, ec);
+  for (const auto& [source, name] : w.look_files.copies) Check(fresh / name, eng::WriteFileDurably(fresh / name, ReadAll(source)));
+  Check(fresh / RoleModel::kPlistName, eng::WriteFileDurably(fresh / RoleModel::kPlistName, Bytes(w.look_files.plist)));
+
+  fs::remove_all(old, ec);
+  Check(old, ec);
+  if (fs::exists(w.look, ec)) {
+    fs::rename(w.look, old, ec);
+    Check(w.look, ec);
   }
-  files.DeleteFolder(old);
-  return true;
+  fs::rename(fresh, w.look, ec);
+  if (ec) {
+    const std::string why = ec.message();
+    RecoverLook(w.look, ec);
+    fs::remove_all(fresh, ec);
+    Fail(w.look, why);
+  }
+  Check(w.data, eng::SyncFolderDurably(w.data));
+  fs::remove_all(old, ec);
+
+  Check(w.record, eng::WriteFileDurably(w.record, Bytes(w.record_text)));
+  if (w.picture_bytes) w.picture_error = eng::WriteFileDurably(w.picture, *w.picture_bytes);
+}
+
+// The main thread's part once the slot is on disk (or not).
+void Finish(const SlotWrite& w, int slot, std::exception_ptr error) {
+  if (error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      eng::LogError(std::string("Save Error: ") + e.what());
+    }
+    return;
+  }
+  GameProgressData::MarkRecordingFilled(slot);
+  const int next = (slot + 1) % GameProgressData::kVideoSlots;
+  GameProgressData::SetVideoIndex(next);
+  if (w.picture_bytes && w.picture_error.empty()) eng::LogInfo("Saved Successfully:" + w.data.string());
+  if (!w.picture_error.empty()) eng::LogError("Cannot write \"" + w.picture.string() + "\": " + w.picture_error);
+  eng::LogInfo("currentStored index : " + std::to_string(next - 1) + "next will be" + std::to_string(next));
 }
 
 }  // namespace
@@ -40,47 +126,48 @@ bool CommitLook(eng::Files& files, const std::filesystem::path& fresh, const std
 std::string RecordName(int slot) { return GameProgressData::VideoName() + std::to_string(slot); }
 std::string LookName(int slot) { return GameProgressData::DressName() + std::to_string(slot); }
 
+void FinishSaves() {
+  if (auto* writes = FrameworkRuntime().GetServices().Find<eng::BackgroundWrites>()) writes->Flush();
+}
+
 bool Save(RoleXML& record, UserControlAI* princess, const eng::Texture2D* capture) {
+  FinishSaves();
   eng::Files* files = FrameworkFiles("DirectorManual.saveData");
   if (!files) return false;
   const int slot = GameProgressData::VideoIndex();
-  const std::filesystem::path look = files->Roots().data / LookName(slot);
-  const std::filesystem::path fresh = look.string() + kNewMark;
-
-  files->DeleteFolder(fresh);  // what an interrupted save left
-  if (!princess || !princess->SaveDress(LookName(slot) + kNewMark)) {
-    if (!princess) eng::LogError("Save Error");
-    files->DeleteFolder(fresh);
-    return false;
-  }
-  if (!CommitLook(*files, fresh, look)) {
+  auto w = std::make_shared<SlotWrite>();
+  w->data = files->Roots().data;
+  w->look = w->data / LookName(slot);
+  w->record = w->data / (RecordName(slot) + ".xml");
+  w->picture = w->data / (RecordName(slot) + ".png");
+  for (const fs::path& target : {w->look, Beside(w->look, kNewMark), Beside(w->look, kOldMark), w->record, w->picture})
+    if (!files->MayWrite(target, "Save Error: cannot write")) return false;
+  std::optional<RoleModel::RolePListFiles> look = princess ? princess->PlanDress() : std::nullopt;
+  if (!look) {
     eng::LogError("Save Error");
-    files->DeleteFolder(fresh);
     return false;
   }
-  try {
-    record.SaveXML(RecordName(slot));
-  } catch (const std::exception& e) {
-    eng::LogError(std::string("Save Error: ") + e.what());
-    return false;
-  }
-  GameProgressData::MarkRecordingFilled(slot);
-  const int next = (slot + 1) % GameProgressData::kVideoSlots;
-  GameProgressData::SetVideoIndex(next);
-  if (GameUtils::SaveTextureToPersistent(capture, RecordName(slot)))
-    eng::LogInfo("Saved Successfully:" + files->Roots().data.string());
-  eng::LogInfo("currentStored index : " + std::to_string(next - 1) + "next will be" + std::to_string(next));
+  w->look_files = std::move(*look);
+  eng::LogInfo(w->record.string());
+  w->record_text = GameUtils::Serializer(record.savedType);
+  if (capture) w->picture_bytes = capture->EncodeToPng();  // logs why not
+
+  FrameworkRuntime().Service<eng::BackgroundWrites>().Queue(
+      [w] { WriteSlot(*w); }, [w, slot](std::exception_ptr error) { Finish(*w, slot, error); });
   return true;
 }
 
 std::optional<SavedType> Load(RoleXML& record, UserControlAI* princess, int slot) {
+  FinishSaves();
   std::optional<SavedType> read = record.LoadXML(RecordName(slot));
   if (!read) {
     eng::LogError("No XML files");
     return std::nullopt;
   }
-  if (eng::Files* files = FrameworkFiles("DirectorAuto.startDance"))
-    RecoverLook(*files, files->Roots().data / LookName(slot));
+  if (eng::Files* files = FrameworkFiles("DirectorAuto.startDance")) {
+    std::error_code ec;
+    RecoverLook(files->Roots().data / LookName(slot), ec);
+  }
   if (princess) princess->LoadDress(LookName(slot));
   return read;
 }

@@ -19,6 +19,8 @@ void SceneAuto::CheckReferences() {
 }
 
 void SceneAuto::init() {
+  // Only a replay has a pause button: the scene data keeps it hidden for the compose mode.
+  if (pause) pause->SetActive(true);
   if (roleController) roleController->startDance({}, GameProgressData::CurrentVideoIndex());
   eng::Ref<SceneAuto> self(this);
   Register("autoDance", [self] {

@@ -68,6 +68,12 @@ bool UserControlAI::SaveDress(const std::string& name) {
   return WithLook(name, "UserControlAI.SaveDress", &PrincessRole::SaveRolePList);
 }
 
+std::optional<RoleModel::RolePListFiles> UserControlAI::PlanDress() const {
+  const PrincessRole* princess = roleCtrl.Get();
+  if (!princess) return std::nullopt;
+  return princess->PlanRolePList();
+}
+
 bool UserControlAI::LoadDress(const std::string& name) {
   return WithLook(name, "UserControlAI.LoadDress", &PrincessRole::LoadRolePList);
 }

@@ -8,10 +8,12 @@
 // the last destination (`targetPos`, kept across walks, the origin at first); arrival is
 // measured from that destination.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "characters/roles/role_change.h"
+#include "characters/roles/role_model.h"
 #include "engine/core/multicast.h"
 #include "engine/core/ref.h"
 #include "engine/math/types.h"
@@ -21,7 +23,6 @@ class NavAgent;
 }
 class CustomAnimator;
 class PrincessRole;
-class RoleModel;
 
 class UserControlAI : public RoleChange {
   ENG_COMPONENT(UserControlAI, RoleChange)
@@ -43,6 +44,8 @@ class UserControlAI : public RoleChange {
   // when it cannot be written or read (or there is no princess model).
   bool SaveDress(const std::string& name);
   bool LoadDress(const std::string& name);
+  // The files SaveDress writes, made without writing them; none without a princess model.
+  std::optional<RoleModel::RolePListFiles> PlanDress() const;
 
  protected:
   void OnStart() override;

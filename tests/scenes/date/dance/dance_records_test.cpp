@@ -95,6 +95,7 @@ TEST_F(DanceRecords, FiveSavesWriteTheRingZeroToThreeThenZero) {
     holder->savedType.orderList = {i};
     ASSERT_TRUE(dance_slot::Save(*holder, walker, nullptr)) << "save " << i;
   }
+  dance_slot::FinishSaves();
   EXPECT_EQ(Pref("SavedVideo"), 1);
   for (int slot = 0; slot < 4; ++slot) {
     EXPECT_EQ(Pref("Data" + std::to_string(slot)), 1) << slot;
@@ -110,6 +111,7 @@ TEST_F(DanceRecords, FiveSavesWriteTheRingZeroToThreeThenZero) {
 TEST_F(DanceRecords, ALookThatCannotBeWrittenLeavesTheSlotAndTheRingAsTheyWere) {
   holder->savedType.orderList = {1, 2};
   ASSERT_TRUE(dance_slot::Save(*holder, walker, nullptr));
+  dance_slot::FinishSaves();
   GameProgressData::SetVideoIndex(0);
   const std::string before = Read("SavedVideo0.xml");
   holder->savedType.orderList = {7};
@@ -119,6 +121,31 @@ TEST_F(DanceRecords, ALookThatCannotBeWrittenLeavesTheSlotAndTheRingAsTheyWere) 
   EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "Save Error"));
   EXPECT_EQ(Read("SavedVideo0.xml"), before);
   EXPECT_EQ(Pref("SavedVideo"), 0);
+}
+
+TEST_F(DanceRecords, TheSlotIsMarkedAndTheRingMovesOnlyOnceTheWritesAreDone) {
+  holder->savedType.orderList = {2, 5};
+  ASSERT_TRUE(dance_slot::Save(*holder, walker, nullptr));
+  EXPECT_EQ(Pref("Data0"), -1) << "not before the slot is on disk";
+  EXPECT_EQ(Pref("SavedVideo"), -1);
+  dance_slot::FinishSaves();
+  EXPECT_EQ(Pref("Data0"), 1);
+  EXPECT_EQ(Pref("SavedVideo"), 1);
+  EXPECT_NE(Read("SavedVideo0.xml").find("<int>5</int>"), std::string::npos);
+}
+
+TEST_F(DanceRecords, ARecordThatCannotBeWrittenComesAfterItsLookAndLeavesTheRing) {
+  ASSERT_TRUE(files->CreateFolder(files_folder.Path() / "SavedVideo0.xml"));  // in the record's way
+  holder->savedType.orderList = {4};
+  ASSERT_TRUE(dance_slot::Save(*holder, walker, nullptr));
+  dance_slot::FinishSaves();
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "Save Error"));
+  EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "SavedVideo0.xml"));
+  EXPECT_TRUE(files->Exists(files_folder.Path() / "SavedDress0" / "role.plist")) << "the look is written first";
+  EXPECT_EQ(Pref("Data0"), -1);
+  EXPECT_EQ(Pref("SavedVideo"), -1) << "the next save takes the same slot";
+  for (const auto& entry : files->ListFiles(files_folder.Path()))
+    EXPECT_EQ(entry.filename().string().find(".tmp-"), std::string::npos) << "a temporary was left: " << entry;
 }
 
 TEST_F(DanceRecords, BadOrMissingRecordFilesReadAsNoRecord) {

@@ -1,15 +1,21 @@
 // The dance scene in the real game: the mode choice, the dance clock's effect records and
-// their replay, the capture after the middle move, a dance that always ends, the way home,
-// and the snapshot's time stop.
+// their replay, the capture after the middle move, the couple seen dancing their moves, a
+// dance that always ends, saves that a quit or a kill leaves whole, the way home, and the
+// snapshot's time stop.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
+#include "characters/cameras/animation_camera.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/nav_agent.h"
 #include "engine/fx/particle_system.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/capture.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_collider.h"
 #include "widgets/keep_side_widget.h"
@@ -124,6 +130,113 @@ TEST_F(DanceSceneTest, AnEmptyOrderEndsAtOnceAndTheFireworksLeadHomeOnce) {
   EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "Main"), 2) << "one press, one way home";
 }
 
+// The couple are flat figures that show their front only: both must face the camera in use
+// and stand inside its picture.
+void ExpectSeen(eng::Runtime& rt, const char* who, const std::string& when) {
+  eng::Object* model = rt.Find(who);
+  const eng::Camera* camera = eng::Camera::Main(rt);
+  ASSERT_TRUE(model && camera) << who << " " << when;
+  const eng::Vec3 chest = model->GetTransform().TransformPoint(eng::Vec3(0, 2, 0));
+  const eng::Vec3 to_camera = glm::normalize(camera->GetTransform().Position() - chest);
+  const eng::Vec3 front = -model->GetTransform().Forward();  // the pictures face the model's -z
+  EXPECT_GT(glm::dot(front, to_camera), 0.8f) << who << " turns away from " << camera->GetName() << " " << when;
+  const eng::Vec3 seen = camera->WorldToViewportPoint(chest);
+  EXPECT_TRUE(seen.z > 0 && seen.x > 0.05f && seen.x < 0.95f && seen.y > 0.05f && seen.y < 0.95f)
+      << who << " is outside the picture of " << camera->GetName() << " " << when;
+}
+
+TEST_F(DanceSceneTest, TheCoupleAreSeenFromEveryCameraOfTheDanceAndDanceEachMoveTheirOwnWay) {
+  Enter();
+  DirectorManual* director = Manual();
+  director->startDance({1, 7}, -1);  // three hops (3.2 s), then a lean out to the side (4.4 s)
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(director->schedule); }, 40.0f)) << "the dance proper";
+  eng::Object* princess = rt().Find("Princess/Facing/1001");
+  eng::Object* prince = rt().Find("Prince/Facing/1002");
+  ASSERT_TRUE(princess && prince);
+  struct Pose {
+    float highest = -1, roll_low = 0, roll_high = 0;
+  };
+  auto sample = [&](eng::Object* o, Pose& p) {
+    p.highest = std::max(p.highest, o->GetTransform().LocalPosition().y);
+    float roll = o->GetTransform().LocalEulerAngles().z;
+    if (roll > 180) roll -= 360;
+    p.roll_low = std::min(p.roll_low, roll);
+    p.roll_high = std::max(p.roll_high, roll);
+  };
+  Pose hops, hops_prince, lean, lean_prince;
+  for (int i = 0; i < 15; ++i) {  // through the first move
+    Wait(0.2f);
+    sample(princess, hops);
+    sample(prince, hops_prince);
+    if (i % 5 == 0) {
+      ExpectSeen(rt(), "Princess/Facing/1001", "in the hops");
+      ExpectSeen(rt(), "Prince/Facing/1002", "in the hops");
+    }
+  }
+  ASSERT_TRUE(RunUntil([&] { return director->princessDanceIndex == 1; }, 2.0f));
+  for (int i = 0; i < 20; ++i) {
+    Wait(0.2f);
+    sample(princess, lean);
+    sample(prince, lean_prince);
+  }
+  EXPECT_GT(hops.highest, 0.35f) << "she leaves the floor";
+  EXPECT_GT(hops_prince.highest, 0.35f);
+  EXPECT_GT(hops.roll_low, -1.0f) << "the hops go straight up";
+  EXPECT_LT(hops.roll_high, 1.0f);
+  EXPECT_LT(lean.highest, 0.05f) << "the lean keeps her feet down";
+  EXPECT_LT(lean.roll_low, -30.0f) << "she leans out to her side";
+  EXPECT_GT(lean_prince.roll_high, 30.0f) << "he leans out to his, the other way";
+
+  // Drawn, too: the picture without them differs from the one with them.
+  const eng::Image with = eng::CaptureScreen(rt());
+  rt().Find("Princess")->SetActive(false);
+  rt().Find("Prince")->SetActive(false);
+  const eng::Image without = eng::CaptureScreen(rt());
+  const std::vector<eng::Color32> a = with.GetPixels32(), b = without.GetPixels32();
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differ += a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b;
+  EXPECT_GT(differ, a.size() / 50) << "the couple cover at least 2% of the screen";
+}
+
+TEST_F(DanceSceneTest, AQuitWaitsForASaveBeingWrittenAndKeepsAllOfIt) {
+  Enter();
+  DirectorManual* director = Manual();
+  director->roleXML->savedType.orderList = {3, 1};
+  ASSERT_TRUE(director->saveData());
+  host().Quit();  // no frame has run since: what follows the writes is still to come
+  host().Launch();
+  Frames(1);
+  EXPECT_EQ(GamePrefs().GetInt("Data0", -1), 1);
+  EXPECT_EQ(GamePrefs().GetInt("SavedVideo", -1), 1);
+  RoleXML* reader = rt().CreateObject("reader")->AddComponent<RoleXML>();
+  ASSERT_TRUE(reader->LoadXML("SavedVideo0").has_value());
+  EXPECT_EQ(reader->savedType.orderList, (std::vector<int>{3, 1}));
+  EXPECT_TRUE(std::filesystem::exists(data() / "SavedDress0" / "role.plist"));
+}
+
+TEST_F(DanceSceneTest, AKillWhileASaveIsWrittenLeavesNoHalfWrittenSlot) {
+  Enter();
+  DirectorManual* director = Manual();
+  director->roleXML->savedType.orderList = {6, 6, 2};
+  ASSERT_TRUE(director->saveData());
+  host().Kill();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find(".tmp-"), std::string::npos) << "a write still under way after the kill: " << name;
+    EXPECT_FALSE(name.ends_with(".new") || name.ends_with(".old")) << name;
+  }
+  host().Launch();
+  Frames(1);
+  std::error_code ec;
+  if (std::filesystem::exists(data() / "SavedVideo0.xml", ec)) {
+    RoleXML* reader = rt().CreateObject("reader")->AddComponent<RoleXML>();
+    ASSERT_TRUE(reader->LoadXML("SavedVideo0").has_value()) << "a whole record or none";
+    EXPECT_EQ(reader->savedType.orderList, (std::vector<int>{6, 6, 2}));
+    EXPECT_TRUE(std::filesystem::exists(data() / "SavedDress0" / "role.plist")) << "never a record without its look";
+  }
+  EXPECT_EQ(GamePrefs().GetInt("SavedVideo", -1), -1) << "the ring moves only once the slot is written";
+}
+
 TEST_F(DanceSceneTest, AMoveWithoutAClipIsSkippedAndTheDanceStillEnds) {
   Enter();
   DirectorManual* director = Manual();
@@ -131,6 +244,27 @@ TEST_F(DanceSceneTest, AMoveWithoutAClipIsSkippedAndTheDanceStillEnds) {
   director->autoDance();
   EXPECT_TRUE(RunUntil([&] { return Active("FireWork"); }, 15.0f));
   EXPECT_TRUE(Logged("no clip for the move 12"));
+}
+
+TEST_F(DanceSceneTest, AReplayedRecordWithAMoveOutsideTheListStillEndsAndGoesHome) {
+  ASSERT_NO_FATAL_FAILURE(StartToMain());
+  ASSERT_TRUE(std::ofstream(data() / "SavedVideo2.xml")
+              << "<SavedType><typeList /><orderList><int>12</int><int>0</int></orderList></SavedType>");
+  GameProgressData::SetCurrentVideoIndex(2);
+  Goto("DanceScene");
+  ASSERT_TRUE(ReachScene("DanceScene"));
+  EXPECT_TRUE(RunUntil([&] { return ActiveScene() == "Main"; }, 60.0f)) << "the replay ends and goes home";
+  EXPECT_TRUE(Logged("current order : 12 0"));
+  EXPECT_EQ(GameProgressData::CurrentVideoIndex(), -1);
+}
+
+TEST_F(DanceSceneTest, AMissingCameraScriptIsLoggedByNameAndTheIntroGoesOn) {
+  Enter();
+  DirectorManual* director = Manual();
+  director->followCamera->animationList.List.clear();  // no "DanceStart" on the camera
+  director->startDance({0}, -1);
+  EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(director->schedule); }, 40.0f)) << "the dance proper begins";
+  EXPECT_TRUE(Logged("NO ANIMATIONDanceStart"));
 }
 
 TEST_F(DanceSceneTest, ReplayedEntriesPlayOnceWithinHalfAStepAndNotWhilePaused) {
