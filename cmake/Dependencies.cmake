@@ -9,11 +9,17 @@ if(TIARA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-pkg_check_modules(TIARA_SHARED_PKGS REQUIRED IMPORTED_TARGET libcrypto libplist-2.0 bullet)
+pkg_check_modules(TIARA_SHARED_PKGS REQUIRED IMPORTED_TARGET libplist-2.0 bullet)
+# libcrypto links from its static archive into programs that set the target property
+# TIARA_STATIC_CRYPTO (the tiara program), shared into the others: the tests link the HTTP
+# server library, which brings the shared one, and a program must not bind two copies.
+pkg_check_modules(TIARA_CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
+find_library(TIARA_ARCHIVE_crypto NAMES libcrypto.a REQUIRED)
+add_library(tiara_crypto INTERFACE)
+target_link_libraries(tiara_crypto INTERFACE
+  "$<IF:$<BOOL:$<TARGET_PROPERTY:TIARA_STATIC_CRYPTO>>,${TIARA_ARCHIVE_crypto};${CMAKE_DL_LIBS};Threads::Threads,PkgConfig::TIARA_CRYPTO>")
 # These link from Debian's static archives: the linker binds their code once, where the
 # dynamic loader would map each library and resolve its symbols at every start of the program.
-# (libcrypto stays shared: the HTTP server library the tests link brings it too, and one
-# process must not hold two of its copies.)
 pkg_check_modules(TIARA_ARCHIVED_PKGS REQUIRED sqlite3 libpng libjpeg freetype2 liblzma zlib pugixml)
 add_library(tiara_archived_pkgs INTERFACE)
 target_include_directories(tiara_archived_pkgs SYSTEM INTERFACE ${TIARA_ARCHIVED_PKGS_INCLUDE_DIRS})
