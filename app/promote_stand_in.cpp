@@ -1,12 +1,9 @@
 #include "app/promote_stand_in.h"
 
-#include <httplib.h>
-
-#include <atomic>
-#include <thread>
-
 #include <nlohmann/json.hpp>
 
+#include "app/loopback_server/loopback_server_api.h"
+#include "engine/platform/dynamic_library.h"
 #include "engine/render/image.h"
 #include "engine/render/image_codec.h"
 #include "services/crypto/crypt_utils.h"
@@ -26,78 +23,110 @@ std::string Icon() {
   return png ? std::string(png->begin(), png->end()) : std::string();
 }
 
+// The server module's functions, opened once for the process.
+struct LoopbackModule {
+  eng::DynamicLibrary library{TIARA_LOOPBACK_SERVER_MODULE};
+  decltype(&tiara_loopback_create) create = nullptr;
+  decltype(&tiara_loopback_route) route = nullptr;
+  decltype(&tiara_loopback_start) start = nullptr;
+  decltype(&tiara_loopback_destroy) destroy = nullptr;
+  decltype(&tiara_loopback_body) body = nullptr;
+  decltype(&tiara_loopback_header) header = nullptr;
+  decltype(&tiara_loopback_reply) reply = nullptr;
+  bool ok = library.Ok() && library.Resolve("tiara_loopback_create", create) &&
+            library.Resolve("tiara_loopback_route", route) && library.Resolve("tiara_loopback_start", start) &&
+            library.Resolve("tiara_loopback_destroy", destroy) && library.Resolve("tiara_loopback_body", body) &&
+            library.Resolve("tiara_loopback_header", header) && library.Resolve("tiara_loopback_reply", reply);
+
+  static LoopbackModule& Get() {
+    static LoopbackModule module;
+    return module;
+  }
+};
+
 }  // namespace
 
 struct PromoteStandIn::Impl {
   std::string appKey;
-  httplib::Server server;
-  std::thread listener;
-  std::atomic<bool> returned{false};
+  TiaraLoopbackServer* server = nullptr;
   int port = -1;
   std::string icon = Icon();
+  std::string icon_entry, interstitial;
 
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
+  static void Reply(TiaraHttpExchange* e, int status, const std::string& content, const char* type) {
+    LoopbackModule::Get().reply(e, status, content.data(), content.size(), type);
+  }
+
+  // The replies that name the stand-in's own addresses, once its port is known.
+  void Replies() {
+    nlohmann::json game = {{"markType", "ad"},         {"roundAngle", 20},
+                           {"highIconUrl", Url("/icons/high.png")}, {"lowIconUrl", Url("/icons/low.png")},
+                           {"appLaunchUrl", "market://details?id=com.example.game"}, {"appName", "Example"}};
+    nlohmann::json entry = {{"act", 1}, {"msg", "ok"}};
+    entry["data"]["appInfo"] = nlohmann::json::array({game});
+    icon_entry = entry.dump();
+    nlohmann::json data = {{"appLink", "market://details?id=com.example.game"},
+                           {"appName", "Example"},
+                           {"appId", "com.example.game"},
+                           {"materialType", "pic"},
+                           {"icon", Url("/icons/low.png")},
+                           {"linkType", "market"},
+                           {"appLaunchUrl", "example://"},
+                           {"videoJumpDelay", 3},
+                           {"isVideoSkip", true}};
+    data["materials"]["pic"] = Url("/pics/inter.png");
+    interstitial = nlohmann::json({{"act", 1}, {"msg", "ok"}, {"data", data}}).dump();
+  }
+
   void Routes() {
-    server.set_keep_alive_max_count(1);
-    server.Post(MoreGame::G::PATH_ICON_ENTRY, [this](const httplib::Request&, httplib::Response& response) {
-      nlohmann::json game = {{"markType", "ad"},         {"roundAngle", 20},
-                             {"highIconUrl", Url("/icons/high.png")}, {"lowIconUrl", Url("/icons/low.png")},
-                             {"appLaunchUrl", "market://details?id=com.example.game"}, {"appName", "Example"}};
-      nlohmann::json reply = {{"act", 1}, {"msg", "ok"}};
-      reply["data"]["appInfo"] = nlohmann::json::array({game});
-      response.set_content(reply.dump(), "application/json");
-    });
-    server.Post(MoreGame::G::PATH_INTERSITIAL, [this](const httplib::Request&, httplib::Response& response) {
-      nlohmann::json data = {{"appLink", "market://details?id=com.example.game"},
-                             {"appName", "Example"},
-                             {"appId", "com.example.game"},
-                             {"materialType", "pic"},
-                             {"icon", Url("/icons/low.png")},
-                             {"linkType", "market"},
-                             {"appLaunchUrl", "example://"},
-                             {"videoJumpDelay", 3},
-                             {"isVideoSkip", true}};
-      data["materials"]["pic"] = Url("/pics/inter.png");
-      response.set_content(nlohmann::json({{"act", 1}, {"msg", "ok"}, {"data", data}}).dump(), "application/json");
-    });
-    server.Post(MoreGame::G::PATH_REPORT_AD, [this](const httplib::Request& r, httplib::Response& response) {
-      const std::string sign = r.has_header("sign") ? r.get_header_value("sign") : "";
-      if (sign != Lower(CryptUtils::Md5(r.body + appKey))) {
-        response.status = 403;
-        response.set_content(R"({"act":0,"msg":"bad sign"})", "application/json");
+    const LoopbackModule& m = LoopbackModule::Get();
+    m.route(server, "POST", MoreGame::G::PATH_ICON_ENTRY, [](void* self, TiaraHttpExchange* e) {
+      Reply(e, 200, static_cast<Impl*>(self)->icon_entry, "application/json");
+    }, this);
+    m.route(server, "POST", MoreGame::G::PATH_INTERSITIAL, [](void* self, TiaraHttpExchange* e) {
+      Reply(e, 200, static_cast<Impl*>(self)->interstitial, "application/json");
+    }, this);
+    m.route(server, "POST", MoreGame::G::PATH_REPORT_AD, [](void* self, TiaraHttpExchange* e) {
+      const LoopbackModule& m = LoopbackModule::Get();
+      std::size_t size = 0;
+      const char* body = m.body(e, &size);
+      const std::string sign = m.header(e, "sign");
+      if (sign != Lower(CryptUtils::Md5(std::string(body, size) + static_cast<Impl*>(self)->appKey))) {
+        Reply(e, 403, R"({"act":0,"msg":"bad sign"})", "application/json");
         return;
       }
-      response.set_content(R"({"act":1,"msg":"ok","data":null})", "application/json");
-    });
-    server.Get(R"(/(icons|pics)/[a-z]+\.png)", [this](const httplib::Request&, httplib::Response& response) {
-      response.set_content(icon, "image/png");
-    });
+      Reply(e, 200, R"({"act":1,"msg":"ok","data":null})", "application/json");
+    }, this);
+    m.route(server, "GET", R"(/(icons|pics)/[a-z]+\.png)", [](void* self, TiaraHttpExchange* e) {
+      Reply(e, 200, static_cast<Impl*>(self)->icon, "image/png");
+    }, this);
   }
 };
 
 PromoteStandIn::PromoteStandIn(std::string appKey) : impl_(std::make_unique<Impl>()) {
   impl_->appKey = std::move(appKey);
-  impl_->Routes();
 }
 
 PromoteStandIn::~PromoteStandIn() {
-  impl_->server.stop();
-  if (impl_->listener.joinable()) impl_->listener.join();
+  if (impl_->server) LoopbackModule::Get().destroy(impl_->server);
 }
 
 bool PromoteStandIn::Start(std::string& error) {
-  impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
+  LoopbackModule& m = LoopbackModule::Get();
+  if (!m.ok) {
+    error = m.library.Error();
+    return false;
+  }
+  impl_->server = m.create();
+  impl_->Routes();
+  impl_->port = m.start(impl_->server);
   if (impl_->port <= 0) {
     error = "cannot bind 127.0.0.1";
     return false;
   }
-  impl_->listener = std::thread([this] {
-    impl_->server.listen_after_bind();
-    impl_->returned = true;
-  });
-  // A stop that comes before the server's loop runs would be lost, so wait for the loop.
-  while (!impl_->server.is_running() && !impl_->returned) std::this_thread::yield();
+  impl_->Replies();
   return true;
 }
 

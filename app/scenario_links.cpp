@@ -6,19 +6,19 @@
 
 namespace tiara {
 
-void ScenarioRunner::ExpectLinksOpened(const ScriptCommand& c) {
-  // An address opened, and the more-games dialog, which takes the player to its store link.
+// An address opened, or the more-games dialog, which takes the player to its store link.
+void ScenarioRunner::TallyLink(const nlohmann::json& e) {
   constexpr int kOpenUrl = YxUtilsActionCodes::ACTION_VOID_OPENURL;
   constexpr int kMoreGameDialog = YxUtilsActionCodes::_ACTION_VOID_MOREGAME_SHOW_DIALOG;
+  if (!Trace::IsKind(e, "native") || e["dir"] != "out" || (e["code"] != kOpenUrl && e["code"] != kMoreGameDialog)) return;
+  links_opened_.push_back(std::to_string(e["code"].get<int>()) + " \"" + e["param"].get<std::string>() + "\"");
+}
+
+void ScenarioRunner::ExpectLinksOpened(const ScriptCommand& c) {
   const int wanted = static_cast<int>(*ParseNumber(c.args[1]));
-  int count = 0;
+  const int count = static_cast<int>(links_opened_.size());
   std::string found;
-  for (const auto& e : trace_.Events()) {
-    if (e["kind"] != "native" || e["dir"] != "out" || (e["code"] != kOpenUrl && e["code"] != kMoreGameDialog)) continue;
-    ++count;
-    found += (found.empty() ? ": " : ", ") + std::to_string(e["code"].get<int>()) + " \"" +
-             e["param"].get<std::string>() + "\"";
-  }
+  for (const std::string& link : links_opened_) found += (found.empty() ? ": " : ", ") + link;
   ExpectResult(c, count == wanted,
                "expected " + c.args[1] + " links opened through the native layer, found " + std::to_string(count) + found);
 }

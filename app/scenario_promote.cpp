@@ -28,13 +28,13 @@ std::string PathOf(const nlohmann::json& event) {
   return slash == std::string::npos ? "/" : url.substr(slash);
 }
 
-bool IsHttpTo(const nlohmann::json& event, const std::string& path) {
-  return event["kind"] == "http" && PathOf(event) == path;
-}
-
 }  // namespace
 
-ScenarioRunner::~ScenarioRunner() = default;
+ScenarioRunner::~ScenarioRunner() { ReleaseTrace(); }
+
+void ScenarioRunner::TallyHttp(const nlohmann::json& event) {
+  if (Trace::IsKind(event, "http")) ++http_counts_[PathOf(event)];
+}
 
 bool ScenarioRunner::PromoteServe(const ScriptCommand& c) {
   if (!stand_in_) {
@@ -62,9 +62,8 @@ bool ScenarioRunner::PromoteReport(const ScriptCommand& c) {
 }
 
 int ScenarioRunner::HttpCount(const std::string& path) const {
-  int count = 0;
-  for (const auto& e : trace_.Events()) count += IsHttpTo(e, path);
-  return count;
+  const auto it = http_counts_.find(path);
+  return it == http_counts_.end() ? 0 : it->second;
 }
 
 bool ScenarioRunner::UntilHttp(const ScriptCommand& c) {

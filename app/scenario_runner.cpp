@@ -15,11 +15,14 @@ ScenarioRunner::ScenarioRunner(GameHost& host, Trace& trace, Output out)
     : host_(host), trace_(trace), out_(std::move(out)) {}
 
 int ScenarioRunner::Run(const Script& script) {
-  for (const ScriptCommand& c : script.commands)
-    if (!Exec(c)) {
+  WatchTrace(script);
+  for (std::size_t i = 0; i < script.commands.size(); ++i) {
+    if (!Exec(script.commands[i])) {
       ++failures_;
       break;
     }
+    AfterLine(i);
+  }
   if (bad_script_) return kBadScript;
   return failures_ == 0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 // failed expectation and stops at a command that cannot be carried out.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -132,9 +133,28 @@ class ScenarioRunner {
   Output out_;
   std::optional<std::filesystem::path> shots_;
   bool shots_skipped_ = false;  // the note that no picture is written was given
-  std::size_t native_cursor_ = 0;  // trace index after the last matched `expect native`
-  std::size_t sound_cursor_ = 0;
-  std::size_t log_cursor_ = 0;     // trace index after the last `until-log` match
+  // The trace's readers (scenario_trace_checks.cpp). Natives, sounds and until-log match
+  // after a cursor, whose events the trace holds from there on while a later line of the
+  // script reads them; what lines ask of the whole run is tallied as events come.
+  struct TraceCursor {
+    std::size_t at = 0;              // trace index after the last match
+    Trace::WatchId watch = -1;       // none: no line reads it (any more)
+    std::size_t last_reader = 0;     // the index of the script's last line that reads it
+  };
+  void WatchTrace(const Script& script);
+  void AfterLine(std::size_t line_index);  // lets go of the cursors no later line reads
+  void Advance(TraceCursor& cursor, std::size_t to);
+  void Tally(const nlohmann::json& event);
+  void TallyHttp(const nlohmann::json& event);  // scenario_promote.cpp
+  void TallyLink(const nlohmann::json& event);  // scenario_links.cpp
+  void ReleaseTrace();
+  TraceCursor native_cursor_;  // after the last matched `expect native`
+  TraceCursor sound_cursor_;
+  TraceCursor log_cursor_;     // after the last `until-log` match
+  std::map<std::string, int> log_counts_;   // log lines containing each text that `expect log` asks about
+  std::map<std::string, int> http_counts_;  // finished requests by path
+  std::vector<std::string> links_opened_;   // "code \"param\"" of each
+  int trace_listener_ = -1;
   std::unique_ptr<PromoteStandIn> stand_in_;
   int failures_ = 0;
   bool bad_script_ = false;

@@ -171,10 +171,12 @@ int WindowCommand(const WindowOptions& options) {
     try {
       GameHost host(host_options, trace);
       host.Launch();
-      if (script)
+      if (script) {
         status = PlayScript(host, shared, trace, *script, shots, options.fps);
-      else
+      } else {
+        trace.ForgetTheStart();  // no script reads it: the events go to the file alone
         PlayByHand(host, shared, options.fps);
+      }
       // Closing the window is the phone's quit: what is pending is saved.
       host.Quit();
     } catch (const std::exception& e) {

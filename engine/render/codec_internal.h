@@ -17,10 +17,12 @@ std::string CheckDecodedSize(std::uint64_t width, std::uint64_t height, const De
 
 std::string DecodePng(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, Image& out);
 std::string DecodeJpeg(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, Image& out);
-std::string EncodePng(const Image& image, std::vector<std::uint8_t>& out);
+std::string EncodePng(const Image& image, std::vector<std::uint8_t>& out,
+                      PngCompression compression = PngCompression::Small);
 // The zlib stream of a PNG's IDAT: the rows top-down, each Paeth-filtered, deflated in
 // strips of rows on the shared worker pool. The bytes never depend on the thread count.
-std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out);
+std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out,
+                           PngCompression compression = PngCompression::Small);
 std::string EncodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out);
 
 }  // namespace eng::codec

@@ -86,9 +86,10 @@ bool DecodeImageInto(Image& target, std::span<const std::uint8_t> bytes, std::st
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image, std::string* error) {
+std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image, std::string* error,
+                                                   PngCompression compression) {
   std::vector<std::uint8_t> out;
-  std::string reason = image.Empty() ? "the image is empty" : codec::EncodePng(image, out);
+  std::string reason = image.Empty() ? "the image is empty" : codec::EncodePng(image, out, compression);
   if (!reason.empty()) {
     Report("Cannot encode PNG of image",
            std::to_string(image.Width()) + " x " + std::to_string(image.Height()), reason, error);

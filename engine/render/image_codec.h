@@ -39,9 +39,13 @@ bool DecodeImageInto(Image& target, std::span<const std::uint8_t> bytes,
                      std::string_view name = "image", const DecodeLimits& limits = {},
                      std::string* error = nullptr);
 
+// How hard a PNG's deflate works: Small for files that are kept and shipped, Fast (about a
+// quarter of the deflate's time, files some two fifths larger) for pictures only looked at.
+enum class PngCompression { Small, Fast };
+
 // PNG of the image's own channels (RGBA or RGB). None (and an error logged) for an empty image.
-std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image,
-                                                   std::string* error = nullptr);
+std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image, std::string* error = nullptr,
+                                                   PngCompression compression = PngCompression::Small);
 
 // Baseline JPEG, quality 1..100; alpha is dropped.
 std::optional<std::vector<std::uint8_t>> EncodeJpeg(const Image& image, int quality = 75,

@@ -119,9 +119,9 @@ std::string DecodePng(std::span<const std::uint8_t> bytes, const DecodeLimits& l
   return {};
 }
 
-std::string EncodePng(const Image& image, std::vector<std::uint8_t>& out) {
+std::string EncodePng(const Image& image, std::vector<std::uint8_t>& out, PngCompression compression) {
   std::vector<std::uint8_t> idat;
-  if (std::string error = DeflatePngRows(image, idat); !error.empty()) return error;
+  if (std::string error = DeflatePngRows(image, idat, compression); !error.empty()) return error;
   return WritePngContainer(image, idat, out);
 }
 

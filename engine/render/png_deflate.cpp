@@ -26,7 +26,7 @@
 namespace eng::codec {
 namespace {
 
-constexpr int kLevel = 6;
+constexpr int kSmallLevel = 6, kFastLevel = 1;
 constexpr int kStripRows = 32;
 constexpr std::size_t kWindow = 8192;
 
@@ -97,10 +97,10 @@ struct Strip {
 
 // Deflates bytes [begin, end) of `data`, primed with what lies before `begin` unless `primed`
 // is false.
-bool DeflateStrip(const std::uint8_t* data, std::size_t begin, std::size_t end, bool last, bool primed,
+bool DeflateStrip(const std::uint8_t* data, std::size_t begin, std::size_t end, bool last, bool primed, int level,
                   Strip& strip) {
   z_stream z{};
-  if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return false;
+  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return false;
   bool ok = true;
   if (begin > 0 && primed) {
     const std::size_t from = begin - std::min(begin, kWindow);
@@ -128,7 +128,8 @@ bool DeflateStrip(const std::uint8_t* data, std::size_t begin, std::size_t end, 
 
 }  // namespace
 
-std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out) {
+std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out, PngCompression compression) {
+  const int level = compression == PngCompression::Fast ? kFastLevel : kSmallLevel;
   const std::size_t width = static_cast<std::size_t>(image.Width());
   const std::size_t height = static_cast<std::size_t>(image.Height());
   const std::size_t bpp = static_cast<std::size_t>(image.Channels());
@@ -179,7 +180,7 @@ std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out) {
     Strip& strip = shared ? repeat : parts[static_cast<std::size_t>(s)];
     if (strip.repeats) return;
     try {
-      strip.ok = DeflateStrip(filtered.get(), y0 * line, y1 * line, s + 1 == strips, !shared, strip);
+      strip.ok = DeflateStrip(filtered.get(), y0 * line, y1 * line, s + 1 == strips, !shared, level, strip);
     } catch (const std::bad_alloc&) {
       strip.ok = false;
     }
@@ -200,7 +201,8 @@ std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out) {
     return "PNG: out of memory";
   }
   stream.push_back(0x78);  // deflate, 32 KiB window
-  stream.push_back(0x9c);  // default level, no preset dictionary (0x789c is a multiple of 31)
+  // The level (default or fastest), no preset dictionary: 0x789c and 0x7801 are multiples of 31.
+  stream.push_back(compression == PngCompression::Fast ? 0x01 : 0x9c);
   for (const Strip& strip : parts) {
     const Strip& part = strip.repeats ? repeat : strip;
     stream.insert(stream.end(), part.bytes.begin(), part.bytes.end());

@@ -116,8 +116,8 @@ template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
 #if defined(__SSE2__)
 
 // The same shading in integers, for tints and multiplies within 0 .. 1: the source tapped at
-// 1/256 texel, colours in 8.8 fixed point, blends over opaque and clear pixels in integers
-// (others through Over). Within a unit of the last place of the bytes the float loop gives.
+// 1/256 texel, colours in 8.8 fixed point, blends in integers. Within a unit of the last
+// place of the bytes the float loop gives.
 namespace fixed {
 
 template <int Channels>
@@ -207,12 +207,20 @@ template <int Channels>
   const int destination_alpha = Channels == 4 ? p[3] : 255;
   int weight = sa;  // of the source, over an opaque pixel
   std::uint32_t out_alpha = 0xFF000000u;
-  if (destination_alpha != 255) {
+  if (destination_alpha == 0) {
+    // Over a clear pixel the source stands as it is (a = sa, so the weight is whole).
+    weight = 65535;
+    out_alpha = static_cast<std::uint32_t>(std::min((sa + 128) / 257, 255)) << 24;
+  } else if (destination_alpha != 255) {
     // Unsigned: 255 * 257 * 65535 is past the range of an int.
     const int da = static_cast<int>((static_cast<std::uint32_t>(destination_alpha) * 257u *
                                      static_cast<std::uint32_t>(65535 - sa)) >> 16);
     const int a = sa + da;
-    weight = std::min(static_cast<int>((static_cast<std::uint32_t>(sa) << 16) / static_cast<std::uint32_t>(a)), 65535);
+    // sa 2^16 / a, truncated. Divided in double rather than integers (a quarter of the cost
+    // per pixel): both are exact there, and the quotient's rounding error (under 2^-36) is far
+    // below the 1 / a by which a quotient that is not whole stands off the next whole number.
+    const double quotient = static_cast<double>(static_cast<std::uint32_t>(sa) << 16) / static_cast<double>(a);
+    weight = std::min(static_cast<int>(quotient), 65535);
     out_alpha = static_cast<std::uint32_t>(std::min((a + 128) / 257, 255)) << 24;
   }
   const __m128i destination = _mm_slli_epi16(_mm_unpacklo_epi8(LoadTexel<Channels>(p), _mm_setzero_si128()), 8);

@@ -60,33 +60,43 @@ class GameHarness {
   void Goto(const std::string& scene) { PBase::Instance()->GotoScene(scene); }
   void TapKey(int code) { rt().Service<eng::Input>().TapKey(code); }
 
-  // Outgoing native codes from the trace, from event index `from`.
+  // Outgoing native codes from the trace, from event index `from` (the harness's trace holds
+  // every event).
   std::vector<int> NativeCodes(std::size_t from = 0) const {
     std::vector<int> codes;
-    const auto& events = trace_.Events();
-    for (std::size_t i = from; i < events.size(); ++i)
-      if (events[i]["kind"] == "native" && events[i]["dir"] == "out") codes.push_back(events[i]["code"].get<int>());
+    Each(from, [&](const nlohmann::json& e) {
+      if (e["kind"] == "native" && e["dir"] == "out") codes.push_back(e["code"].get<int>());
+    });
     return codes;
   }
   std::vector<std::string> NativeParams(int code) const {
     std::vector<std::string> params;
-    for (const auto& e : trace_.Events())
+    Each(0, [&](const nlohmann::json& e) {
       if (e["kind"] == "native" && e["dir"] == "out" && e["code"] == code) params.push_back(e["param"]);
+    });
     return params;
   }
-  std::size_t Mark() const { return trace_.Events().size(); }
+  std::size_t Mark() const { return trace_.End(); }
   const tiara::Trace& Traced() const { return trace_; }
   bool Logged(const std::string& text) const {
-    for (const auto& e : trace_.Events())
-      if (e["kind"] == "log" && e["text"].get<std::string>().find(text) != std::string::npos) return true;
-    return false;
+    bool found = false;
+    Each(0, [&](const nlohmann::json& e) {
+      found = found || (e["kind"] == "log" && e["text"].get<std::string>().find(text) != std::string::npos);
+    });
+    return found;
   }
   std::vector<std::string> ScenesLoaded(std::size_t from = 0) const {
     std::vector<std::string> names;
-    const auto& events = trace_.Events();
-    for (std::size_t i = from; i < events.size(); ++i)
-      if (events[i]["kind"] == "scene" && events[i]["event"] == "loaded") names.push_back(events[i]["name"]);
+    Each(from, [&](const nlohmann::json& e) {
+      if (e["kind"] == "scene" && e["event"] == "loaded") names.push_back(e["name"]);
+    });
     return names;
+  }
+  void Each(std::size_t from, const std::function<void(const nlohmann::json&)>& visit) const {
+    trace_.Visit(from, [&](std::size_t, const nlohmann::json& e) {
+      visit(e);
+      return true;
+    });
   }
 
  private:

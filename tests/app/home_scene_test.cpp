@@ -181,7 +181,10 @@ class BrokenHomeTest : public ::testing::Test, public BrokenHomeContent, public 
   BrokenHomeTest() : GameHarness(Path()) {}
   std::string DumpLog() {
     std::string out;
-    for (const auto& e : Traced().Events()) if (e["kind"] == "log") out += e["text"].get<std::string>() + "\n";
+    Traced().Visit(0, [&](std::size_t, const nlohmann::json& e) {
+      if (e["kind"] == "log") out += e["text"].get<std::string>() + "\n";
+      return true;
+    });
     return out;
   }
 };

@@ -68,6 +68,7 @@ class TouchRecorder : public eng::Component {
 struct RunResult {
   int status;
   std::vector<std::string> output;
+  std::size_t most_held = 0;  // the most events the trace held at once
 };
 
 class ScenarioRunnerTest : public ::testing::Test {
@@ -88,6 +89,7 @@ class ScenarioRunnerTest : public ::testing::Test {
     GameHost host(options, trace);
     host.Launch();
     RunResult result;
+    trace.Listen([&](const nlohmann::json&) { result.most_held = std::max(result.most_held, trace.Held()); });
     ScenarioRunner runner(host, trace, [&](const std::string& line) { result.output.push_back(line); });
     if (configure) configure(runner);
     result.status = runner.Run(*script);
@@ -339,6 +341,23 @@ TEST_F(ScenarioRunnerTest, UntilLogAndUntilSoundWaitForTheNextMatch) {
   ASSERT_EQ(no_sound.output.size(), 1u);
   EXPECT_EQ(no_sound.output[0],
             "line 2: until-sound: the sound tock was not played within 1 s (played since the previous match: tick, tick)");
+}
+
+TEST_F(ScenarioRunnerTest, AnHourOfPlayHoldsOnlyTheEventsALaterLineReads) {
+  // 7,200 ticks, each a log line and a sound. What lines ask of the whole run is tallied, so
+  // an hour holds nothing; a cursor read after the hour holds its own kind of event alone.
+  const std::string hour =
+      "expect log-count \"tick 5\" 0\n"
+      "wait 3600\n"
+      "expect log \"tick 7100\"\n"
+      "expect log-count \"tick 5\" 1111\n";  // 5, 50 .. 59, 500 .. 599, 5000 .. 5999
+  RunResult tallied = Run(hour);
+  EXPECT_EQ(tallied.status, 0) << (tallied.output.empty() ? "" : tallied.output.front());
+  EXPECT_LT(tallied.most_held, 50u);
+  RunResult sounds = Run("until-sound tick 1\n" + hour + "until-sound tick 1\nexpect sound tick\n");  // ticks 2 and 3
+  EXPECT_EQ(sounds.status, 0) << (sounds.output.empty() ? "" : sounds.output.front());
+  EXPECT_GE(sounds.most_held, 7000u);
+  EXPECT_LT(sounds.most_held, 7300u);
 }
 
 TEST_F(ScenarioRunnerTest, TheHeldFingerMovesToPointsAndObjectsAndSweepsOverAnObject) {

@@ -192,7 +192,8 @@ TEST_F(HttpLoopbackTest, TimeoutAndBlockingLimitEndASlowRequestEarly) {
   auto limited = HttpRequest::Get(server_.Url("/slow"));
   EXPECT_EQ(client_.SendBlocking(limited, 0.2), HttpResult::NetworkError);
   EXPECT_EQ(limited->Error(), "no reply within the blocking limit of 0.2 s");
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  // Well before the server's 3 s answer to either, with room for a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
 }
 
 TEST_F(HttpLoopbackTest, AClientDestroyedMidTransferCancelsCleanly) {

@@ -16,8 +16,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Png(const Image& image) {
-  std::optional<Bytes> bytes = EncodePng(image);
+Bytes Png(const Image& image, PngCompression compression = PngCompression::Small) {
+  std::optional<Bytes> bytes = EncodePng(image, nullptr, compression);
   EXPECT_TRUE(bytes.has_value());
   return bytes.value_or(Bytes{});
 }
@@ -86,9 +86,10 @@ Image Noise(int width, int height, PixelFormat format) {
 
 TEST(ImageCodec, PngRoundTripsExactlyInBothFormats) {
   // Small; one strip of rows and several (deflated apart, joined into one stream).
+  for (PngCompression compression : {PngCompression::Small, PngCompression::Fast})
   for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8}) {
     for (const Image& original : {testing::PatternImage(7, 5, format), Noise(301, 203, format), Noise(1, 130, format)}) {
-      std::optional<Image> decoded = DecodeImage(Png(original), "pattern.png");
+      std::optional<Image> decoded = DecodeImage(Png(original, compression), "pattern.png");
       ASSERT_TRUE(decoded);
       EXPECT_EQ(decoded->Format(), PixelFormat::RGBA8);
       ASSERT_EQ(decoded->Width(), original.Width());
@@ -101,6 +102,7 @@ TEST(ImageCodec, PngRoundTripsExactlyInBothFormats) {
 // Screens are mostly flat: strips of rows that repeat the row above share one deflated form,
 // whatever their colour, between strips of noise and at the end (the last strip is short).
 TEST(ImageCodec, PngRoundTripsPicturesWithFlatBands) {
+  for (PngCompression compression : {PngCompression::Small, PngCompression::Fast})
   for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8}) {
     Image image = Noise(53, 7 * 32 + 9, format);
     // Counted from the top, as the file stores them: noise, flat, one noisy row, flat in another
@@ -112,7 +114,7 @@ TEST(ImageCodec, PngRoundTripsPicturesWithFlatBands) {
     band(20, 80, Color32(200, 180, 240, 255));
     band(101, 60, Color32(10, 250, 3, 128));
     band(180, image.Height() - 180, Color32(1, 2, 3, 4));
-    std::optional<Image> decoded = DecodeImage(Png(image));
+    std::optional<Image> decoded = DecodeImage(Png(image, compression));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->GetPixels32(), image.GetPixels32()) << PixelFormatName(format);
   }

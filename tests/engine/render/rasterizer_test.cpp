@@ -219,9 +219,11 @@ TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
       for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8})
         for (const Mapping& mapping : mappings)
         for (const std::vector<RasterVertex>* corners : {&v, &deep})
-        for (const Image* source : {static_cast<const Image*>(&texture), &rgb_texture, static_cast<const Image*>(&square_texture), static_cast<const Image*>(nullptr)}) {
+        for (const Image* source : {static_cast<const Image*>(&texture), &rgb_texture, static_cast<const Image*>(&square_texture), static_cast<const Image*>(nullptr)})
+        // Over clear (a screen's clear colour), partly covered and opaque pixels.
+        for (float below : {0.0f, 0.5f, 1.0f}) {
           const RasterTexture sampled{source, mapping.scale, mapping.offset, mapping.repeat};
-          Image a = testing::Filled(12, 12, Color(0.1f, 0.2f, 0.3f, 0.5f), format);
+          Image a = testing::Filled(12, 12, Color(0.1f, 0.2f, 0.3f, below), format);
           Image b = a;
           DrawTriangles(Whole(a), Flat(blend), *corners, idx, sampled, shader.Bind(0, values));
           DrawTrianglesTinted(Whole(b), Flat(blend), *corners, idx, sampled, multiply);
