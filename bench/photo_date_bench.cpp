@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_host.h"
+#include "bench/process_cpu.h"
 #include "app/trace.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
@@ -63,6 +64,7 @@ void BM_PhotoFrameWalking(benchmark::State& state) {
   eng::RenderSystem& system = eng::RenderSystem::Of(run.rt());
   int frame = 0;
   bool left = true;
+  ProcessCpu cpu(state);
   for (auto _ : state) {
     if (frame++ % 120 == 0) {
       state.PauseTiming();
