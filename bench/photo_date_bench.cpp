@@ -1,7 +1,14 @@
 // The photo date at 1024 x 768. Budgets: a frame with both characters walking stays under
-// 1 ms of logic, and under 16.7 ms with its render on the worker pool; one photo (the main
-// camera's capture, the frame drawn over it by the interface camera, the PNG written into
-// the photo ring) stays under 100 ms: a one-off, shown behind the popup's 0.5-s flash.
+// 1 ms of logic, and under 8 ms (median, real time) with its render on the worker pool; one
+// photo (the main camera's capture, the frame drawn over it by the interface camera, the PNG
+// written into the photo ring) stays under 100 ms: a one-off, shown behind the popup's 0.5-s
+// flash. "process_cpu_ms" is what every thread spent.
+//
+// Measured on the shared 15-core build machine (pool of 8, load about 9): logic 0.1 ms; the
+// rendered frame 3.9 ms median, 25 ms of CPU over the threads (it was 16.6 ms and 46 ms while
+// the princess's body drew its eight pictures over her whole figure and the wall and floor
+// overlapped: 1.78 million pixels a frame, now 1.15 million, the set's 0.79 million once
+// each); one photo 50 ms median.
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +91,7 @@ BENCHMARK(BM_PhotoFrameWalking)->ArgName("render")->Arg(0)->Arg(1)->Unit(benchma
 void BM_PhotoCaptureFrameAndPng(benchmark::State& state) {
   PhotoRun run;
   auto* scene = run.rt().Find("PBase")->GetComponent<PhotoScene>();
+  ProcessCpu cpu(state);
   for (auto _ : state) {
     scene->DoSnapshot();
     run.Steps(9);  // the 0.1 s wait of the interface pass
