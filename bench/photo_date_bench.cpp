@@ -4,11 +4,11 @@
 // written into the photo ring) stays under 100 ms: a one-off, shown behind the popup's 0.5-s
 // flash. "process_cpu_ms" is what every thread spent.
 //
-// Measured on the shared 15-core build machine (pool of 8, load about 9): logic 0.1 ms; the
-// rendered frame 3.9 ms median, 25 ms of CPU over the threads (it was 16.6 ms and 46 ms while
-// the princess's body drew its eight pictures over her whole figure and the wall and floor
-// overlapped: 1.78 million pixels a frame, now 1.15 million, the set's 0.79 million once
-// each); one photo 50 ms median.
+// Measured on the shared 15-core build machine (pool of 8, load 6 to 9): logic 0.1 ms; the
+// rendered frame 3.9 to 4.1 ms median, 25 to 27 ms of CPU over the threads (it was 16.6 ms and
+// 46 ms while the princess's body drew its eight pictures over her whole figure and the wall
+// and floor overlapped: 1.78 million pixels a frame, now 1.15 million, the set's 0.79 million
+// once each); with a backdrop and an effect shown 5.3 ms; one photo 50 ms median.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,8 @@
 #include "engine/testing/temp_folder.h"
 #include "framework/scene_flow/loading_scene.h"
 #include "framework/scene_flow/p_base.h"
+#include "scenes/date/photo/building_event.h"
+#include "scenes/date/photo/effect_event.h"
 #include "scenes/date/photo/photo_prince.h"
 #include "scenes/date/photo/photo_princess.h"
 #include "scenes/date/photo/photo_scene.h"
@@ -65,9 +67,16 @@ struct PhotoRun {
   }
 };
 
+// render: 0 logic only, 1 the frame drawn, 2 drawn with a backdrop and an effect shown (the
+// most the set draws).
 void BM_PhotoFrameWalking(benchmark::State& state) {
   const bool render = state.range(0) != 0;
   PhotoRun run;
+  if (state.range(0) == 2) {
+    run.rt().Find("BackEvent")->GetComponent<BuildingEvent>()->ExeOrder(2);
+    run.rt().Find("EffectEvent")->GetComponent<EffectEvent>()->ExeOrder(1);
+    run.Steps(60);  // past the fades
+  }
   eng::RenderSystem& system = eng::RenderSystem::Of(run.rt());
   int frame = 0;
   bool left = true;
@@ -86,7 +95,7 @@ void BM_PhotoFrameWalking(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_PhotoFrameWalking)->ArgName("render")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhotoFrameWalking)->ArgName("render")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_PhotoCaptureFrameAndPng(benchmark::State& state) {
   PhotoRun run;
