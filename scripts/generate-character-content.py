@@ -131,6 +131,39 @@ def hands_mesh():
 
 # --- the princess's pictures --------------------------------------------------------------
 
+# The body mesh "princess_01" shows eight pictures of the whole body, one material each (skin,
+# head, eyes, brows, lashes, face paint, gloves, shoes), but most of them cover a small piece of
+# it: the mesh has a submesh per material, each a quad over the part of the body its pictures
+# draw on (with the same texture coordinates as the whole quad), so a material draws no more
+# than its piece.
+BODY_PARTS = ["skin", "head", "eyes", "brow", "eyelash", "facepaint", "glove", "shoes"]
+BODY_MESH = "Entities/Meshes/princess_body"
+body_drawn = {}
+
+
+def body_part(part, figure):
+    """Widens the piece of the body that part's pictures draw on by what figure draws."""
+    box = figure.drawn_box()
+    if box is None:
+        return
+    was = body_drawn.get(part, box)
+    body_drawn[part] = (min(was[0], box[0]), min(was[1], box[1]), max(was[2], box[2]), max(was[3], box[3]))
+
+
+def body_mesh():
+    """The princess's body quad (BODY_BOX, shown at the figure's quad) as a submesh per part."""
+    x0, y0, x1, y1 = BODY_BOX
+    cx, cy, w, h = (x0 + x1) / 2, (y0 + y1) / 2, x1 - x0, y1 - y0
+    vertices, uv, submeshes = [], [], []
+    for part in BODY_PARTS:
+        a, b, c, d = body_drawn.get(part, (cx, cy, cx, cy))
+        base = len(vertices)
+        for x, y in ((a, b), (a, d), (c, d), (c, b)):  # bottom left, top left, top right, bottom right
+            vertices.append([round((x - cx) / w, 5), round((y - cy) / h, 5), 0])
+            uv.append([round((x - x0) / w, 5), round((y - y0) / h, 5)])
+        submeshes.append([base, base + 1, base + 2, base, base + 2, base + 3])
+    templates.mesh(BODY_MESH, vertices=vertices, uv=uv, submeshes=submeshes)
+
 def princess_skin(n):
     tone = SKIN_TONES[n - 1]
     darker = colours.shade(tone, 0.85)
@@ -141,6 +174,7 @@ def princess_skin(n):
         body.box_at(side * 0.22 - 0.08, 0.08, side * 0.22 + 0.08, 1.2, tone)  # legs
     body.poly([(-0.42, 2.2), (0.42, 2.2), (0.3, 1.45), (-0.3, 1.45)], tone)  # the body under the dress
     body.save("%s/princess_%s_body_d" % (TEX, nn(n)))
+    body_part("skin", body)
     head = Figure(*BODY_BOX, clear=tone + [0])
     cx, cy, rx, ry = HEAD
     head.box_at(-0.13, 2.05, 0.13, 2.4, darker)  # neck
@@ -153,6 +187,7 @@ def princess_skin(n):
     head.poly([(-0.03, 2.9), (0.03, 2.9), (0.06, 2.75), (-0.06, 2.75)], darker)  # nose
     head.line([(-0.14, MOUTH_Y + 0.04), (0, MOUTH_Y - 0.02), (0.14, MOUTH_Y + 0.04)], 0.045, [0.75, 0.3, 0.35])
     head.save("%s/princess_%s_head_d" % (TEX, nn(n)))
+    body_part("head", head)
 
 
 def princess_face_pieces():
@@ -163,10 +198,12 @@ def princess_face_pieces():
         eyes.oval(side * EYE_X, EYES_Y - 0.005, 0.04, 0.045, [0.05, 0.05, 0.08, 1])
         eyes.oval(side * EYE_X + 0.03, EYES_Y + 0.03, 0.018, 0.018, [1, 1, 1, 1])
     eyes.save(TEX + "/shape_eyes")
+    body_part("eyes", eyes)
     brow = Figure(*BODY_BOX)
     for side in (-1, 1):
         brow.line([(side * 0.15, BROW_Y - 0.01), (side * 0.28, BROW_Y + 0.04), (side * 0.43, BROW_Y)], 0.05, WHITE)
     brow.save(TEX + "/shape_brow")
+    body_part("brow", brow)
     lash = Figure(*BODY_BOX)
     for side in (-1, 1):
         top = [(side * 0.14, EYES_Y + 0.02), (side * 0.3, EYES_Y + 0.1), (side * 0.47, EYES_Y + 0.04)]
@@ -175,16 +212,19 @@ def princess_face_pieces():
             x = side * (0.36 + 0.045 * k)
             lash.line([(x, EYES_Y + 0.08 - 0.02 * k), (x + side * 0.04, EYES_Y + 0.13 - 0.02 * k)], 0.022, WHITE)
     lash.save(TEX + "/shape_eyelash")
+    body_part("eyelash", lash)
     glove = Figure(*BODY_BOX)
     for side in (-1, 1):
         glove.line([(side * 0.7, 1.7), (side * HAND_X * 0.9, HAND_Y + 0.1)], 0.19, WHITE)
         glove.oval(side * HAND_X, HAND_Y, 0.145, 0.125, WHITE)
     glove.save(TEX + "/shape_glove")
+    body_part("glove", glove)
     shoes = Figure(*BODY_BOX)
     for side in (-1, 1):
         shoes.oval(side * 0.24, 0.06, 0.15, 0.08, WHITE)
         shoes.box_at(side * 0.24 - 0.09, 0.06, side * 0.24 + 0.09, 0.2, WHITE)
     shoes.save(TEX + "/shape_shoes")
+    body_part("shoes", shoes)
 
 
 FACEPAINT_AT = (-0.3, 2.72)
@@ -215,16 +255,56 @@ def facepaint(n, path):
     else:
         f.poly([(x, y + u), (x + 0.65 * u, y), (x, y - u), (x - 0.65 * u, y)], c)
     f.save(path)
+    body_part("facepaint", f)
 
 
 DRESS_BOX = (-1.0, 0.45, 1.0, 2.3)
+DRESS_HEMS = {0: 0.55, 1: 0.5, 2: 0.6, 3: 0.52}
+
+
+# A dress is its bodice and its skirt, two quads showing the two parts of the dress's picture
+# (they overlap at the sash, so the seam never opens). The skirt hangs from a spring bone at
+# the waist: it swings as she walks and settles when she stops.
+WAIST = 1.55
+BODICE_SPAN = (1.5, DRESS_BOX[3])   # y of the bodice's quad
+SKIRT_SPAN = (DRESS_BOX[1], 1.6)    # and of the skirt's
+DRESS_Z = -0.08
+DRESS_MESHES = "Entities/Meshes/dress_"
+
+
+def dress_meshes():
+    """The bodice and the skirt quads, each about its object's origin (the middle of its part),
+    with the texture coordinates of that part of the dress's picture."""
+    x0, y0, x1, y1 = DRESS_BOX
+    for part, (lo, hi) in (("bodice", BODICE_SPAN), ("skirt", SKIRT_SPAN)):
+        mid = (lo + hi) / 2
+        vertices = [[x0, lo - mid, 0], [x0, hi - mid, 0], [x1, hi - mid, 0], [x1, lo - mid, 0]]
+        v0, v1 = (lo - y0) / (y1 - y0), (hi - y0) / (y1 - y0)
+        uv = [[0, round(v0, 5)], [0, round(v1, 5)], [1, round(v1, 5)], [1, round(v0, 5)]]
+        templates.mesh(DRESS_MESHES + part, vertices=[[round(c, 5) for c in v] for v in vertices], uv=uv,
+                       triangles=[0, 1, 2, 0, 2, 3])
+
+
+def dress(n, style, material_path):
+    """dress_NN: the bodice, and the skirt on its spring bone with the tip at the hem."""
+    name = "dress_" + nn(n)
+    bone = "princess_01/%s/skirt" % name
+    bodice = obj("bodice", components=mesh_parts([material_path], DRESS_MESHES + "bodice"),
+                 position=[0, round(sum(BODICE_SPAN) / 2, 4), 0])
+    skirt = obj("skirt", position=[0, WAIST, 0], children=[
+        obj("mesh", components=mesh_parts([material_path], DRESS_MESHES + "skirt"),
+            position=[0, round(sum(SKIRT_SPAN) / 2 - WAIST, 4), 0]),
+        obj("tip", position=[0, round(DRESS_HEMS[style] - WAIST, 4), 0])])
+    spring = {"type": "SpringSkeleton", "mSpringBones": [
+        {"FixTransform": bone + "/tip", "transform": bone, "Stiffness": 4, "Drag": 0.5}]}
+    return obj(name, components=[spring], children=[bodice, skirt], position=[0, 0, DRESS_Z])
 
 
 def dress_picture(style):
     """A dress in white and light grey (the material tints it): bodice, sleeves, sash, skirt."""
     f = Figure(*DRESS_BOX)
     light, shade = [0.92, 0.92, 0.92, 1], [1, 1, 1, 1]
-    hem = {0: 0.55, 1: 0.5, 2: 0.6, 3: 0.52}[style]
+    hem = DRESS_HEMS[style]
     width = {0: 0.75, 1: 0.95, 2: 0.5, 3: 0.8}[style]
     f.poly([(-0.3, 1.55), (0.3, 1.55), (width, hem), (-width, hem)], light)  # skirt
     if style == 3:
@@ -501,10 +581,10 @@ def princess():
     dresses = []
     for n in range(1, 29):
         style = n % 4
-        f = dress_picture(style)
+        dress_picture(style)
         mat = "%s/dress_%s" % (MAT, nn(n))
         sprite_material(mat, "%s/dress_shape_%d" % (TEX, style))
-        dresses.append(shown("dress_" + nn(n), mat, f, -0.08))
+        dresses.append(dress(n, style, mat))
     necklaces = []
     for n in range(1, 21):
         f = necklace_picture(n % 3)
@@ -520,8 +600,12 @@ def princess():
         ("Epos5_L", [-HAND_X, HAND_Y, -0.3]), ("Epos5_R", [HAND_X, HAND_Y, -0.3]), ("Epos6", [0, 3.9, -0.3])]]
     earring = Figure(*EAR_BOX)
     bracelet = ([0, 0, -0.09], [0.24, 0.12, 1])
+    body_mesh()
+    dress_meshes()
+    body_position, body_scale = Figure(*BODY_BOX).quad(0)
     root = obj("princess_01", children=[
-        shown("princess_01", body_materials[0], Figure(*BODY_BOX)),
+        obj("princess_01", components=mesh_parts(body_materials, BODY_MESH), position=body_position,
+            scale=body_scale),
         shown("eraringMesh", MAT + "/eraring_01", earring, -0.09, active=False),
         shown("bracelet_L", MAT + "/bracelet_01", ([-HAND_X * 0.88, HAND_Y + 0.13, -0.09], bracelet[1]), active=False),
         shown("bracelet_R", MAT + "/bracelet_01", ([HAND_X * 0.88, HAND_Y + 0.13, -0.09], bracelet[1]), active=False),
@@ -531,7 +615,6 @@ def princess():
         obj("CameraWatch", position=[0, 2.8, 0]),
         obj("location", position=[0, 4.3, 0]),
     ] + layers + dresses + necklaces + bones + points)
-    root["children"][0]["components"][1]["sharedMaterials"] = body_materials
     template(CHAR + "/Prefab/princess_01", root)
 
 

@@ -145,11 +145,11 @@ def write_pictures():
         p.rect(0, 0, 256, 14, (0.75, 0.55, 0.5, 1))
     picture(TEX + "/wall", 256, 128, wall)
 
-    def floor(p):
+    def floor(p):  # one picture over the whole floor, 9 units deep: a board every half unit
         p.fill((0.8, 0.62, 0.45, 1))
-        for y in range(0, 128, 16):
+        for y in range(0, 256, 16):
             p.rect(0, y, 256, y + 2, (0.65, 0.48, 0.35, 1))
-    picture(TEX + "/floor", 256, 128, floor)
+    picture(TEX + "/floor", 256, 256, floor)
 
     for i, rgb in enumerate(BACKDROPS):
         def back(p, i=i, rgb=rgb):
@@ -210,10 +210,12 @@ def write_pictures():
         picture(TEX + "/" + name, 256, 256, sparkle)
 
 
-def material(name, texture, color=(1, 1, 1, 1)):
+def material(name, texture, color=(1, 1, 1, 1), opaque=False):
+    """A see-through material, or an opaque one (drawn first, replacing what is there and keeping
+    its depth, so the pieces in front test against it) for the set's solid surfaces."""
     path = MAT + "/" + name
-    files.write_json(path + ".material.json",
-                     {"shader": "Sprites/Default", "properties": {"_MainTex": texture, "_Color": list(color)}})
+    shader = "Unlit/Texture" if opaque else "Sprites/Default"
+    files.write_json(path + ".material.json", {"shader": shader, "properties": {"_MainTex": texture, "_Color": list(color)}})
     return path
 
 
@@ -308,21 +310,33 @@ def drag_surface(name, mat, position, scale, rotation, layer):
         {"type": "DragObject", "CanDragMove": False, "NoTouchEffect": True}])
 
 
+# The set: the wall stands on the floor's far edge and reaches above what the camera shows; the
+# floor runs from below the nearest view to the wall. Both are opaque and each covers its own
+# part of the picture, so no pixel of the set is drawn twice (the wall was once drawn down to
+# below the floor and the floor in two pieces). The floor lies a little below the feet, so
+# the couple's shoes and shadows, drawn after it, are never hidden by its depth.
+SET_FLOOR_Y = FLOOR_Y - 0.03
+WALL_Z = 7.5
+WALL_TOP = 5.9
+FLOOR_NEAR = -1.5
+
+
 def art(effects):
-    wall = drag_surface("Wall", material("wall", TEX + "/wall"), [0, 1.4, 7.5], [26, 9, 1], None, WALL_LAYER)
-    plane = drag_surface("Plane", material("floor", TEX + "/floor"), [0, FLOOR_Y, 5.0], [26, 5, 1], [90, 0, 0],
+    wall_height = WALL_TOP - SET_FLOOR_Y
+    wall = drag_surface("Wall", material("wall", TEX + "/wall", opaque=True),
+                        [0, round(SET_FLOOR_Y + wall_height / 2, 4), WALL_Z], [26, round(wall_height, 4), 1], None,
+                        WALL_LAYER)
+    plane = drag_surface("Plane", material("floor", TEX + "/floor", opaque=True),
+                         [0, SET_FLOOR_Y, (FLOOR_NEAR + WALL_Z) / 2], [26, WALL_Z - FLOOR_NEAR, 1], [90, 0, 0],
                          FLOOR_LAYER)
-    # The near strip of the floor, apart so that it is drawn after the couple standing behind it.
-    apron = quad("Apron", material("floor", TEX + "/floor"), [0, FLOOR_Y, 0.5], [26, 4, 1], rotation=[90, 0, 0],
-                 layer=FLOOR_LAYER, extra=[{"type": "BoxCollider", "size": [1, 1, 0.02]}])
-    backs = [quad("back%02d" % (i + 1), material("back%02d" % (i + 1), TEX + "/back%02d" % (i + 1)),
+    backs = [quad("back%02d" % (i + 1), material("back%02d" % (i + 1), TEX + "/back%02d" % (i + 1), opaque=True),
                   [0, 1.6, 7.4], [9, 4.5, 1], active=False) for i in range(ITEMS)]
     carpets = [quad("carpet%02d" % (i + 1), material("carpet%02d" % (i + 1), TEX + "/carpet%02d" % (i + 1)),
                     [0, FLOOR_Y + 0.01, 4.6], [4.2, 2.1, 1], rotation=[90, 0, 0], active=False) for i in range(ITEMS)]
     camera = obj("Camera", [{"type": "Camera", "fieldOfView": 45, "nearClip": 0.3, "farClip": 60, "depth": -1},
                             {"type": "UiCamera", "eventType": 1}], tag="MainCamera", position=[0, 0.1, -5.4])
     return obj("Art", children=[
-        camera, wall, plane, apron, obj("Backdrops", children=backs), obj("Carpets", children=carpets),
+        camera, wall, plane, obj("Backdrops", children=backs), obj("Carpets", children=carpets),
         obj("effectRoot", position=[0, 0, 4.3]),
         character("Prince", "Entities/Character/Prefab/princess_02", "PhotoPrince", "Anim/Photo/Prince", 0.75, -0.7),
         character("Princess", "Entities/Character/Prefab/princess_01", "PhotoPrincess", "Anim/Photo/Princess", -0.75,

@@ -67,6 +67,7 @@ void ClearTarget(const Camera& camera, const RasterTarget& target) {
 
 struct DrawCall {
   std::size_t geometry = 0;  // into the geometries drawn
+  std::size_t slot = 0;      // the material's slot on its renderer: the submesh it draws
   Ref<Material> material;
   int queue = 0;
   int sorting_order = 0;
@@ -76,7 +77,7 @@ struct DrawCall {
 
 struct PreparedGeometry {
   std::vector<RasterVertex> vertices;
-  const std::vector<int>* indices = nullptr;
+  const MeshGeometry* mesh = nullptr;
   CullMode cull = CullMode::Back;
   RenderGeometry source;
 };
@@ -91,7 +92,7 @@ void Prepare(const RenderGeometry& g, const Mat4& view_projection, PreparedGeome
     out.vertices[i] = {mvp * Vec4(mesh.vertices[i], 1.0f), has_uv ? mesh.uv[i] : Vec2(0.0f),
                        has_colors ? mesh.colors[i] : Color(1, 1, 1, 1)};
   }
-  out.indices = &mesh.triangles;
+  out.mesh = &mesh;
   out.source = g;
 }
 
@@ -128,11 +129,12 @@ void DrawRenderers(RenderSystem& system, const Camera& camera, const RasterTarge
     RenderGeometry g;
     if (!r->GetRenderGeometry(g) || g.mesh == nullptr) continue;
     const float distance = (view * Vec4(r->GetTransform().Position(), 1.0f)).z;
-    for (const Ref<Material>& slot : r->SharedMaterials()) {
-      const Material* m = slot.Get();
+    const std::vector<Ref<Material>>& materials = r->SharedMaterials();
+    for (std::size_t slot = 0; slot < materials.size(); ++slot) {
+      const Material* m = materials[slot].Get();
       if (m == nullptr) continue;
-      calls.push_back({geometries.size(), slot, m->RenderQueue(), r->sorting_order, distance,
-                       calls.size()});
+      calls.push_back({geometries.size(), slot, materials[slot], m->RenderQueue(), r->sorting_order,
+                       distance, calls.size()});
     }
     geometries.emplace_back();
     Prepare(g, view_projection, geometries.back());
@@ -154,7 +156,7 @@ void DrawRenderers(RenderSystem& system, const Camera& camera, const RasterTarge
       texture.image = &own->GetImage();
       texture.repeat = own->wrap_mode == TextureWrapMode::Repeat;
     }
-    DrawWithMaterial(target, state, g.vertices, *g.indices, texture, *m, 0);
+    DrawWithMaterial(target, state, g.vertices, SubmeshTriangles(*g.mesh, call.slot), texture, *m, 0);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/mesh.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/core/check.h"
 #include "engine/core/runtime.h"
@@ -120,8 +121,23 @@ bool Mesh::SetTriangles(std::vector<int> triangles) {
     return false;
   }
   data_.triangles = std::move(triangles);
+  data_.submesh_ends.clear();
   RecalculateBounds();
   Touch();
+  return true;
+}
+
+bool Mesh::SetSubmeshes(const std::vector<std::vector<int>>& submeshes) {
+  std::vector<int> all, ends;
+  for (const std::vector<int>& part : submeshes) {
+    if (!Check(part.size() % 3 == 0, "Mesh '" + GetName() + "': submesh " + std::to_string(ends.size()) +
+                                         " has " + std::to_string(part.size()) + " indices, not a multiple of 3"))
+      return false;
+    all.insert(all.end(), part.begin(), part.end());
+    ends.push_back(static_cast<int>(all.size()));
+  }
+  if (!SetTriangles(std::move(all))) return false;
+  if (ends.size() > 1) data_.submesh_ends = std::move(ends);
   return true;
 }
 

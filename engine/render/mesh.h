@@ -52,7 +52,7 @@ class Mesh final : public Asset {
   // A new mesh holding every part transformed by its matrix (normals by its inverse
   // transpose; a mirroring matrix has its triangles turned so they still face out).
   // Colours are kept when any part has them (white for the parts that have none); uv
-  // likewise (zero where missing).
+  // likewise (zero where missing). The new mesh has one submesh.
   static Mesh* Combine(Runtime& rt, const std::vector<CombineInstance>& parts, std::string name = "");
 
   // A readable copy of this mesh with every array and flag.
@@ -77,8 +77,11 @@ class Mesh final : public Asset {
   bool SetUv(std::vector<Vec2> uv);
   bool SetNormals(std::vector<Vec3> normals);
   bool SetColors(std::vector<Color> colors);
-  // Also recalculates the bounds.
+  // Also recalculates the bounds; the mesh then has one submesh.
   bool SetTriangles(std::vector<int> triangles);
+  // The triangles as submeshes, each a list as SetTriangles takes (checked the same way).
+  bool SetSubmeshes(const std::vector<std::vector<int>>& submeshes);
+  int SubmeshCount() const { return data_.submesh_ends.empty() ? 1 : static_cast<int>(data_.submesh_ends.size()); }
 
   int VertexCount() const { return static_cast<int>(data_.vertices.size()); }
   int TriangleCount() const { return static_cast<int>(data_.triangles.size() / 3); }

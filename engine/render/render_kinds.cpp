@@ -59,7 +59,8 @@ std::unique_ptr<Asset> LoadMesh(const LoadSource& source) {
     // The description has been checked whole, so the setters only refuse what it let through.
     if (!mesh->SetVertices(std::move(desc->vertices)) || !mesh->SetUv(std::move(desc->uv)) ||
         !mesh->SetNormals(std::move(desc->normals)) || !mesh->SetColors(std::move(desc->colors)) ||
-        !mesh->SetTriangles(std::move(desc->triangles))) {
+        !(desc->submeshes.empty() ? mesh->SetTriangles(std::move(desc->triangles))
+                                  : mesh->SetSubmeshes(desc->submeshes))) {
       source.Fault(JsonPointer(), "the geometry does not fit together");
       return nullptr;
     }

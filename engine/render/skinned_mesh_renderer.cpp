@@ -54,6 +54,7 @@ bool SkinnedMeshRenderer::SkinToWorld(MeshGeometry& out) const {
   out.uv = mesh.uv;
   out.colors = mesh.colors;
   out.triangles = mesh.triangles;
+  out.submesh_ends = mesh.submesh_ends;
   return true;
 }
 

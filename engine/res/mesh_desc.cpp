@@ -13,14 +13,21 @@ MeshPrimitive PrimitiveNamed(const std::string& name) {
   return MeshPrimitive::None;
 }
 
-void CheckGeometry(JsonObjectReader& r, MeshDesc& mesh, const LoadSource& source) {
-  const std::size_t n = mesh.vertices.size();
-  if (mesh.triangles.size() % 3 != 0) source.Fault(r.At("triangles"), "the index count is not a multiple of 3");
-  for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
-    if (mesh.triangles[i] < 0 || static_cast<std::size_t>(mesh.triangles[i]) >= n) {
-      source.Fault(r.At("triangles") / i, "no vertex has the index " + std::to_string(mesh.triangles[i]));
+void CheckTriangles(const std::vector<int>& triangles, std::size_t vertex_count, const JsonPointer& at,
+                    const LoadSource& source) {
+  if (triangles.size() % 3 != 0) source.Fault(at, "the index count is not a multiple of 3");
+  for (std::size_t i = 0; i < triangles.size(); ++i)
+    if (triangles[i] < 0 || static_cast<std::size_t>(triangles[i]) >= vertex_count) {
+      source.Fault(at / i, "no vertex has the index " + std::to_string(triangles[i]));
       break;
     }
+}
+
+void CheckGeometry(JsonObjectReader& r, MeshDesc& mesh, const LoadSource& source) {
+  const std::size_t n = mesh.vertices.size();
+  if (mesh.submeshes.empty()) CheckTriangles(mesh.triangles, n, r.At("triangles"), source);
+  for (std::size_t k = 0; k < mesh.submeshes.size(); ++k)
+    CheckTriangles(mesh.submeshes[k], n, r.At("submeshes") / k, source);
   if (r.Find("uv") && mesh.uv.size() != n)
     source.Fault(r.At("uv"), "expected one uv per vertex (" + std::to_string(n) + ")");
   if (r.Find("normals") && mesh.normals.size() != n)
@@ -40,11 +47,17 @@ std::optional<MeshDesc> ReadMeshDesc(const LoadSource& source) {
   if (r.Find("primitive")) {
     if (r.Read("primitive", primitive) && (mesh.primitive = PrimitiveNamed(primitive)) == MeshPrimitive::None)
       source.Fault(r.At("primitive"), "expected quad, box, sphere or cylinder, not \"" + primitive + "\"");
-    for (const char* key : {"vertices", "uv", "normals", "colors", "triangles"})
+    for (const char* key : {"vertices", "uv", "normals", "colors", "triangles", "submeshes"})
       if (r.Find(key)) source.Fault(r.At(key), "a primitive mesh has no explicit geometry");
   } else {
     bool geometry = r.Read("vertices", mesh.vertices, true);
-    geometry &= r.Read("triangles", mesh.triangles, true);
+    if (r.Find("submeshes")) {
+      geometry &= r.Read("submeshes", mesh.submeshes);
+      if (r.Find("triangles")) source.Fault(r.At("triangles"), "a mesh gives its triangles or its submeshes, not both");
+      if (geometry && mesh.submeshes.empty()) source.Fault(r.At("submeshes"), "expected at least one submesh");
+    } else {
+      geometry &= r.Read("triangles", mesh.triangles, true);
+    }
     bool extras = !r.Find("uv") || r.Read("uv", mesh.uv);
     extras &= !r.Find("normals") || r.Read("normals", mesh.normals);
     extras &= !r.Find("colors") || r.Read("colors", mesh.colors);

@@ -4,6 +4,9 @@
 // or explicit geometry, with uv, normals and colours optional (one per vertex when given):
 //   {"vertices": [[x, y, z], ...], "uv": [[u, v], ...], "normals": [[x, y, z], ...],
 //    "colors": [[r, g, b(, a)], ...], "triangles": [a, b, c, ...]}   (clockwise seen from the front)
+// where "submeshes": [[a, b, c, ...], ...] may stand for "triangles": the triangles in parts, which
+// a renderer's materials draw one each (material i the part i, the materials beyond the last part
+// that one again), so a material that shows a small piece draws no more than that piece;
 // and either form may say "readable": false (the CPU copy may go once uploaded) and
 // "dynamic": true (rewritten often).
 
@@ -25,6 +28,7 @@ struct MeshDesc {
   std::vector<Vec3> normals;
   std::vector<Color> colors;
   std::vector<int> triangles;
+  std::vector<std::vector<int>> submeshes;  // when given instead of the triangles
   bool readable = true;
   bool dynamic = false;
 };

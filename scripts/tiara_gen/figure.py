@@ -55,3 +55,21 @@ class Figure(canvas.Canvas):
             self.poly([(ax + nx, ay + ny), (bx + nx, by + ny), (bx - nx, by - ny), (ax - nx, ay - ny)], rgba)
         for x, y in points:
             self.oval(x, y, width / 2, width / 2, rgba)
+
+    def drawn_box(self, margin=2):
+        """The model rectangle (x0, y0, x1, y1) around every pixel that is not clear, widened by
+        margin pixels (what a bilinear sample near the edge reaches) and kept inside the
+        picture; None when nothing is drawn."""
+        xs, ys = [], []
+        for y in range(self.height):
+            row = self.pixels[4 * y * self.width:4 * (y + 1) * self.width]
+            drawn = [x for x in range(self.width) if row[4 * x + 3]]
+            if drawn:
+                xs += [drawn[0], drawn[-1]]
+                ys.append(y)
+        if not xs:
+            return None
+        px0, px1 = max(0, min(xs) - margin), min(self.width, max(xs) + 1 + margin)
+        py0, py1 = max(0, min(ys) - margin), min(self.height, max(ys) + 1 + margin)
+        return tuple(round(v, 6) for v in (self.x0 + px0 / self.ppu, self.y0 + py0 / self.ppu, self.x0 + px1 / self.ppu,
+                                           self.y0 + py1 / self.ppu))

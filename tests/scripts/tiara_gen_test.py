@@ -16,6 +16,7 @@ CONTENT = os.path.join(SCRIPTS, "..", "content")
 sys.path.insert(0, SCRIPTS)
 
 from tiara_gen import atlas, canvas, colours, files, png  # noqa: E402
+from tiara_gen.figure import Figure  # noqa: E402
 
 
 def decode(data):
@@ -84,6 +85,17 @@ class CanvasTest(unittest.TestCase):
         r, g, b, a = c.get(0, 0)
         self.assertEqual(a, 255)
         self.assertTrue(120 <= r <= 130 and g == 0 and 125 <= b <= 130, (r, g, b))
+
+
+class FigureTest(unittest.TestCase):
+    def test_drawn_box_bounds_what_is_drawn_widened_and_kept_inside(self):
+        f = Figure(-1, 0, 1, 2, ppu=10)   # 20 x 20 pixels
+        self.assertIsNone(f.drawn_box())
+        f.box_at(0, 1, 0.5, 1.2, [1, 1, 1, 1])
+        self.assertEqual(f.drawn_box(0), (0, 1, 0.5, 1.2))
+        self.assertEqual(f.drawn_box(2), (-0.2, 0.8, 0.7, 1.4))
+        f.box_at(-1, 0, -0.9, 0.1, [1, 1, 1, 1])  # the corner pixel: the margin stops at the edge
+        self.assertEqual(f.drawn_box(2), (-1, 0, 0.7, 1.4))
 
 
 class AtlasTest(unittest.TestCase):

@@ -1,32 +1,15 @@
 #pragma once
-// PhotoPrince: the photo scene's prince, a dressable prince that walks where it is dragged
-// and takes the single and couple poses of the tray (the shared rules: photo_pose.h).
+// PhotoPrince: the photo scene's prince (photo_character.h); his traits are where he differs
+// from the princess.
 
 #include "characters/prince/prince_role.h"
-#include "engine/core/ref.h"
-#include "scenes/date/photo/photo_pose.h"
-#include "widgets/trays/custom_sub_scroll.h"
+#include "scenes/date/photo/photo_character.h"
 
-class PhotoPrince : public PrinceRole, public PhotoPoser {
+class PhotoPrince : public PhotoCharacter<PrinceRole> {
   ENG_COMPONENT(PhotoPrince, PrinceRole)
  public:
   static const PhotoPoseTraits kTraits;
 
-  static void Describe(eng::TypeBuilder<PhotoPrince>& b);
-
-  int walkLayer = 0;  // layer mask of the walk targets
-  eng::Ref<CustomSubScroll> subScroll;
-
-  void SuperStart() override;
-  virtual void TakePhoto(int index) { pose_.TakePhoto(index); }
-  virtual void GroupPhoto(int index) { pose_.GroupPhoto(index); }
-  void RegistAgent() { pose_.RegistAgent(); }
-  void CancelTakePhoto(int index) { pose_.CancelTakePhoto(index); }
-
-  PhotoPose& Pose() override { return pose_; }
-  unsigned WalkLayer() const override { return static_cast<unsigned>(walkLayer); }
-  CustomSubScroll* SubScroll() const override { return subScroll.Get(); }
-
- private:
-  PhotoPose pose_{*this, kTraits};
+  PhotoPrince() : PhotoCharacter(kTraits) {}
+  static void Describe(eng::TypeBuilder<PhotoPrince>& b) { DescribeCharacter(b); }
 };

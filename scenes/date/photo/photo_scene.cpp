@@ -159,7 +159,7 @@ bool PhotoScene::OnMoveSelf(DragObject*, eng::Vec2 delta) {
   if (eng::Object* camera = mainCamera.Get()) {
     eng::TweenManager& tweens = eng::TweenManager::Of(GetRuntime());
     tweens.Kill(camera, eng::TweenMatch::Target);
-    tweens.Move(camera, mTouchCamera, 1.0f);
+    tweens.Move(camera, mTouchCamera, 1.0f).SetEase(eng::Ease::Linear);
   }
   return false;
 }
@@ -171,7 +171,7 @@ bool PhotoScene::OnTouchSelfEnd(DragObject*) {
     if (eng::Object* camera = mainCamera.Get()) {
       eng::TweenManager& tweens = eng::TweenManager::Of(GetRuntime());
       tweens.Kill(camera, eng::TweenMatch::Target);
-      tweens.Move(camera, mTouchCamera, 0.5f);
+      tweens.Move(camera, mTouchCamera, 0.5f).SetEase(eng::Ease::Linear);
     }
   }
   if (eng::Object* tray = doubleScroll.Get())

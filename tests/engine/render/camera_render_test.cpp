@@ -115,6 +115,37 @@ TEST_F(CameraRender, ClearFlagsAndTheViewportRectangleDecideWhatIsRepainted) {
   EXPECT_EQ(second->PixelWidth(), 32);
 }
 
+TEST_F(CameraRender, EachMaterialDrawsItsSubmeshAndTheMaterialsBeyondTheLastDrawItAgain) {
+  RenderTexture* target = Target();
+  Camera* cam = AddCamera("cam", target);
+  // Two half-unit quads side by side (pixels 16..31 and 32..47), one submesh each.
+  MeshGeometry halves = Quad(0.5f, 1);
+  const MeshGeometry right = Quad(0.5f, 1);
+  for (Vec3& v : halves.vertices) v.x -= 0.25f;
+  for (const Vec3& v : right.vertices) halves.vertices.push_back(v + Vec3(0.25f, 0, 0));
+  halves.uv.insert(halves.uv.end(), right.uv.begin(), right.uv.end());
+  for (int i : right.triangles) halves.triangles.push_back(i + 4);
+  halves.submesh_ends = {6, 12};
+  MeshRenderer* r = AddMesh("halves", halves, kOpaqueRed);
+  Material* green = Material::Create(rt(), kUnlitShader, "green");
+  green->SetMainColor(kOpaqueGreen);
+  Material* blue = Material::Create(rt(), kColorShader, "half blue");
+  blue->SetMainColor(Color(0, 0, 1, 0.5f));
+  r->SetSharedMaterials({r->SharedMaterial(), green, blue});
+  cam->Render();
+  EXPECT_EQ(At(target, 24, 32), kOpaqueRed);
+  const Color over = At(target, 40, 32);  // green, and the blue of the third slot over it
+  EXPECT_NEAR(over.g, 0.5f, 0.01f);
+  EXPECT_NEAR(over.b, 0.5f, 0.01f);
+  EXPECT_EQ(At(target, 8, 32), kOpaqueBlack);
+  // Without submeshes every material draws every triangle.
+  rt().Find("halves")->GetComponent<testing::TestMeshSource>()->geometry->submesh_ends.clear();
+  cam->Render();
+  const Color all = At(target, 24, 32);
+  EXPECT_NEAR(all.g, 0.5f, 0.01f);
+  EXPECT_NEAR(all.b, 0.5f, 0.01f);
+}
+
 TEST_F(CameraRender, MeshesSampleTheMainTextureWithItsOffsetTintedByVertexColours) {
   RenderTexture* target = Target(8);
   Camera* cam = AddCamera("cam", target);

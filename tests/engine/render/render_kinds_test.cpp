@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -91,6 +93,22 @@ TEST_F(RenderKinds, MeshesArePrimitivesOrTheirOwnGeometry) {
   EXPECT_EQ(tri->GetBounds().Max(), Vec3(1, 1, 0));
 }
 
+TEST_F(RenderKinds, AMeshFileMayGiveItsTrianglesAsSubmeshes) {
+  Write("Meshes/two.mesh.json", R"({"vertices": [[0,0,0],[0,1,0],[1,0,0],[1,1,0]],
+                                    "submeshes": [[0, 1, 2], [2, 1, 3, 0, 1, 3]]})");
+  auto* two = res().Load<Mesh>("Meshes/two");
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->SubmeshCount(), 2);
+  EXPECT_EQ(two->Triangles(), (std::vector<int>{0, 1, 2, 2, 1, 3, 0, 1, 3}));
+  const std::span<const int> second = SubmeshTriangles(two->Data(), 1);
+  EXPECT_EQ(std::vector<int>(second.begin(), second.end()), (std::vector<int>{2, 1, 3, 0, 1, 3}));
+  const std::span<const int> beyond = SubmeshTriangles(two->Data(), 5);
+  EXPECT_EQ(beyond.size(), 6u) << "a material beyond the last submesh draws the last one";
+  ASSERT_TRUE(two->SetTriangles({0, 1, 2}));
+  EXPECT_EQ(two->SubmeshCount(), 1);
+  EXPECT_EQ(SubmeshTriangles(two->Data(), 1).size(), 3u);
+}
+
 TEST_F(RenderKinds, AMeshFileSetsColoursAndHowTheMeshMayBeUsed) {
   Write("Meshes/crate.mesh.json", R"({"primitive": "box", "readable": false})");
   Write("Meshes/painted.mesh.json", R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1,2],
@@ -120,6 +138,11 @@ TEST_F(RenderKinds, AFaultyMeshFileNamesThePlaceAtFault) {
       {R"({"vertices": [[0,0,0]], "triangles": [], "colors": [[1,1]]})", "#/colors"},
       {R"({"vertices": [[0,0,0]], "triangles": [], "readable": 1})", "#/readable"},
       {R"({"verts": []})", "#/verts"},
+      {R"({"vertices": [[0,0,0]], "submeshes": [[0, 0, 0], [0, 0]]})", "#/submeshes/1: the index count is not a multiple of 3"},
+      {R"({"vertices": [[0,0,0]], "submeshes": [[0, 0, 0], [0, 0, 3]]})", "#/submeshes/1/2: no vertex has the index 3"},
+      {R"({"vertices": [[0,0,0]], "submeshes": [[0, 0, 0]], "triangles": []})", "#/triangles: a mesh gives its triangles or its submeshes, not both"},
+      {R"({"vertices": [[0,0,0]], "submeshes": []})", "#/submeshes: expected at least one submesh"},
+      {R"({"primitive": "quad", "submeshes": [[0, 1, 2]]})", "#/submeshes: a primitive mesh has no explicit geometry"},
   };
   int n = 0;
   for (const auto& [text, message] : cases) {

@@ -86,10 +86,14 @@ TEST_F(PhotoTest, APanIsClampedAndSnapsBackFromTheEdgeOnly) {
     scene->OnTouchSelfBegin(nullptr);
     EXPECT_FALSE(scene->OnMoveSelf(nullptr, eng::Vec2(c.delta, 40.0f)));
     EXPECT_FLOAT_EQ(scene->TouchCamera().x, c.held);
-    Wait(1.1f);
+    Wait(0.5f);  // both glides are linear: half-way at half time (within a frame)
+    EXPECT_NEAR(camera->GetTransform().Position().x, (start.x + c.held) / 2, 0.07f) << "delta " << c.delta;
+    Wait(0.6f);
     EXPECT_NEAR(camera->GetTransform().Position().x, c.held, 1e-3f);
     EXPECT_TRUE(scene->OnTouchSelfEnd(nullptr));
-    Wait(0.6f);
+    Wait(0.25f);
+    EXPECT_NEAR(camera->GetTransform().Position().x, (c.held + c.released) / 2, 0.07f) << "delta " << c.delta;
+    Wait(0.35f);
     const eng::Vec3 end = camera->GetTransform().Position();
     EXPECT_NEAR(end.x, c.released, 1e-3f) << "delta " << c.delta;
     EXPECT_NEAR(end.y, start.y, 1e-4f);

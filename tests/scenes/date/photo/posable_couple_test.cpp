@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/fx/nav_agent.h"
 #include "tests/scenes/date/photo/photo_fixture.h"
+#include "toolkit/spring_skeleton.h"
 
 namespace {
 
@@ -158,6 +160,48 @@ TEST_F(PhotoTest, ACharacterWithoutAWalkingAgentIsLoggedAndStaysPosable) {
   EXPECT_NEAR(glm::length(walker->GetTransform().Position() - before), 0.0f, 1e-4f);
   prince->TakePhoto(0);
   EXPECT_EQ(Eat(prince), 205);
+}
+
+// How far, in degrees, the skirt of the princess's dress is turned from where it hangs at rest.
+float SkirtSwing(eng::Object* dress) {
+  const eng::Quat q = dress->FindChild("skirt")->GetTransform().LocalRotation();
+  return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(q.w))));
+}
+
+TEST_F(PhotoTest, TheSkirtSwingsAsSheWalksSettlesWhenSheStopsAndHangsStillWhileItsSpringsAreOff) {
+  eng::Object* dress = nullptr;
+  for (eng::Object* child : princess->GetObject().Children())
+    if (child->GetName().starts_with("dress_") && child->ActiveSelf()) dress = child;
+  ASSERT_NE(dress, nullptr);
+  ASSERT_NE(dress->GetComponent<VENKO::SpringSkeleton>(), nullptr);
+  EXPECT_LT(SkirtSwing(dress), 0.5f) << "at rest before she moves";
+  float widest = 0.0f;
+  DragTo(princess, eng::Vec3(-2.5f, -1.86f, 4.5f), 0.0f, true);
+  for (int frame = 0; frame < 40; ++frame) {
+    Frames(1);
+    widest = std::max(widest, SkirtSwing(dress));
+  }
+  princess->Pose().TouchEnd(nullptr);
+  EXPECT_GT(widest, 5.0f) << "the skirt swings while she walks";
+  Wait(3.0f);
+  EXPECT_LT(SkirtSwing(dress), 0.5f) << "and settles once she stands";
+
+  // Couple pose 3 switches the dress springs off: placed at her couple place (a jump), the
+  // skirt hangs as at rest; couple pose 1 switches them on and the jump shows as a swing.
+  auto* couple = EventOn<GroupPhototEvent>("Events");
+  couple->ExeOrder(3);
+  EXPECT_TRUE(Logged(dress->GetName()));
+  Frames(10);
+  EXPECT_LT(SkirtSwing(dress), 1e-3f);
+  DragTo(princess, eng::Vec3(2.5f, -1.86f, 4.5f), 0.5f);
+  Wait(3.0f);
+  couple->ExeOrder(1);
+  widest = 0.0f;
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames(1);
+    widest = std::max(widest, SkirtSwing(dress));
+  }
+  EXPECT_GT(widest, 5.0f) << "springs on again";
 }
 
 }  // namespace
