@@ -72,6 +72,7 @@ class ScenarioRunner {
   bool SetPref(const ScriptCommand& c);
   bool WriteFile(const ScriptCommand& c);
   bool VideoSlot(const ScriptCommand& c);
+  bool RaiseEvent(const ScriptCommand& c);
   void ExpectPref(const ScriptCommand& c);
   void ExpectFile(const ScriptCommand& c);
   void ExpectFileText(const ScriptCommand& c);
