@@ -37,6 +37,9 @@ class ScenarioRunner {
   // `shot` draws and writes nothing and says so once.
   void SetShotsFolder(std::filesystem::path folder) { shots_ = std::move(folder); }
   void SkipShots() { shots_.reset(); }
+  // Told of every command as it starts, with the game time (the readable timeline).
+  using CommandEcho = std::function<void(const ScriptCommand& c, double game_seconds)>;
+  void SetCommandEcho(CommandEcho echo) { echo_ = std::move(echo); }
 
  private:
   friend const std::vector<ScenarioCommand>& ScenarioCommands();
@@ -131,6 +134,7 @@ class ScenarioRunner {
   GameHost& host_;
   Trace& trace_;
   Output out_;
+  CommandEcho echo_;
   std::optional<std::filesystem::path> shots_;
   bool shots_skipped_ = false;  // the note that no picture is written was given
   std::size_t native_cursor_ = 0;  // trace index after the last matched `expect native`
