@@ -6,9 +6,9 @@
 namespace tiara {
 
 inline constexpr const char* kDemoScript = R"(# the built-in demo: the whole game
-# A first start: the title, home sweeps its carousel, the guide's finger leads to the make-up.
+# A first start: the start-up screen, home sweeps its carousel, the guide's finger leads to the make-up.
 wait 1
-shot demo-00-title.png
+shot demo-00-startup.png
 until-scene Main 5
 until-active "UI Root/Guide" 5
 shot demo-01-home-guide.png
