@@ -55,6 +55,8 @@ TEST(Timeline, FoldsPollsAndRepeatsButShowsTheAnswersToEachAction) {
   p.timeline.Event(Log(2.0, "HairBubbleCount = 0.5"));  // after an action: shown again
   p.timeline.Event(Poll(2.0));                         // a poll stays folded
   p.timeline.Event(Scene(2.5, "requested", "P002"));
+  p.timeline.Event(Scene(2.5, "unloaded", "Main"));  // the loading scene and an unload are the trace's
+  p.timeline.Event(Scene(2.5, "loaded", "LoadingScene"));
   p.timeline.Event(Poll(2.75));  // a new scene shows it once again
   EXPECT_EQ(p.Lines(), (std::vector<std::string>{
                            "game   native call 57 -> N",
@@ -80,6 +82,8 @@ TEST(Timeline, JoinsAWriteWithItsSaveAndCountsTheFingersMoves) {
   p.timeline.Command(Command("move-at", {"1", "2"}), 2);
   p.timeline.Command(Command("sweep", {"hair"}), 2);
   p.timeline.Command(Command("release"), 3);
+  p.timeline.Command(Command("press", {"tool"}), 3);
+  p.timeline.Command(Command("release"), 3);  // no move this time
   p.timeline.Command(Command("shot", {"a.png"}), 3);
   EXPECT_EQ(p.Lines(), (std::vector<std::string>{
                            "game   pref FirstTime = 0 (saved)",
@@ -88,6 +92,8 @@ TEST(Timeline, JoinsAWriteWithItsSaveAndCountsTheFingersMoves) {
                            "game   native call 13",
                            "child  press tool",
                            "child  release (after 2 moves of the finger)",
+                           "child  press tool",
+                           "child  release",
                            "demo   picture a.png",
                        }));
 }
