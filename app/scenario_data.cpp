@@ -1,5 +1,6 @@
 // The scenario commands on what the game keeps: preferences (live or as saved), files in the
-// data folder, and the in-memory progress a button of the game would set.
+// data folder, the in-memory progress a button of the game would set, and the game's named
+// events that something outside the game raises.
 
 #include "app/scenario_runner.h"
 #include "app/scenario_values.h"
