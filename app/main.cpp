@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,11 +15,13 @@
 #include "app/bundle_command.h"
 #include "app/check_content_command.h"
 #include "app/game_host.h"
+#include "app/play_summary.h"
 #include "app/run_setup.h"
 #include "app/scenario_commands.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
 #include "app/time_zone.h"
+#include "app/timeline.h"
 #include "app/trace.h"
 #include "app/window/window_command.h"
 
@@ -39,7 +42,7 @@ struct PlayArgs {
   bool keep = false;
 };
 
-int Play(const PlayArgs& args) {
+int Play(const PlayArgs& args, std::chrono::steady_clock::time_point started) {
   std::string error;
   auto script = tiara::LoadScenario(args.script, error);
   if (!script) {
@@ -65,7 +68,14 @@ int Play(const PlayArgs& args) {
     std::fprintf(stderr, "tiara: cannot write the trace %s\n", args.trace.c_str());
     return kBadArguments;
   }
-  if (!args.quiet) trace.SetEcho([](const nlohmann::json& e) { std::puts(tiara::Trace::Describe(e).c_str()); });
+  // The readable timeline and the closing summary (the trace file keeps every event).
+  tiara::Timeline timeline(stdout);
+  tiara::PlaySummary summary;
+  if (!args.quiet)
+    trace.SetEcho([&timeline, &summary](const nlohmann::json& e) {
+      timeline.Event(e);
+      summary.Event(e);
+    });
 
   int status;
   {
@@ -88,7 +98,12 @@ int Play(const PlayArgs& args) {
       runner.SetShotsFolder(data);
     else
       runner.SkipShots();
+    if (!args.quiet) runner.SetCommandEcho([&timeline](const tiara::ScriptCommand& c, double t) { timeline.Command(c, t); });
     status = runner.Run(*script);
+  }
+  if (!args.quiet) {
+    timeline.Flush();
+    summary.Write(stdout, data, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   }
   tiara::EndDataFolder(data, temporary, args.keep);
   return status;
@@ -97,6 +112,7 @@ int Play(const PlayArgs& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   CLI::App app{"tiara: the game, headless"};
   app.set_version_flag("--version", std::string("tiara ") + TIARA_VERSION);
   app.require_subcommand(1);
@@ -163,7 +179,7 @@ int main(int argc, char** argv) {
     int code = app.exit(e);
     return code == 0 ? 0 : kBadArguments;
   }
-  if (play->parsed()) return Play(play_args);
+  if (play->parsed()) return Play(play_args, started);
   if (window->parsed()) return tiara::WindowCommand(window_options);
   if (check->parsed()) return tiara::CheckContentCommand(content_dir);
   if (bundle->parsed()) return tiara::BundleCommand(bundle_options, std::cout, std::cerr);

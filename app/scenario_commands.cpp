@@ -108,6 +108,8 @@ const std::vector<ScenarioCommand>& ScenarioCommands() {
        &R::WriteFile},
       {"video-slot", "N", "the dance recording slot to replay, as a record's play button sets it (-1: none)", 1, 1,
        {{0, NumberKind::Real}}, &CheckVideoSlot, true, &R::VideoSlot},
+      {"raise-event", "NAME", "raises a named game event, as a part of the app outside this game would (ShowSavePop)", 1, 1,
+       {}, nullptr, true, &R::RaiseEvent},
       {"expect", "WHAT ...", "checks the game (the expectations below)", 1, 8, {}, &CheckScenarioExpectation, false,
        &R::Expect},
   };

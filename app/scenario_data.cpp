@@ -1,11 +1,13 @@
 // The scenario commands on what the game keeps: preferences (live or as saved), files in the
-// data folder, and the in-memory progress a button of the game would set.
+// data folder, the in-memory progress a button of the game would set, and the game's named
+// events that something outside the game raises.
 
 #include "app/scenario_runner.h"
 #include "app/scenario_values.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
 #include "framework/storage/game_progress_data.h"
+#include "framework/utils/game_utils.h"
 
 namespace tiara {
 namespace {
@@ -95,6 +97,15 @@ void ScenarioRunner::ExpectFileText(const ScriptCommand& c) {
 
 bool ScenarioRunner::VideoSlot(const ScriptCommand& c) {
   GameProgressData::SetCurrentVideoIndex(static_cast<int>(NumberArg(c, 0, -1)));
+  return true;
+}
+
+// Nothing in the game raises some of its events (the dance's save popup is shown from outside):
+// the script stands in. An event no one registered is the game's own "No Action" error.
+bool ScenarioRunner::RaiseEvent(const ScriptCommand& c) {
+  GameUtils* utils = GameUtils::Instance();
+  if (!utils) return Fail(c, "the game has no event table (GameUtils) to raise " + c.args[0] + " in");
+  utils->invokEvent(c.args[0]);
   return true;
 }
 

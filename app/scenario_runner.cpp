@@ -83,6 +83,7 @@ bool ScenarioRunner::Exec(const ScriptCommand& c) {
   const ScenarioCommand* command = FindScenarioCommand(c.name);
   if (!command) return Fail(c, "unknown command");
   if (command->needs_game && !host_.Running()) return Fail(c, "the game is no longer running");
+  if (echo_) echo_(c, host_.Running() ? host_.rt().GetClock().Time() : 0.0);
   return (this->*command->run)(c);
 }
 

@@ -38,6 +38,9 @@ class ScenarioRunner {
   // `shot` draws and writes nothing and says so once.
   void SetShotsFolder(std::filesystem::path folder) { shots_ = std::move(folder); }
   void SkipShots() { shots_.reset(); }
+  // Told of every command as it starts, with the game time (the readable timeline).
+  using CommandEcho = std::function<void(const ScriptCommand& c, double game_seconds)>;
+  void SetCommandEcho(CommandEcho echo) { echo_ = std::move(echo); }
 
  private:
   friend const std::vector<ScenarioCommand>& ScenarioCommands();
@@ -73,6 +76,7 @@ class ScenarioRunner {
   bool SetPref(const ScriptCommand& c);
   bool WriteFile(const ScriptCommand& c);
   bool VideoSlot(const ScriptCommand& c);
+  bool RaiseEvent(const ScriptCommand& c);
   void ExpectPref(const ScriptCommand& c);
   void ExpectFile(const ScriptCommand& c);
   void ExpectFileText(const ScriptCommand& c);
@@ -131,6 +135,7 @@ class ScenarioRunner {
   GameHost& host_;
   Trace& trace_;
   Output out_;
+  CommandEcho echo_;
   std::optional<std::filesystem::path> shots_;
   bool shots_skipped_ = false;  // the note that no picture is written was given
   // The trace's readers (scenario_trace_checks.cpp). Natives, sounds and until-log match

@@ -16,8 +16,11 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words) {
   for (std::size_t i = 0; i < line.size(); ++i) {
     char ch = line[i];
     if (quoted) {
-      if (ch == '\\' && i + 1 < line.size() && line[i + 1] == '"') {
-        word += '"';
+      // \" is a quote, \n a line break and \\ a backslash inside quotes: a file's text fits
+      // on one line. Any other backslash stands for itself.
+      const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+      if (ch == '\\' && (next == '"' || next == 'n' || next == '\\')) {
+        word += next == 'n' ? '\n' : next;
         ++i;
       } else if (ch == '"') {
         quoted = false;

@@ -27,8 +27,9 @@ struct Script {
 // Parses a whole script; the first fault found is returned as an error.
 std::optional<Script> ParseScript(const std::string& text, ScriptError& error);
 
-// Splits one line into words: blanks separate, double quotes group (a quote inside a
-// quoted word is written \"), `#` outside quotes ends the line. False on an open quote.
+// Splits one line into words: blanks separate, double quotes group (inside them \" is a
+// quote, \n a line break, \\ a backslash), `#` outside quotes ends the line. False on an
+// open quote.
 bool SplitWords(const std::string& line, std::vector<std::string>& words);
 
 // The kinds of number a command takes; the parser refuses any other value with its line.

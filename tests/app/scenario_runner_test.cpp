@@ -265,53 +265,62 @@ TEST_F(ScenarioRunnerTest, ARotationIsComparedAsARotation) {
   EXPECT_NE(r.output[0].find("(180 degrees away)"), std::string::npos) << r.output[0];
 }
 
-TEST_F(ScenarioRunnerTest, APreferenceIsReadLiveUnlessTheSavedValueIsAskedFor) {
-  // The counter writes "clicks" at every click and saves it at the second.
-  RunResult passing = Run(
-      "until-scene Menu 2\n"
-      "tap //PlayButton\n"
-      "expect pref clicks = 1\n"
-      "expect pref clicks absent saved\n"
-      "tap //PlayButton\n"
-      "expect pref clicks = 2 saved\n"
-      "expect pref other absent\n");
-  EXPECT_EQ(passing.status, 0) << (passing.output.empty() ? "" : passing.output.front());
-  RunResult failing = Run(
-      "until-scene Menu 2\n"
-      "tap //PlayButton\n"
-      "tap //PlayButton\n"
-      "tap //PlayButton\n"
-      "expect pref clicks = 2\n"
-      "expect pref clicks = 3 saved\n"
-      "expect pref clicks absent\n");
-  EXPECT_EQ(failing.status, 1);
-  EXPECT_EQ(failing.output, (std::vector<std::string>{
-                                "line 5: expect pref failed: expected clicks = \"2\", found \"3\"",
-                                "line 6: expect pref failed: expected clicks saved = \"3\", found \"2\"",
-                                "line 7: expect pref failed: expected clicks absent, found \"3\"",
-                            }));
-}
-
-TEST_F(ScenarioRunnerTest, AFileWrittenIntoTheDataFolderIsReadBack) {
-  RunResult passing = Run(
-      "write-file notes/today.txt \"hello there\"\n"
-      "expect file notes/today.txt\n"
-      "expect file-text notes/today.txt \"hello there\"\n");
-  EXPECT_EQ(passing.status, 0) << (passing.output.empty() ? "" : passing.output.front());
-  RunResult failing = Run(
-      "expect file-text notes/today.txt hello\n"
-      "expect file-text notes/tomorrow.txt hello\n"
-      "expect file notes/tomorrow.txt\n"
-      "expect no-file notes/today.txt\n"
-      "write-file ../outside.txt hello\n");
-  EXPECT_EQ(failing.status, 1);
-  EXPECT_EQ(failing.output, (std::vector<std::string>{
-                                "line 1: expect file-text failed: expected notes/today.txt to hold \"hello\", found \"hello there\"",
-                                "line 2: expect file-text failed: expected the file notes/tomorrow.txt in the data folder, found none",
-                                "line 3: expect file failed: expected the file notes/tomorrow.txt in the data folder, found none",
-                                "line 4: expect no-file failed: expected no file notes/today.txt in the data folder, found one",
-                                "line 5: write-file: the file must lie inside the data folder",
-                            }));
+// A preference is read live unless its saved value is asked for; a file written into the data
+// folder is read back, and none is written outside it. Each case passes one script, then fails
+// another on the same data folder, whose messages say what was found.
+TEST_F(ScenarioRunnerTest, PreferencesAndFilesAreCheckedAsTheGameKeepsThem) {
+  struct Case {
+    const char* what;
+    const char* passing;
+    const char* failing;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"preferences (the counter writes \"clicks\" at every click and saves it at the second)",
+       "until-scene Menu 2\n"
+       "tap //PlayButton\n"
+       "expect pref clicks = 1\n"
+       "expect pref clicks absent saved\n"
+       "tap //PlayButton\n"
+       "expect pref clicks = 2 saved\n"
+       "expect pref other absent\n",
+       "until-scene Menu 2\n"
+       "tap //PlayButton\n"
+       "tap //PlayButton\n"
+       "tap //PlayButton\n"
+       "expect pref clicks = 2\n"
+       "expect pref clicks = 3 saved\n"
+       "expect pref clicks absent\n",
+       {
+           "line 5: expect pref failed: expected clicks = \"2\", found \"3\"",
+           "line 6: expect pref failed: expected clicks saved = \"3\", found \"2\"",
+           "line 7: expect pref failed: expected clicks absent, found \"3\"",
+       }},
+      {"files",
+       "write-file notes/today.txt \"hello there\"\n"
+       "expect file notes/today.txt\n"
+       "expect file-text notes/today.txt \"hello there\"\n",
+       "expect file-text notes/today.txt hello\n"
+       "expect file-text notes/tomorrow.txt hello\n"
+       "expect file notes/tomorrow.txt\n"
+       "expect no-file notes/today.txt\n"
+       "write-file ../outside.txt hello\n",
+       {
+           "line 1: expect file-text failed: expected notes/today.txt to hold \"hello\", found \"hello there\"",
+           "line 2: expect file-text failed: expected the file notes/tomorrow.txt in the data folder, found none",
+           "line 3: expect file failed: expected the file notes/tomorrow.txt in the data folder, found none",
+           "line 4: expect no-file failed: expected no file notes/today.txt in the data folder, found one",
+           "line 5: write-file: the file must lie inside the data folder",
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunResult passing = Run(c.passing);
+    EXPECT_EQ(passing.status, 0) << (passing.output.empty() ? "" : passing.output.front());
+    RunResult failing = Run(c.failing);
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_EQ(failing.output, c.messages);
+  }
   EXPECT_FALSE(std::filesystem::exists(data.Path().parent_path() / "outside.txt"));
 }
 

@@ -25,6 +25,25 @@ TEST(ScenarioScript, ParsesWordsQuotesAndComments) {
   EXPECT_EQ(script->commands[4].line, 7);
 }
 
+TEST(ScenarioScript, QuotedWordsTakeEscapes) {
+  const struct {
+    const char* line;
+    const char* word;
+  } cases[] = {
+      {R"(x "a \"b\"")", "a \"b\""},
+      {R"(x "two\nlines")", "two\nlines"},
+      {R"(x "back\\slash")", "back\\slash"},
+      {R"(x "back\\n")", "back\\n"},  // an escaped backslash before an n is no line break
+      {R"(x "C:\temp")", "C:\\temp"},  // other backslashes stand for themselves
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words;
+    ASSERT_TRUE(SplitWords(c.line, words)) << c.line;
+    ASSERT_EQ(words.size(), 2u) << c.line;
+    EXPECT_EQ(words[1], c.word) << c.line;
+  }
+}
+
 TEST(ScenarioScript, BadScriptsNameTheLineAndTheFault) {
   struct Case {
     const char* text;

@@ -124,6 +124,7 @@ void VnFluidWave::OnStart() {
   mesh->SetNormals(mNormals);
   mesh->SetTriangles(mIndices);
   built_ = true;
+  mSettled = false;
 }
 
 void VnFluidWave::OnDestroy() {
@@ -210,10 +211,14 @@ void VnFluidWave::OnFrame() {
 
 void VnFluidWave::UpdateSurface(float dt) {
   if (!built_) return;
+  // With no wave and the level unchanged, the surface stands as the last calm update left it.
+  const bool calm = mWaves.empty();
+  if (calm && mSettled && !mBaseHeightDirty) return;
   Rebuild();
   UpdateHeights();
   AgeWaves(dt);
   UpdateNormals();
+  mSettled = calm;
 }
 
 void VnFluidWave::UpdateHeights() {

@@ -110,6 +110,7 @@ class VnFluidWave : public eng::Component {
   std::vector<eng::Vec3> mRayTests;
   std::vector<VnWaveInfo> mWaves;
   bool mBaseHeightDirty = false;
+  bool mSettled = false;  // the last update had no wave: until one comes or the level moves, none is needed
   eng::Ref<eng::BoxCollider> mCollider;
   bool built_ = false;
   // The grid the arrays were made with: Precision and PrecisionCircle may change later, but

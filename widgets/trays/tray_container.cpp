@@ -98,12 +98,17 @@ void TrayContainer::SetFingerTipEnable(bool isEnable) {
   const eng::Vec3 screen = main->WorldToScreenPoint(mTargetFingerPosObj->GetTransform().Position());
   eng::Vec3 target = ui->GetCamera()->ScreenToWorldPoint(eng::Vec3(screen.x, screen.y, 0.0f));
   target.z = mFingerOriginPos.z;
-  eng::Ref<eng::Object> ref(finger);
-  const eng::Vec3 origin = mFingerOriginPos;
+  LoopHintFinger(finger, mFingerOriginPos, target, kHintWait, kHintMoves);
+}
+
+void TrayContainer::LoopHintFinger(eng::Object* finger, eng::Vec3 origin, eng::Vec3 target, float wait, int passes,
+                                   ED_Void afterWait) {
+  eng::TweenManager& tweens = eng::TweenManager::Of(finger->GetRuntime());
+  const eng::Ref<eng::Object> ref(finger);
   eng::Sequence& loop = tweens.NewSequence();
-  loop.AppendInterval(kHintWait);
-  for (int i = 0; i < kHintMoves; ++i) {
-    if (i > 0) loop.AppendInterval(kHintGap);
+  loop.AppendInterval(wait);
+  if (afterWait) loop.AppendCallback(std::move(afterWait));
+  for (int i = 0; i < passes; ++i) {
     loop.AppendCallback([ref] {
       if (ref) ref->SetActive(true);
     });
@@ -113,7 +118,7 @@ void TrayContainer::SetFingerTipEnable(bool isEnable) {
       ref->SetActive(false);
       ref->GetTransform().SetPosition(origin);
     });
+    loop.AppendInterval(kHintGap);
   }
-  loop.AppendInterval(kHintGap);
   loop.SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Restart).SetId(finger);
 }

@@ -36,6 +36,12 @@ class TrayContainer : public eng::Component {
   void MoveOut(ED_Void callback = {}, float delay = 0.0f);
   void SetColliderEnable(bool isEnable);
   void SetFingerTipEnable(bool isEnable);
+  // The hint loop, also for a finger of another scene: after `wait` s (then `afterWait`, when
+  // given) the finger shows at `origin`, glides to `target` in kHintMove s, hides back at
+  // `origin` and rests kHintGap s, `passes` times; eased in-out-sine as a whole, repeated
+  // forever, with the finger as the loop's id (killing its tweens ends it).
+  static void LoopHintFinger(eng::Object* finger, eng::Vec3 origin, eng::Vec3 target, float wait, int passes,
+                             ED_Void afterWait = {});
 
   const std::vector<eng::Ref<eng::Object>>& ControlItems() const { return mControlItems; }
   eng::Object* FingerTip() const { return mFingerTip.Get(); }

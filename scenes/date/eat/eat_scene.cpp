@@ -18,6 +18,7 @@
 #include "scenes/date/eat/princess.h"
 #include "scenes/home/damp_box.h"
 #include "toolkit/touch/vn_drag_rigid_body.h"
+#include "widgets/trays/tray_container.h"
 
 void EatScene::Describe(eng::TypeBuilder<EatScene>& b) {
   b.Field("princess", &EatScene::princess)
@@ -222,23 +223,6 @@ void EatScene::SetFingerTipEnable(bool on) {
   }
   eng::Object* target_object = mFingerTipTarget.Get();
   if (!target_object) return;
-  const eng::Vec3 target = target_object->GetTransform().Position();
-  const eng::Vec3 origin = mFingerOriginPos;
-  const eng::Ref<eng::Object> ref(finger);
-  eng::Sequence& loop = tweens.NewSequence();
-  loop.AppendInterval(kHintWait);
-  loop.AppendCallback([] { Common::PlaySoundEffect("P008:008"); });
-  for (int i = 0; i < kHintPasses; ++i) {
-    loop.AppendCallback([ref] {
-      if (ref) ref->SetActive(true);
-    });
-    loop.Append(tweens.Move(finger, target, kHintMove));
-    loop.AppendCallback([ref, origin] {
-      if (!ref) return;
-      ref->SetActive(false);
-      ref->GetTransform().SetPosition(origin);
-    });
-    loop.AppendInterval(kHintGap);
-  }
-  loop.SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Restart).SetId(finger);
+  TrayContainer::LoopHintFinger(finger, mFingerOriginPos, target_object->GetTransform().Position(), kHintWait, kHintPasses,
+                                 [] { Common::PlaySoundEffect("P008:008"); });
 }

@@ -33,8 +33,6 @@ class EatScene : public PMiniGame {
   static constexpr float kLighten = 1.5f;
   static constexpr float kCameraMove = 1.0f;
   static constexpr float kHintWait = 6.0f;
-  static constexpr float kHintMove = 2.5f;
-  static constexpr float kHintGap = 0.3f;
   static constexpr int kHintPasses = 3;
   static constexpr int kTopics = 6;
   static constexpr int kLastGesture = 6;

@@ -105,6 +105,21 @@ TEST_F(FluidTest, AWaveAtTheCentreLiftsItThenFadesAndIsRemoved) {
   EXPECT_EQ(f->Waves().size(), 0u);
 }
 
+TEST_F(FluidTest, TheSurfaceIsFlatAgainTheFrameAfterItsLastWaveAndFollowsItsLevelWhileCalm) {
+  VnFluidWave* f = Liquid(2.0f);
+  // It keeps its full height to the end: gone after 0.5 s and 0.1 s more, still 0.5 high.
+  f->AddWaveInLocalPosition(Vec2(0, 0), 1.0f, 0.5f, 3.0f, 0.1f, 0.5f, 0.0f, 0.1f);
+  ASSERT_TRUE(RunUntil([&] { return f->Waves().empty(); }, 120));
+  EXPECT_GT(std::abs(TopY(f, 0) - 2.0f), 0.1f) << "the last frame drew it";
+  Frames(1);
+  EXPECT_NEAR(TopY(f, 0), 2.0f, 1e-6f);
+  Advance(1.0f);
+  EXPECT_NEAR(TopY(f, 0), 2.0f, 1e-6f);
+  f->SetBaseHeight(1.5f);
+  Frames(1);
+  EXPECT_NEAR(TopY(f, 0), 1.5f, 1e-6f);
+}
+
 TEST_F(FluidTest, WavesNeverLowerTheSurfaceBelowTheBottom) {
   VnFluidWave* f = Liquid(0.1f);
   f->AddWaveInLocalPosition(Vec2(0, 0));

@@ -47,6 +47,39 @@ TEST_F(EatSceneTest, EntryClearsBothHeartCountersAndTheIntroSeatsTheCoupleBefore
   EXPECT_EQ(scene->mFingerOriginPos, scene->mFingerTip->GetTransform().Position());
 }
 
+// The hint: after the eased wait the call "P008:008" sounds and the finger glides from its place
+// toward the plate's mark, three passes a loop; switched off it is back in its place and silent.
+TEST_F(EatSceneTest, TheHintFingerSoundsItsCallAndGlidesToTheMarkUntilSwitchedOff) {
+  EnterToTable();
+  eng::Object* finger = scene->mFingerTip.Get();
+  eng::Object* mark = scene->mFingerTipTarget.Get();
+  ASSERT_TRUE(finger && mark);
+  auto calls = [&] {
+    int n = 0;
+    for (const auto& e : trace().Events())
+      if (e["kind"] == "sound" && e.value("key", "") == "P008:008") ++n;
+    return n;
+  };
+  scene->SetFingerTipEnable(true);
+  const float on = Now();
+  const int before = calls();
+  // The whole loop (6 s, then 3 passes of 2.5 s and 0.3 s) is eased in-out-sine: its wait ends
+  // at 0.447 of 14.4 s.
+  ASSERT_TRUE(RunUntil([&] { return calls() > before; }, 8.0f));
+  EXPECT_NEAR(Now() - on, 6.43f, 0.1f);
+  Frames(1);
+  EXPECT_TRUE(finger->ActiveSelf());
+  const float start = glm::length(finger->GetTransform().Position() - mark->GetTransform().Position());
+  Wait(1.0f);
+  EXPECT_LT(glm::length(finger->GetTransform().Position() - mark->GetTransform().Position()), start);
+  scene->SetFingerTipEnable(false);
+  EXPECT_FALSE(finger->ActiveSelf());
+  EXPECT_EQ(finger->GetTransform().Position(), scene->mFingerOriginPos);
+  const int after = calls();
+  Wait(20.0f);
+  EXPECT_EQ(calls(), after);
+}
+
 // Item i: her gesture 5 - i, his the same, then the table again; item 0 ends on her gesture 6.
 TEST_F(EatSceneTest, EveryTopicRunsItsChainOfGesturesAndEndsWithTheBoxOpenAndPropsBack) {
   EnterToTable();
