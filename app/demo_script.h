@@ -214,6 +214,8 @@ tap "UI Root/Screen_Right/DanceScrollLayer/Lists/ItemsList/Dance_02/Icon"
 wait 1
 tap "UI Root/Screen_BottomRight/NextButton"
 until-log "current order : 2 0 4 1" 30
+# the effects tray slides in as the dance starts
+wait 0.6
 tap "UI Root/Screen_Right/ParticleScrollLayer/Lists/ItemsList/show002/Icon"
 wait 0.5
 shot demo-08-dance.png

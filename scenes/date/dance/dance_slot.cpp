@@ -55,9 +55,14 @@ void Check(const fs::path& path, const std::error_code& ec) {
 }
 
 std::vector<std::uint8_t> ReadAll(const fs::path& file) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  Check(file, ec);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || !in.eof()) Fail(file, "cannot be read");
+  if (!in) Fail(file, "cannot be opened");
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<std::uintmax_t>(in.gcount()) != size) Fail(file, "cannot be read");
   return bytes;
 }
 

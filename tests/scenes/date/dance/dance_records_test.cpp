@@ -108,6 +108,20 @@ TEST_F(DanceRecords, FiveSavesWriteTheRingZeroToThreeThenZero) {
     EXPECT_EQ(folder.filename().string().find('.'), std::string::npos) << "a temporary was left: " << folder;
 }
 
+TEST_F(DanceRecords, APaintedLayerIsCopiedIntoTheLookByteForByte) {
+  std::string paint(70000, '\0');  // larger than one buffer of a stream, and with zero bytes
+  for (std::size_t i = 0; i < paint.size(); ++i) paint[i] = static_cast<char>(i * 7);
+  ASSERT_TRUE(files->WriteText(files_folder.Path() / "lipstick.png", paint));
+  holder->savedType.orderList = {3};
+  ASSERT_TRUE(dance_slot::Save(*holder, walker, nullptr));
+  dance_slot::FinishSaves();
+  EXPECT_FALSE(log().Contains(eng::LogLevel::Error, "Save Error"));
+  const auto copy = files->ReadAllBytes(files_folder.Path() / "SavedDress0" / "lipstick.png");
+  ASSERT_TRUE(copy) << "the painted lips travel with the look";
+  EXPECT_EQ(std::string(copy->begin(), copy->end()), paint);
+  EXPECT_EQ(Pref("Data0"), 1);
+}
+
 TEST_F(DanceRecords, ALookThatCannotBeWrittenLeavesTheSlotAndTheRingAsTheyWere) {
   holder->savedType.orderList = {1, 2};
   ASSERT_TRUE(dance_slot::Save(*holder, walker, nullptr));

@@ -56,8 +56,10 @@ TEST_F(EatSceneTest, TheHintFingerSoundsItsCallAndGlidesToTheMarkUntilSwitchedOf
   ASSERT_TRUE(finger && mark);
   auto calls = [&] {
     int n = 0;
-    for (const auto& e : trace().Events())
-      if (e["kind"] == "sound" && e.value("key", "") == "P008:008") ++n;
+    trace().Visit(0, [&](std::size_t, const nlohmann::json& e) {
+      if (tiara::Trace::IsKind(e, "sound") && e.value("key", "") == "P008:008") ++n;
+      return true;
+    });
     return n;
   };
   scene->SetFingerTipEnable(true);
