@@ -3,9 +3,9 @@
 // on the home scene; and, inside one process, a shot of the home scene's screen.
 // Budgets: `tiara --version` under 5 ms of CPU ("cpu_ms", the child's user and system time);
 // the demo at least 300 times real time with its pictures and 1,500 times without
-// ("times_real_time", game seconds over wall seconds); an hour of play under 64 MB at its
-// peak ("peak_mb"); a shot (draw, convert, encode, write) under 8 ms wall on the pool and
-// under 15 ms of CPU ("process_cpu_ms"). scripts/perf_budgets.py prints them all side by side.
+// ("times_real_time", game seconds over wall seconds) and under 128 MB at its peak; an hour
+// of play under 64 MB at its peak ("peak_mb"); a shot (draw, convert, encode, write) under 8 ms wall on the pool and
+// under 15 ms of CPU ("process_cpu_ms"). scripts/perf-budgets.py prints them all side by side.
 
 #include <benchmark/benchmark.h>
 
@@ -116,7 +116,13 @@ void BM_DemoProcess(benchmark::State& state) {
     peak += run.peak_mb;
   }
   Report(state, cpu, peak);
-  state.counters["times_real_time"] = game * double(state.iterations()) / wall;
+  const double times = game * double(state.iterations()) / wall;
+  state.counters["times_real_time"] = times;
+  const double budget = with_shots ? 300 : 1500;
+  std::string verdict;
+  if (times < budget) verdict += "under " + std::to_string(int(budget)) + "x ";
+  if (peak / double(state.iterations()) >= 128) verdict += "over 128 MB";
+  state.SetLabel(verdict.empty() ? "within budget" : verdict);
 }
 BENCHMARK(BM_DemoProcess)->ArgName("shots")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
 
