@@ -10,7 +10,7 @@ namespace tiara {
 void ScenarioRunner::TallyLink(const nlohmann::json& e) {
   constexpr int kOpenUrl = YxUtilsActionCodes::ACTION_VOID_OPENURL;
   constexpr int kMoreGameDialog = YxUtilsActionCodes::_ACTION_VOID_MOREGAME_SHOW_DIALOG;
-  if (!Trace::IsKind(e, "native") || e["dir"] != "out" || (e["code"] != kOpenUrl && e["code"] != kMoreGameDialog)) return;
+  if (!Trace::IsKind(e, "native") || !Trace::HasText(e, "dir", "out") || (e["code"] != kOpenUrl && e["code"] != kMoreGameDialog)) return;
   links_opened_.push_back(std::to_string(e["code"].get<int>()) + " \"" + e["param"].get<std::string>() + "\"");
 }
 

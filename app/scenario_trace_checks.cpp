@@ -134,7 +134,7 @@ void ScenarioRunner::ExpectNative(const ScriptCommand& c) {
   std::string match_param;
   std::string calls;  // what was called with that code instead
   trace_.Visit(native_cursor_.at, [&](std::size_t i, const nlohmann::json& e) {
-    if (!Trace::IsKind(e, "native") || e["dir"] != "out" || e["code"] != code) return true;
+    if (!Trace::IsKind(e, "native") || !Trace::HasText(e, "dir", "out") || e["code"] != code) return true;
     const std::string& param = e["param"].get_ref<const std::string&>();
     calls += std::string(calls.empty() ? ", found it with " : ", ") + "\"" + param + "\"";
     if (!match && !(wanted && a.size() > 2 && param != a[2])) {

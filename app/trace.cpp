@@ -89,10 +89,10 @@ std::string Trace::Describe(const nlohmann::json& e) {
   return line;
 }
 
-bool Trace::IsKind(const nlohmann::json& event, std::string_view kind) {
-  const auto found = event.find("kind");
-  const auto* text = found == event.end() ? nullptr : found->get_ptr<const std::string*>();
-  return text && *text == kind;
+bool Trace::HasText(const nlohmann::json& event, std::string_view field, std::string_view text) {
+  const auto found = event.find(field);
+  const auto* value = found == event.end() ? nullptr : found->get_ptr<const std::string*>();
+  return value && *value == text;
 }
 
 }  // namespace tiara

@@ -53,9 +53,11 @@ class Trace {
   void Unlisten(int listener);
   // One readable line for an event: "  12  0.20s  scene  loaded Main".
   static std::string Describe(const nlohmann::json& event);
-  // Whether the event is of `kind`. Readers ask this rather than compare the json value with a
-  // C string, which builds a temporary json that GCC's -O3 array-bounds check misreads.
-  static bool IsKind(const nlohmann::json& event, std::string_view kind);
+  // Whether the event's `field` is the string `text`, and whether it is of `kind`. Readers ask
+  // these rather than compare a json value with a C string, which builds a temporary json that
+  // GCC's -O3 array-bounds check misreads.
+  static bool HasText(const nlohmann::json& event, std::string_view field, std::string_view text);
+  static bool IsKind(const nlohmann::json& event, std::string_view kind) { return HasText(event, "kind", kind); }
 
  private:
   static constexpr WatchId kStartWatch = 0;
