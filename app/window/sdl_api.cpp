@@ -5,7 +5,7 @@
 namespace tiara {
 namespace {
 
-bool ResolveAll(eng::DynamicLibrary& lib, SdlApi& api) {
+bool ResolveAll(eng::DynamicLibrary& lib, SdlApi& api, std::string& /*why*/) {
 #define TIARA_SDL(name) lib.Resolve("SDL_" #name, api.name)
   return TIARA_SDL(Init) && TIARA_SDL(Quit) && TIARA_SDL(GetError) && TIARA_SDL(SetHint) &&
          TIARA_SDL(GetCurrentVideoDriver) && TIARA_SDL(CreateWindow) && TIARA_SDL(DestroyWindow) &&
@@ -19,22 +19,6 @@ bool ResolveAll(eng::DynamicLibrary& lib, SdlApi& api) {
 
 }  // namespace
 
-const SdlApi* LoadSdl(std::string& error) {
-  static SdlApi api;
-  static std::string load_error;
-  static const bool loaded = [] {
-    eng::DynamicLibrary lib("libSDL2-2.0.so.0");
-    if (!lib.Ok() || !ResolveAll(lib, api)) {
-      load_error = lib.Error();
-      return false;
-    }
-    return true;
-  }();
-  if (!loaded) {
-    error = load_error;
-    return nullptr;
-  }
-  return &api;
-}
+const SdlApi* LoadSdl(std::string& error) { return eng::LoadOnce<SdlApi, ResolveAll>("libSDL2-2.0.so.0", error); }
 
 }  // namespace tiara

@@ -30,4 +30,29 @@ class DynamicLibrary {
   std::string error_;
 };
 
+// The function table `Api` of library `file`, opened once for the process (racing threads
+// included): `fill` resolves the table from the library and may initialise it, giving false
+// (with `why` set, or the library's own error) when it cannot. A failure is remembered, and
+// every later caller gets it in `error` and a null table.
+template <class Api, bool (*fill)(DynamicLibrary& lib, Api& api, std::string& why)>
+const Api* LoadOnce(const char* file, std::string& error) {
+  struct Loaded {
+    Api api{};
+    std::string error;
+    bool ok = false;
+  };
+  static const Loaded loaded = [file] {
+    Loaded l;
+    DynamicLibrary lib(file);
+    l.ok = lib.Ok() && fill(lib, l.api, l.error);
+    if (!l.ok && l.error.empty()) l.error = lib.Error();
+    return l;
+  }();
+  if (!loaded.ok) {
+    error = loaded.error;
+    return nullptr;
+  }
+  return &loaded.api;
+}
+
 }  // namespace eng
