@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_host.h"
+#include "bench/bench_host.h"
 #include "engine/core/runtime.h"
 #include "engine/render/capture.h"
 #include "engine/scene/scenes.h"
@@ -22,14 +23,13 @@
 #include "scenes/date/dance/director_manual.h"
 #include "scenes/date/dance/role_xml.h"
 #include "scenes/date/dance/user_control_ai.h"
-#include "tests/source_tree.h"
 #include "toolkit/screen_capture.h"
 
 namespace {
 
 class DanceRun {
  public:
-  DanceRun() : host_(RunOn(data_.Path()), trace_) {
+  DanceRun() : host_(bench::GameOn(data_.Path()), trace_) {
     host_.Launch();
     Until([&] { return eng::Scenes::Of(rt()).ActiveSceneName() == "Main" && !LoadingScene::IsLoading(); });
     PBase::Instance()->GotoScene("DanceScene");
@@ -47,12 +47,6 @@ class DanceRun {
   DirectorManual* director = nullptr;
 
  private:
-  static tiara::HostOptions RunOn(const std::filesystem::path& data) {
-    tiara::HostOptions o;
-    o.content_dir = tiara::source_tree::kContentDir;
-    o.data_dir = data;
-    return o;
-  }
   template <class F>
   void Until(F done) {
     for (int i = 0; i < 1200 && !done(); ++i) host_.Step();

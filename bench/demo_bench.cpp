@@ -6,14 +6,14 @@
 
 #include <optional>
 
-#include "bench/process_cpu.h"
 #include "app/demo_script.h"
 #include "app/game_host.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
+#include "bench/bench_host.h"
+#include "bench/process_cpu.h"
 #include "engine/render/render_system.h"
 #include "engine/testing/temp_folder.h"
-#include "tests/source_tree.h"
 
 namespace {
 
@@ -28,9 +28,7 @@ struct DemoRun {
   void Run(bool with_shots, const std::string& text = tiara::kDemoScript) {
     tiara::ScriptError error;
     auto script = tiara::ParseScript(text, error);
-    tiara::HostOptions options;
-    options.content_dir = tiara::source_tree::kContentDir;
-    options.data_dir = data.Path();
+    const tiara::HostOptions options = bench::GameOn(data.Path());
     host.emplace(options, trace);
     host->Launch();
     tiara::ScenarioRunner runner(*host, trace, [](const std::string&) {});

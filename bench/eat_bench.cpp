@@ -13,9 +13,9 @@
 #include "app/game_host.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
+#include "bench/bench_host.h"
 #include "engine/render/render_system.h"
 #include "engine/testing/temp_folder.h"
-#include "tests/source_tree.h"
 
 namespace {
 
@@ -45,9 +45,7 @@ struct BusyTable {
   BusyTable() {
     tiara::ScriptError error;
     auto script = tiara::ParseScript(kToTheBusyTable, error);
-    tiara::HostOptions options;
-    options.content_dir = tiara::source_tree::kContentDir;
-    options.data_dir = data.Path();
+    const tiara::HostOptions options = bench::GameOn(data.Path());
     host.emplace(options, trace);
     host->Launch();
     tiara::ScenarioRunner runner(*host, trace, [](const std::string&) {});

@@ -10,13 +10,13 @@
 
 #include "app/game_host.h"
 #include "app/trace.h"
+#include "bench/bench_host.h"
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/scene_flow/loading_scene.h"
 #include "framework/scene_flow/p_base.h"
 #include "framework/storage/game_progress_data.h"
-#include "tests/source_tree.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct HomeRun {
   HomeRun() {
-    options.content_dir = tiara::source_tree::kContentDir;
-    options.data_dir = data.Path();
+    options = bench::GameOn(data.Path());
     host = std::make_unique<tiara::GameHost>(options, trace);
     host->Launch();
     for (int i = 0; i < 600; ++i) host->Step(kFrame);  // the start-up and the sweep

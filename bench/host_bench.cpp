@@ -3,17 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_host.h"
+#include "bench/bench_host.h"
 #include "engine/testing/temp_folder.h"
-#include "tests/source_tree.h"
 
 namespace {
 
 void BM_IdleFrames(benchmark::State& state) {
   eng::testing::TempFolder data;
   tiara::Trace trace;
-  tiara::HostOptions options;
-  options.content_dir = tiara::source_tree::kContentDir;
-  options.data_dir = data.Path();
+  const tiara::HostOptions options = bench::GameOn(data.Path());
   tiara::GameHost host(options, trace);
   host.Launch();
   for (int i = 0; i < 600; ++i) host.Step();  // past start-up

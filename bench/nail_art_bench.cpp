@@ -9,13 +9,13 @@
 
 #include "app/game_host.h"
 #include "app/trace.h"
+#include "bench/bench_host.h"
 #include "engine/render/camera.h"
-#include "engine/ui/ui_camera.h"
 #include "engine/testing/temp_folder.h"
+#include "engine/ui/ui_camera.h"
 #include "framework/scene_flow/loading_scene.h"
 #include "framework/scene_flow/p_base.h"
 #include "scenes/makeover/p003_scene.h"
-#include "tests/source_tree.h"
 #include "widgets/trays/scroll_item.h"
 
 namespace {
@@ -24,8 +24,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct NailRun {
   NailRun() {
-    options.content_dir = tiara::source_tree::kContentDir;
-    options.data_dir = data.Path();
+    options = bench::GameOn(data.Path());
     host = std::make_unique<tiara::GameHost>(options, trace);
     host->Launch();
     for (int i = 0; i < 600; ++i) host->Step(kFrame);

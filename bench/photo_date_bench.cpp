@@ -13,8 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_host.h"
-#include "bench/process_cpu.h"
 #include "app/trace.h"
+#include "bench/bench_host.h"
+#include "bench/process_cpu.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -27,7 +28,6 @@
 #include "scenes/date/photo/photo_prince.h"
 #include "scenes/date/photo/photo_princess.h"
 #include "scenes/date/photo/photo_scene.h"
-#include "tests/source_tree.h"
 
 namespace {
 
@@ -39,9 +39,7 @@ struct PhotoRun {
   std::unique_ptr<tiara::GameHost> host;
 
   PhotoRun() {
-    tiara::HostOptions options;
-    options.content_dir = tiara::source_tree::kContentDir;
-    options.data_dir = data.Path();
+    const tiara::HostOptions options = bench::GameOn(data.Path());
     host = std::make_unique<tiara::GameHost>(options, trace);
     host->Launch();
     Steps(240);  // to "Main"

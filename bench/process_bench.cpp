@@ -24,9 +24,9 @@
 
 #include "app/game_host.h"
 #include "app/screen_shot.h"
+#include "bench/bench_host.h"
 #include "bench/process_cpu.h"
 #include "engine/testing/temp_folder.h"
-#include "tests/source_tree.h"
 
 extern char** environ;
 
@@ -147,9 +147,7 @@ BENCHMARK(BM_HourProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 void BM_Shot(benchmark::State& state) {
   eng::testing::TempFolder data, shots;
   tiara::Trace trace;
-  tiara::HostOptions options;
-  options.content_dir = tiara::source_tree::kContentDir;
-  options.data_dir = data.Path();
+  const tiara::HostOptions options = bench::GameOn(data.Path());
   tiara::GameHost host(options, trace);
   host.Launch();
   for (int i = 0; i < 300; ++i) host.Step(1.0f / 60.0f);  // the start-up, to the home scene

@@ -9,11 +9,11 @@
 
 #include "app/game_host.h"
 #include "app/trace.h"
+#include "bench/bench_host.h"
 #include "engine/testing/temp_folder.h"
 #include "framework/scene_flow/loading_scene.h"
 #include "framework/scene_flow/p_base.h"
 #include "framework/storage/game_progress_data.h"
-#include "tests/source_tree.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 void BM_SceneChange(benchmark::State& state) {
   eng::testing::TempFolder data;
   tiara::Trace trace;
-  tiara::HostOptions options;
-  options.content_dir = tiara::source_tree::kContentDir;
-  options.data_dir = data.Path();
+  const tiara::HostOptions options = bench::GameOn(data.Path());
   tiara::GameHost host(options, trace);
   host.Launch();
   for (int i = 0; i < 240; ++i) host.Step(kFrame);  // the start-up, to "Main"

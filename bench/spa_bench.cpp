@@ -7,15 +7,15 @@
 
 #include "app/game_host.h"
 #include "app/trace.h"
+#include "bench/bench_host.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/capture.h"
-#include "engine/ui/ui_camera.h"
 #include "engine/testing/temp_folder.h"
+#include "engine/ui/ui_camera.h"
 #include "framework/scene_flow/p_base.h"
 #include "scenes/makeover/spa/p005_bubble.h"
 #include "scenes/makeover/spa/p005_scene.h"
-#include "tests/source_tree.h"
 #include "widgets/drag_object.h"
 #include "widgets/trays/tray_container.h"
 
@@ -31,9 +31,7 @@ struct Spa {
   P005Scene* scene = nullptr;
 
   Spa() {
-    tiara::HostOptions options;
-    options.content_dir = tiara::source_tree::kContentDir;
-    options.data_dir = data.Path();
+    const tiara::HostOptions options = bench::GameOn(data.Path());
     host = std::make_unique<tiara::GameHost>(options, trace);
     host->Launch();
     Frames(240);

@@ -13,6 +13,7 @@
 
 #include "app/game_host.h"
 #include "app/trace.h"
+#include "bench/bench_host.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -22,7 +23,6 @@
 #include "framework/scene_flow/loading_scene.h"
 #include "framework/scene_flow/p_base.h"
 #include "scenes/makeover/p001_scene.h"
-#include "tests/source_tree.h"
 #include "widgets/trays/scroll_container.h"
 
 namespace {
@@ -31,8 +31,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct MakeoverRun {
   explicit MakeoverRun(const char* scene) {
-    options.content_dir = tiara::source_tree::kContentDir;
-    options.data_dir = data.Path();
+    options = bench::GameOn(data.Path());
     host = std::make_unique<tiara::GameHost>(options, trace);
     host->Launch();
     for (int i = 0; i < 300; ++i) host->Step(kFrame);

@@ -19,10 +19,10 @@
 #include "app/game_host.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
+#include "bench/bench_host.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scenes.h"
 #include "engine/testing/temp_folder.h"
-#include "tests/source_tree.h"
 
 namespace {
 
@@ -37,9 +37,7 @@ void BM_SceneFrames(benchmark::State& state) {
   for (auto _ : state) {
     eng::testing::TempFolder data;
     tiara::Trace trace;
-    tiara::HostOptions options;
-    options.content_dir = tiara::source_tree::kContentDir;
-    options.data_dir = data.Path();
+    const tiara::HostOptions options = bench::GameOn(data.Path());
     tiara::GameHost host(options, trace);
     host.Launch();
     long frame = 0;

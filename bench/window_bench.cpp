@@ -13,19 +13,17 @@
 #include "app/trace.h"
 #include "app/window/frame_mailbox.h"
 #include "app/window/game_window.h"
+#include "bench/bench_host.h"
 #include "engine/render/capture.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/xvfb_display.h"
-#include "tests/source_tree.h"
 
 namespace {
 
 // The game a few seconds after its start, and a picture of its screen.
 struct RunningGame {
   RunningGame() {
-    tiara::HostOptions options;
-    options.content_dir = tiara::source_tree::kContentDir;
-    options.data_dir = data.Path();
+    const tiara::HostOptions options = bench::GameOn(data.Path());
     host = std::make_unique<tiara::GameHost>(options, trace);
     host->Launch();
     for (int i = 0; i < 180; ++i) host->Step();
