@@ -37,4 +37,14 @@ TEST(TraceTest, AWatchHoldsItsKindFromItsIndexOnAndLetsGoOfWhatItPasses) {
   EXPECT_EQ(trace.Held(), 0u);
 }
 
+TEST(TraceTest, AnEventStaysOnlyForAWatchOfItsKindThatHasNotPassedIt) {
+  tiara::Trace trace;
+  trace.ForgetTheStart();
+  trace.Watch("sound", 0);
+  const tiara::Trace::WatchId logs = trace.Watch("log", 0);
+  for (int frame = 0; frame < 4; ++frame) trace.Add(frame, 0, frame % 2 ? "sound" : "log", {});
+  trace.MoveWatch(logs, 2);
+  EXPECT_EQ(HeldFrom(trace, 0), (std::vector<int>{1, 2, 3})) << "the first log line is behind the log watch, and the sound watch wants none";
+}
+
 }  // namespace
