@@ -44,7 +44,8 @@ TEST(TraceTest, AnEventStaysOnlyForAWatchOfItsKindThatHasNotPassedIt) {
   const tiara::Trace::WatchId logs = trace.Watch("log", 0);
   for (int frame = 0; frame < 4; ++frame) trace.Add(frame, 0, frame % 2 ? "sound" : "log", {});
   trace.MoveWatch(logs, 2);
-  EXPECT_EQ(HeldFrom(trace, 0), (std::vector<int>{1, 2, 3})) << "the first log line is behind the log watch, and the sound watch wants none";
+  EXPECT_EQ(HeldFrom(trace, 0), (std::vector<int>{1, 2, 3}))
+      << "the first log line is behind the log watch, and the sound watch wants none";
 }
 
 }  // namespace
