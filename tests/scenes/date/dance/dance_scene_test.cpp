@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "characters/cameras/animation_camera.h"
+#include "engine/anim/animator.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/nav_agent.h"
 #include "engine/fx/particle_system.h"
@@ -29,6 +30,7 @@
 #include "scenes/date/dance/scene_manual.h"
 #include "scenes/date/dance/user_control_ai.h"
 #include "tests/app/game_fixture.h"
+#include "toolkit/image_effects/screen_overlay.h"
 #include "toolkit/screen_capture.h"
 
 namespace {
@@ -265,6 +267,35 @@ TEST_F(DanceSceneTest, AMissingCameraScriptIsLoggedByNameAndTheIntroGoesOn) {
   director->startDance({0}, -1);
   EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(director->schedule); }, 40.0f)) << "the dance proper begins";
   EXPECT_TRUE(Logged("NO ANIMATIONDanceStart"));
+}
+
+TEST_F(DanceSceneTest, TheFlashAndTheBlackDarkenThroughAMultiplyAndTheOverlayAnimatorPlaysTheState) {
+  Enter();
+  AnimationCamera* camera = Manual()->followCamera.Get();
+  ASSERT_NE(camera, nullptr);
+  ScreenOverlay* overlay = camera->GetObject().GetComponentInChildren<ScreenOverlay>(true);
+  ASSERT_NE(overlay, nullptr);
+  const std::vector<eng::Animator*> animators = camera->GetObject().GetComponentsInChildren<eng::Animator>(true);
+  ASSERT_EQ(animators.size(), 2u) << "the camera's own moves and its overlay";
+  const struct {
+    const char* state;
+    OverlayBlendMode blend;
+  } cases[] = {
+      {"Light", OverlayBlendMode::AlphaBlend},
+      {"CameraFlash", OverlayBlendMode::Multiply},
+      {"CameraFlash2", OverlayBlendMode::AlphaBlend},
+      {"Black", OverlayBlendMode::Multiply},
+      {"Black2", OverlayBlendMode::AlphaBlend},
+  };
+  for (const auto& c : cases) {
+    overlay->blendMode = OverlayBlendMode::AlphaBlend;
+    Manual()->PlayCameraAni(c.state);
+    Frames(1);
+    EXPECT_EQ(overlay->blendMode, c.blend) << c.state;
+    EXPECT_TRUE(animators[1]->CurrentStateInfo(0).IsName(c.state))
+        << c.state << ": the overlay shows " << animators[1]->CurrentStateInfo(0).name;
+    EXPECT_FALSE(animators[0]->CurrentStateInfo(0).IsName(c.state)) << c.state << ": the camera's moves go on";
+  }
 }
 
 TEST_F(DanceSceneTest, ReplayedEntriesPlayOnceWithinHalfAStepAndNotWhilePaused) {
