@@ -296,6 +296,12 @@ TEST_F(DanceSceneTest, TheFlashAndTheBlackDarkenThroughAMultiplyAndTheOverlayAni
         << c.state << ": the overlay shows " << animators[1]->CurrentStateInfo(0).name;
     EXPECT_FALSE(animators[0]->CurrentStateInfo(0).IsName(c.state)) << c.state << ": the camera's moves go on";
   }
+  // A camera with one animator plays the state on that one.
+  rt().DestroyImmediate(animators[1]);
+  ASSERT_FALSE(animators[0]->CurrentStateInfo(0).IsName("Move03"));
+  Manual()->PlayCameraAni("Move03");
+  Frames(1);
+  EXPECT_TRUE(animators[0]->CurrentStateInfo(0).IsName("Move03")) << animators[0]->CurrentStateInfo(0).name;
 }
 
 TEST_F(DanceSceneTest, ReplayedEntriesPlayOnceWithinHalfAStepAndNotWhilePaused) {
