@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -270,23 +271,23 @@ TEST_F(GameWindowTest, ClosingTheWindowQuitsAndSavesWhatIsPending) {
     return unsaved;
   };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (pending(trace()).empty() && std::chrono::steady_clock::now() < deadline &&
+  bool was_pending = false;
+  while (!(was_pending = !pending(trace()).empty()) && std::chrono::steady_clock::now() < deadline &&
          played.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
   }
-  ASSERT_FALSE(pending(trace()).empty()) << "the game wrote no preference to be saved at its end";
 
-  // The command's window has started SDL, whose queue takes events from any thread.
+  // The command's window has started SDL, whose queue takes events from any thread. The
+  // command's threads cannot be stopped from here: a close that does not end it ends the test.
   std::string error;
   const tiara::SdlApi* sdl = tiara::LoadSdl(error);
-  ASSERT_TRUE(sdl) << error;
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  ASSERT_EQ(sdl->PushEvent(&quit), 1);
-  if (played.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-    ADD_FAILURE() << "the window was closed and the game went on";
-    std::abort();  // the command's threads cannot be stopped from here
+  if (!sdl || sdl->PushEvent(&quit) != 1 || played.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    std::fprintf(stderr, "the window was closed and the game went on (%s)\n", error.c_str());
+    std::abort();
   }
   EXPECT_EQ(played.get(), 0);
+  EXPECT_TRUE(was_pending) << "the game wrote no preference to be saved at its end";
   EXPECT_TRUE(pending(trace()).empty()) << pending(trace()).begin()->first << " was not saved";
 }
 
