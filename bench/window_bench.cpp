@@ -1,9 +1,10 @@
-// The desktop window's cost to the game: the game's thread renders a 1024 x 768 frame and
-// hands it over; the window's own thread uploads and presents it. Budget: the window adds at
-// most 2 ms a frame to the game's loop (the hand-over, BM_FrameHandOver). The present itself
-// (BM_WindowPresent, on a virtual display of the benchmark's own) runs beside the game; under
-// Xvfb most of it is the server copying the picture (about 10 ms on a loaded machine), which
-// a display with its own hardware does faster. The render of the same frame is for scale.
+// The desktop window's cost at 1024 x 768. Budget: the upload and present of a frame take at
+// most 2 ms of the window's thread (BM_WindowPresent/display:0, on SDL's memory-only display:
+// our conversion into the texture and SDL's copy into the window). On a virtual X display of
+// the benchmark's own (display:1) the X server's copy of the picture and the round trip to it
+// come on top (about 3 ms under Xvfb here), which a display with its own hardware does
+// faster. The window's thread runs beside the game's, which pays only the hand-over
+// (BM_FrameHandOver); the render of the same frame is for scale.
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,7 @@ void BM_WindowPresent(benchmark::State& state) {
   const eng::Image frame = eng::CaptureScreen(game.host->rt());
   tiara::WindowSpec spec;
   spec.render_driver = "software";
+  if (state.range(0) == 0) spec.video_driver = "dummy";
   std::string error;
   auto window = tiara::GameWindow::Open(spec, error);
   if (!window) {
@@ -54,7 +56,7 @@ void BM_WindowPresent(benchmark::State& state) {
     window->Pump(nullptr);
   }
 }
-BENCHMARK(BM_WindowPresent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowPresent)->ArgName("display")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FrameHandOver(benchmark::State& state) {
   RunningGame game;

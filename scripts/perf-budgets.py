@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the benchmarks that hold the performance budgets and prints each budget beside what
 was measured, in one table: the program as a whole process, a shot, the widget and mesh
-frames on the pool and on one core, a scene change, and an hour of play.
+frames on the pool and on one core, a scene change, an hour of play, and the desktop window's
+upload and present (on a virtual display of its own; left out where Xvfb is missing).
 
     scripts/perf-budgets.py [BUILD_DIR]      (default: build)
 
@@ -38,6 +39,7 @@ def main():
     hour = run(build, "bench_process", "BM_HourProcess", repetitions=1)
     render = run(build, "bench_render", "BM_RenderScreenMeshesAndWidgets/draws:[23]/")
     scenes = run(build, "bench_scene_change", "BM_SceneChange")
+    window = run(build, "bench_window", "BM_WindowPresent/display:0")
 
     def get(table, name):
         for key, b in table.items():
@@ -63,6 +65,9 @@ def main():
         ("peak memory of an hour of play", "< 64 MB", get(hour, "BM_HourProcess")["peak_mb"], lambda v: v < 64,
          "%.1f MB"),
     ]
+    present = [b for key, b in window.items() if key.startswith("BM_WindowPresent") and not b.get("error_occurred")]
+    if present:
+        rows.append(("window: upload and present of a frame", "< 2 ms", ms(present[0]), lambda v: v < 2, "%.2f ms"))
     width = max(len(r[0]) for r in rows)
     print("%-*s  %-20s  %-12s  %s" % (width, "what", "budget", "measured", "met"))
     for what, budget, value, met, form in rows:

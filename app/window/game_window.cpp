@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "app/window/sdl_api.h"
 #include "app/window/input_queue.h"
@@ -11,10 +12,25 @@
 namespace tiara {
 namespace {
 
-bool HasDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
+// The display named in the environment; empty when none is.
+std::string DisplayName() {
+  for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"})
+    if (const char* value = std::getenv(name); value && *value) return value;
+  return {};
+}
+
+// SDL's drivers that draw into memory only: where it cannot reach the display, SDL falls back
+// to one of them, and the window would be nowhere to see.
+bool DrawsNowhere(const char* driver) {
+  if (!driver) return true;
+  for (const char* headless : {"offscreen", "dummy", "evdev"})
+    if (std::strcmp(driver, headless) == 0) return true;
+  return false;
+}
+
+bool DriverAskedFor() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && *asked;
 }
 
 int GameKey(SDL_Keycode key) {
@@ -30,17 +46,28 @@ int GameKey(SDL_Keycode key) {
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowSpec& spec, std::string& error) {
-  if (!HasDisplay()) {
+  const std::string display = DisplayName();
+  if (display.empty()) {
     error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
   const SdlApi* api = LoadSdl(error);
   if (!api) return nullptr;
   api->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (!spec.render_driver.empty()) api->SetHint(SDL_HINT_RENDER_DRIVER, spec.render_driver.c_str());
+  // Hints outlive SDL_Quit: a window asking for no driver must not get the last one's.
+  auto hint = [&](const char* name, const std::string& value) {
+    api->SetHint(name, value.empty() ? nullptr : value.c_str());
+  };
+  hint(SDL_HINT_RENDER_DRIVER, spec.render_driver);
+  hint(SDL_HINT_VIDEODRIVER, spec.video_driver);
   // The game has no sound device of its own; the window needs only video and events.
   if (api->Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("cannot open the display (") + api->GetError() + ")";
+    error = "cannot open the display " + display + " (" + api->GetError() + ")";
+    return nullptr;
+  }
+  if (spec.video_driver.empty() && !DriverAskedFor() && DrawsNowhere(api->GetCurrentVideoDriver())) {
+    api->Quit();
+    error = "cannot open the display " + display + " (SDL reaches no screen there)";
     return nullptr;
   }
   std::unique_ptr<GameWindow> window(new GameWindow(*api, spec));

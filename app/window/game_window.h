@@ -28,12 +28,15 @@ struct WindowSpec {
   // The SDL render driver ("software" for pictures that tests can compare exactly); empty:
   // SDL's choice.
   std::string render_driver;
+  // SDL's video driver by name; empty: SDL's choice among those that show a window on the
+  // display named in DISPLAY or WAYLAND_DISPLAY.
+  std::string video_driver;
 };
 
 class GameWindow {
  public:
-  // None with `error` set (one line) when SDL is missing, there is no display, or the window
-  // cannot be made.
+  // None with `error` set (one line) when SDL is missing, there is no display, SDL cannot open
+  // it, or the window cannot be made.
   static std::unique_ptr<GameWindow> Open(const WindowSpec& spec, std::string& error);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;

@@ -13,6 +13,7 @@
 #include "app/window/frame_pacer.h"
 #include "app/window/game_window.h"
 #include "app/window/input_queue.h"
+#include "app/window/present_gate.h"
 #include "engine/input/input.h"
 #include "engine/render/capture.h"
 
@@ -40,23 +41,6 @@ void EchoNativeCalls(Trace& trace) {
   });
 }
 
-// Shows frames no more often than the rate asked for.
-class PresentGate {
- public:
-  explicit PresentGate(int fps) : interval_(fps > 0 ? 1.0 / fps : 0) {}
-  bool Due(Clock::time_point now) {
-    if (shown_ && Seconds(now - last_) < interval_ * 0.999) return false;
-    shown_ = true;
-    last_ = now;
-    return true;
-  }
-
- private:
-  double interval_;
-  Clock::time_point last_;
-  bool shown_ = false;
-};
-
 // What the window's thread and the game's thread share. The game runs on a thread of its own
 // so that it never waits for the display: the window shows the newest frame it was left.
 struct Shared {
@@ -75,6 +59,7 @@ void PostFrame(Shared& shared, GameHost& host) {
 void PlayByHand(GameHost& host, Shared& shared, int fps) {
   FramePacer pacer(kGameFrame, kMaxCatchUp);
   PresentGate gate(fps);
+  long long stepped = 0;
   Clock::time_point last = Clock::now();
   PostFrame(shared, host);
   while (!shared.closed && !host.QuitRequested()) {
@@ -82,8 +67,8 @@ void PlayByHand(GameHost& host, Shared& shared, int fps) {
     const Clock::time_point now = Clock::now();
     const int frames = pacer.Advance(Seconds(now - last));
     last = now;
-    for (int i = 0; i < frames && !host.QuitRequested(); ++i) host.Step(kGameFrame);
-    if (frames > 0 && gate.Due(Clock::now())) PostFrame(shared, host);
+    for (int i = 0; i < frames && !host.QuitRequested(); ++i, ++stepped) host.Step(kGameFrame);
+    if (frames > 0 && gate.Due(stepped)) PostFrame(shared, host);
     std::this_thread::sleep_for(std::chrono::duration<double>(pacer.UntilNextFrame()));
   }
 }
@@ -107,7 +92,7 @@ int PlayScript(GameHost& host, Shared& shared, Trace& trace, const Script& scrip
       start = now - std::chrono::duration_cast<Clock::duration>(frame * double(frames));
       due = now;
     }
-    if (gate.Due(now)) PostFrame(shared, host);
+    if (gate.Due(frames)) PostFrame(shared, host);
     std::this_thread::sleep_until(due);
   });
   int status;
@@ -187,11 +172,16 @@ int WindowCommand(const WindowOptions& options) {
   });
   // The window's side: its events (a script plays without the mouse) and the newest frame.
   eng::Image frame;
+  auto show = [&](std::chrono::milliseconds wait) {
+    if (!shared.frames.Take(frame, wait) || !window->Present(frame)) return;
+    if (options.shown) options.shown(*window);
+  };
   while (!shared.over) {
     if (!window->Pump(script ? nullptr : &shared.input)) shared.closed = true;
-    if (shared.frames.Take(frame, std::chrono::milliseconds(5))) window->Present(frame);
+    show(std::chrono::milliseconds(5));
   }
   game.join();
+  show(std::chrono::milliseconds(0));  // the game's last frame, when it ended before it was shown
   EndDataFolder(data, temporary, false);
   return status;
 }

@@ -2,10 +2,14 @@
 // `tiara window`: the game in a desktop window, played with the mouse and keys on a clock
 // that follows real time, or a scenario played in it at real speed.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace tiara {
+
+class GameWindow;
 
 struct WindowOptions {
   std::filesystem::path content_dir;
@@ -17,6 +21,8 @@ struct WindowOptions {
   int fps = 60;         // frames shown a second (the game's frames stay 1/60 s)
   std::uint64_t seed = 1;
   std::string render_driver;  // SDL's render driver; empty: SDL's choice
+  // Called on the window's thread after each frame it shows (a test reads the window back).
+  std::function<void(const GameWindow&)> shown;
 };
 
 // The exit status: 0 when played to the end (a script: every expectation held), 1 when an

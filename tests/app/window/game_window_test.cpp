@@ -2,9 +2,16 @@
 // and the mouse and keys arrive as the phone's fingers and keys.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <iterator>
+#include <map>
+#include <thread>
 
 #include "app/window/game_window.h"
 #include "app/window/input_queue.h"
@@ -12,6 +19,7 @@
 #include "app/window/window_command.h"
 #include "engine/input/input.h"
 #include "engine/render/capture.h"
+#include "engine/render/image_codec.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/xvfb_display.h"
 #include "tests/app/game_fixture.h"
@@ -197,14 +205,114 @@ TEST_F(GameWindowTest, PlaysAScriptAtRealSpeedAndEndsWithItsStatus) {
   EXPECT_TRUE(std::filesystem::exists(folder / "data" / "look.png"));
 }
 
+// A script's frames reach the window as its shots hold them, the last one included.
+TEST_F(GameWindowTest, ShowsAScriptsFramesAsItsShotsHoldThem) {
+  eng::testing::TempFolder folder;
+  const auto script = folder / "look.tiara";
+  std::ofstream(script) << "frames 45\nshot look.png\n";  // the logo is popping up
+  tiara::WindowOptions options;
+  options.content_dir = tiara::source_tree::kContentDir;
+  options.data = (folder / "data").string();
+  options.shots = folder.Path().string();
+  options.script = script.string();
+  options.render_driver = "software";
+  eng::Image last;
+  int shown = 0;
+  options.shown = [&](const tiara::GameWindow& window) {
+    ++shown;
+    last = window.ReadBack();
+  };
+  ASSERT_EQ(tiara::WindowCommand(options), 0);
+  ASSERT_GT(shown, 0);
+
+  std::ifstream in(folder / "look.png", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::optional<eng::Image> shot = eng::DecodeImage(bytes);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(last.Width(), shot->Width());
+  ASSERT_EQ(last.Height(), shot->Height());
+  int mismatched = 0;
+  for (int y = 0; y < shot->Height(); ++y)
+    for (int x = 0; x < shot->Width(); ++x) {
+      const eng::Color32 a = last.GetPixel32(x, y), b = shot->GetPixel32(x, y);
+      mismatched += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+  EXPECT_EQ(mismatched, 0) << "the window's last picture is not the script's shot of the same frame";
+}
+
+// Closing the window is the phone's quit: what the game wrote and had not saved yet is saved.
+TEST_F(GameWindowTest, ClosingTheWindowQuitsAndSavesWhatIsPending) {
+  eng::testing::TempFolder folder;
+  tiara::WindowOptions options;
+  options.content_dir = tiara::source_tree::kContentDir;
+  options.data = (folder / "data").string();
+  options.trace = (folder / "trace.jsonl").string();
+  options.render_driver = "software";
+  options.scale = 0.25f;
+  auto played = std::async(std::launch::async, [&] { return tiara::WindowCommand(options); });
+
+  // The trace is written line by line: a preference written and not saved is one pending.
+  auto trace = [&] {
+    std::vector<nlohmann::json> events;
+    std::ifstream in(folder / "trace.jsonl");
+    for (std::string line; std::getline(in, line);)
+      if (auto e = nlohmann::json::parse(line, nullptr, false); !e.is_discarded()) events.push_back(e);
+    return events;
+  };
+  auto pending = [](const std::vector<nlohmann::json>& events) {
+    std::map<std::string, nlohmann::json> unsaved;
+    for (const auto& e : events) {
+      if (e.value("kind", "") != "pref") continue;
+      if (e.value("saved", false))
+        unsaved.erase(e.value("key", ""));
+      else
+        unsaved[e.value("key", "")] = e["value"];
+    }
+    return unsaved;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool was_pending = false;
+  while (!(was_pending = !pending(trace()).empty()) && std::chrono::steady_clock::now() < deadline &&
+         played.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+  }
+
+  // The command's window has started SDL, whose queue takes events from any thread. The
+  // command's threads cannot be stopped from here: a close that does not end it ends the test.
+  std::string error;
+  const tiara::SdlApi* sdl = tiara::LoadSdl(error);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  if (!sdl || sdl->PushEvent(&quit) != 1 || played.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    std::fprintf(stderr, "the window was closed and the game went on (%s)\n", error.c_str());
+    std::abort();
+  }
+  EXPECT_EQ(played.get(), 0);
+  EXPECT_TRUE(was_pending) << "the game wrote no preference to be saved at its end";
+  EXPECT_TRUE(pending(trace()).empty()) << pending(trace()).begin()->first << " was not saved";
+}
+
 TEST(GameWindowWithoutDisplay, SaysSoAndExitsWithTwo) {
   const char* display = std::getenv("DISPLAY");
   const std::string saved = display ? display : "";
-  unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  std::string error;
-  EXPECT_FALSE(tiara::GameWindow::Open({}, error));
-  EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  struct Case {
+    const char* display;  // none: not set
+    const char* error;
+  } cases[] = {
+      {nullptr, "no display"},
+      // No server answers there: SDL would fall back to drawing into memory.
+      {":59999", "cannot open the display :59999"},
+  };
+  for (const Case& c : cases) {
+    if (c.display)
+      setenv("DISPLAY", c.display, 1);
+    else
+      unsetenv("DISPLAY");
+    std::string error;
+    EXPECT_FALSE(tiara::GameWindow::Open({}, error)) << (c.display ? c.display : "unset");
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  unsetenv("DISPLAY");
   tiara::WindowOptions options;
   options.content_dir = tiara::source_tree::kContentDir;
   EXPECT_EQ(tiara::WindowCommand(options), 2);

@@ -1,11 +1,16 @@
 // The window's parts that need no display: where the picture sits, where the mouse lands on
-// the game's screen, how real time becomes game frames, and the hand-over of frames.
+// the game's screen, how real time becomes game frames, which of them are shown, and the
+// hand-over of frames.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/window/frame_mailbox.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/letterbox.h"
+#include "app/window/present_gate.h"
 
 namespace {
 
@@ -67,6 +72,36 @@ TEST(FramePacer, StepsFramesAsRealTimePassesAndDropsAStallsBacklog) {
   EXPECT_NEAR(pacer.UntilNextFrame(), frame - (0.020 - frame), 1e-9);
   EXPECT_EQ(pacer.Advance(0.0), 0);  // nothing owed after the drop
   EXPECT_EQ(pacer.Advance(-1.0), 0);  // a clock that stepped back adds nothing
+}
+
+// Over ten seconds of game frames, each second shows as many frames as asked for (all of
+// them at the game's rate or above), evenly spread.
+TEST(PresentGate, ShowsAnEvenShareOfTheGamesFrames) {
+  struct Case {
+    int fps;
+    int shown_a_second;
+    int min_gap, max_gap;  // game frames between two shown
+  } cases[] = {
+      {60, 60, 1, 1}, {120, 60, 1, 1}, {30, 30, 2, 2}, {24, 24, 2, 3}, {45, 45, 1, 2}, {1, 1, 60, 60},
+  };
+  for (const Case& c : cases) {
+    tiara::PresentGate gate(c.fps);
+    std::vector<long long> shown;
+    for (long long frame = 1; frame <= 660; ++frame)
+      if (gate.Due(frame)) shown.push_back(frame);
+    EXPECT_EQ(shown.front(), 1) << c.fps << " a second: the first frame shows at once";
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](long long f) { return f > 60; }), 10 * c.shown_a_second)
+        << c.fps << " a second";
+    for (std::size_t i = 2; i < shown.size(); ++i) {
+      EXPECT_GE(shown[i] - shown[i - 1], c.min_gap) << c.fps << " a second, frame " << shown[i];
+      EXPECT_LE(shown[i] - shown[i - 1], c.max_gap) << c.fps << " a second, frame " << shown[i];
+    }
+  }
+  // Frames made up after a stall come in one call: one of them is shown, and none again.
+  tiara::PresentGate gate(60);
+  EXPECT_TRUE(gate.Due(1));
+  EXPECT_TRUE(gate.Due(5));
+  EXPECT_FALSE(gate.Due(5));
 }
 
 }  // namespace
