@@ -137,6 +137,8 @@ TEST_F(EatSceneTest, ATopicWaitsWhileEitherEatsSoTheDrinkStillComesBack) {
   eng::Object* juice = Food("JuicePlace/drink");
   ASSERT_NE(juice, nullptr);
   juice->GetComponent<DrinkFood>()->Eat(Him());
+  eng::TweenManager& tweens = eng::TweenManager::Of(rt());
+  EXPECT_FALSE(tweens.IsTweening(scene->mFingerTip.Get()));  // taking a prop stops the hint
   scene->box->ForceOpen();  // as the princess's meal would have left it
   Wait(0.5f);
   scene->box->clickCall(1);
@@ -144,6 +146,7 @@ TEST_F(EatSceneTest, ATopicWaitsWhileEitherEatsSoTheDrinkStillComesBack) {
   EXPECT_EQ(EatOf(Her()), 0);
   EXPECT_EQ(EatOf(Him()), 2);
   ASSERT_TRUE(RunUntil([&] { return !Him()->IsEating(); }, 6.0f));
+  EXPECT_TRUE(tweens.IsTweening(scene->mFingerTip.Get()));  // the end of a meal restarts it
   // Nor in his 0.3 s before he takes props again: his canEat would turn true mid-talk.
   scene->box->clickCall(0);
   EXPECT_FALSE(scene->InConversation());
