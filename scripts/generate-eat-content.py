@@ -171,10 +171,16 @@ def prop(name, picture, food, position, children=None, size=0.6):
         position=position)
 
 
+# The ripples of a glass: a few millimetres high, running across it in about half a second and
+# gone a second later (the wave's own defaults suit a pond, and would stand a pillar in a glass).
+GLASS_WAVES = {"MaxRange": 0.006, "MoveSpeed": 0.3, "Frequency": 14, "Damping": 0.01, "Duration": 1,
+               "DestoryDamping": 0.006, "DestoryDelay": 1}
+
+
 def liquid(colour, height):
     return templates.obj("water", [
         {"type": "BoxCollider", "size": [0.3, 0.05, 0.3]},
-        {"type": "VnFluidWave", "MaxRadius": 0.18, "EdgeLayerMask": 0},
+        dict({"type": "VnFluidWave", "MaxRadius": 0.18, "EdgeLayerMask": 0}, **GLASS_WAVES),
         {"type": "FluidCtrl", "waterColor": colour, "height": height}], position=[0, 0.05, -0.05])
 
 

@@ -151,8 +151,10 @@ void EatScene::OnTopic(int item) {
     eng::LogWarning("EatScene: no topic " + std::to_string(item));
     return;
   }
-  // A gesture would stop the pending end of a meal: the drink would never come back.
-  if (her->IsEating() || him->IsEating()) {
+  // A gesture would stop the pending end of a meal: the drink would never come back. Until a
+  // meal's 0.3 s are over its taker's canEat turns true by itself, mid-talk: a dish taken then
+  // would be cut short by the next gesture, so those 0.3 s wait too.
+  if (her->IsEating() || him->IsEating() || !her->canEat || !him->canEat) {
     eng::LogInfo("EatScene: topic " + std::to_string(item) + " waits for the meal to end");
     return;
   }

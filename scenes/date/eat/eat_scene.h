@@ -5,8 +5,8 @@
 // a topic of the talk box for a short conversation of gestures with camera moves. A hint
 // finger shows where to drag. Entering clears both saved heart counters.
 //
-// A topic is refused while either character eats, so a conversation never cuts a meal
-// short; a conversation's end always opens the talk box.
+// A topic is refused while either character eats (up to its taking props again), so a
+// conversation never cuts a meal short; a conversation's end always opens the talk box.
 
 #include <functional>
 

@@ -23,6 +23,7 @@ RoleBase* RoleAnimationEvent::Role(const char* event) const {
 
 void RoleAnimationEvent::ShowInHand(RoleBase* role, bool show) const {
   if (eng::Object* held = role->ObjInHand.Get()) held->SetActive(show);
+  if (!show) role->ClipClosed();
 }
 
 void RoleAnimationEvent::Eat(int state) {
@@ -44,6 +45,7 @@ void RoleAnimationEvent::Eat(int state) {
   if (plate) plate->SetActive(false);
   if (eng::Object* held = role->ObjInHand.Get()) GetRuntime().Destroy(held);
   role->ObjInHand = nullptr;
+  role->ClipClosed();
 }
 
 void RoleAnimationEvent::DrinkJuice(int state) {

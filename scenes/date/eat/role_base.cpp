@@ -46,7 +46,9 @@ void RoleBase::Eat(Food* food) {
   canEat = false;
   mEating = true;
   ObjInHand = food ? &food->GetObject() : nullptr;
+  mDish = food && !food->drink;
   CustomAnimator* a = ani.Get();
+  mClipClosed = !a;
   if (!a) {
     // Without an animator no clip can end the meal: end it at once so the prop comes back.
     EndEat();
@@ -58,8 +60,27 @@ void RoleBase::Eat(Food* food) {
   });
 }
 
+void RoleBase::PutAwayWithoutClipEvent() {
+  mClipClosed = true;
+  const CustomAnimator* a = ani.Get();
+  eng::Object* held = ObjInHand.Get();
+  eng::LogWarning(Who() + ": the clip \"" + (a ? a->getCurrentInfo().name : std::string()) +
+                  "\" ended without its closing event; " + (held ? held->GetName() : std::string("the prop")) +
+                  " is put away");
+  if (eng::Object* f = fork.Get()) f->SetActive(false);
+  if (eng::Object* p = plate.Get()) p->SetActive(false);
+  if (!held) return;
+  if (mDish) {
+    GetRuntime().Destroy(held);
+    ObjInHand = nullptr;
+  } else {
+    held->SetActive(false);
+  }
+}
+
 void RoleBase::EndEat() {
   mEating = false;
+  if (!mClipClosed) PutAwayWithoutClipEvent();
   if (DampBox* b = box.Get(); b && (mIsPrincess || (interactState && interactState(kEat) == 0))) b->ForceOpen();
   if (CustomAnimator* a = ani.Get()) a->PlayAnimation(kEat, 0, nullptr);
   // On the parent: the next animation on this object stops every timer of its own.

@@ -54,6 +54,8 @@ class RoleBase : public eng::Component {
   bool IsEating() const { return mEating; }
   // The animator integer `name` (0 without an animator).
   int AnimatorInt(const std::string& name) const;
+  // The meal's clip has put its prop away (its closing clip event came).
+  void ClipClosed() { mClipClosed = true; }
 
  protected:
   void OnStart() override;
@@ -62,6 +64,10 @@ class RoleBase : public eng::Component {
 
  private:
   void EndEat();
+  // A clip that lacks its closing event would leave fork, plate and dish out for good.
+  void PutAwayWithoutClipEvent();
   void EndGesture(int index);
   bool mEating = false;
+  bool mClipClosed = true;
+  bool mDish = false;  // the meal is eaten from the plate, not drunk
 };

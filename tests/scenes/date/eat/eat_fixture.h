@@ -1,6 +1,7 @@
 #pragma once
-// The eating date in the real game: started from home, with its controller, the couple,
-// the props and the talk box at hand, and the game clock to time them by.
+// The eating date in the real game (or on a variant of its content): started from home, with
+// its controller, the couple, the props and the talk box at hand, and the game clock to time
+// them by.
 
 #include <string>
 
@@ -18,7 +19,10 @@
 
 namespace eat_test {
 
-class EatTest : public game_testing::GameTest {
+class EatHarness : public game_testing::GameHarness {
+ public:
+  using GameHarness::GameHarness;
+
  protected:
   // Home, then the date; the scene controller once its start has run.
   void Enter() {
@@ -46,5 +50,7 @@ class EatTest : public game_testing::GameTest {
   EatScene* scene = nullptr;
   float started = 0;  // the game time of the scene's start
 };
+
+class EatTest : public ::testing::Test, public EatHarness {};
 
 }  // namespace eat_test

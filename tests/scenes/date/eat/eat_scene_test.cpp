@@ -83,6 +83,7 @@ TEST_F(EatSceneTest, TheHintFingerSoundsItsCallAndGlidesToTheMarkUntilSwitchedOf
 }
 
 // Item i: her gesture 5 - i, his the same, then the table again; item 0 ends on her gesture 6.
+// Each gesture speaks its voice line.
 TEST_F(EatSceneTest, EveryTopicRunsItsChainOfGesturesAndEndsWithTheBoxOpenAndPropsBack) {
   EnterToTable();
   std::vector<std::string> chain;
@@ -91,9 +92,27 @@ TEST_F(EatSceneTest, EveryTopicRunsItsChainOfGesturesAndEndsWithTheBoxOpenAndPro
   const std::vector<std::vector<std::string>> expected = {
       {"her 5", "him 5", "her 6"}, {"her 4", "him 4"}, {"her 3", "him 3"},
       {"her 2", "him 2"},          {"her 1", "him 1"}, {"her 0", "him 0"}};
+  // Her voice "P008:00" + (k + 2), his with "_1"; his gesture 5 is silent but for the bird's
+  // sound, and the table has no line 5, so item 2 only warns.
+  const std::vector<std::vector<std::string>> voices = {
+      {"P008:007", "P008:011", "P008:007_1"}, {"P008:006", "P008:006_1"},
+      {"missing P008:005", "missing P008:005_1"}, {"P008:004", "P008:004_1"},
+      {"P008:003", "P008:003_1"}, {"P008:002", "P008:002_1"}};
+  auto said = [&](std::size_t from) {
+    std::vector<std::string> keys;
+    Each(from, [&](const nlohmann::json& e) {
+      const std::string key = e.value("key", "");
+      const std::string text = e.value("text", "");
+      if (tiara::Trace::IsKind(e, "sound") && key.starts_with("P008:") && key != "P008:008") keys.push_back(key);
+      if (tiara::Trace::IsKind(e, "log") && text.starts_with("not found SoundEffect key:"))
+        keys.push_back("missing " + text.substr(text.find(':') + 1));
+    });
+    return keys;
+  };
   for (int item = 0; item < EatScene::kTopics; ++item) {
     SCOPED_TRACE("item " + std::to_string(item));
     chain.clear();
+    const std::size_t from = Mark();
     scene->box->clickCall(item);
     EXPECT_TRUE(scene->InConversation());
     EXPECT_FALSE(Her()->canEat);
@@ -101,6 +120,7 @@ TEST_F(EatSceneTest, EveryTopicRunsItsChainOfGesturesAndEndsWithTheBoxOpenAndPro
     EXPECT_EQ(EatOf(Her()), 5 - item + RoleBase::kGestureBase);
     ASSERT_TRUE(RunUntil([&] { return !scene->InConversation(); }, 15.0f));
     EXPECT_EQ(chain, expected[static_cast<std::size_t>(item)]);
+    EXPECT_EQ(said(from), voices[static_cast<std::size_t>(item)]);
     EXPECT_TRUE(scene->box->check);
     EXPECT_TRUE(Her()->canEat);
     EXPECT_TRUE(Him()->canEat);
@@ -117,6 +137,8 @@ TEST_F(EatSceneTest, ATopicWaitsWhileEitherEatsSoTheDrinkStillComesBack) {
   eng::Object* juice = Food("JuicePlace/drink");
   ASSERT_NE(juice, nullptr);
   juice->GetComponent<DrinkFood>()->Eat(Him());
+  eng::TweenManager& tweens = eng::TweenManager::Of(rt());
+  EXPECT_FALSE(tweens.IsTweening(scene->mFingerTip.Get()));  // taking a prop stops the hint
   scene->box->ForceOpen();  // as the princess's meal would have left it
   Wait(0.5f);
   scene->box->clickCall(1);
@@ -124,6 +146,10 @@ TEST_F(EatSceneTest, ATopicWaitsWhileEitherEatsSoTheDrinkStillComesBack) {
   EXPECT_EQ(EatOf(Her()), 0);
   EXPECT_EQ(EatOf(Him()), 2);
   ASSERT_TRUE(RunUntil([&] { return !Him()->IsEating(); }, 6.0f));
+  EXPECT_TRUE(tweens.IsTweening(scene->mFingerTip.Get()));  // the end of a meal restarts it
+  // Nor in his 0.3 s before he takes props again: his canEat would turn true mid-talk.
+  scene->box->clickCall(0);
+  EXPECT_FALSE(scene->InConversation());
   eng::Object* fresh = Food("JuicePlace/drink");
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, juice);

@@ -1,17 +1,21 @@
-// The props under a real finger: a dish of three servings, and the tea pot, which pours only
-// into a drunk cup, the taker's, and counts a serving only when it pours.
+// The props under a real finger: a dish of three servings, the tea pot, which pours only into
+// a drunk cup, the taker's, and counts a serving only when it pours, and a fresh drink's liquid.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/input/input.h"
 #include "engine/math/vector.h"
+#include "engine/physics/primitive_colliders.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween_manager.h"
 #include "scenes/date/eat/drink_tea.h"
+#include "scenes/date/eat/fluid_ctrl.h"
 #include "scenes/date/eat/normal_food.h"
 #include "scenes/date/eat/tea_food.h"
+#include "toolkit/effects/vn_fluid_wave.h"
 #include "tests/scenes/date/eat/eat_fixture.h"
 
 namespace {
@@ -103,6 +107,34 @@ TEST_F(PropsTest, ThePotPoursOnlyIntoTheTakersDrunkCupAndCountsOnlyAPour) {
   DragOnto(pot_object, Him());
   EXPECT_TRUE(pot->IsPouring());
   EXPECT_EQ(pot->currentEatTime, 2);
+}
+
+// A fresh drink's liquid rises from empty to full in 1 s and its five ripples stay small: the
+// surface never stands above the glass.
+TEST_F(PropsTest, AFreshDrinksLiquidRisesInASecondAndItsRipplesStayInsideTheGlass) {
+  EnterToTable();
+  DragOnto(Food("JuicePlace/drink"), Him());
+  eng::Object* old = Food("JuicePlace/drink");
+  ASSERT_TRUE(RunUntil([&] { return Food("JuicePlace/drink") && Food("JuicePlace/drink") != old; }, 6.0f));
+  eng::Object* fresh = Food("JuicePlace/drink");
+  auto* wave = fresh->FindPath("water")->GetComponent<VnFluidWave>();
+  auto* ctrl = fresh->FindPath("water")->GetComponent<FluidCtrl>();
+  auto* box = fresh->GetComponent<eng::BoxCollider>();
+  ASSERT_TRUE(wave && ctrl && box);
+  Frames(1);
+  EXPECT_LT(wave->BaseHeight(), 0.2f * ctrl->height);
+  EXPECT_EQ(wave->Waves().size(), static_cast<std::size_t>(FluidCtrl::kWaves));
+  const float rim = fresh->GetTransform().Position().y + 0.5f * box->Size().y;
+  float highest = -1e9f;
+  for (int frame = 0; frame < 180; ++frame) {
+    const eng::Transform& t = wave->GetTransform();
+    for (const eng::Vec3& v : wave->GetMesh()->Vertices()) highest = std::max(highest, t.TransformPoint(v).y);
+    if (frame == 60) {
+      EXPECT_NEAR(wave->BaseHeight(), ctrl->height, 0.002f);
+    }
+    Frames(1);
+  }
+  EXPECT_LT(highest, rim);
 }
 
 }  // namespace
