@@ -8,6 +8,7 @@
 #include "engine/platform/http_client.h"
 #include "engine/platform/http_frame_pump.h"
 #include "framework/app/framework_runtime.h"
+#include "services/net/common_requests.h"
 
 namespace VENKO {
 
@@ -89,6 +90,8 @@ eng::Routine HttpManager::Send(std::shared_ptr<HttpSession> session) {
         request = eng::HttpRequest::Post(s.HTTP_HOST_IP + session->SendPackage->MessageAPI(), body);
         for (const auto& [name, value] : s.HTTPHeader) request->SetHeader(name, value);
         request->SetTimeout(kPostTimeoutSeconds);
+        // The cap every reply of the request layer has: a hostile server cannot fill memory.
+        request->SetMaxReplyBytes(CommonRequests::kMaxReplyBytes);
         GetRuntime().Service<eng::HttpFramePump>();
         GetRuntime().Service<eng::HttpClient>().Send(request);
       } catch (const std::exception& e) {

@@ -4,7 +4,8 @@
 // and an optional watcher that may stop a post or a callback.
 //
 // A session without a converter, or whose converter throws, fails (OnResponseFailed) and the
-// queue goes on; every POST times out after 5 s.
+// queue goes on; every POST times out after 5 s, and a reply past the request layer's cap
+// (CommonRequests::kMaxReplyBytes) fails its session as a network error.
 
 #include <functional>
 #include <map>

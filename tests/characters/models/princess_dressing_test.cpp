@@ -41,6 +41,12 @@ class Dressing : public models_test::ModelsTest {
   std::vector<eng::Ref<eng::Material>> Materials(PrincessRole* role, const std::string& name) {
     return Child(role, name)->GetComponent<eng::Renderer>()->SharedMaterials();
   }
+  // The texture of each of the hands' materials: five stickers, then five nails.
+  std::vector<std::string> HandTextures(PrincessRole* role) {
+    std::vector<std::string> textures;
+    for (const auto& m : Materials(role, PrincessRole::kHandsMesh)) textures.push_back(TextureName(m.Get()));
+    return textures;
+  }
   // The world scale of every drawn part below `piece`, in order.
   static std::vector<eng::Vec3> DrawnScales(eng::Object& piece) {
     std::vector<eng::Vec3> out;
@@ -312,11 +318,9 @@ TEST_F(Dressing, TheHandsWearTheSavedStickersNailsAndRings) {
                           DataPath("Fingernail4.png")));
   PrincessRole* role = Make();
   Frames(1);
-  std::vector<std::string> textures;
-  for (const auto& m : Materials(role, PrincessRole::kHandsMesh)) textures.push_back(TextureName(m.Get()));
   const std::vector<std::string> expected = {"clean", "chartlet_d_04", "clean", "clean", "clean",
                                              "clean", "clean", "clean", "clean", "Fingernail4"};
-  EXPECT_EQ(textures, expected);
+  EXPECT_EQ(HandTextures(role), expected);
   for (int finger = 0; finger < 5; ++finger) {
     for (const char* side : {"Bip001_L_Finger_ring0", "Bip001_R_Finger_ring0"}) {
       const int rings = Child(role, side + std::to_string(finger))->ChildCount();
@@ -325,6 +329,27 @@ TEST_F(Dressing, TheHandsWearTheSavedStickersNailsAndRings) {
   }
   EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "\"Particles/home/click\" is not in the catalogue"));
   EXPECT_TRUE(log().Contains(eng::LogLevel::Warning, "\"No/Such/Sticker\" is not in the catalogue"));
+}
+
+// Stored hand values are outside input: a sixth finger names the first nail's material, and a
+// listed sticker whose picture is gone must not blank its finger.
+TEST_F(Dressing, HandDecorationsPastTheFifthFingerOrWithoutTheirPictureChangeNothing) {
+  ContentWithout({"Entities/Character/Texture/chartlet_d_04.png"});
+  Progress().SetHands("1001", "Chartlet0", std::string(kTextures) + "chartlet_d_04");
+  Progress().SetHands("1001", "Chartlet5", std::string(kTextures) + "chartlet_d_02");
+  Progress().SetHands("1001", "Ring5", "Entities/Character/Prefab/ring_05");
+  ASSERT_TRUE(files->Copy(std::string(tiara::source_tree::kContentDir) + "/" + kTextures + "chartlet_d_09.png",
+                          DataPath("Fingernail5.png")));
+  PrincessRole* role = Make();
+  Frames(1);
+  EXPECT_EQ(HandTextures(role), std::vector<std::string>(10, "clean"));
+  int rings = 0;
+  std::function<void(eng::Object&)> count = [&](eng::Object& o) {
+    rings += o.GetName().starts_with("ring_05");
+    for (eng::Object* child : o.Children()) count(*child);
+  };
+  for (eng::Object* root : rt().Roots()) count(*root);
+  EXPECT_EQ(rings, 0) << "no ring for a sixth finger, on the hand or anywhere else";
 }
 
 TEST_F(Dressing, AHairWithASpringSwingsOnlyAfterItSettles) {

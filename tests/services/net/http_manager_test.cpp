@@ -1,5 +1,5 @@
 // The queued HTTP sessions over a scripted transport: strictly one after another, kills,
-// the watcher, a missing converter and the timeout.
+// the watcher, a missing converter, the timeout and the reply cap.
 #include "services/net/http_manager.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "engine/platform/http_client.h"
 #include "engine/platform/http_fake_transport.h"
 #include "engine/testing/engine_test.h"
+#include "services/net/common_requests.h"
 
 namespace {
 
@@ -141,6 +142,19 @@ TEST_F(HttpManagerTest, APostThatGetsNoAnswerFailsAfterFiveSeconds) {
   ASSERT_TRUE(RunUntil([&] { return calls.Entries().size() == 2; }, 30));
   EXPECT_EQ(calls.Entries()[0].rfind("failed /dead: ", 0), 0u) << calls.Entries()[0];
   EXPECT_EQ(calls.Entries()[1], "ok /a: reply of /a");
+}
+
+TEST_F(HttpManagerTest, AReplyPastTheCapFailsItsSessionAndTheQueueGoesOn) {
+  const std::size_t cap = CommonRequests::kMaxReplyBytes;
+  fake->SetReply(eng::HttpMethod::Post, "http://svc/big", {.body = std::string(cap + 1, 'x')});
+  fake->SetReply(eng::HttpMethod::Post, "http://svc/full", {.body = std::string(cap, 'y')});
+  Post("/big");
+  Post("/full");
+  ASSERT_TRUE(RunUntil([&] { return calls.Entries().size() == 2; }, 30));
+  // Compared whole but shown in part: a wrong answer holds megabytes.
+  const std::string& big = calls.Entries()[0];
+  EXPECT_TRUE(big == "failed /big: reply larger than " + std::to_string(cap) + " bytes") << big.substr(0, 80);
+  EXPECT_EQ(calls.Entries()[1].size(), std::string("ok /full: ").size() + cap) << "a reply at the cap is whole";
 }
 
 TEST(StringConvertPackege, ParsesOrThrows) {
