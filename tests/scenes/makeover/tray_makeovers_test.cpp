@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "catalogue/scroll_item_template.h"
 #include "characters/animation/random_idle_controller.h"
@@ -22,7 +25,9 @@
 #include "scenes/makeover/p001_scene.h"
 #include "scenes/makeover/p002_scene.h"
 #include "scenes/makeover/p004_scene.h"
+#include "engine/testing/temp_folder.h"
 #include "tests/app/game_fixture.h"
+#include "tests/source_tree.h"
 #include "widgets/drag_object.h"
 #include "widgets/hearts/fly_heart.h"
 #include "widgets/hearts/heart_progress_bar.h"
@@ -96,6 +101,8 @@ TEST_F(TrayMakeoverTest, FaceMakeUpChoicesFollowTheItemState) {
       {"Eyeline", ScrollItem::State::New, "Eyeline_01", 0},  // paint counts when it paints
       {"Eyeline", ScrollItem::State::Selected, "Eyeline_01", 0},
       {"Lipstick", ScrollItem::State::Selected, "Lipstick_01", 0},  // lip paint is put on again
+      {"Lipgloss", ScrollItem::State::Selected, "Lipgloss_01", 0},
+      {"Eyes", ScrollItem::State::Normal, "Eyes_01", 1},  // a worn-before key is new to the visit
   };
   for (const Case& c : cases) {
     ScrollItem* item = Item(m, c.type);
@@ -434,6 +441,125 @@ TEST_F(TrayMakeoverTest, MissingDataIsLoggedByNameAndTheSceneStaysPlayable) {
   brow->SetCurState(ScrollItem::State::New);
   scene->OnSelectedItem(brow);
   EXPECT_EQ(Worn("1001", "Brow"), brow->key) << "still playable";
+  scene->OnClickGoback();
+  EXPECT_TRUE(ReachScene("Main"));
+}
+
+// --- content with pieces missing ---
+
+// The game's content without a brow's material, a crown's model, the picture of a lipstick, a
+// shirt's material of the prince, and the princess's left blusher layer.
+class BrokenMakeoverContent {
+ public:
+  BrokenMakeoverContent() {
+    namespace fs = std::filesystem;
+    const fs::path content = tiara::source_tree::kContentDir;
+    fs::copy(content, folder_.Path(), fs::copy_options::recursive);
+    for (const char* gone : {"Entities/Character/Materials/brow_05.material.json",
+                             "Entities/DressUp/Prefab/crown_03.template.json",
+                             "Entities/Character/Texture/lipgloss_03_d.png",
+                             "Entities/Character/Materials/shirt_02.material.json"})
+      EXPECT_TRUE(fs::remove(folder_.Path() / gone)) << gone;
+    const fs::path princess = folder_.Path() / "Entities/Character/Prefab/princess_01.template.json";
+    nlohmann::json model = nlohmann::json::parse(std::ifstream(princess));
+    auto& parts = model["children"];
+    for (auto it = parts.begin(); it != parts.end(); ++it)
+      if ((*it)["name"] == "blusher_L") {
+        parts.erase(it);
+        break;
+      }
+    std::ofstream(princess) << model.dump();
+  }
+  const std::filesystem::path& Path() const { return folder_.Path(); }
+
+ private:
+  eng::testing::TempFolder folder_;
+};
+
+class BrokenMakeoverTest : public ::testing::Test, public BrokenMakeoverContent, public game_testing::GameHarness {
+ protected:
+  BrokenMakeoverTest() : GameHarness(Path()) {}
+  void SetUp() override { ASSERT_TRUE(ReachScene("Main", 5.0f)); }
+  TrayMakeover* Enter(const std::string& scene) {
+    Goto(scene);
+    EXPECT_TRUE(ReachScene(scene)) << scene;
+    Wait(1.2f);  // the tray has slid in
+    return PBase::Instance()->GetObject().GetComponent<TrayMakeover>();
+  }
+  static ScrollItem* ItemByKey(TrayMakeover* makeover, const std::string& type, const std::string& key) {
+    for (ScrollItem* item : makeover->Tray()->Items(type))
+      if (item->key == key) return item;
+    return nullptr;
+  }
+  // A tap on a new item of the tray, as the tray raises it.
+  static void Tap(ScrollItem* item) {
+    item->SetCurState(ScrollItem::State::New);
+    item->OnClick.Invoke(item);
+  }
+  std::string Worn(const std::string& role, const std::string& slot) {
+    return GameProgressData::Instance().QueryDress(role, slot);
+  }
+};
+
+TEST_F(BrokenMakeoverTest, AnItemWhosePictureIsMissingIsLoggedByItsNameAndTheTrayGoesOn) {
+  const struct {
+    const char* scene;
+    const char* role;
+    const char* type;
+    const char* broken;   // its material, model or picture is gone
+    const char* missing;  // the path the log names
+    const char* next;     // a sound item of the same tab, chosen after it
+  } cases[] = {{"P001", "1001", "Brow", "Brow_05", "Entities/Character/Materials/brow_05", "Brow_06"},
+               {"P002", "1001", "Crown", "Crown_03", "Entities/DressUp/Prefab/crown_03", "Crown_04"},
+               {"P004", "1002", "Shirt", "Shirt02", "Entities/Character/Materials/shirt_02", "Shirt03"}};
+  for (const auto& c : cases) {
+    TrayMakeover* m = Enter(c.scene);
+    ASSERT_NE(m, nullptr) << c.scene;
+    ScrollItem* broken = ItemByKey(m, c.type, c.broken);
+    ScrollItem* next = ItemByKey(m, c.type, c.next);
+    ASSERT_TRUE(broken && next) << c.scene;
+    Tap(broken);
+    Frames(1);
+    EXPECT_TRUE(Logged(c.missing)) << c.scene << ": " << c.broken;
+    EXPECT_TRUE(Logged("\"" + std::string(c.broken) + "\" names a missing piece")) << c.scene;
+    EXPECT_EQ(m->UsedKeys().size(), 1u) << c.scene << ": the choice still counts";
+    Wait(0.5f);
+    Tap(next);
+    EXPECT_EQ(Worn(c.role, c.type), c.next) << c.scene << ": still playable";
+    Goto("Main");
+    ASSERT_TRUE(ReachScene("Main")) << c.scene;
+  }
+}
+
+TEST_F(BrokenMakeoverTest, APrincessWithoutAFaceLayerIsPaintedOnTheLayersSheHas) {
+  TrayMakeover* m = Enter("P001");
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(Logged("no make-up layer \"blusher_L\""));
+  auto* scene = dynamic_cast<P001Scene*>(PBase::Instance());
+  ASSERT_NE(scene, nullptr);
+  const auto stroke = [&](const char* type, const char* key, const char* layer) {
+    scene->OnTypeChange(type);
+    Wait(0.5f);
+    ScrollItem* item = ItemByKey(m, type, key);
+    ASSERT_NE(item, nullptr) << key;
+    item->SetCurState(ScrollItem::State::New);
+    scene->OnDragOutItem(item);
+    Wait(0.6f);  // the camera zoom
+    eng::Camera* main = eng::Camera::Main(rt());
+    eng::Camera* ui = eng::UiCamera::Main(rt())->GetCamera();
+    const eng::Vec3 screen = main->WorldToScreenPoint(scene->Role()->GetObject().FindDescendant(layer)->GetTransform().Position());
+    const eng::Vec3 over = ui->ScreenToWorldPoint(eng::Vec3(screen.x, screen.y, 0.0f));
+    scene->OnMovingItem(item, over);
+    scene->OnMovingEnd(item, over);
+    Wait(0.5f);
+  };
+  stroke("Blusher", "Blusher_02", "blusher_R");
+  EXPECT_TRUE(std::filesystem::exists(data() / "blusher_R.png"));
+  EXPECT_FALSE(std::filesystem::exists(data() / "blusher_L.png"));
+  // A lipstick whose picture is gone still takes the stroke; the log names the picture.
+  stroke("Lipstick", "Lipstick_03", "lipstick");
+  EXPECT_TRUE(Logged("\"Entities/Character/Texture/lipgloss_03_d\""));
+  EXPECT_EQ(m->UsedKeys(), (std::vector<std::string>{"Blusher_02", "Lipstick_03"}));
   scene->OnClickGoback();
   EXPECT_TRUE(ReachScene("Main"));
 }
