@@ -333,6 +333,47 @@ TEST_F(TrayMakeoverTest, EyeAndLipPaintZoomTheCameraAndATabChangeZoomsBack) {
   Wait(0.4f);
   scene->OnDragOutItem(Item(scene->Makeover(), "Eyeline"));
   EXPECT_EQ(scene->CameraAniType(), P001Scene::E_CameraAniType::EyesPos);
+  Wait(0.6f);
+  EXPECT_GT(camera->GetTransform().LocalPosition().z, home.z + 1.0f) << "the eyes clip played forwards";
+}
+
+TEST_F(TrayMakeoverTest, ATabSetsTheEyelashFadeAndWhetherTheIdleTimerRuns) {
+  auto* scene = Enter<P001Scene>("P001");
+  ASSERT_NE(scene, nullptr);
+  eng::Material* lash = scene->Role()->GetEyelashMaterial();
+  auto* idle = scene->GetObject().GetComponent<RandomIdleController>();
+  AnimatorEntity* entity = scene->Role()->OldAnimatorEntity();
+  ASSERT_TRUE(lash && idle && entity);
+  const struct {
+    const char* tab;
+    float lash;  // the eyelashes' alpha
+    bool idle;   // the idle timer runs
+  } tabs[] = {{"Eyeline", 0.3f, false}, {"Brow", 1.0f, true}, {"Lipstick", 1.0f, false}, {"Eyes", 1.0f, true}};
+  for (const auto& t : tabs) {
+    scene->OnTypeChange(t.tab);
+    Wait(0.25f);
+    EXPECT_NEAR(lash->GetMainColor().a, t.lash, 0.01f) << t.tab;
+    EXPECT_EQ(idle->isEnable(), t.idle) << t.tab;
+  }
+  // The timer rests while she reacts; back in her idle it runs again on a tap tab only.
+  const struct {
+    const char* tab;
+    bool idleAfter;
+  } reactions[] = {{"Brow", true}, {"Blusher", false}};
+  for (const auto& r : reactions) {
+    scene->OnTypeChange(r.tab);
+    Wait(0.4f);
+    ScrollItem* item = Item(scene->Makeover(), r.tab, 2);
+    item->SetCurState(ScrollItem::State::New);
+    scene->OnSelectedItem(item);
+    if (P001Scene::IsPaintType(r.tab)) scene->OnMovingEnd(item, eng::Vec3(0.0f));
+    Frames(1);
+    EXPECT_TRUE(entity->IsPlaying(std::string("ani") + r.tab)) << r.tab;
+    EXPECT_FALSE(idle->isEnable()) << r.tab << ": she reacts";
+    Wait(2.2f);  // the reaction of 1.5 s and the blend back
+    EXPECT_TRUE(entity->IsPlaying(P001Scene::kIdle)) << r.tab;
+    EXPECT_EQ(idle->isEnable(), r.idleAfter) << r.tab;
+  }
 }
 
 TEST_F(TrayMakeoverTest, TheEyeshadowTabClosesHerEyesOnceAndLeavingItOpensThem) {
@@ -381,6 +422,64 @@ TEST_F(TrayMakeoverTest, ANewPaintItemBlinksItsTipAndAReleasedStrokeSendsTheIcon
     else
       EXPECT_FALSE(entity->IsPlaying(std::string("ani") + c.type)) << c.type;
     Wait(1.6f);
+  }
+}
+
+TEST_F(TrayMakeoverTest, ThePaintTipBlinksThreeTimesAPassWithoutEndAndFadesOutOnRequest) {
+  auto* scene = Enter<P001Scene>("P001");
+  ASSERT_NE(scene, nullptr);
+  scene->OnTypeChange("Blusher");
+  Wait(0.4f);
+  eng::Material* tip = scene->TipMaterial("Blusher");
+  ASSERT_NE(tip, nullptr);
+  scene->TipAnimation(true);
+  // Fades of 0.3 s, each but the last followed by a pause of 0.3 s: opaque, clear, opaque,
+  // clear, opaque, clear (3.3 s), and straight into the next pass. Sampled inside the pauses.
+  const struct {
+    float at;
+    float alpha;
+  } samples[] = {{0.45f, 1.0f}, {1.05f, 0.0f}, {1.65f, 1.0f}, {2.25f, 0.0f}, {2.85f, 1.0f}, {3.75f, 1.0f}, {4.35f, 0.0f}};
+  float now = 0.0f;
+  for (const auto& s : samples) {
+    Wait(s.at - now);
+    now = s.at;
+    EXPECT_NEAR(tip->GetMainColor().a, s.alpha, 0.02f) << "at " << s.at << " s";
+  }
+  Wait(0.4f);  // into the next fade in
+  scene->TipAnimation(false);
+  Wait(0.35f);
+  EXPECT_NEAR(tip->GetMainColor().a, 0.0f, 0.01f) << "faded out, the blink stopped";
+  Wait(1.0f);
+  EXPECT_NEAR(tip->GetMainColor().a, 0.0f, 0.01f);
+}
+
+// --- the background trail ---
+
+TEST_F(TrayMakeoverTest, AFingerOnTheBackgroundLeadsTheTouchTrailUntilItLifts) {
+  for (const char* name : {"P001", "P002", "P004"}) {
+    auto* base = Enter<PBase>(name);
+    ASSERT_NE(base, nullptr) << name;
+    TrayMakeover* m = base->GetObject().GetComponent<TrayMakeover>();
+    eng::ParticleSystem* trail = m ? m->Trail() : nullptr;
+    ASSERT_NE(trail, nullptr) << name;
+    EXPECT_TRUE(trail->IsStopped()) << name;
+    eng::Input& input = rt().Service<eng::Input>();
+    eng::Camera* ui = eng::UiCamera::Main(rt())->GetCamera();
+    auto at = [&](eng::Vec2 px) {
+      const eng::Vec3 want = ui->ScreenToWorldPoint(eng::Vec3(px, 0.0f));
+      const eng::Vec3 got = trail->GetObject().GetTransform().Position();
+      return std::abs(got.x - want.x) < 1.0f && std::abs(got.y - want.y) < 1.0f;
+    };
+    input.PressTouch(0, eng::Vec2(150.0f, 300.0f));
+    Frames(2);
+    EXPECT_TRUE(trail->IsPlaying()) << name;
+    EXPECT_TRUE(at(eng::Vec2(150.0f, 300.0f))) << name;
+    input.MoveTouch(0, eng::Vec2(260.0f, 240.0f));
+    Frames(2);
+    EXPECT_TRUE(at(eng::Vec2(260.0f, 240.0f))) << name << ": it follows the finger";
+    input.ReleaseTouch(0);
+    Frames(2);
+    EXPECT_TRUE(trail->IsStopped()) << name;
   }
 }
 
