@@ -39,6 +39,8 @@ const std::vector<ScenarioExpectation>& ScenarioExpectations() {
        nullptr, true, &R::ExpectSprite},
       {"alpha", "PATH VALUE [TOLERANCE]", "the object's own alpha (widget, panel, canvas graphic or sprite renderer)", 2,
        3, {{2, NumberKind::Unit}, {3, kTolerance}}, nullptr, true, &R::ExpectAlpha},
+      {"bar", "PATH VALUE [TOLERANCE]", "the value the object's progress bar or slider shows (within 0.01 by default)",
+       2, 3, {{2, NumberKind::Unit}, {3, kTolerance}}, nullptr, true, &R::ExpectBar},
       {"position", "PATH X Y Z [TOLERANCE]", "the object's local position (within 0.01 by default)", 4, 5,
        {{2, kReal}, {3, kReal}, {4, kReal}, {5, kTolerance}}, nullptr, true, &R::ExpectTransform},
       {"rotation", "PATH X Y Z [TOLERANCE]", "the object's local rotation, Euler degrees (within 0.01 degrees)", 4, 5,

@@ -1,5 +1,6 @@
 // The expectations on the scene and its objects: the active scene, an object's state, label,
-// sprite, alpha, placement and children, its animator's parameters and states, and the clock.
+// sprite, alpha, bar value, placement and children, its animator's parameters and states, and
+// the clock.
 // Each failure says what it found.
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_panel.h"
+#include "engine/ui/ui_progress_bar.h"
 #include "engine/ui/ui_sprite.h"
 
 namespace tiara {
@@ -23,6 +25,7 @@ namespace {
 
 constexpr float kPlacementTolerance = 0.01f;  // units, or degrees for a rotation
 constexpr float kAlphaTolerance = 0.01f;
+constexpr float kBarTolerance = 0.01f;
 constexpr float kValueTolerance = 1e-4f;  // float parameters and the time scale
 
 std::string Text(float v) { return eng::FloatToText(v); }
@@ -102,6 +105,18 @@ void ScenarioRunner::ExpectAlpha(const ScriptCommand& c) {
   }
   const float found = alpha.value();
   ExpectResult(c, std::abs(found - wanted) <= tolerance, expected + Text(found));
+}
+
+void ScenarioRunner::ExpectBar(const ScriptCommand& c) {
+  eng::Object* o = ResolvePath(c.args[1]);
+  const eng::UiProgressBar* bar = o ? o->GetComponent<eng::UiProgressBar>() : nullptr;
+  const float wanted = FloatArg(c, 2, 0), tolerance = FloatArg(c, 3, kBarTolerance);
+  const std::string expected = "expected " + c.args[1] + "'s bar at " + c.args[2] + ", found ";
+  if (!bar) {
+    ExpectResult(c, false, expected + (o ? "no progress bar" : "no object"));
+    return;
+  }
+  ExpectResult(c, std::abs(bar->Value() - wanted) <= tolerance, expected + Text(bar->Value()));
 }
 
 void ScenarioRunner::ExpectTransform(const ScriptCommand& c) {

@@ -93,6 +93,7 @@ class ScenarioRunner {
   void ExpectLabel(const ScriptCommand& c);
   void ExpectSprite(const ScriptCommand& c);
   void ExpectAlpha(const ScriptCommand& c);
+  void ExpectBar(const ScriptCommand& c);
   void ExpectTransform(const ScriptCommand& c);
   void ExpectChildren(const ScriptCommand& c);
   void ExpectAnim(const ScriptCommand& c);

@@ -211,6 +211,8 @@ TEST_F(ScenarioRunnerTest, ExpectationsReadTheObjectsTheirAnimatorsAndTheClock) 
       "expect sprite \"UI Root/Star\" star\n"
       "expect alpha \"UI Root/Star\" 0.25\n"
       "expect alpha \"UI Root/Fade\" 0.45 0.1\n"
+      "expect bar \"UI Root/Bar\" 0.3\n"
+      "expect bar \"UI Root/Bar\" 0.25 0.1\n"
       "expect time-scale 1\n"
       "time-scale 0.5\n"
       "expect time-scale 0.5\n");
@@ -241,6 +243,9 @@ TEST_F(ScenarioRunnerTest, AWrongExpectationSaysWhatItFound) {
       {"expect sprite Dancer moon", "expected Dancer to show the sprite \"moon\", found no sprite"},
       {"expect alpha \"UI Root/Star\" 1", "expected UI Root/Star at alpha 1, found 0.25"},
       {"expect alpha \"UI Root/Fade\" 0.45", "expected UI Root/Fade at alpha 0.45, found 0.5"},
+      {"expect bar \"UI Root/Bar\" 0.4", "expected UI Root/Bar's bar at 0.4, found 0.3"},
+      {"expect bar \"UI Root/Star\" 0.3", "expected UI Root/Star's bar at 0.3, found no progress bar"},
+      {"expect bar Nobody 0.3", "expected Nobody's bar at 0.3, found no object"},
       {"expect time-scale 0", "expected the time scale 0, found 1"},
       {"expect log-count \"no such line\" 1", "expected 1 log lines containing \"no such line\", found 0"},
   };

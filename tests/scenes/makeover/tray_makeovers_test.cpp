@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "catalogue/scroll_item_template.h"
 #include "characters/animation/random_idle_controller.h"
@@ -22,7 +25,9 @@
 #include "scenes/makeover/p001_scene.h"
 #include "scenes/makeover/p002_scene.h"
 #include "scenes/makeover/p004_scene.h"
+#include "engine/testing/temp_folder.h"
 #include "tests/app/game_fixture.h"
+#include "tests/source_tree.h"
 #include "widgets/drag_object.h"
 #include "widgets/hearts/fly_heart.h"
 #include "widgets/hearts/heart_progress_bar.h"
@@ -96,6 +101,8 @@ TEST_F(TrayMakeoverTest, FaceMakeUpChoicesFollowTheItemState) {
       {"Eyeline", ScrollItem::State::New, "Eyeline_01", 0},  // paint counts when it paints
       {"Eyeline", ScrollItem::State::Selected, "Eyeline_01", 0},
       {"Lipstick", ScrollItem::State::Selected, "Lipstick_01", 0},  // lip paint is put on again
+      {"Lipgloss", ScrollItem::State::Selected, "Lipgloss_01", 0},
+      {"Eyes", ScrollItem::State::Normal, "Eyes_01", 1},  // a worn-before key is new to the visit
   };
   for (const Case& c : cases) {
     ScrollItem* item = Item(m, c.type);
@@ -326,6 +333,47 @@ TEST_F(TrayMakeoverTest, EyeAndLipPaintZoomTheCameraAndATabChangeZoomsBack) {
   Wait(0.4f);
   scene->OnDragOutItem(Item(scene->Makeover(), "Eyeline"));
   EXPECT_EQ(scene->CameraAniType(), P001Scene::E_CameraAniType::EyesPos);
+  Wait(0.6f);
+  EXPECT_GT(camera->GetTransform().LocalPosition().z, home.z + 1.0f) << "the eyes clip played forwards";
+}
+
+TEST_F(TrayMakeoverTest, ATabSetsTheEyelashFadeAndWhetherTheIdleTimerRuns) {
+  auto* scene = Enter<P001Scene>("P001");
+  ASSERT_NE(scene, nullptr);
+  eng::Material* lash = scene->Role()->GetEyelashMaterial();
+  auto* idle = scene->GetObject().GetComponent<RandomIdleController>();
+  AnimatorEntity* entity = scene->Role()->OldAnimatorEntity();
+  ASSERT_TRUE(lash && idle && entity);
+  const struct {
+    const char* tab;
+    float lash;  // the eyelashes' alpha
+    bool idle;   // the idle timer runs
+  } tabs[] = {{"Eyeline", 0.3f, false}, {"Brow", 1.0f, true}, {"Lipstick", 1.0f, false}, {"Eyes", 1.0f, true}};
+  for (const auto& t : tabs) {
+    scene->OnTypeChange(t.tab);
+    Wait(0.25f);
+    EXPECT_NEAR(lash->GetMainColor().a, t.lash, 0.01f) << t.tab;
+    EXPECT_EQ(idle->isEnable(), t.idle) << t.tab;
+  }
+  // The timer rests while she reacts; back in her idle it runs again on a tap tab only.
+  const struct {
+    const char* tab;
+    bool idleAfter;
+  } reactions[] = {{"Brow", true}, {"Blusher", false}};
+  for (const auto& r : reactions) {
+    scene->OnTypeChange(r.tab);
+    Wait(0.4f);
+    ScrollItem* item = Item(scene->Makeover(), r.tab, 2);
+    item->SetCurState(ScrollItem::State::New);
+    scene->OnSelectedItem(item);
+    if (P001Scene::IsPaintType(r.tab)) scene->OnMovingEnd(item, eng::Vec3(0.0f));
+    Frames(1);
+    EXPECT_TRUE(entity->IsPlaying(std::string("ani") + r.tab)) << r.tab;
+    EXPECT_FALSE(idle->isEnable()) << r.tab << ": she reacts";
+    Wait(2.2f);  // the reaction of 1.5 s and the blend back
+    EXPECT_TRUE(entity->IsPlaying(P001Scene::kIdle)) << r.tab;
+    EXPECT_EQ(idle->isEnable(), r.idleAfter) << r.tab;
+  }
 }
 
 TEST_F(TrayMakeoverTest, TheEyeshadowTabClosesHerEyesOnceAndLeavingItOpensThem) {
@@ -374,6 +422,64 @@ TEST_F(TrayMakeoverTest, ANewPaintItemBlinksItsTipAndAReleasedStrokeSendsTheIcon
     else
       EXPECT_FALSE(entity->IsPlaying(std::string("ani") + c.type)) << c.type;
     Wait(1.6f);
+  }
+}
+
+TEST_F(TrayMakeoverTest, ThePaintTipBlinksThreeTimesAPassWithoutEndAndFadesOutOnRequest) {
+  auto* scene = Enter<P001Scene>("P001");
+  ASSERT_NE(scene, nullptr);
+  scene->OnTypeChange("Blusher");
+  Wait(0.4f);
+  eng::Material* tip = scene->TipMaterial("Blusher");
+  ASSERT_NE(tip, nullptr);
+  scene->TipAnimation(true);
+  // Fades of 0.3 s, each but the last followed by a pause of 0.3 s: opaque, clear, opaque,
+  // clear, opaque, clear (3.3 s), and straight into the next pass. Sampled inside the pauses.
+  const struct {
+    float at;
+    float alpha;
+  } samples[] = {{0.45f, 1.0f}, {1.05f, 0.0f}, {1.65f, 1.0f}, {2.25f, 0.0f}, {2.85f, 1.0f}, {3.75f, 1.0f}, {4.35f, 0.0f}};
+  float now = 0.0f;
+  for (const auto& s : samples) {
+    Wait(s.at - now);
+    now = s.at;
+    EXPECT_NEAR(tip->GetMainColor().a, s.alpha, 0.02f) << "at " << s.at << " s";
+  }
+  Wait(0.4f);  // into the next fade in
+  scene->TipAnimation(false);
+  Wait(0.35f);
+  EXPECT_NEAR(tip->GetMainColor().a, 0.0f, 0.01f) << "faded out, the blink stopped";
+  Wait(1.0f);
+  EXPECT_NEAR(tip->GetMainColor().a, 0.0f, 0.01f);
+}
+
+// --- the background trail ---
+
+TEST_F(TrayMakeoverTest, AFingerOnTheBackgroundLeadsTheTouchTrailUntilItLifts) {
+  for (const char* name : {"P001", "P002", "P004"}) {
+    auto* base = Enter<PBase>(name);
+    ASSERT_NE(base, nullptr) << name;
+    TrayMakeover* m = base->GetObject().GetComponent<TrayMakeover>();
+    eng::ParticleSystem* trail = m ? m->Trail() : nullptr;
+    ASSERT_NE(trail, nullptr) << name;
+    EXPECT_TRUE(trail->IsStopped()) << name;
+    eng::Input& input = rt().Service<eng::Input>();
+    eng::Camera* ui = eng::UiCamera::Main(rt())->GetCamera();
+    auto at = [&](eng::Vec2 px) {
+      const eng::Vec3 want = ui->ScreenToWorldPoint(eng::Vec3(px, 0.0f));
+      const eng::Vec3 got = trail->GetObject().GetTransform().Position();
+      return std::abs(got.x - want.x) < 1.0f && std::abs(got.y - want.y) < 1.0f;
+    };
+    input.PressTouch(0, eng::Vec2(150.0f, 300.0f));
+    Frames(2);
+    EXPECT_TRUE(trail->IsPlaying()) << name;
+    EXPECT_TRUE(at(eng::Vec2(150.0f, 300.0f))) << name;
+    input.MoveTouch(0, eng::Vec2(260.0f, 240.0f));
+    Frames(2);
+    EXPECT_TRUE(at(eng::Vec2(260.0f, 240.0f))) << name << ": it follows the finger";
+    input.ReleaseTouch(0);
+    Frames(2);
+    EXPECT_TRUE(trail->IsStopped()) << name;
   }
 }
 
@@ -434,6 +540,125 @@ TEST_F(TrayMakeoverTest, MissingDataIsLoggedByNameAndTheSceneStaysPlayable) {
   brow->SetCurState(ScrollItem::State::New);
   scene->OnSelectedItem(brow);
   EXPECT_EQ(Worn("1001", "Brow"), brow->key) << "still playable";
+  scene->OnClickGoback();
+  EXPECT_TRUE(ReachScene("Main"));
+}
+
+// --- content with pieces missing ---
+
+// The game's content without a brow's material, a crown's model, the picture of a lipstick, a
+// shirt's material of the prince, and the princess's left blusher layer.
+class BrokenMakeoverContent {
+ public:
+  BrokenMakeoverContent() {
+    namespace fs = std::filesystem;
+    const fs::path content = tiara::source_tree::kContentDir;
+    fs::copy(content, folder_.Path(), fs::copy_options::recursive);
+    for (const char* gone : {"Entities/Character/Materials/brow_05.material.json",
+                             "Entities/DressUp/Prefab/crown_03.template.json",
+                             "Entities/Character/Texture/lipgloss_03_d.png",
+                             "Entities/Character/Materials/shirt_02.material.json"})
+      EXPECT_TRUE(fs::remove(folder_.Path() / gone)) << gone;
+    const fs::path princess = folder_.Path() / "Entities/Character/Prefab/princess_01.template.json";
+    nlohmann::json model = nlohmann::json::parse(std::ifstream(princess));
+    auto& parts = model["children"];
+    for (auto it = parts.begin(); it != parts.end(); ++it)
+      if ((*it)["name"] == "blusher_L") {
+        parts.erase(it);
+        break;
+      }
+    std::ofstream(princess) << model.dump();
+  }
+  const std::filesystem::path& Path() const { return folder_.Path(); }
+
+ private:
+  eng::testing::TempFolder folder_;
+};
+
+class BrokenMakeoverTest : public ::testing::Test, public BrokenMakeoverContent, public game_testing::GameHarness {
+ protected:
+  BrokenMakeoverTest() : GameHarness(Path()) {}
+  void SetUp() override { ASSERT_TRUE(ReachScene("Main", 5.0f)); }
+  TrayMakeover* Enter(const std::string& scene) {
+    Goto(scene);
+    EXPECT_TRUE(ReachScene(scene)) << scene;
+    Wait(1.2f);  // the tray has slid in
+    return PBase::Instance()->GetObject().GetComponent<TrayMakeover>();
+  }
+  static ScrollItem* ItemByKey(TrayMakeover* makeover, const std::string& type, const std::string& key) {
+    for (ScrollItem* item : makeover->Tray()->Items(type))
+      if (item->key == key) return item;
+    return nullptr;
+  }
+  // A tap on a new item of the tray, as the tray raises it.
+  static void Tap(ScrollItem* item) {
+    item->SetCurState(ScrollItem::State::New);
+    item->OnClick.Invoke(item);
+  }
+  std::string Worn(const std::string& role, const std::string& slot) {
+    return GameProgressData::Instance().QueryDress(role, slot);
+  }
+};
+
+TEST_F(BrokenMakeoverTest, AnItemWhosePictureIsMissingIsLoggedByItsNameAndTheTrayGoesOn) {
+  const struct {
+    const char* scene;
+    const char* role;
+    const char* type;
+    const char* broken;   // its material, model or picture is gone
+    const char* missing;  // the path the log names
+    const char* next;     // a sound item of the same tab, chosen after it
+  } cases[] = {{"P001", "1001", "Brow", "Brow_05", "Entities/Character/Materials/brow_05", "Brow_06"},
+               {"P002", "1001", "Crown", "Crown_03", "Entities/DressUp/Prefab/crown_03", "Crown_04"},
+               {"P004", "1002", "Shirt", "Shirt02", "Entities/Character/Materials/shirt_02", "Shirt03"}};
+  for (const auto& c : cases) {
+    TrayMakeover* m = Enter(c.scene);
+    ASSERT_NE(m, nullptr) << c.scene;
+    ScrollItem* broken = ItemByKey(m, c.type, c.broken);
+    ScrollItem* next = ItemByKey(m, c.type, c.next);
+    ASSERT_TRUE(broken && next) << c.scene;
+    Tap(broken);
+    Frames(1);
+    EXPECT_TRUE(Logged(c.missing)) << c.scene << ": " << c.broken;
+    EXPECT_TRUE(Logged("\"" + std::string(c.broken) + "\" names a missing piece")) << c.scene;
+    EXPECT_EQ(m->UsedKeys().size(), 1u) << c.scene << ": the choice still counts";
+    Wait(0.5f);
+    Tap(next);
+    EXPECT_EQ(Worn(c.role, c.type), c.next) << c.scene << ": still playable";
+    Goto("Main");
+    ASSERT_TRUE(ReachScene("Main")) << c.scene;
+  }
+}
+
+TEST_F(BrokenMakeoverTest, APrincessWithoutAFaceLayerIsPaintedOnTheLayersSheHas) {
+  TrayMakeover* m = Enter("P001");
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(Logged("no make-up layer \"blusher_L\""));
+  auto* scene = dynamic_cast<P001Scene*>(PBase::Instance());
+  ASSERT_NE(scene, nullptr);
+  const auto stroke = [&](const char* type, const char* key, const char* layer) {
+    scene->OnTypeChange(type);
+    Wait(0.5f);
+    ScrollItem* item = ItemByKey(m, type, key);
+    ASSERT_NE(item, nullptr) << key;
+    item->SetCurState(ScrollItem::State::New);
+    scene->OnDragOutItem(item);
+    Wait(0.6f);  // the camera zoom
+    eng::Camera* main = eng::Camera::Main(rt());
+    eng::Camera* ui = eng::UiCamera::Main(rt())->GetCamera();
+    const eng::Vec3 screen = main->WorldToScreenPoint(scene->Role()->GetObject().FindDescendant(layer)->GetTransform().Position());
+    const eng::Vec3 over = ui->ScreenToWorldPoint(eng::Vec3(screen.x, screen.y, 0.0f));
+    scene->OnMovingItem(item, over);
+    scene->OnMovingEnd(item, over);
+    Wait(0.5f);
+  };
+  stroke("Blusher", "Blusher_02", "blusher_R");
+  EXPECT_TRUE(std::filesystem::exists(data() / "blusher_R.png"));
+  EXPECT_FALSE(std::filesystem::exists(data() / "blusher_L.png"));
+  // A lipstick whose picture is gone still takes the stroke; the log names the picture.
+  stroke("Lipstick", "Lipstick_03", "lipstick");
+  EXPECT_TRUE(Logged("\"Entities/Character/Texture/lipgloss_03_d\""));
+  EXPECT_EQ(m->UsedKeys(), (std::vector<std::string>{"Blusher_02", "Lipstick_03"}));
   scene->OnClickGoback();
   EXPECT_TRUE(ReachScene("Main"));
 }
