@@ -69,8 +69,8 @@ TEST_F(HomeSceneTest, ComingBackPlacesTheCarouselAndFliesTheRewardHeartsIntoThei
     int flying;
   };
   const Row rows[] = {
-      {"P001", 0, -3, 1, 0, 1}, {"P002", 1, 0, 2, 1, 2}, {"P003", 2, 0, 0, 2, 0}, {"P005", 5, 0, 5, 1, 3},
-      {"P004", 6, 2, 1, 2, 1},  {"PhotoScene", 3, 0, 2, 1, 0}, {"EatScene", 3, 0, 0, 0, 0},
+      {"P001", 0, -3, 1, 0, 1}, {"P002", 1, 0, 2, 1, 2}, {"P003", 2, 0, 0, 2, 0}, {"P003", 2, 0, 1, 1, 1},
+      {"P005", 5, 0, 5, 1, 3},  {"P004", 6, 2, 1, 2, 1}, {"PhotoScene", 3, 0, 2, 1, 0}, {"EatScene", 3, 0, 0, 0, 0},
       {"DanceScene", 3, 0, 0, 0, 0},
   };
   for (const Row& row : rows) {
@@ -97,6 +97,14 @@ TEST_F(HomeSceneTest, ComingBackPlacesTheCarouselAndFliesTheRewardHeartsIntoThei
     EXPECT_EQ(Progress().GetRewardHeart(), 0);
     EXPECT_EQ(Progress().GetCollectHeart(), std::min(row.collectedBefore + row.reward, 3));
     EXPECT_FALSE(home->scroll->canScroll) << "blocked while heart 0 flies";
+    // The three hearts are made around the entry they fly from; those that stay behind show
+    // where (the others are already on their way once the loading has faded).
+    ASSERT_EQ(hearts.size(), 3u);
+    const Vec3 starts[] = {Vec3(0, 2, -1), Vec3(-0.3f, 1.3f, -1), Vec3(-0.45f, 2.5f, -1)};
+    for (std::size_t k = static_cast<std::size_t>(row.flying); k < hearts.size(); ++k)
+      EXPECT_NEAR(eng::Distance(hearts[k]->GetTransform().Position(), home->scroll->GetItemPosition(row.entry) + starts[k]),
+                  0, 1e-4f)
+          << "heart " << k;
     // The camera follows heart 0, looking further in from the end entries.
     auto* follow = eng::Camera::Main(rt())->GetObject().GetComponent<CustomFollow>();
     ASSERT_NE(follow, nullptr);
@@ -151,6 +159,34 @@ TEST_F(HomeSceneTest, TheDateBoxTipsShowOnlyWithThreeCollectedHearts) {
       for (const auto& finger : home->DateFingerArray) shown = shown || (finger && finger->GetObject().ActiveSelf());
     }
     EXPECT_EQ(shown, collected == 3);
+  }
+}
+
+// The date box opens when its entry comes to the middle, stays open while a neighbour (2 or 4)
+// is there, and closes further on, its tips and fingers gone with it.
+TEST_F(HomeSceneTest, TheDateBoxOpensAtItsEntryStaysBesideItAndClosesFurtherOn) {
+  Progress().SaveCollectHeart(3);  // so that the tips run
+  MainScene* home = Home();
+  const auto fingers_shown = [&] {
+    for (const auto& finger : home->DateFingerArray)
+      if (finger && finger->GetObject().ActiveSelf()) return true;
+    return false;
+  };
+  struct Step {
+    int entry;
+    bool open;
+  };
+  for (const Step& step : {Step{3, true}, Step{2, true}, Step{4, true}, Step{5, false}, Step{3, true}, Step{1, false}}) {
+    SCOPED_TRACE(step.entry);
+    home->scroll->MoveTo(step.entry, 0, Vec3(0));
+    Wait(1.5f);  // an opening is over
+    EXPECT_EQ(home->box->check, step.open);
+    bool shown = false;
+    for (int i = 0; i < 120; ++i) {
+      Frames(1);
+      shown = shown || fingers_shown();
+    }
+    EXPECT_EQ(shown, step.open) << "the tips run only while the box is open";
   }
 }
 
