@@ -14,14 +14,18 @@
 
 #include "engine/core/object.h"
 #include "engine/fx/skeleton_animation.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/testing/temp_folder.h"
+#include "framework/native/native_action_codes.h"
 #include "framework/storage/game_prefs.h"
 #include "framework/storage/game_progress_data.h"
 #include "scenes/home/damp_box.h"
 #include "scenes/home/main_scene.h"
 #include "tests/app/game_fixture.h"
 #include "toolkit/particles/parabola_move.h"
+#include "widgets/follow/custom_follow.h"
+#include "widgets/menus/popup_menu.h"
 #include "widgets/trays/scroll_view_3d.h"
 
 namespace {
@@ -65,8 +69,8 @@ TEST_F(HomeSceneTest, ComingBackPlacesTheCarouselAndFliesTheRewardHeartsIntoThei
     int flying;
   };
   const Row rows[] = {
-      {"P001", 0, -3, 1, 0, 1}, {"P002", 1, 0, 2, 1, 2}, {"P003", 2, 0, 0, 2, 0}, {"P005", 5, 0, 5, 1, 3},
-      {"P004", 6, 2, 1, 2, 1},  {"PhotoScene", 3, 0, 2, 1, 0}, {"EatScene", 3, 0, 0, 0, 0},
+      {"P001", 0, -3, 1, 0, 1}, {"P002", 1, 0, 2, 1, 2}, {"P003", 2, 0, 0, 2, 0}, {"P003", 2, 0, 1, 1, 1},
+      {"P005", 5, 0, 5, 1, 3},  {"P004", 6, 2, 1, 2, 1}, {"PhotoScene", 3, 0, 2, 1, 0}, {"EatScene", 3, 0, 0, 0, 0},
       {"DanceScene", 3, 0, 0, 0, 0},
   };
   for (const Row& row : rows) {
@@ -93,6 +97,19 @@ TEST_F(HomeSceneTest, ComingBackPlacesTheCarouselAndFliesTheRewardHeartsIntoThei
     EXPECT_EQ(Progress().GetRewardHeart(), 0);
     EXPECT_EQ(Progress().GetCollectHeart(), std::min(row.collectedBefore + row.reward, 3));
     EXPECT_FALSE(home->scroll->canScroll) << "blocked while heart 0 flies";
+    // The three hearts are made around the entry they fly from; those that stay behind show
+    // where (the others are already on their way once the loading has faded).
+    ASSERT_EQ(hearts.size(), 3u);
+    const Vec3 starts[] = {Vec3(0, 2, -1), Vec3(-0.3f, 1.3f, -1), Vec3(-0.45f, 2.5f, -1)};
+    for (std::size_t k = static_cast<std::size_t>(row.flying); k < hearts.size(); ++k)
+      EXPECT_NEAR(eng::Distance(hearts[k]->GetTransform().Position(), home->scroll->GetItemPosition(row.entry) + starts[k]),
+                  0, 1e-4f)
+          << "heart " << k;
+    // The camera follows heart 0, looking further in from the end entries.
+    auto* follow = eng::Camera::Main(rt())->GetObject().GetComponent<CustomFollow>();
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->player.Get(), hearts.front());
+    EXPECT_EQ(follow->offset, Vec3(row.entry == 0 ? 1.5f : row.entry == 6 ? -2.5f : 0.0f, 0, 0));
     Wait(1.1f);
     // Heart i lands on the slot that lights up for it: collected-before + i.
     for (int i = 0; i < row.flying; ++i) {
@@ -142,6 +159,65 @@ TEST_F(HomeSceneTest, TheDateBoxTipsShowOnlyWithThreeCollectedHearts) {
       for (const auto& finger : home->DateFingerArray) shown = shown || (finger && finger->GetObject().ActiveSelf());
     }
     EXPECT_EQ(shown, collected == 3);
+  }
+}
+
+// The date box opens when its entry comes to the middle, stays open while a neighbour (2 or 4)
+// is there, and closes further on, its tips and fingers gone with it.
+TEST_F(HomeSceneTest, TheDateBoxOpensAtItsEntryStaysBesideItAndClosesFurtherOn) {
+  Progress().SaveCollectHeart(3);  // so that the tips run
+  MainScene* home = Home();
+  const auto fingers_shown = [&] {
+    for (const auto& finger : home->DateFingerArray)
+      if (finger && finger->GetObject().ActiveSelf()) return true;
+    return false;
+  };
+  struct Step {
+    int entry;
+    bool open;
+  };
+  for (const Step& step : {Step{3, true}, Step{2, true}, Step{4, true}, Step{5, false}, Step{3, true}, Step{1, false}}) {
+    SCOPED_TRACE(step.entry);
+    home->scroll->MoveTo(step.entry, 0, Vec3(0));
+    Wait(1.5f);  // an opening is over
+    EXPECT_EQ(home->box->check, step.open);
+    bool shown = false;
+    for (int i = 0; i < 120; ++i) {
+      Frames(1);
+      shown = shown || fingers_shown();
+    }
+    EXPECT_EQ(shown, step.open) << "the tips run only while the box is open";
+  }
+}
+
+// The parents' button and the age tip by the edition's channel; the edition without the
+// button keeps it hidden after the corner menu has been opened and closed too.
+TEST_F(GameTest, TheParentsButtonAndTheAgeTipShowByTheChannel) {
+  struct Row {
+    const char* channel;
+    bool parents;
+    bool ageTip;
+  };
+  for (const Row& row : {Row{"KESU", true, true}, Row{"NORVESTA_HUB", false, false}, Row{"QUENTRA", true, false}}) {
+    SCOPED_TRACE(row.channel);
+    host().NativeOverrides()[YxUtilsActionCodes::_ACTION_RETSTR_GET_VENKO_CHANNEL_NAME] = row.channel;
+    host().Kill();  // the channel is asked once a run
+    host().Launch();
+    StartToMain();
+    Wait(3.5f);
+    eng::Object* ui_root = rt().Find("UI Root");
+    ASSERT_NE(ui_root, nullptr);
+    eng::Object* parents = ui_root->FindChild("button_parents");
+    eng::Object* age_tip = ui_root->FindChild("agetip");
+    ASSERT_TRUE(parents && age_tip);
+    EXPECT_EQ(parents->ActiveSelf(), row.parents);
+    EXPECT_EQ(age_tip->ActiveSelf(), row.ageTip);
+    auto* menu = rt().FindComponent<PopupMenu>();
+    ASSERT_NE(menu, nullptr);
+    menu->OnOpenPopupMenu();
+    EXPECT_FALSE(parents->ActiveSelf()) << "hidden while the menu is open";
+    menu->OnClosePopupMenu();
+    EXPECT_EQ(parents->ActiveSelf(), row.parents);
   }
 }
 
