@@ -39,7 +39,7 @@ std::shared_ptr<const void> ContentCache::GetErased(const std::filesystem::path&
   key += file.native();
   // Taken before the file is looked at, so a change during the read counts as racy.
   const auto read_at = std::chrono::system_clock::now();
-  std::optional<Stamp> stamp = bytes ? std::nullopt : StampOf(file);
+  std::optional<Stamp> stamp = bytes ? std::nullopt : stamp_of_(file);
   std::optional<std::string> read_bytes;
   auto read_once = [&]() -> const std::optional<std::string>& {
     if (!read_bytes) {

@@ -40,6 +40,16 @@ class ContentCache {
 
   explicit ContentCache(std::size_t budget = kDefaultBudget, std::chrono::nanoseconds racy_window = kDefaultRacyWindow);
 
+  struct Stamp {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modified_ns = 0, changed_ns = 0;  // since the epoch of the system clock
+    bool operator==(const Stamp&) const = default;
+  };
+  // Where stamps come from: the file's status by default (none when it is no regular file).
+  // Tests give stamps that no write changes, as coarse file clocks do.
+  using StampSource = std::function<std::optional<Stamp>(const std::filesystem::path&)>;
+  void SetStampSource(StampSource source) { stamp_of_ = std::move(source); }
+
   // What a maker gives: the value (none when the bytes are refused: nothing is kept, so the
   // next use fails again with its faults) and an estimate of the memory it holds.
   template <class T>
@@ -81,11 +91,6 @@ class ContentCache {
   void Clear();
 
  private:
-  struct Stamp {
-    std::uint64_t device = 0, inode = 0, size = 0;
-    std::int64_t modified_ns = 0, changed_ns = 0;
-    bool operator==(const Stamp&) const = default;
-  };
   struct Erased {
     std::shared_ptr<const void> value;
     std::size_t cost = 0;
@@ -110,6 +115,7 @@ class ContentCache {
 
   std::size_t budget_;
   std::chrono::nanoseconds racy_window_;
+  StampSource stamp_of_ = StampOf;
   Entries entries_;
   std::unordered_map<std::string, Entries::iterator> by_key_;
   std::size_t cost_ = 0;

@@ -110,6 +110,31 @@ TEST_F(ContentCacheTest, ATrustedStampServesWithoutReadingAndAnUntrustedOneCompa
   EXPECT_EQ(racy.GetStats().hits, 2u);
 }
 
+// A file system whose clock ticks coarsely may leave the stamp as it was through a rewrite:
+// while the stamp is that recent, the kept bytes tell; once it is older, the stamp alone does.
+TEST_F(ContentCacheTest, WhereTheStampCannotTellTheBytesDo) {
+  const auto ns = [](std::chrono::system_clock::time_point t) {
+    return std::int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+  };
+  const auto frozen = [](std::int64_t at) {
+    return [at](const std::filesystem::path&) { return std::optional(ContentCache::Stamp{1, 2, 5, at, at}); };
+  };
+  Write("first");
+  ContentCache cache;
+  cache.SetStampSource(frozen(ns(std::chrono::system_clock::now())));
+  const auto first = Get(cache);
+  EXPECT_EQ(Get(cache), first);
+  Write("fixed");
+  ASSERT_NE(Get(cache), nullptr);
+  EXPECT_EQ(*Get(cache), "fixed");
+  EXPECT_EQ(cache.GetStats().makes, 2u);
+
+  ContentCache old;
+  old.SetStampSource(frozen(ns(std::chrono::system_clock::now() - 1h)));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(*Get(old), "fixed");
+  EXPECT_EQ(old.GetStats().reads, 1u) << "an old stamp is trusted without reading";
+}
+
 TEST_F(ContentCacheTest, RefusedBytesAreMadeAgainEachTime) {
   Write("bad bytes");
   ContentCache cache;
