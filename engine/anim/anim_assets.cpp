@@ -25,7 +25,7 @@ std::string FileName(const std::string& path) {
 
 template <class Data>
 std::optional<Data> ReadDocument(const LoadSource& source) {
-  std::optional<nlohmann::json> doc = source.ReadJson();
+  std::shared_ptr<const nlohmann::json> doc = source.ReadSharedJson();
   if (!doc) return std::nullopt;
   anim_json::Fault fault;
   std::optional<Data> data = Data::FromJson(*doc, fault);

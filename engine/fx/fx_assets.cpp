@@ -11,7 +11,7 @@
 namespace eng {
 
 std::unique_ptr<Asset> LoadSkeletonAsset(const LoadSource& source) {
-  std::optional<nlohmann::json> doc = source.ReadJson();
+  std::shared_ptr<const nlohmann::json> doc = source.ReadSharedJson();
   if (!doc) return nullptr;
   JsonObjectReader r(*doc, JsonPointer(), source.Faults(), "a skeleton");
   std::vector<SkeletonAnimationInfo> animations;
@@ -36,7 +36,7 @@ std::unique_ptr<Asset> LoadSkeletonAsset(const LoadSource& source) {
 }
 
 std::unique_ptr<Asset> LoadVideoClipAsset(const LoadSource& source) {
-  std::optional<nlohmann::json> doc = source.ReadJson();
+  std::shared_ptr<const nlohmann::json> doc = source.ReadSharedJson();
   if (!doc) return nullptr;
   JsonObjectReader r(*doc, JsonPointer(), source.Faults(), "a video clip");
   float length = 0;

@@ -13,21 +13,28 @@
 namespace eng {
 namespace {
 
+// Each load makes its own texture from the shared decoded picture: pixels set on one never
+// show in the next.
 std::unique_ptr<Asset> LoadTexture(const LoadSource& source) {
-  std::optional<std::string> bytes = source.ReadBytes();
-  if (!bytes) return nullptr;
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-  std::string error;
-  std::unique_ptr<Texture2D> texture =
-      Texture2D::Decode(source.GetRuntime(), std::span(data, bytes->size()), source.Path(), error);
-  if (!texture) source.Fault(JsonPointer(), error);
-  return texture;
+  std::shared_ptr<const Image> image = source.ReadCached<Image>([&source](const std::string& bytes) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    std::string error;
+    std::optional<Image> decoded = DecodeImage(std::span(data, bytes.size()), "texture \"" + source.Path() + "\"", {}, &error);
+    if (!decoded) {
+      source.Fault(JsonPointer(), "texture \"" + source.Path() + "\": " + error);
+      return ContentCache::Made<Image>{};
+    }
+    const std::size_t cost = decoded->Bytes().size();
+    return ContentCache::Made<Image>{std::make_shared<const Image>(std::move(*decoded)), cost};
+  });
+  if (!image) return nullptr;
+  return Texture2D::FromImage(source.GetRuntime(), *image, source.Path());
 }
 
 std::unique_ptr<Asset> LoadMaterial(const LoadSource& source) {
   // The file's own rules (members, texture paths) first, with the place of each fault; then
   // what only the shader knows (its properties and their kinds).
-  std::optional<nlohmann::json> doc = source.ReadJson();
+  std::shared_ptr<const nlohmann::json> doc = source.ReadSharedJson();
   if (!doc || !ReadMaterialDesc(source, *doc)) return nullptr;
   Resources& resources = source.GetResources();
   std::string error;

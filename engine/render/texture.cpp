@@ -54,6 +54,18 @@ std::unique_ptr<Texture2D> Texture2D::Decode(Runtime& rt, std::span<const std::u
   return texture;
 }
 
+std::unique_ptr<Texture2D> Texture2D::FromImage(Runtime& rt, const Image& image, std::string name) {
+  std::unique_ptr<Texture2D> texture(new Texture2D(rt, std::move(name)));
+  texture->format_ = image.Format();
+  texture->mipmaps_ = false;
+  // Fresh storage and one block copy: copying the buffer itself would go byte by byte
+  // through its allocator.
+  texture->image_.Reinitialize(image.Width(), image.Height(), image.Format());
+  std::span<const std::uint8_t> from = image.Bytes();
+  std::copy(from.begin(), from.end(), texture->image_.MutableBytes().begin());
+  return texture;
+}
+
 int Texture2D::MipmapCount() const {
   if (!mipmaps_) return 1;
   const auto largest = static_cast<unsigned>(std::max(Width(), Height()));

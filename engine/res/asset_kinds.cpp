@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "engine/core/runtime.h"
-#include "engine/res/parsed_documents.h"
 
 namespace eng {
 
@@ -41,10 +40,15 @@ std::optional<nlohmann::json> LoadSource::ReadJson() const {
   return ParseJson(*bytes, faults_);
 }
 
+ContentCache& LoadSource::Cache() const { return runtime_.Service<ContentCache>(); }
+
 std::shared_ptr<const nlohmann::json> LoadSource::ReadSharedJson() const {
-  std::optional<std::string> bytes = ReadBytes();
-  if (!bytes) return nullptr;
-  return runtime_.Service<ParsedDocuments>().Parse(full_path_.string(), std::move(*bytes), faults_);
+  return ReadCached<nlohmann::json>([this](const std::string& bytes) -> ContentCache::Made<nlohmann::json> {
+    std::optional<nlohmann::json> parsed = ParseJson(bytes, faults_);
+    if (!parsed) return {};
+    const std::size_t cost = JsonMemory(*parsed);
+    return {std::make_shared<const nlohmann::json>(std::move(*parsed)), cost};
+  });
 }
 
 void KindRegistry::Register(AssetKind kind) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/res/asset.h"
+#include "engine/res/content_cache.h"
 #include "engine/res/json_reader.h"
 
 namespace eng {
@@ -43,11 +44,19 @@ class LoadSource {
   std::optional<std::string> ReadBytes() const;
   // The file parsed as JSON; a fault when it cannot be read or parsed.
   std::optional<nlohmann::json> ReadJson() const;
-  // The same, shared: a file whose bytes were parsed before in this runtime is not parsed
-  // again (ParsedDocuments). None with a fault when it cannot be read or parsed.
+  // The same, shared: a file unchanged since it was parsed in this runtime is neither read
+  // nor parsed again (ContentCache). None with a fault when it cannot be read or parsed.
   std::shared_ptr<const nlohmann::json> ReadSharedJson() const;
+  // What `make` builds from the file's bytes, shared the same way. None with a fault when
+  // the file cannot be read; none when `make` refuses the bytes (it reports why).
+  template <class T>
+  std::shared_ptr<const T> ReadCached(const ContentCache::Maker<T>& make) const {
+    return Cache().Get<T>(full_path_, bytes_, [this] { return ReadBytes(); }, make);
+  }
 
  private:
+  ContentCache& Cache() const;
+
   Resources& resources_;
   Runtime& runtime_;
   std::string path_;

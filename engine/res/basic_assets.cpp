@@ -48,7 +48,7 @@ std::unique_ptr<Asset> LoadTextAsset(const LoadSource& source) {
 }
 
 std::unique_ptr<Asset> LoadSettingsAsset(const LoadSource& source) {
-  std::optional<nlohmann::json> doc = source.ReadJson();
+  std::shared_ptr<const nlohmann::json> doc = source.ReadSharedJson();
   if (!doc) return nullptr;
   JsonObjectReader r(*doc, JsonPointer(), source.Faults(), "a settings file");
   const nlohmann::json* values = r.Require("values");
@@ -59,7 +59,7 @@ std::unique_ptr<Asset> LoadSettingsAsset(const LoadSource& source) {
 }
 
 std::unique_ptr<Asset> LoadAudioClipAsset(const LoadSource& source) {
-  std::optional<nlohmann::json> doc = source.ReadJson();
+  std::shared_ptr<const nlohmann::json> doc = source.ReadSharedJson();
   if (!doc) return nullptr;
   JsonObjectReader r(*doc, JsonPointer(), source.Faults(), "an audio clip");
   float length = 0;
@@ -70,7 +70,7 @@ std::unique_ptr<Asset> LoadAudioClipAsset(const LoadSource& source) {
 }
 
 std::unique_ptr<Asset> LoadAtlasAsset(const LoadSource& source) {
-  std::optional<nlohmann::json> doc = source.ReadJson();
+  std::shared_ptr<const nlohmann::json> doc = source.ReadSharedJson();
   if (!doc) return nullptr;
   JsonObjectReader r(*doc, JsonPointer(), source.Faults(), "an atlas");
   std::string texture;
@@ -103,7 +103,7 @@ std::unique_ptr<Asset> LoadAtlasAsset(const LoadSource& source) {
 }
 
 std::unique_ptr<Asset> LoadFontAsset(const LoadSource& source) {
-  std::optional<nlohmann::json> doc = source.ReadJson();
+  std::shared_ptr<const nlohmann::json> doc = source.ReadSharedJson();
   if (!doc) return nullptr;
   JsonObjectReader r(*doc, JsonPointer(), source.Faults(), "a font");
   std::string face;

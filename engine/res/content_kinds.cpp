@@ -20,7 +20,7 @@ void CheckPngSignature(const LoadSource& source) {
 
 // For kinds whose schema belongs to a module not written yet: well-formed JSON objects.
 void CheckJsonObject(const LoadSource& source) {
-  std::optional<nlohmann::json> doc = source.ReadJson();
+  std::shared_ptr<const nlohmann::json> doc = source.ReadSharedJson();
   if (doc && !doc->is_object()) source.Fault(JsonPointer(), "expected a JSON object");
 }
 

@@ -47,6 +47,29 @@ std::optional<nlohmann::json> ParseJson(std::string_view bytes, const FileFaults
   }
 }
 
+std::size_t JsonMemory(const nlohmann::json& value) {
+  // Heap beyond the value itself: the container it points to and what that holds. Strings
+  // longer than the short-string buffer own a block; a member is a tree node with its key.
+  auto text = [](const std::string& s) { return sizeof(std::string) + (s.size() > 15 ? s.capacity() + 1 : 0); };
+  switch (value.type()) {
+    case nlohmann::json::value_t::object: {
+      std::size_t n = sizeof(nlohmann::json::object_t);
+      for (const auto& [key, member] : value.get_ref<const nlohmann::json::object_t&>())
+        n += 32 + text(key) + sizeof(nlohmann::json) + JsonMemory(member);
+      return n;
+    }
+    case nlohmann::json::value_t::array: {
+      const auto& array = value.get_ref<const nlohmann::json::array_t&>();
+      std::size_t n = sizeof(nlohmann::json::array_t) + array.capacity() * sizeof(nlohmann::json);
+      for (const nlohmann::json& element : array) n += JsonMemory(element);
+      return n;
+    }
+    case nlohmann::json::value_t::string: return text(value.get_ref<const std::string&>());
+    case nlohmann::json::value_t::binary: return sizeof(nlohmann::json::binary_t) + value.get_binary().capacity();
+    default: return 0;
+  }
+}
+
 JsonObjectReader::JsonObjectReader(const nlohmann::json& value, JsonPointer at, const FileFaults& out,
                                    const char* what)
     : at_(std::move(at)), out_(out), what_(what) {

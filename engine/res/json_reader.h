@@ -38,6 +38,8 @@ struct FileFaults {
 
 // Parses `bytes`; a syntax error becomes a fault for the file (with its line and column).
 std::optional<nlohmann::json> ParseJson(std::string_view bytes, const FileFaults& out);
+// An estimate of the heap a parsed document holds (for caches that bound their memory).
+std::size_t JsonMemory(const nlohmann::json& value);
 
 class JsonObjectReader {
  public:

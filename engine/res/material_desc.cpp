@@ -5,7 +5,7 @@
 namespace eng {
 
 std::optional<MaterialDesc> ReadMaterialDesc(const LoadSource& source) {
-  std::optional<nlohmann::json> doc = source.ReadJson();
+  std::shared_ptr<const nlohmann::json> doc = source.ReadSharedJson();
   if (!doc) return std::nullopt;
   return ReadMaterialDesc(source, *doc);
 }

@@ -39,7 +39,7 @@ void CheckGeometry(JsonObjectReader& r, MeshDesc& mesh, const LoadSource& source
 }  // namespace
 
 std::optional<MeshDesc> ReadMeshDesc(const LoadSource& source) {
-  std::optional<nlohmann::json> doc = source.ReadJson();
+  std::shared_ptr<const nlohmann::json> doc = source.ReadSharedJson();
   if (!doc) return std::nullopt;
   JsonObjectReader r(*doc, JsonPointer(), source.Faults(), "a mesh");
   MeshDesc mesh;

@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
+#include "engine/res/content_cache.h"
 #include "engine/res/resources.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_folder.h"
@@ -75,6 +76,35 @@ TEST_F(RenderKinds, AMaterialShowsTheTexturesItNamesAndKeepsThemWhileItIsHeld) {
   auto* decal = res().Load<Material>("Mats/decal");
   ASSERT_NE(decal, nullptr);
   EXPECT_EQ(decal->RenderQueue(), 3001);
+}
+
+// A released texture loads again as its file is, not as it was changed at run time, and
+// without decoding the file again unless it changed.
+TEST_F(RenderKinds, AReleasedTextureLoadsAgainAsItsFileIs) {
+  auto load = [&] {
+    res().UnloadUnused();
+    return res().Load<Texture2D>("Pics/red");
+  };
+  const std::size_t made = rt().Service<ContentCache>().GetStats().makes;
+  Ref<Texture2D> first = load();
+  ASSERT_TRUE(first);
+  first->SetPixel(0, 0, Color(0, 0, 1, 1));
+  Texture2D* again = load();
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(first) << "released";
+  EXPECT_EQ(again->GetPixel(0, 0), Color(1, 0, 0, 1));
+  EXPECT_EQ(rt().Service<ContentCache>().GetStats().makes, made + 1) << "decoded once";
+
+  Texture2D* blue = Texture2D::Create(rt(), 2, 3, PixelFormat::RGBA8, false, "blue");
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 2; ++x) blue->SetPixel(x, y, Color(0, 0, 1, 1));
+  auto png = blue->EncodeToPng();
+  rt().DestroyImmediate(blue);
+  Write("Pics/red.png", std::string(png->begin(), png->end()));
+  Texture2D* changed = load();
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(changed->Width(), 2);
+  EXPECT_EQ(changed->GetPixel(1, 2), Color(0, 0, 1, 1));
 }
 
 TEST_F(RenderKinds, MeshesArePrimitivesOrTheirOwnGeometry) {
