@@ -423,6 +423,7 @@ void Runtime::FlushDestroyed() {
   if (removed_components_ * 2 > components_.size()) {
     std::erase(components_, nullptr);
     for (auto& runners : hook_runners_) runners.clear();
+    for (auto& [type, places] : indexed_) places.clear();
     for (std::size_t i = 0; i < components_.size(); ++i) {
       components_[i]->registry_index_ = i;
       ListRunners(i);
@@ -435,6 +436,19 @@ void Runtime::ListRunners(std::size_t registry_index) {
   const TypeInfo& type = *components_[registry_index]->type_;
   for (FrameHook hook : {kFixedStepHook, kFrameHook, kAfterFrameHook})
     if (type.Runs(hook)) RunnersOf(hook).push_back(registry_index);
+  for (const TypeInfo* t = &type; t != nullptr; t = t->Base()) {
+    if (!t->Indexed()) continue;
+    auto it = std::find_if(indexed_.begin(), indexed_.end(), [t](const auto& entry) { return entry.first == t; });
+    if (it == indexed_.end()) it = indexed_.insert(indexed_.end(), {t, {}});
+    it->second.push_back(registry_index);
+  }
+}
+
+const std::vector<std::size_t>* Runtime::IndexOf(const TypeInfo* type) const {
+  if (type == nullptr || !type->Indexed()) return nullptr;
+  for (const auto& [t, places] : indexed_)
+    if (t == type) return &places;
+  return &no_places_;  // indexed, and none made yet
 }
 
 // --- messages ---

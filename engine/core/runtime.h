@@ -238,6 +238,13 @@ class Runtime {
   template <class F>
   void ForEachRunning(FrameHook hook, F&& f);
   void ListRunners(std::size_t registry_index);
+  // The places in components_ of the live components of an indexed type, or none (not
+  // indexed, or not registered).
+  const std::vector<std::size_t>* IndexOf(const TypeInfo* type) const;
+  // f(T*) on each live component that is a T (active and enabled unless include_inactive),
+  // in creation order, until f returns false.
+  template <class T, class F>
+  void ForEachOfType(bool include_inactive, F&& f) const;
   std::vector<std::size_t>& RunnersOf(FrameHook hook) {
     return hook_runners_[static_cast<std::size_t>(std::countr_zero(unsigned{hook}))];
   }
@@ -275,6 +282,11 @@ class Runtime {
   // runs it: a frame visits only them, and most types run none. A removed component's place
   // reads nullptr until components_ is squeezed, when the lists are made again.
   std::array<std::vector<std::size_t>, 3> hook_runners_;
+  // The same for each indexed component type (TypeInfo::Indexed), kept alike: made again
+  // whenever components_ is squeezed. Listed from the component's registration, not from its
+  // hooks, which a scene load holds back while the component is already there to be found.
+  std::vector<std::pair<const TypeInfo*, std::vector<std::size_t>>> indexed_;
+  const std::vector<std::size_t> no_places_;
   std::vector<EntityId> pending_starts_;
   std::vector<EntityId> starts_scratch_;
   std::vector<EntityId> destroy_queue_;
@@ -309,20 +321,39 @@ void Runtime::ForEachRunning(FrameHook hook, F&& f) {
     if (Component* c = components_[runners[i]]) f(c);
 }
 
+template <class T, class F>
+void Runtime::ForEachOfType(bool include_inactive, F&& f) const {
+  const auto visit = [&](Component* c) {
+    if (c && (include_inactive || c->IsActiveAndEnabled()))
+      if (auto* t = dynamic_cast<T*>(c)) return f(t);
+    return true;
+  };
+  if (const std::vector<std::size_t>* places = IndexOf(types_.FindOf<T>())) {
+    for (std::size_t i : *places)
+      if (!visit(components_[i])) return;
+    return;
+  }
+  for (Component* c : components_)
+    if (!visit(c)) return;
+}
+
 template <class T>
 T* Runtime::FindComponent(bool include_inactive) const {
-  for (Component* c : components_)
-    if (c && (include_inactive || c->IsActiveAndEnabled()))
-      if (auto* t = dynamic_cast<T*>(c)) return t;
-  return nullptr;
+  T* found = nullptr;
+  ForEachOfType<T>(include_inactive, [&](T* t) {
+    found = t;
+    return false;
+  });
+  return found;
 }
 
 template <class T>
 std::vector<T*> Runtime::FindComponents(bool include_inactive) const {
   std::vector<T*> out;
-  for (Component* c : components_)
-    if (c && (include_inactive || c->IsActiveAndEnabled()))
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  ForEachOfType<T>(include_inactive, [&](T* t) {
+    out.push_back(t);
+    return true;
+  });
   return out;
 }
 

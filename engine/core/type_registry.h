@@ -60,6 +60,9 @@ class TypeInfo {
   bool CanCreate() const { return static_cast<bool>(factory_); }
   std::unique_ptr<Component> Create() const;
   bool Runs(FrameHook hook) const { return (frame_hooks_ & hook) != 0; }
+  // The runtime keeps a list of the live components of this type (and of types derived from
+  // it), so a scene-wide query for it costs what it finds rather than a look at every component.
+  bool Indexed() const { return indexed_; }
 
  private:
   template <class T>
@@ -69,6 +72,7 @@ class TypeInfo {
   const TypeInfo* base_;
   std::function<std::unique_ptr<Component>()> factory_;
   unsigned frame_hooks_ = kFixedStepHook | kFrameHook | kAfterFrameHook;
+  bool indexed_ = false;
   std::vector<MethodInfo> methods_;
   std::vector<FieldInfo> fields_;
 };
@@ -118,6 +122,12 @@ class TypeBuilder {
       };
     }
     Replace(info_.fields_, std::move(f));
+    return *this;
+  }
+
+  // For types that are few but looked up often (cameras): see TypeInfo::Indexed.
+  TypeBuilder& Indexed() {
+    info_.indexed_ = true;
     return *this;
   }
 
@@ -179,6 +189,12 @@ class TypeRegistry {
   }
 
   const TypeInfo* Find(std::string_view name) const;
+  // T's registration, or none.
+  template <class T>
+  const TypeInfo* FindOf() const {
+    auto it = by_type_.find(std::type_index(typeid(T)));
+    return it != by_type_.end() ? it->second : nullptr;
+  }
   std::vector<std::string> Names() const;
 
  private:

@@ -56,6 +56,8 @@ void Camera::Describe(TypeBuilder<Camera>& b) {
       .Field("clearFlags", &Camera::clear_flags)
       .Field("backgroundColor", &Camera::background_color)
       .Field("depthTexture", &Camera::depth_texture);
+  // Main() is asked many times a frame (rays, conversions), and cameras are few.
+  b.Indexed();
 }
 
 Camera* Camera::Main(Runtime& rt) {

@@ -105,6 +105,28 @@ void Replace(const PixelRun& run) {
   for (ShaderPixel* p = run.pixels; p != run.pixels + run.count; ++p) p->destination = p->source;
 }
 
+// A source drawn at its own size at whole pixels (a camera's processed picture into its
+// rectangle) puts every tap on a texel's centre: the sampled copy is the source's bytes, so the
+// covered part of each row is copied as it stands. False when that does not hold.
+bool CopyUnscaled(Image& target, const PixelRect& rect, const Image& source) {
+  if (source.Empty() || source.Format() != target.Format()) return false;
+  if (rect.width != static_cast<float>(source.Width()) || rect.height != static_cast<float>(source.Height())) return false;
+  if (!(std::fabs(rect.x) < 1e6f && std::fabs(rect.y) < 1e6f)) return false;
+  if (rect.x != std::floor(rect.x) || rect.y != std::floor(rect.y)) return false;
+  const int left = static_cast<int>(rect.x), top = static_cast<int>(rect.y);  // top: rows down from the top
+  const int x0 = std::max(left, 0), x1 = std::min(left + source.Width(), target.Width());
+  const int y0 = std::max(top, 0), y1 = std::min(top + source.Height(), target.Height());
+  if (x0 >= x1 || y0 >= y1) return true;  // wholly outside: nothing to draw
+  const auto channels = static_cast<std::size_t>(target.Channels());
+  for (int j = y0; j < y1; ++j) {
+    // Both images keep their rows bottom-up.
+    const std::uint8_t* from = source.Row(source.Height() - 1 - (j - top)) + static_cast<std::size_t>(x0 - left) * channels;
+    std::copy(from, from + static_cast<std::size_t>(x1 - x0) * channels,
+              target.Row(target.Height() - 1 - j) + static_cast<std::size_t>(x0) * channels);
+  }
+  return true;
+}
+
 }  // namespace
 
 void DrawImage(Image& target, const PixelRect& rect, const Image* source, const Shader2D& shader,
@@ -132,8 +154,8 @@ void DrawImage(Image& target, const PixelRect& rect, const Image* source, const 
 void DrawImage(Image& target, const PixelRect& rect, const Image& source) {
   if (&source == &target) {
     const Image snapshot = source;
-    Rasterise(target, rect, &snapshot, Replace);
-  } else {
+    if (!CopyUnscaled(target, rect, snapshot)) Rasterise(target, rect, &snapshot, Replace);
+  } else if (!CopyUnscaled(target, rect, source)) {
     Rasterise(target, rect, &source, Replace);
   }
 }

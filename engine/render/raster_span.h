@@ -130,14 +130,14 @@ template <int Channels>
 template <int Channels>
 __m128i Bilinear88(const pixel_access::ImageView& image, int tx, int ty);
 
-// The source at uv (lanes 0 and 1) in 8.8 (lanes 0 .. 3: r, g, b, a), the taps as SampleSpan's.
-template <int Channels>
-[[gnu::always_inline]] inline __m128i SampleSpan88(const SpanSource& s, Lanes uv) {
+// SampleSpan's taps in 1/256 texel for the coordinates in the lanes of uv, each lane mapped by
+// the same lane of scale, offset, size and last.
+[[gnu::always_inline]] inline LaneInts TapsOf(__m128 uv, __m128 scale, __m128 offset, __m128 size, __m128 last,
+                                              bool repeat) {
   const __m128 zero = _mm_setzero_ps();
-  __m128 t = _mm_add_ps(_mm_mul_ps(std::bit_cast<__m128>(uv), std::bit_cast<__m128>(s.scale)),
-                        std::bit_cast<__m128>(s.offset));
+  __m128 t = _mm_add_ps(_mm_mul_ps(uv, scale), offset);
   t = _mm_and_ps(t, _mm_cmpeq_ps(_mm_sub_ps(t, t), zero));  // NaN and infinities go to 0
-  if (s.repeat) {
+  if (repeat) {
     // Beyond 1e7 a lane keeps no fraction: clamped there (a whole number) it comes out 0.
     const __m128 limit = _mm_set1_ps(1e7f);
     t = _mm_min_ps(_mm_max_ps(t, _mm_sub_ps(zero, limit)), limit);
@@ -145,35 +145,57 @@ template <int Channels>
     whole = _mm_sub_ps(whole, _mm_and_ps(_mm_cmpgt_ps(whole, t), _mm_set1_ps(1.0f)));
     t = _mm_sub_ps(t, whole);
   }
-  __m128 f = _mm_sub_ps(_mm_mul_ps(t, std::bit_cast<__m128>(s.size)), _mm_set1_ps(0.5f));
-  f = _mm_min_ps(_mm_max_ps(f, zero), std::bit_cast<__m128>(s.last));
-  const LaneInts at = std::bit_cast<LaneInts>(
-      _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(f, _mm_set1_ps(256.0f)), _mm_set1_ps(0.5f))));
+  __m128 f = _mm_sub_ps(_mm_mul_ps(t, size), _mm_set1_ps(0.5f));
+  f = _mm_min_ps(_mm_max_ps(f, zero), last);
+  return std::bit_cast<LaneInts>(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(f, _mm_set1_ps(256.0f)), _mm_set1_ps(0.5f))));
+}
+
+// The source at uv (lanes 0 and 1) in 8.8 (lanes 0 .. 3: r, g, b, a), the taps as SampleSpan's.
+template <int Channels>
+[[gnu::always_inline]] inline __m128i SampleSpan88(const SpanSource& s, Lanes uv) {
+  const LaneInts at = TapsOf(std::bit_cast<__m128>(uv), std::bit_cast<__m128>(s.scale), std::bit_cast<__m128>(s.offset),
+                             std::bit_cast<__m128>(s.size), std::bit_cast<__m128>(s.last), s.repeat);
   return Bilinear88<Channels>(s.image, at[0], at[1]);
 }
 
-// The bilinear tap at (tx, ty) in 1/256 texel (within the image) in 8.8, lanes 0 .. 3.
-template <int Channels>
-[[gnu::always_inline]] inline __m128i Bilinear88(const pixel_access::ImageView& image, int tx, int ty) {
-  const int x0 = tx >> 8, wx = tx & 255, y0 = ty >> 8, wy = ty & 255;
-  const pixel_access::ImageView& s = image;
+// The two texture rows a tap at ty (in 1/256 texel, within the image) mixes, and their weights.
+struct TapRows {
+  const std::uint8_t* low;
+  const std::uint8_t* high;
+  __m128i weights;  // (256 - wy, wy) in each 32-bit lane
+};
+
+[[gnu::always_inline]] inline TapRows TapRowsOf(const pixel_access::ImageView& s, int ty) {
+  const int y0 = ty >> 8, wy = ty & 255;
   const std::uint8_t* low = s.data + static_cast<std::size_t>(y0) * s.stride;
-  const std::uint8_t* high = y0 + 1 < s.height ? low + s.stride : low;
+  return {low, y0 + 1 < s.height ? low + s.stride : low, _mm_set1_epi32((wy << 16) | (256 - wy))};
+}
+
+// The bilinear tap at tx (in 1/256 texel, within the image) between two rows, in 8.8, lanes 0 .. 3.
+template <int Channels>
+[[gnu::always_inline]] inline __m128i Bilinear88(const TapRows& r, int width, int tx) {
+  const int x0 = tx >> 8, wx = tx & 255;
   const auto a = static_cast<std::size_t>(x0) * Channels;
-  const std::size_t b = x0 + 1 < s.width ? a + Channels : a;
+  const std::size_t b = x0 + 1 < width ? a + Channels : a;
   const __m128i zero_i = _mm_setzero_si128();
   // Along x first, exactly: [low row | high row], each (256 - wx) * first + wx * second.
-  const __m128i first = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(low + a), LoadTexel<Channels>(high + a)), zero_i);
-  const __m128i second = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(low + b), LoadTexel<Channels>(high + b)), zero_i);
+  const __m128i first = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(r.low + a), LoadTexel<Channels>(r.high + a)), zero_i);
+  const __m128i second = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(r.low + b), LoadTexel<Channels>(r.high + b)), zero_i);
   const __m128i rows = _mm_add_epi16(_mm_mullo_epi16(first, _mm_set1_epi16(static_cast<short>(256 - wx))),
                                      _mm_mullo_epi16(second, _mm_set1_epi16(static_cast<short>(wx))));
   // Then along y, pairing each channel's two rows (halved to fit the signed multiply-add).
   const __m128i halves = _mm_srli_epi16(rows, 1);
   const __m128i pairs = _mm_unpacklo_epi16(halves, _mm_srli_si128(halves, 8));
-  const __m128i mixed = _mm_madd_epi16(pairs, _mm_set1_epi32((wy << 16) | (256 - wy)));
+  const __m128i mixed = _mm_madd_epi16(pairs, r.weights);
   // 8.15 to 8.8, packed to unsigned 16 bits through the signed pack.
   const __m128i biased = _mm_sub_epi32(_mm_srli_epi32(mixed, 7), _mm_set1_epi32(32768));
   return _mm_add_epi16(_mm_packs_epi32(biased, biased), _mm_set1_epi16(static_cast<short>(0x8000)));
+}
+
+// The bilinear tap at (tx, ty) in 1/256 texel (within the image) in 8.8, lanes 0 .. 3.
+template <int Channels>
+[[gnu::always_inline]] inline __m128i Bilinear88(const pixel_access::ImageView& image, int tx, int ty) {
+  return Bilinear88<Channels>(TapRowsOf(image, ty), image.width, tx);
 }
 
 // Lanes in 0 .. 1 as 0 .. 65534 (x 2^16), for _mm_mulhi_epu16.
@@ -289,38 +311,110 @@ inline SteppedTaps SteppedTapsOf(const SpanSource& s, const TintedSpan& span) {
   return taps;
 }
 
+// The shaded pixel (8.8) written at p, blended or opaque.
+template <int Channels, bool Blend>
+[[gnu::always_inline]] inline void Put(std::uint8_t* p, __m128i shaded) {
+  if constexpr (Blend) {
+    fixed::Blend<Channels>(p, shaded);
+  } else {
+    Store<Channels>(p, Bytes88(shaded) | 0xFF000000u);
+  }
+}
+
+// FillTintedSpan's affine spans of a texture whose taps step in fixed point. Along a row whose
+// v does not change (every upright quad) the texture's two rows and their weights hold for the
+// whole span and are settled once.
+template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow>
+[[gnu::always_inline]] inline void FillSteppedSpan(const TintedSpan& s, const SpanSource& source, SteppedTaps taps,
+                                                   bool constant_tint, __m128i tint) {
+  Lanes col = s.col;
+  float z = s.geo[0];
+  const float dz = s.geo_dx[0];
+  const int width = source.image.width;
+  const TapRows fixed_rows = ConstantRow ? TapRowsOf(source.image, taps.Y()) : TapRows{};
+  for (int x = s.x0; x <= s.x1; ++x, z += dz, col += s.col_dx, taps.Step()) {
+    if (s.depth_test && !(z <= s.depth_row[x])) continue;
+    const TapRows rows = ConstantRow ? fixed_rows : TapRowsOf(source.image, taps.Y());
+    const __m128i sample = Bilinear88<SourceChannels>(rows, width, taps.X());
+    const __m128i k = constant_tint ? tint : Fraction16(col * s.affine_w * s.multiply);
+    Put<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels, _mm_mulhi_epu16(sample, k));
+    if (s.depth_write) s.depth_row[x] = z;
+  }
+}
+
+// FillTintedSpan's perspective spans of a texture, two pixels at a time: the attributes still
+// step pixel by pixel (the same sums), while the divide by w and the taps' arithmetic run on
+// both pixels' (u, v) in one vector, lane for lane the operations SampleSpan88 does.
+template <int SourceChannels, int TargetChannels, bool Blend>
+[[gnu::always_inline]] inline void FillPerspectiveSpan(const TintedSpan& s, const SpanSource& source,
+                                                       bool constant_tint, __m128i tint) {
+  const auto twice = [](Lanes l) { const __m128 v = std::bit_cast<__m128>(l); return _mm_movelh_ps(v, v); };
+  const __m128 scale = twice(source.scale), offset = twice(source.offset);
+  const __m128 size = twice(source.size), last = twice(source.last);
+  Lanes geo = s.geo, col = s.col;
+  int x = s.x0;
+  for (; x < s.x1; x += 2) {
+    const Lanes geo0 = geo, geo1 = geo0 + s.geo_dx, col0 = col, col1 = col0 + s.col_dx;
+    geo = geo1 + s.geo_dx;
+    col = col1 + s.col_dx;
+    const bool draw0 = !s.depth_test || geo0[0] <= s.depth_row[x];
+    const bool draw1 = !s.depth_test || geo1[0] <= s.depth_row[x + 1];
+    if (!draw0 && !draw1) continue;
+    const __m128 a = std::bit_cast<__m128>(geo0), b = std::bit_cast<__m128>(geo1);
+    // (w0, w0, w1, w1) and (u0, v0, u1, v1).
+    const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 1, 1)));
+    const LaneInts at = TapsOf(_mm_mul_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 3, 2)), w), scale, offset, size, last,
+                               source.repeat);
+    const Lanes ws = std::bit_cast<Lanes>(w);
+    std::uint8_t* p = s.row + static_cast<std::size_t>(x) * TargetChannels;
+    if (draw0) {
+      const __m128i k = constant_tint ? tint : Fraction16(col0 * ws[0] * s.multiply);
+      Put<TargetChannels, Blend>(p, _mm_mulhi_epu16(Bilinear88<SourceChannels>(source.image, at[0], at[1]), k));
+      if (s.depth_write) s.depth_row[x] = geo0[0];
+    }
+    if (draw1) {
+      const __m128i k = constant_tint ? tint : Fraction16(col1 * ws[2] * s.multiply);
+      Put<TargetChannels, Blend>(p + TargetChannels,
+                                 _mm_mulhi_epu16(Bilinear88<SourceChannels>(source.image, at[2], at[3]), k));
+      if (s.depth_write) s.depth_row[x + 1] = geo1[0];
+    }
+  }
+  if (x == s.x1 && (!s.depth_test || geo[0] <= s.depth_row[x])) {
+    const float w = 1.0f / geo[1];
+    const __m128i k = constant_tint ? tint : Fraction16(col * w * s.multiply);
+    const __m128i sample = SampleSpan88<SourceChannels>(source, Lanes{geo[2] * w, geo[3] * w, 0.0f, 0.0f});
+    Put<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels, _mm_mulhi_epu16(sample, k));
+    if (s.depth_write) s.depth_row[x] = geo[0];
+  }
+}
+
 // FillTintedSpan in integers. `tint` is the span's tint x multiply when `constant_tint`.
 template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
 [[gnu::always_inline]] inline void FillTintedSpan(const TintedSpan& span_in, const SpanSource& source,
                                                   bool constant_tint, __m128i tint) {
   const TintedSpan s = span_in;
+  if constexpr (!Affine && SourceChannels != 0) {
+    FillPerspectiveSpan<SourceChannels, TargetChannels, Blend>(s, source, constant_tint, tint);
+    return;
+  }
+  if constexpr (Affine && SourceChannels != 0) {
+    const SteppedTaps taps = SteppedTapsOf(source, s);
+    if (taps.on) {
+      taps.dv == 0 ? FillSteppedSpan<SourceChannels, TargetChannels, Blend, true>(s, source, taps, constant_tint, tint)
+                   : FillSteppedSpan<SourceChannels, TargetChannels, Blend, false>(s, source, taps, constant_tint, tint);
+      return;
+    }
+  }
+  // Untextured, or affine with taps too far out to step.
   Lanes geo = s.geo, col = s.col;
-  SteppedTaps taps;
-  if constexpr (Affine && SourceChannels != 0) taps = SteppedTapsOf(source, s);
   for (int x = s.x0; x <= s.x1; ++x, geo += s.geo_dx, col += s.col_dx) {
     const float z = geo[0];
-    if (s.depth_test && !(z <= s.depth_row[x])) {
-      if constexpr (Affine) taps.Step();
-      continue;
-    }
+    if (s.depth_test && !(z <= s.depth_row[x])) continue;
     const float w = Affine ? s.affine_w : 1.0f / geo[1];
     __m128i sample = _mm_set1_epi16(static_cast<short>(255 * 256));
-    if constexpr (SourceChannels != 0) {
-      if (Affine && taps.on) {
-        sample = Bilinear88<SourceChannels>(source.image, taps.X(), taps.Y());
-        taps.Step();
-      } else {
-        sample = SampleSpan88<SourceChannels>(source, Lanes{geo[2] * w, geo[3] * w, 0.0f, 0.0f});
-      }
-    }
+    if constexpr (SourceChannels != 0) sample = SampleSpan88<SourceChannels>(source, Lanes{geo[2] * w, geo[3] * w, 0.0f, 0.0f});
     const __m128i k = constant_tint ? tint : Fraction16(col * w * s.multiply);
-    const __m128i shaded = _mm_mulhi_epu16(sample, k);
-    std::uint8_t* p = s.row + static_cast<std::size_t>(x) * TargetChannels;
-    if constexpr (Blend) {
-      fixed::Blend<TargetChannels>(p, shaded);
-    } else {
-      Store<TargetChannels>(p, Bytes88(shaded) | 0xFF000000u);
-    }
+    Put<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels, _mm_mulhi_epu16(sample, k));
     if (s.depth_write) s.depth_row[x] = z;
   }
 }

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "engine/math/rotation.h"
 #include "engine/render/screen.h"
+#include "engine/scene/scenes.h"
 #include "engine/testing/engine_test.h"
+#include "engine/testing/temp_folder.h"
+#include "tests/engine/res/content_types.h"
 
 namespace eng {
 namespace {
@@ -78,6 +86,102 @@ TEST_F(Cameras, AViewportRectangleAndATargetSetThePixelSize) {
   c->rect = Rect(0, 0, 1, 1);
   EXPECT_EQ(c->PixelWidth(), 256);
   EXPECT_FLOAT_EQ(c->Aspect(), 2.0f);
+}
+
+// What the camera queries answer, checked against a look at every component (the runtime keeps
+// cameras in a list of their own): the main camera's name, or "-".
+std::string MainByBothWays(Runtime& rt) {
+  std::vector<Camera*> scanned;
+  for (Component* c : rt.FindComponents<Component>())
+    if (auto* camera = dynamic_cast<Camera*>(c)) scanned.push_back(camera);
+  Camera* main = nullptr;
+  for (Camera* c : scanned)
+    if (c->GetObject().CompareTag("MainCamera")) {
+      main = c;
+      break;
+    }
+  EXPECT_EQ(Camera::Main(rt), main);
+  std::stable_sort(scanned.begin(), scanned.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  EXPECT_EQ(Camera::AllCameras(rt), scanned);
+  return main ? main->GetObject().GetName() : "-";
+}
+
+// From its creation hook, which a scene load holds back until the whole scene exists (the
+// cameras' own hooks have not run yet): switches, makes and destroys cameras, asking for the
+// main one after each step.
+class CameraShuffler : public Component {
+  ENG_COMPONENT(CameraShuffler, Component)
+ public:
+  static inline std::vector<std::string>* answers = nullptr;
+
+ protected:
+  void OnCreate() override {
+    Runtime& rt = GetRuntime();
+    Object* a = rt.Find("A");
+    Object* b = rt.Find("B");
+    answers->push_back(MainByBothWays(rt));
+    a->GetComponent<Camera>()->SetEnabled(false);
+    answers->push_back(MainByBothWays(rt));
+    Object* c = rt.CreateObject("C");
+    c->SetTag("MainCamera");
+    c->AddComponent<Camera>()->depth = -1;
+    answers->push_back(MainByBothWays(rt));
+    rt.DestroyImmediate(b);
+    answers->push_back(MainByBothWays(rt));
+    a->GetComponent<Camera>()->SetEnabled(true);
+    answers->push_back(MainByBothWays(rt));
+    rt.Destroy(a);  // there until the flush
+    answers->push_back(MainByBothWays(rt));
+  }
+};
+
+class CameraQueries : public ContentTest {
+ protected:
+  void SetUp() override {
+    ContentTest::SetUp();
+    rt().Types().Add<Camera>();
+    rt().Types().Add<CameraShuffler>();
+    CameraShuffler::answers = &answers;
+  }
+  void TearDown() override {
+    CameraShuffler::answers = nullptr;
+    ContentTest::TearDown();
+  }
+  std::vector<std::string> answers;
+};
+
+TEST_F(CameraQueries, TheMainCameraIsFoundDuringALoadAndAfterTheComponentListIsSqueezed) {
+  testing::TempFolder root;
+  std::filesystem::create_directories(root / "scenes");
+  std::ofstream(root / "scenes/Cams.scene.json") << R"({"objects": [
+    {"name": "Shuffler", "components": [{"type": "CameraShuffler"}]},
+    {"name": "Side", "components": [{"type": "Camera", "depth": 3}]},
+    {"name": "A", "tag": "MainCamera", "components": [{"type": "Camera", "depth": 1}]},
+    {"name": "B", "tag": "MainCamera", "components": [{"type": "Camera"}]}]})";
+  res().SetRoot(root.Path());
+  ASSERT_TRUE(Scenes::Of(rt()).LoadScene("Cams"));
+  Frames(2);  // the load, then the flush that takes A
+  EXPECT_EQ(answers, (std::vector<std::string>{"A", "B", "B", "C", "A", "A"}));
+  EXPECT_EQ(MainByBothWays(rt()), "C");
+
+  // Enough destroyed that the runtime squeezes its list of components (their places move),
+  // then a camera made after that.
+  std::vector<Object*> filler;
+  for (int i = 0; i < 40; ++i) {
+    filler.push_back(rt().CreateObject("filler"));
+    filler.back()->AddComponent<Mover>();
+  }
+  for (Object* o : filler) rt().Destroy(o);
+  rt().Find("C")->GetComponent<Camera>()->SetEnabled(false);
+  Frames(1);
+  EXPECT_EQ(MainByBothWays(rt()), "-");
+  Object* d = rt().CreateObject("D");
+  d->SetTag("MainCamera");
+  d->AddComponent<Camera>();
+  rt().Find("C")->GetComponent<Camera>()->SetEnabled(true);
+  EXPECT_EQ(MainByBothWays(rt()), "C");
+  rt().DestroyImmediate(rt().Find("C"));
+  EXPECT_EQ(MainByBothWays(rt()), "D");
 }
 
 }  // namespace

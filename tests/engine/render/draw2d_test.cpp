@@ -124,6 +124,36 @@ TEST(Draw2D, CopyStretchesOverTheWholeDestination) {
   EXPECT_EQ(self.GetPixel(3, 3), kRed);
 }
 
+TEST(Draw2D, APictureDrawnUnscaledAtWholePixelsIsItsOwnBytesClippedByTheTarget) {
+  // Widths whose texel centres do not divide out exactly in single precision, both formats,
+  // and rects that leave the target on each side. The rect's y counts down from the top.
+  struct Case {
+    int width, height;
+    float x, y;
+  };
+  const Case cases[] = {{7, 5, 2, 1}, {1000, 3, 0, 0}, {999, 4, -3, 2}, {6, 6, 4, -2}, {5, 3, 9, 4}};
+  for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+    for (const Case& c : cases) {
+      Image source(c.width, c.height, format);
+      for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+          source.SetPixel32(x, y, Color32(static_cast<std::uint8_t>(x * 37 + y * 11), static_cast<std::uint8_t>(x * 5 + 90 * y),
+                                          static_cast<std::uint8_t>(x ^ (y * 29)), static_cast<std::uint8_t>(255 - x - 40 * y)));
+      Image target = testing::Filled(1001, 6, Color(0.1f, 0.2f, 0.3f, 0.4f), format);
+      const Image before = target;
+      DrawImage(target, {c.x, c.y, static_cast<float>(c.width), static_cast<float>(c.height)}, source);
+      for (int ty = 0; ty < target.Height(); ++ty)
+        for (int tx = 0; tx < target.Width(); ++tx) {
+          const int sx = tx - static_cast<int>(c.x);
+          const int from_top = target.Height() - 1 - ty - static_cast<int>(c.y);
+          const bool inside = sx >= 0 && sx < c.width && from_top >= 0 && from_top < c.height;
+          const Color32 want = inside ? source.GetPixel32(sx, c.height - 1 - from_top) : before.GetPixel32(tx, ty);
+          ASSERT_EQ(target.GetPixel32(tx, ty), want)
+              << c.width << "x" << c.height << " at " << c.x << "," << c.y << ", pixel " << tx << "," << ty;
+        }
+    }
+}
+
 TEST(Draw2D, ASourceDrawnIntoItselfIsReadBeforeItIsWritten) {
   ShaderRegistry registry;
   RegisterBuiltinShaders(registry);

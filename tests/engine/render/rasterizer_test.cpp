@@ -207,6 +207,10 @@ TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
     for (std::size_t i = 0; i < corners.size(); ++i) corners[i].clip *= std::array{1.0f, 2.5f, 1.6f}[i];
     return corners;
   }();
+  // Upright: along each row v stays the same, so a row's two texture rows are settled once.
+  const std::vector<RasterVertex> upright{At(1, 1, 12, 12, Color(1, 0.5f, 0.2f, 0.9f)),
+                                          At(1, 11, 12, 12, Color(0.2f, 1, 1, 0.4f)),
+                                          At(11, 1, 12, 12, Color(1, 1, 1, 1))};
   ShaderProperties values;
   values.SetColor("_Color", Color(0.8f, 0.6f, 1, 0.7f));
   int checked = 0;
@@ -218,7 +222,7 @@ TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
     for (RasterBlend blend : {RasterBlend::Opaque, RasterBlend::AlphaBlend})
       for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8})
         for (const Mapping& mapping : mappings)
-        for (const std::vector<RasterVertex>* corners : {&v, &deep})
+        for (const std::vector<RasterVertex>* corners : {&v, &deep, &upright})
         for (const Image* source : {static_cast<const Image*>(&texture), &rgb_texture, static_cast<const Image*>(&square_texture), static_cast<const Image*>(nullptr)})
         // Over clear (a screen's clear colour), partly covered and opaque pixels.
         for (float below : {0.0f, 0.5f, 1.0f}) {
