@@ -9,6 +9,7 @@
 #include "app/register_types.h"
 #include "app/time_zone.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/random.h"
 #include "engine/math/float_text.h"
 #include "engine/platform/files.h"
 #include "engine/platform/http_client.h"
@@ -26,6 +27,9 @@
 
 namespace tiara {
 namespace {
+
+// Keeps the secure source's stream apart from the seeded generator's, which starts from the same seed.
+constexpr std::uint64_t kSecureStream = 0x9e3779b97f4a7c15ULL;
 
 nlohmann::json PrefValueJson(const eng::PrefValue& v) {
   return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
@@ -75,6 +79,11 @@ void GameHost::Record(const std::string& kind, nlohmann::json fields) {
 void GameHost::InstallServices() {
   eng::Runtime& rt = *runtime_;
   rt.GetRandom().Seed(options_.seed);
+  // The secure source is the operating system's on a phone; here the seed sets it too, so a run
+  // (its random flights and choices, and so its pictures) repeats exactly.
+  rt.GetSecureRandom().SetSource([draws = eng::Random(options_.seed ^ kSecureStream)]() mutable {
+    return draws.NextU32();
+  });
   rt.Service<eng::Screen>().SetSize(options_.screen_width, options_.screen_height);
   eng::Folders folders;
   folders.data = options_.data_dir;

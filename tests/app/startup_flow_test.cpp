@@ -139,4 +139,27 @@ INSTANTIATE_TEST_SUITE_P(Returns, ForegroundTest,
                                            ForegroundCase{"a few seconds", 120, false}),
                          [](const auto& info) { return std::to_string(info.index); });
 
+// Everything the game draws at random follows the run's seed, the secure source included (the
+// flights of the reward hearts take their speed and bend from it), so a script's pictures repeat.
+TEST(HostSeed, SeedsTheSecureSourceAsWellAsTheGenerator) {
+  const auto draws = [](std::uint64_t seed) {
+    eng::testing::TempFolder data;
+    tiara::Trace trace;
+    tiara::HostOptions options;
+    options.content_dir = tiara::source_tree::kContentDir;
+    options.data_dir = data.Path();
+    options.seed = seed;
+    tiara::GameHost host(options, trace);
+    host.Launch();
+    std::vector<std::uint32_t> secure;
+    for (int i = 0; i < 4; ++i) secure.push_back(host.rt().GetSecureRandom().Next4Bytes());
+    return std::make_pair(secure, host.rt().GetRandom().NextU32());
+  };
+  const auto first = draws(7);
+  EXPECT_EQ(draws(7), first);
+  const auto other = draws(8);
+  EXPECT_NE(other.first, first.first);
+  EXPECT_NE(other.second, first.second);
+}
+
 }  // namespace
