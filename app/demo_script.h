@@ -3,9 +3,11 @@
 // as a child plays it, from the first start to "Main" again after every makeover and date,
 // with a picture of each scene's best moment (demo-NN-*.png).
 
+#include <string>
+
 namespace tiara {
 
-inline constexpr const char* kDemoScript = R"(# the built-in demo: the whole game
+inline constexpr const char* kDemoBeforeShower = R"(# the built-in demo: the whole game
 # A first start: the start-up screen, home sweeps its carousel, the guide's finger leads to the make-up.
 wait 1
 shot demo-00-startup.png
@@ -273,84 +275,9 @@ release
 wait 2.5
 )"
                                            R"(press "UI Root/Screen_Bottom/TrayContainer_1/ControlRoot/shower"
-move-at 380 600 0.5
-move-at 370 600 0.1
-move-at 660 600 1.2
-move-at 660 592 0.1
-move-at 370 592 1.2
-move-at 370 584 0.1
-move-at 660 584 1.2
-move-at 660 576 0.1
-move-at 370 576 1.2
-move-at 370 568 0.1
-move-at 660 568 1.2
-move-at 660 560 0.1
-move-at 370 560 1.2
-move-at 370 552 0.1
-move-at 660 552 1.2
-move-at 660 544 0.1
-move-at 370 544 1.2
-move-at 370 536 0.1
-move-at 660 536 1.2
-move-at 660 528 0.1
-move-at 370 528 1.2
-move-at 370 520 0.1
-move-at 660 520 1.2
-move-at 660 512 0.1
-move-at 370 512 1.2
-move-at 370 504 0.1
-move-at 660 504 1.2
-move-at 660 496 0.1
-move-at 370 496 1.2
-move-at 370 488 0.1
-move-at 660 488 1.2
-move-at 660 480 0.1
-move-at 370 480 1.2
-move-at 370 472 0.1
-move-at 660 472 1.2
-move-at 660 464 0.1
-move-at 370 464 1.2
-move-at 370 456 0.1
-move-at 660 456 1.2
-move-at 370 600 0.1
-move-at 660 600 1.2
-move-at 660 592 0.1
-move-at 370 592 1.2
-move-at 370 584 0.1
-move-at 660 584 1.2
-move-at 660 576 0.1
-move-at 370 576 1.2
-move-at 370 568 0.1
-move-at 660 568 1.2
-move-at 660 560 0.1
-move-at 370 560 1.2
-move-at 370 552 0.1
-move-at 660 552 1.2
-move-at 660 544 0.1
-move-at 370 544 1.2
-move-at 370 536 0.1
-move-at 660 536 1.2
-move-at 660 528 0.1
-move-at 370 528 1.2
-move-at 370 520 0.1
-move-at 660 520 1.2
-move-at 660 512 0.1
-move-at 370 512 1.2
-move-at 370 504 0.1
-move-at 660 504 1.2
-move-at 660 496 0.1
-move-at 370 496 1.2
-move-at 370 488 0.1
-move-at 660 488 1.2
-move-at 660 480 0.1
-move-at 370 480 1.2
-move-at 370 472 0.1
-move-at 660 472 1.2
-move-at 660 464 0.1
-move-at 370 464 1.2
-move-at 370 456 0.1
-move-at 660 456 1.2
-release
+)";
+
+inline constexpr const char* kDemoAfterShower = R"(release
 wait 2.5
 press "UI Root/Screen_Bottom/TrayContainer_2/ControlRoot/dryer"
 move-at 512 520 0.5
@@ -456,5 +383,24 @@ expect file Fingernail4.png
 expect file SavedPhoto0.png
 expect file SavedVideo0.xml
 )";
+
+// The shower held over the prince: two passes of strokes from side to side, each row 8 pixels
+// above the last, over the whole of him (as the spa's scenario rubs it).
+inline std::string ShowerZigzag() {
+  constexpr int kLeft = 370, kRight = 660, kBottom = 600, kTop = 456, kRow = 8;
+  std::string moves = "move-at 380 600 0.5\n";
+  const auto move = [&moves](int x, int y, const char* seconds) {
+    moves += "move-at " + std::to_string(x) + " " + std::to_string(y) + " " + seconds + "\n";
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (int y = kBottom, row = 0; y >= kTop; y -= kRow, ++row) {
+      const bool rightward = row % 2 == 0;
+      move(rightward ? kLeft : kRight, y, "0.1");
+      move(rightward ? kRight : kLeft, y, "1.2");
+    }
+  return moves;
+}
+
+inline std::string DemoScript() { return kDemoBeforeShower + ShowerZigzag() + kDemoAfterShower; }
 
 }  // namespace tiara

@@ -11,7 +11,7 @@
 namespace tiara {
 
 std::optional<Script> LoadScenario(const std::string& path, std::string& error) {
-  std::string text = kDemoScript;
+  std::string text = DemoScript();
   if (!path.empty()) {
     std::error_code ec;
     std::ifstream in;

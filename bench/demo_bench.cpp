@@ -25,7 +25,7 @@ struct DemoRun {
   double game_seconds = 0;
 
   // Runs a script (the demo unless given) on a fresh game.
-  void Run(bool with_shots, const std::string& text = tiara::kDemoScript) {
+  void Run(bool with_shots, const std::string& text = tiara::DemoScript()) {
     tiara::ScriptError error;
     auto script = tiara::ParseScript(text, error);
     const tiara::HostOptions options = bench::GameOn(data.Path());

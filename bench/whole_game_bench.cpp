@@ -51,7 +51,7 @@ void BM_SceneFrames(benchmark::State& state) {
       last = Clock::now();
     });
     tiara::ScriptError error;
-    auto script = tiara::ParseScript(tiara::kDemoScript, error);
+    auto script = tiara::ParseScript(tiara::DemoScript(), error);
     tiara::ScenarioRunner runner(host, trace, [](const std::string&) {});
     runner.SkipShots();
     if (runner.Run(*script) != 0) {
