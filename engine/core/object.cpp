@@ -4,6 +4,7 @@
 
 #include "engine/core/check.h"
 #include "engine/core/runtime.h"
+#include "engine/core/transform_changes.h"
 
 namespace eng {
 
@@ -45,6 +46,8 @@ void Object::SetParent(Object* parent, bool keep_world) {
   Vec3 world_scale = transform_.LossyScale();
   runtime_->DetachFromParent(this);
   parent_ = parent;
+  NoteTransformChange();
+  transform_.Changed();
   if (parent) {
     parent->children_.PushBack(this);
     persistent_ = false;

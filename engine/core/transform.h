@@ -1,6 +1,9 @@
 #pragma once
 // The placement of an object: local values relative to its parent, world values derived
-// through the parents at each read (nothing is cached, so a moved parent is seen at once).
+// through the parents. The world values are kept once derived and dropped, for the object
+// and everything below it, by any change of its local values or of its parent, so a moved
+// parent is seen at once. They are filled on reads: a transform belongs to the game's
+// thread (the worker pool never reads one).
 // A value with a NaN or an infinity in it is refused with a logged error naming the object;
 // the transform keeps what it had, so one bad number cannot spread to every child.
 
@@ -56,13 +59,32 @@ class Transform {
   void Reset();  // position 0, identity, scale 1
 
  private:
+  friend class Object;  // re-parenting drops the world values
   const Transform* ParentTransform() const;
   template <class V>
   bool Accepts(const V& value, const char* what) const;
+  // Sets a local value; a value that differs drops what is kept.
+  template <class V>
+  void Assign(V& field, const V& value);
+  // Drops what is kept of this transform's and every descendant's world values.
+  void Changed();
+  // The world values, derived from the parent's kept ones when they are not kept.
+  const Transform& World() const;
+  const Transform& Inverse() const;
+
   Object& owner_;
   Vec3 local_position_{0, 0, 0};
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1, 1, 1};
+  // Kept world values. A descendant keeps one only while its parent keeps the same, so a
+  // change stops going down at the first transform that keeps nothing.
+  mutable bool world_kept_ = false;
+  mutable bool inverse_kept_ = false;
+  mutable Mat4 world_matrix_;
+  mutable Mat4 inverse_matrix_;
+  mutable Quat world_rotation_;
+  mutable Vec3 world_position_;
+  mutable Vec3 world_scale_;
 };
 
 }  // namespace eng
