@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/core/transform_changes.h"
 #include "engine/physics/physics_world_impl.h"
 #include "engine/physics/shape_geometry.h"
 #include "engine/physics/spring_joint.h"
@@ -386,15 +387,21 @@ void PhysicsWorld::RefreshPlacements() {
   Impl& impl = *impl_;
   impl.Tidy();
   impl.stale.clear();
-  if (impl.watches_dirty) {
+  // New watches come from the chains, which may be older than the objects.
+  const bool rebuilt = impl.watches_dirty;
+  if (rebuilt) {
     for (auto& s : impl.colliders)
       if (s->chain.empty()) Refresh(*s->collider);
     impl.BuildWatches();
   }
-  // The common case, nothing moved, costs this one pass over the distinct objects.
+  // The common case, nothing moved, costs this one pass over the distinct objects, and
+  // nothing at all when no transform changed anywhere since the last pass.
+  const std::uint64_t changes = TransformChanges();
+  const bool unchanged = !rebuilt && impl.watched_changes == changes;
+  impl.watched_changes = changes;
   impl.moved.resize(impl.watches.size());
   bool any_moved = false;
-  for (std::size_t j = 0; j < impl.watches.size(); ++j) {
+  for (std::size_t j = 0; !unchanged && j < impl.watches.size(); ++j) {
     const detail::Watch& w = impl.watches[j];
     const bool moved = (w.up >= 0 && impl.moved[w.up]) || !StillAsSeen(w.seen);
     impl.moved[j] = moved;

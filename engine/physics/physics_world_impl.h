@@ -156,6 +156,9 @@ struct PhysicsWorld::Impl {
   bool watches_dirty = true;
   bool shapes_stale = false;  // some collider's shape setters ran
   bool sim_dirty = true;      // colliders or bodies joined, left or changed shape since the last sync
+  // The count of transform changes when the watches last matched every object: while it
+  // holds, no watched object can have moved.
+  std::uint64_t watched_changes = ~std::uint64_t{0};
   std::vector<std::uint8_t> moved;  // per watch, scratch
   std::vector<detail::ColliderSlot*> sourced;  // colliders whose shape comes from a mesh
   std::vector<detail::ColliderSlot*> stale;

@@ -212,6 +212,52 @@ TEST_F(Raycasts, ObjectsMovedBySettingTheirPositionAreSeenAtOnce) {
   EXPECT_NEAR(world().Raycast(kAlongZ)->distance, 5.5f, 1e-4f);
 }
 
+// Queries between changes skip their look at the objects when nothing changed anywhere:
+// every kind of change, at any level above a collider, must still be seen by the next one.
+TEST_F(Raycasts, EveryChangeAboveAColliderIsSeenByTheNextQuery) {
+  struct Case {
+    const char* name;
+    std::function<void(Runtime&, Object* grand, Object* parent, Object* box)> change;
+    float distance;  // negative: no hit
+  };
+  const Case cases[] = {
+      {"grandparent moved", [](Runtime&, Object* g, Object*, Object*) { g->GetTransform().SetLocalPosition({0, 0, 4}); }, 8.5f},
+      {"grandparent reset", [](Runtime&, Object* g, Object*, Object*) { g->GetTransform().Reset(); }, 4.5f},
+      {"parent turned away",
+       [](Runtime&, Object*, Object* p, Object*) { p->GetTransform().SetLocalEulerAngles({0, 180, 0}); }, -1.0f},
+      {"parent scaled", [](Runtime&, Object*, Object* p, Object*) { p->GetTransform().SetLocalScale(Vec3(2.0f)); }, 11.0f},
+      {"box scaled", [](Runtime&, Object*, Object*, Object* b) { b->GetTransform().SetLocalScale(Vec3(3.0f)); }, 5.5f},
+      {"box put under another root, local kept",
+       [](Runtime& rt, Object*, Object*, Object* b) { b->SetParent(MakeObject(rt, "root", {0, 0, -1}), false); }, 3.5f},
+      {"parent put among the roots, local kept",
+       [](Runtime&, Object*, Object* p, Object*) { p->SetParent(nullptr, false); }, 4.5f},
+      {"box left, then its grandparent destroyed",
+       [](Runtime& rt, Object* g, Object*, Object* b) {
+         b->SetParent(nullptr, false);
+         rt.DestroyImmediate(g);
+       },
+       4.5f},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    Object* grand = MakeObject(rt(), "grand", {0, 0, 2});
+    Object* parent = MakeObject(rt(), "parent", {0, 0, 2}, grand);
+    BoxCollider* box = AddBox(rt(), "box", {0, 0, 7});
+    box->GetObject().SetParent(parent, true);
+    for (int i = 0; i < 2; ++i) ASSERT_NEAR(world().Raycast(kAlongZ)->distance, 6.5f, 1e-4f) << c.name;
+    c.change(rt(), grand, parent, &box->GetObject());
+    for (int i = 0; i < 2; ++i) {
+      std::optional<RaycastHit> hit = world().Raycast(kAlongZ);
+      if (c.distance < 0) {
+        EXPECT_FALSE(hit) << c.name;
+      } else {
+        ASSERT_TRUE(hit) << c.name;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f) << c.name;
+      }
+    }
+  }
+}
+
 TEST_F(Raycasts, CollidersOutliveTheParentsTheyLeft) {
   Object* old_parent = MakeObject(rt(), "old", {0, 0, 0});
   Object* new_parent = MakeObject(rt(), "new", {0, 0, 0});
