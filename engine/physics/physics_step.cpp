@@ -4,6 +4,8 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/math/vector.h"
 #include "engine/physics/physics_material.h"
@@ -31,6 +33,17 @@ Placement PlacementOfBody(const Rigidbody& b) {
 btTransform BodyFrame(const BodySlot& b) { return ToBt(b.placement.ToWorld(b.com), b.placement.rotation); }
 
 btTransform ShapeFrame(const ColliderSlot& s) { return detail::PhysicsAccess::ShapeFrame(*s.collider); }
+
+// Bit for bit, Bullet's unused fourth lanes left out.
+bool SameFrame(const btTransform& a, const btTransform& b) {
+  auto bits = [](btScalar f) { return std::bit_cast<std::uint32_t>(f); };
+  for (int i = 0; i < 3; ++i) {
+    if (bits(a.getOrigin()[i]) != bits(b.getOrigin()[i])) return false;
+    for (int j = 0; j < 3; ++j)
+      if (bits(a.getBasis()[i][j]) != bits(b.getBasis()[i][j])) return false;
+  }
+  return true;
+}
 
 // A world point in an object's local space (a zero scale axis maps to 0).
 Vec3 ToLocal(const Placement& p, Vec3 world) {
@@ -204,7 +217,9 @@ void PhysicsWorld::SyncSimulation() {
         JoinAlone(impl, s, want_group);
       }
     } else if (s.role == SimRole::Alone) {
-      s.object->setWorldTransform(ShapeFrame(s));
+      // A frame set again as it was would only make Bullet derive the same box again.
+      const btTransform frame = ShapeFrame(s);
+      if (!SameFrame(frame, s.object->getWorldTransform())) s.object->setWorldTransform(frame);
     }
   }
   // Every body to rebuild gets its children from one pass over the colliders, not one each.

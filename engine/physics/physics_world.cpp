@@ -188,6 +188,23 @@ void detail::HookedWorld::removeRigidBody(btRigidBody* body) {
   list[0]->setUserIndex3(0);
 }
 
+void detail::HookedWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    // The box a static collider's shape and frame give is the one the broadphase holds while
+    // the frame stays: the same call with it leaves the broadphase exactly as Bullet would.
+    if (proxy && o->isStaticObject() && o->getUserIndex2() == o->getUpdateRevisionInternal()) {
+      const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
+      m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
+      continue;
+    }
+    updateSingleAabb(o);
+    if (o->isStaticObject()) o->setUserIndex2(o->getUpdateRevisionInternal());
+  }
+}
+
 bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
     return false;

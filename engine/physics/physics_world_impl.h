@@ -97,7 +97,8 @@ struct PhysicsAccess {
 
 // Bullet's world with a hook between finding the contacts and solving them, and a removal of
 // rigid bodies that does not search: each body keeps its place in Bullet's list of moving
-// bodies (its user index 3).
+// bodies (its user index 3). A static collider's user index 2 is the update revision of its
+// frame when its box was last derived.
 class HookedWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::addRigidBody;
@@ -109,6 +110,9 @@ class HookedWorld : public btDiscreteDynamicsWorld {
   }
   void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
+  // Bullet's own pass, except that a static collider whose frame was not set since its box
+  // was derived hands the broadphase that box again instead of deriving it anew.
+  void updateAabbs() override;
 };
 
 // Keeps colliders of one body apart and applies the static / kinematic / dynamic groups.

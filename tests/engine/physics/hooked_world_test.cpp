@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +87,88 @@ TEST(HookedWorld, RemovingBodiesLeavesThemInBulletsOwnOrder) {
     EXPECT_EQ(hooked.Order(), bullet.Order()) << "after removing " << name;
     EXPECT_TRUE(hooked.PlacesKept()) << "after removing " << name;
   }
+}
+
+// Balls falling onto static boxes, some of which the test moves or sets again in place.
+template <class World>
+struct FloorOf {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  World world{&dispatcher, &broadphase, &solver, &config};
+  btSphereShape ball{0.5f};
+  btBoxShape tile{btVector3(1.0f, 0.25f, 1.0f)};
+  std::vector<std::unique_ptr<btRigidBody>> balls;
+  std::vector<std::unique_ptr<btCollisionObject>> tiles;
+
+  FloorOf() {
+    world.setGravity(btVector3(0, -10, 0));
+    for (int i = 0; i < 6; ++i) {
+      tiles.push_back(std::make_unique<btCollisionObject>());
+      tiles.back()->setCollisionShape(&tile);
+      tiles.back()->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+      tiles.back()->setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), btVector3(2.1f * (i % 3), -1.0f * (i / 3), 0)));
+      world.addCollisionObject(tiles.back().get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+    for (int i = 0; i < 5; ++i) {
+      balls.push_back(std::make_unique<btRigidBody>(1.0f, nullptr, &ball, btVector3(0.1f, 0.1f, 0.1f)));
+      balls.back()->setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), btVector3(1.1f * i, 2.0f + 0.7f * i, 0.1f * i)));
+      balls.back()->setActivationState(DISABLE_DEACTIVATION);
+      world.addRigidBody(balls.back().get());
+    }
+  }
+  ~FloorOf() {
+    for (auto& b : balls) world.removeRigidBody(b.get());
+    for (auto& t : tiles) world.removeCollisionObject(t.get());
+  }
+  void Step(int step) {
+    // Tile 1 slides every tenth step, tile 4 is set again where it is every step, tile 2
+    // drops out from under the balls once.
+    if (step % 10 == 5) tiles[1]->getWorldTransform().getOrigin() += btVector3(0.05f, 0.02f, 0);
+    if (step % 10 == 5) tiles[1]->setWorldTransform(tiles[1]->getWorldTransform());
+    tiles[4]->setWorldTransform(btTransform(tiles[4]->getWorldTransform()));
+    if (step == 60) tiles[2]->setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), btVector3(4.2f, -9.0f, 0)));
+    world.stepSimulation(1.0f / 60.0f, 0);
+  }
+  // Every ball's frame bit for bit, then the broadphase's pairs and the contacts in order.
+  std::vector<std::uint32_t> State() {
+    std::vector<std::uint32_t> out;
+    auto bits = [&](btScalar f) { out.push_back(std::bit_cast<std::uint32_t>(f)); };
+    for (auto& b : balls) {
+      const btTransform& t = b->getWorldTransform();
+      for (int i = 0; i < 3; ++i) {
+        bits(t.getOrigin()[i]);
+        for (int j = 0; j < 3; ++j) bits(t.getBasis()[i][j]);
+        bits(b->getLinearVelocity()[i]);
+      }
+    }
+    const btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      out.push_back(static_cast<std::uint32_t>(pairs[i].m_pProxy0->m_uniqueId));
+      out.push_back(static_cast<std::uint32_t>(pairs[i].m_pProxy1->m_uniqueId));
+    }
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      out.push_back(static_cast<std::uint32_t>(m->getNumContacts()));
+      for (int k = 0; k < m->getNumContacts(); ++k) bits(m->getContactPoint(k).getDistance());
+    }
+    return out;
+  }
+};
+
+TEST(HookedWorld, StaticBoxesKeptAcrossStepsLeaveTheSimulationAsBulletsOwn) {
+  FloorOf<btDiscreteDynamicsWorld> bullet;
+  FloorOf<detail::HookedWorld> hooked;
+  bool touched = false;
+  for (int step = 0; step < 150; ++step) {
+    bullet.Step(step);
+    hooked.Step(step);
+    ASSERT_EQ(hooked.State(), bullet.State()) << "step " << step;
+    touched |= bullet.dispatcher.getNumManifolds() > 0 && bullet.dispatcher.getManifoldByIndexInternal(0)->getNumContacts() > 0;
+  }
+  EXPECT_TRUE(touched);  // the balls did land
 }
 
 }  // namespace
