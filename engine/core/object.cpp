@@ -41,9 +41,10 @@ void Object::SetParent(Object* parent, bool keep_world) {
     LogError("cannot make an object a child of its own descendant", name_);
     return;
   }
-  Vec3 world_pos = transform_.Position();
-  Quat world_rot = transform_.Rotation();
-  Vec3 world_scale = transform_.LossyScale();
+  // The world values are derived only when they are to be kept.
+  const Vec3 world_pos = keep_world ? transform_.Position() : Vec3(0);
+  const Quat world_rot = keep_world ? transform_.Rotation() : QuatIdentity();
+  const Vec3 world_scale = keep_world ? transform_.LossyScale() : Vec3(1);
   runtime_->DetachFromParent(this);
   parent_ = parent;
   NoteTransformChange();
