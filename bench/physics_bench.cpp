@@ -1,7 +1,8 @@
 // Ray casts: 1,000 casts against 200 colliders (boxes, spheres, capsules and quad meshes
 // spread through a 40-unit cube), the nearest hit and all hits, with the colliders at the
 // root or in ten groups of twenty three levels down (as parts of characters are). Target:
-// 1,000 nearest casts under 2 ms.
+// 1,000 nearest casts under 2 ms; under 3 ms when one collider moves before each cast (every
+// cast then looks at every watched object again and places the moved collider anew).
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,7 @@ Vec3 RandomPoint(Random& r, float half) { return Vec3(r.Range(-half, half), r.Ra
 struct Scene {
   Runtime rt;
   std::vector<Ray> rays;
+  Object* first = nullptr;  // the first collider's object
 
   explicit Scene(int depth) {
     rt.GetLog().SetEcho(false);
@@ -35,6 +37,7 @@ struct Scene {
         for (int d = 0; d < depth; ++d) parent = rt.CreateObject("level", parent);
       }
       Object* o = rt.CreateObject("collider", parent);
+      if (!first) first = o;
       o->GetTransform().SetPosition(RandomPoint(r, 20));
       o->GetTransform().SetEulerAngles(RandomPoint(r, 180));
       switch (i % 10) {
@@ -62,6 +65,23 @@ void BM_Raycast1000(benchmark::State& state) {
   benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_Raycast1000)->Arg(0)->Arg(3)->ArgName("depth")->Unit(benchmark::kMillisecond);
+
+void BM_Raycast1000MovingOne(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  PhysicsWorld& world = PhysicsWorld::Of(scene.rt);
+  Transform& moved = scene.first->GetTransform();
+  const Vec3 start = moved.LocalPosition();
+  int hits = 0;
+  float x = 0.0f;
+  for (auto _ : state)
+    for (const Ray& ray : scene.rays) {
+      x = x > 1.0f ? 0.0f : x + 0.01f;
+      moved.SetLocalPosition(start + Vec3(x, 0.0f, 0.0f));
+      hits += world.Raycast(ray, 100.0f).has_value();
+    }
+  benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_Raycast1000MovingOne)->Arg(0)->Arg(3)->ArgName("depth")->Unit(benchmark::kMillisecond);
 
 void BM_RaycastAll1000(benchmark::State& state) {
   Scene scene(0);
