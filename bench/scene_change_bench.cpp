@@ -3,10 +3,10 @@
 // check. Simulated time costs nothing, so the time measured is the CPU of every frame of the
 // change (the target being under 5 ms), with the game's own content and host.
 //
-// BM_SceneLoad times, within the same changes, only the target scene's own load: the frames
-// from its request (the blank scene shown, the old scene gone) to its objects made and their
-// creation and enable hooks run (budget: a scene load under 2 ms). The loading page, the fades
-// and the old scene's teardown are BM_SceneChange's alone.
+// BM_SceneLoad times, within the same changes, only the target scene's own load: the CPU time
+// of the frames from its request (the blank scene shown, the old scene gone) to its objects
+// made and their creation and enable hooks run (budget: a scene load under 2 ms). The loading
+// page, the fades and the old scene's teardown are BM_SceneChange's alone.
 
 #include <benchmark/benchmark.h>
 
