@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs the benchmarks that hold the performance budgets and prints each budget beside what
 was measured, in one table: the program as a whole process, a shot, the widget and mesh
-frames on the pool and on one core, a scene change, an hour of play, and the desktop window's
-upload and present (on a virtual display of its own; left out where Xvfb is missing).
+frames on the pool and on one core, a scene change and a scene load, an hour of play, and the
+desktop window's upload and present (on a virtual display of its own; left out where Xvfb is
+missing).
 
     scripts/perf-budgets.py [BUILD_DIR]      (default: build)
 
@@ -38,7 +39,7 @@ def main():
     process = run(build, "bench_process", "BM_(Version|Demo)Process|BM_Shot")
     hour = run(build, "bench_process", "BM_HourProcess", repetitions=1)
     render = run(build, "bench_render", "BM_RenderScreenMeshesAndWidgets/draws:[23]/")
-    scenes = run(build, "bench_scene_change", "BM_SceneChange")
+    scenes = run(build, "bench_scene_change", "BM_Scene(Change|Load)")
     window = run(build, "bench_window", "BM_WindowPresent/display:0")
 
     def get(table, name):
@@ -55,6 +56,8 @@ def main():
          get(process, "BM_DemoProcess/shots:0")["times_real_time"], lambda v: v >= 1500, "%.0fx"),
         ("tiara --version", "< 5 ms CPU", get(process, "BM_VersionProcess")["cpu_ms"], lambda v: v < 5, "%.2f ms"),
         ("a scene change (every frame of it)", "< 2 ms", ms(get(scenes, "BM_SceneChange")), lambda v: v < 2,
+         "%.2f ms"),
+        ("a scene load (the target's own frames)", "< 2 ms", ms(get(scenes, "BM_SceneLoad")), lambda v: v < 2,
          "%.2f ms"),
         ("a shot, wall on the pool", "< 8 ms", ms(get(process, "BM_Shot")), lambda v: v < 8, "%.2f ms"),
         ("a shot, CPU", "< 15 ms", get(process, "BM_Shot")["process_cpu_ms"], lambda v: v < 15, "%.2f ms"),

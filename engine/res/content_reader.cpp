@@ -1,5 +1,6 @@
 #include "engine/res/content_reader.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/runtime.h"
@@ -44,21 +45,84 @@ class CheckingContext final : public ContentFieldContext {
   Resources& resources_;
 };
 
+// Which checked tree a template asset was made from: the owner of its tree's document (see
+// Keep). Two loads of an unchanged template share it; a template read afresh has a new one.
+using TreeIdentity = std::weak_ptr<const void>;
+
+bool SameTree(const TreeIdentity& a, const std::shared_ptr<const nlohmann::json>& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
+}
+
+// What a successful read of a file leaves for its next loads: the checked tree (without the
+// template holds, which each load takes again) and what it was checked against besides the
+// file's bytes: the trees of the templates it copies and the layers it names.
+struct CheckedTree {
+  ContentTree tree;
+  std::vector<std::pair<std::string, TreeIdentity>> templates;  // by path, first use first
+  std::vector<std::pair<std::string, int>> layers;              // layer names and their numbers
+};
+
+// What the content cache keeps per template or scene file. The file's bytes alone do not tell
+// whether its tree still holds (a template it copies may have changed since), so the slot's
+// tree is replaced when a load finds that it no longer does.
+struct TreeSlot {
+  mutable std::shared_ptr<const CheckedTree> current;
+};
+
+// An estimate of the heap a tree holds beside its document.
+std::size_t TreeMemory(const ObjectNode& node) {
+  auto text = [](const std::string& s) { return s.size() > 15 ? s.capacity() + 1 : 0; };
+  std::size_t n = sizeof(ObjectNode) + text(node.name) + text(node.template_path) + text(node.pointer.Text());
+  if (node.tag) n += text(*node.tag);
+  for (const ComponentNode& c : node.components)
+    n += sizeof(ComponentNode) + c.fields.capacity() * sizeof(FieldValue) + text(c.pointer.Text());
+  for (const FieldOverride& o : node.overrides)
+    n += sizeof(FieldOverride) + o.fields.capacity() * sizeof(FieldValue) + text(o.path) + text(o.pointer.Text());
+  for (const ObjectNode& child : node.children) n += TreeMemory(child);
+  return n;
+}
+
+// The same tree, without the template holds.
+ObjectNode WithoutHolds(const ObjectNode& node) {
+  ObjectNode out = node;
+  auto drop = [](auto& self, ObjectNode& n) -> void {
+    n.template_asset.Reset();
+    for (ObjectNode& c : n.children) self(self, c);
+  };
+  drop(drop, out);
+  return out;
+}
+
 class TreeReader {
  public:
   explicit TreeReader(const LoadSource& source)
       : src_(source), rt_(source.GetRuntime()), ctx_(source.GetResources()) {}
 
   void ReadObject(const nlohmann::json& j, const JsonPointer& at, ObjectNode& node);
+  // Makes `node` from a node of a kept tree with the loads and field checks of a read, in the
+  // order a read makes them. A copy whose template is not the one the kept tree was checked
+  // against is read from the document instead. False when any node was read.
+  bool Replay(const CheckedTree& kept, const ObjectNode& from, ObjectNode& node);
   void CheckReferences(const std::vector<ObjectNode>& roots);
+  // What this read was checked against, for a CheckedTree of its result. A replay checks
+  // the kept tree's layers before it starts: KeepLayers adds them.
+  void TakeChecks(CheckedTree& out);
+  void KeepLayers(const std::vector<std::pair<std::string, int>>& layers) {
+    layer_names_.insert(layer_names_.end(), layers.begin(), layers.end());
+  }
 
  private:
   void Fault(const JsonPointer& at, std::string message) { src_.Fault(at, std::move(message)); }
   const TypeInfo* ReadType(JsonObjectReader& r);
   void ReadLayer(JsonObjectReader& r, ObjectNode& node);
+  // The template at `path`, loaded once per read (nullptr when unusable).
+  TemplateAsset* TemplateAt(const std::string& path);
   const ObjectNode* LoadTemplate(const std::string& path, const JsonPointer& at, AssetRef<Asset>& hold);
   void ReadComponent(const nlohmann::json& j, const JsonPointer& at, ComponentNode& out);
   void ReadFields(JsonObjectReader& r, const TypeInfo& type, std::vector<FieldValue>& out);
+  bool ReadField(Component& scratch, const FieldInfo& field, std::string_view key, const nlohmann::json& value,
+                 const JsonPointer& entry);
+  void ReplayFields(const TypeInfo& type, const std::vector<FieldValue>& fields, const JsonPointer& entry);
   void ReadOverrides(const nlohmann::json& list, const JsonPointer& at, ObjectNode& node);
   template <class F>
   void ForEachOf(JsonObjectReader& r, const char* key, const char* what, F read_one);
@@ -69,6 +133,8 @@ class TreeReader {
   CheckingContext ctx_;
   std::unordered_map<const TypeInfo*, std::unique_ptr<Component>> scratch_;
   std::unordered_map<std::string, Asset*> templates_;  // per file, so a faulty one reports once
+  std::vector<std::pair<std::string, TreeIdentity>> template_trees_;
+  std::vector<std::pair<std::string, int>> layer_names_;
   int depth_ = 0;
 };
 
@@ -109,6 +175,7 @@ void TreeReader::ReadLayer(JsonObjectReader& r, ObjectNode& node) {
     int layer = rt_.Layers().IndexOf(j->get_ref<const std::string&>());
     if (layer >= 0) {
       node.layer = layer;
+      layer_names_.emplace_back(j->get_ref<const std::string&>(), layer);
       return;
     }
     Fault(r.At("layer"), "no layer is named \"" + j->get<std::string>() + "\"");
@@ -134,16 +201,18 @@ static void Grow(std::vector<T>& list, const nlohmann::json* j) {
   if (j && j->is_array()) list.reserve(list.size() + j->size());
 }
 
-const ObjectNode* TreeReader::LoadTemplate(const std::string& path, const JsonPointer& at, AssetRef<Asset>& hold) {
+TemplateAsset* TreeReader::TemplateAt(const std::string& path) {
   auto it = templates_.find(path);
-  Asset* asset = nullptr;
-  if (it != templates_.end()) {
-    asset = it->second;
-  } else {
-    asset = Resources::IsResourcePath(path) ? src_.GetResources().Load(path, TemplateAsset::AssetKind()) : nullptr;
-    templates_[path] = asset;
-  }
+  if (it != templates_.end()) return dynamic_cast<TemplateAsset*>(it->second);
+  Asset* asset = Resources::IsResourcePath(path) ? src_.GetResources().Load(path, TemplateAsset::AssetKind()) : nullptr;
+  templates_[path] = asset;
   auto* tmpl = dynamic_cast<TemplateAsset*>(asset);
+  if (tmpl) template_trees_.emplace_back(path, tmpl->Tree().document);
+  return tmpl;
+}
+
+const ObjectNode* TreeReader::LoadTemplate(const std::string& path, const JsonPointer& at, AssetRef<Asset>& hold) {
+  TemplateAsset* tmpl = TemplateAt(path);
   if (!tmpl) {
     Fault(at, "no usable template at \"" + path + "\"");
     return nullptr;
@@ -210,29 +279,82 @@ void TreeReader::ReadComponent(const nlohmann::json& j, const JsonPointer& at, C
   if (out.type) ReadFields(r, *out.type, out.fields);
 }
 
+bool TreeReader::ReadField(Component& scratch, const FieldInfo& field, std::string_view key,
+                           const nlohmann::json& value, const JsonPointer& entry) {
+  ctx_.entry = &entry;
+  ctx_.key = key;
+  std::string error;
+  bool ok = false;
+  try {
+    ok = field.read(scratch, value, ctx_, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (!ok) Fault(entry / key, error.empty() ? "does not fit the field " + std::string(key) : error);
+  return ok;
+}
+
 void TreeReader::ReadFields(JsonObjectReader& r, const TypeInfo& type, std::vector<FieldValue>& out) {
   Component& scratch = Scratch(type);
-  ctx_.entry = &r.At();
   for (const auto& [key, value] : r.Unread()) {
     const FieldInfo* field = type.FindField(key);
     if (!field || !field->read) {
       Fault(r.At(key), "the component type " + type.Name() + " has no field \"" + std::string(key) + "\"");
       continue;
     }
-    ctx_.key = key;
-    std::string error;
-    bool ok = false;
-    try {
-      ok = field->read(scratch, *value, ctx_, error);
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-    if (!ok) {
-      Fault(r.At(key), error.empty() ? "does not fit the field " + std::string(key) : error);
-      continue;
-    }
-    out.push_back(FieldValue{field, value, key});
+    if (ReadField(scratch, *field, key, *value, r.At())) out.push_back(FieldValue{field, value, key});
   }
+}
+
+void TreeReader::ReplayFields(const TypeInfo& type, const std::vector<FieldValue>& fields, const JsonPointer& entry) {
+  Component& scratch = Scratch(type);
+  for (const FieldValue& f : fields) ReadField(scratch, *f.field, f.key, *f.value, entry);
+}
+
+bool TreeReader::Replay(const CheckedTree& kept, const ObjectNode& from, ObjectNode& node) {
+  ++depth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{depth_};
+  if (from.IsTemplateCopy()) {
+    // The template's load is the first thing a read of this node does, too.
+    TemplateAsset* tmpl = TemplateAt(from.template_path);
+    auto checked = std::find_if(kept.templates.begin(), kept.templates.end(),
+                                [&](const auto& t) { return t.first == from.template_path; });
+    if (!tmpl || checked == kept.templates.end() || !SameTree(checked->second, tmpl->Tree().document)) {
+      --depth_;  // ReadObject counts this node itself
+      const nlohmann::json& j = kept.tree.document->at(nlohmann::json::json_pointer(from.pointer.Text()));
+      ReadObject(j, from.pointer, node);
+      ++depth_;
+      return false;
+    }
+    node.template_asset = AssetRef<Asset>(tmpl);
+  }
+  node.name = from.name;
+  node.has_name = from.has_name;
+  node.active = from.active;
+  node.layer = from.layer;
+  node.tag = from.tag;
+  node.position = from.position;
+  node.rotation = from.rotation;
+  node.scale = from.scale;
+  node.template_path = from.template_path;
+  node.pointer = from.pointer;
+  node.components = from.components;
+  for (const ComponentNode& c : node.components) ReplayFields(*c.type, c.fields, c.pointer);
+  bool exact = true;
+  node.children.resize(from.children.size());
+  for (std::size_t i = 0; i < from.children.size(); ++i) exact &= Replay(kept, from.children[i], node.children[i]);
+  // Where they apply was checked against the template, which is the same.
+  node.overrides = from.overrides;
+  for (const FieldOverride& o : node.overrides) ReplayFields(*o.type, o.fields, o.pointer);
+  return exact;
+}
+
+void TreeReader::TakeChecks(CheckedTree& out) {
+  out.templates = std::move(template_trees_);
+  out.layers = std::move(layer_names_);
 }
 
 void TreeReader::ReadOverrides(const nlohmann::json& list, const JsonPointer& at, ObjectNode& node) {
@@ -272,36 +394,94 @@ void TreeReader::CheckReferences(const std::vector<ObjectNode>& roots) {
 
 }  // namespace
 
-std::optional<ContentTree> ReadTemplateTree(const LoadSource& source) {
-  ContentTree tree{source.File(), source.ReadSharedJson(), {}};
-  if (!tree.document) return std::nullopt;
-  TreeReader reader(source);
-  tree.roots.resize(1);
-  reader.ReadObject(*tree.document, JsonPointer(), tree.roots[0]);
+namespace {
+
+// Reads the roots of a template (one object) or scene file ({"objects": [...]}) from `tree`'s
+// document and checks the whole tree.
+void ReadRoots(TreeReader& reader, const LoadSource& source, bool scene, ContentTree& tree) {
+  if (!scene) {
+    tree.roots.resize(1);
+    reader.ReadObject(*tree.document, JsonPointer(), tree.roots[0]);
+  } else {
+    JsonObjectReader r(*tree.document, JsonPointer(), source.Faults(), "a scene");
+    if (const nlohmann::json* objects = r.Require("objects")) {
+      if (!objects->is_array()) {
+        source.Fault(r.At("objects"), "expected an array of objects");
+      } else {
+        tree.roots.resize(objects->size());
+        for (std::size_t i = 0; i < objects->size(); ++i)
+          reader.ReadObject((*objects)[i], r.At("objects") / i, tree.roots[i]);
+      }
+    }
+    r.RejectUnknown();
+  }
   reader.CheckReferences(tree.roots);
+}
+
+// Keeps what `reader` read into `tree` for the next loads; `tree`'s document then names it.
+std::shared_ptr<const CheckedTree> Keep(TreeReader& reader, ContentTree& tree) {
+  auto kept = std::make_shared<CheckedTree>();
+  kept->tree.file = tree.file;
+  kept->tree.document = tree.document;
+  kept->tree.roots.reserve(tree.roots.size());
+  for (const ObjectNode& root : tree.roots) kept->tree.roots.push_back(WithoutHolds(root));
+  reader.TakeChecks(*kept);
+  tree.document = std::shared_ptr<const nlohmann::json>(kept, kept->tree.document.get());
+  return kept;
+}
+
+// A template or scene file's tree. The first load reads and checks the file; while it stays
+// unchanged, later loads replay the kept tree: the same template and resource loads and field
+// checks, in the same order, without reading the document's structure again.
+std::optional<ContentTree> ReadTree(const LoadSource& source, bool scene) {
+  std::optional<ContentTree> made;
+  std::shared_ptr<const TreeSlot> slot =
+      source.ReadCached<TreeSlot>([&](const std::string& bytes) -> ContentCache::Made<TreeSlot> {
+        std::optional<nlohmann::json> parsed = ParseJson(bytes, source.Faults());
+        if (!parsed) return {};
+        ContentTree tree{source.File(), std::make_shared<const nlohmann::json>(std::move(*parsed)), {}};
+        TreeReader reader(source);
+        ReadRoots(reader, source, scene, tree);
+        if (source.HasFaults()) return {};
+        auto value = std::make_shared<TreeSlot>();
+        value->current = Keep(reader, tree);
+        std::size_t cost = JsonMemory(*tree.document);
+        for (const ObjectNode& root : tree.roots) cost += TreeMemory(root);
+        made = std::move(tree);
+        return {value, cost};
+      });
+  if (made) return made;
+  if (!slot) return std::nullopt;
+
+  const std::shared_ptr<const CheckedTree> kept = slot->current;
+  TreeReader reader(source);
+  ContentTree tree{source.File(), kept->tree.document, {}};
+  const bool same_layers = std::all_of(kept->layers.begin(), kept->layers.end(), [&](const auto& l) {
+    return source.GetRuntime().Layers().IndexOf(l.first) == l.second;
+  });
+  bool exact = same_layers;
+  if (same_layers) {
+    tree.roots.resize(kept->tree.roots.size());
+    for (std::size_t i = 0; i < tree.roots.size(); ++i) exact &= reader.Replay(*kept, kept->tree.roots[i], tree.roots[i]);
+    reader.CheckReferences(tree.roots);
+  } else {
+    ReadRoots(reader, source, scene, tree);
+  }
   if (source.HasFaults()) return std::nullopt;
+  if (exact) {
+    tree.document = std::shared_ptr<const nlohmann::json>(kept, kept->tree.document.get());
+  } else {
+    if (same_layers) reader.KeepLayers(kept->layers);
+    slot->current = Keep(reader, tree);  // what the kept tree was checked against has changed
+  }
   return tree;
 }
 
-std::optional<ContentTree> ReadSceneTree(const LoadSource& source) {
-  ContentTree tree{source.File(), source.ReadSharedJson(), {}};
-  if (!tree.document) return std::nullopt;
-  TreeReader reader(source);
-  JsonObjectReader r(*tree.document, JsonPointer(), source.Faults(), "a scene");
-  if (const nlohmann::json* objects = r.Require("objects")) {
-    if (!objects->is_array()) {
-      source.Fault(r.At("objects"), "expected an array of objects");
-    } else {
-      tree.roots.resize(objects->size());
-      for (std::size_t i = 0; i < objects->size(); ++i)
-        reader.ReadObject((*objects)[i], r.At("objects") / i, tree.roots[i]);
-    }
-  }
-  r.RejectUnknown();
-  reader.CheckReferences(tree.roots);
-  if (source.HasFaults()) return std::nullopt;
-  return tree;
-}
+}  // namespace
+
+std::optional<ContentTree> ReadTemplateTree(const LoadSource& source) { return ReadTree(source, false); }
+
+std::optional<ContentTree> ReadSceneTree(const LoadSource& source) { return ReadTree(source, true); }
 
 const ObjectNode* TemplateRootOf(const ObjectNode& node) {
   auto* tmpl = static_cast<TemplateAsset*>(node.template_asset.Get());

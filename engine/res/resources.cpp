@@ -1,6 +1,6 @@
 #include "engine/res/resources.h"
 
-#include <system_error>
+#include <sys/stat.h>
 
 #include "engine/res/bundle_archive.h"
 #include "engine/res/content_kinds.h"
@@ -24,8 +24,13 @@ void Resources::SetArchive(std::shared_ptr<const BundleArchive> archive, Resourc
 
 bool Resources::HoldsFile(const std::string& file) const {
   if (archive_) return archive_->Has(file);
-  std::error_code ec;
-  return std::filesystem::is_regular_file(root_ / file, ec);
+  // The joined text as it is: a path object would first split it into its parts, at every
+  // load of a resource not yet loaded. `file` is a resource path with its suffix (relative).
+  std::string full = root_.native();
+  if (!full.empty() && full.back() != '/') full += '/';
+  full += file;
+  struct stat st {};
+  return ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 Resources* Resources::FallbackFor(std::string_view path) const {
