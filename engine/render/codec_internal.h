@@ -24,5 +24,7 @@ std::string EncodePng(const Image& image, std::vector<std::uint8_t>& out,
 std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out,
                            PngCompression compression = PngCompression::Small);
 std::string EncodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out);
+// zlib's Adler-32 of the bytes, continuing from `adler` (1 to start), sixteen bytes a step.
+std::uint32_t Adler32(std::uint32_t adler, std::span<const std::uint8_t> bytes);
 
 }  // namespace eng::codec

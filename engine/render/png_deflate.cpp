@@ -29,6 +29,12 @@ namespace {
 constexpr int kSmallLevel = 6, kFastLevel = 1;
 constexpr int kStripRows = 32;
 constexpr std::size_t kWindow = 8192;
+// At most this many bytes a strip: with the priming before it, a strip then fits in zlib's
+// window buffer (twice its 32 KiB window), which never has to slide. Each slide rewrites all
+// of the hash chains, as costly as deflating the strip at the fastest level.
+constexpr std::size_t kStripBytes = 56000;
+// (zlib slides once its position passes twice the window less its 262 bytes of look-ahead.)
+static_assert(kWindow + kStripBytes < 2 * 32768 - 262, "a strip and its priming fit the window");
 
 // The Paeth predictor, as the PNG format defines it.
 inline int Paeth(int a, int b, int c) {
@@ -88,6 +94,56 @@ void FilterRow(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n,
 #endif
 }
 
+}  // namespace
+
+std::uint32_t Adler32(std::uint32_t adler, std::span<const std::uint8_t> bytes) {
+  constexpr std::uint32_t kBase = 65521;
+  // Bytes summed before the sums are reduced, as zlib's NMAX: b stays within 32 bits.
+  constexpr std::size_t kRun = 5552;
+  std::uint32_t a = adler & 0xFFFFu, b = adler >> 16;
+  const std::uint8_t* p = bytes.data();
+  std::size_t n = bytes.size();
+#if defined(__SSE2__)
+  // Per step of sixteen bytes x0 .. x15: a grows by their sum and b by 16 a + sum (16 - i) xi.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weights_low = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+  const __m128i weights_high = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+  while (n >= 16) {
+    const std::size_t steps = std::min(n, kRun) / 16;
+    __m128i sums = zero, weighted = zero, earlier = zero;  // earlier: the sums before each step
+    for (std::size_t k = 0; k < steps; ++k, p += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      earlier = _mm_add_epi32(earlier, sums);
+      sums = _mm_add_epi32(sums, _mm_sad_epu8(x, zero));
+      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(x, zero), weights_low));
+      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(x, zero), weights_high));
+    }
+    const auto total = [](__m128i v) {
+      alignas(16) std::uint32_t lanes[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+      return static_cast<std::uint64_t>(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+    };
+    const std::uint64_t bytes_in = steps * 16;
+    b = static_cast<std::uint32_t>((b + bytes_in * a + 16 * total(earlier) + total(weighted)) % kBase);
+    a = static_cast<std::uint32_t>((a + total(sums)) % kBase);
+    n -= bytes_in;
+  }
+#endif
+  while (n > 0) {
+    const std::size_t run = std::min(n, kRun);
+    for (std::size_t k = 0; k < run; ++k) {
+      a += *p++;
+      b += a;
+    }
+    a %= kBase;
+    b %= kBase;
+    n -= run;
+  }
+  return (b << 16) | a;
+}
+
+namespace {
+
 struct Strip {
   std::vector<std::uint8_t> bytes;
   uLong adler = 1;
@@ -122,7 +178,7 @@ bool DeflateStrip(const std::uint8_t* data, std::size_t begin, std::size_t end, 
   }
   strip.bytes.resize(z.total_out);
   deflateEnd(&z);
-  strip.adler = adler32(1, data + begin, static_cast<uInt>(end - begin));
+  strip.adler = Adler32(1, std::span<const std::uint8_t>(data + begin, end - begin));
   return ok;
 }
 
@@ -135,8 +191,9 @@ std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out, P
   const std::size_t bpp = static_cast<std::size_t>(image.Channels());
   const std::size_t row_bytes = width * bpp;
   const std::size_t line = row_bytes + 1;
-  // Strips of at most 2^30 bytes keep every zlib count within its 32 bits.
-  const std::size_t strip_rows = std::max<std::size_t>(1, std::min<std::size_t>(kStripRows, (1u << 30) / line));
+  // Wide rows make shorter strips; a row of more than kStripBytes is a strip of its own (and
+  // well within the 32 bits of zlib's counts).
+  const std::size_t strip_rows = std::max<std::size_t>(1, std::min<std::size_t>(kStripRows, kStripBytes / line));
   const int strips = static_cast<int>((height + strip_rows - 1) / strip_rows);
   std::unique_ptr<std::uint8_t[]> filtered;  // every byte is written by the filter pass
   std::vector<Strip> parts;

@@ -642,9 +642,7 @@ bool Prepare(PreparedDraw& d, WorkerPool* pool) {
     d.row_end = static_cast<int>(std::min<int64_t>(d.row_end, FloorDiv(y_max, kSubpixels) + 1));
   }
   if (d.row_begin >= d.row_end) return false;
-  // Only bands drawn apart need the lists.
-  if (pool == nullptr || pool->Threads() > 1) ListBandTriangles(d);
-  else d.band_start.clear();
+  ListBandTriangles(d);
   return true;
 }
 
@@ -664,10 +662,12 @@ void ClearRows(const PreparedDraw& d, int y0, int y1) {
     for (int y = y0 + 1; y < y1; ++y) std::memcpy(image.Row(y) + static_cast<std::size_t>(r.x) * channels, first, row_bytes);
   }
   if (clear.depth != nullptr) {
-    for (int y = y0; y < y1; ++y) {
-      std::fill_n(clear.depth + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width()) + static_cast<std::size_t>(r.x),
-                  r.width, clear.depth_value);
-    }
+    // The same for the depth: a fill of floats is not vectorised, a copy is.
+    const auto width = static_cast<std::size_t>(image.Width());
+    float* first = clear.depth + static_cast<std::size_t>(y0) * width + static_cast<std::size_t>(r.x);
+    std::fill_n(first, r.width, clear.depth_value);
+    for (int y = y0 + 1; y < y1; ++y)
+      std::memcpy(first + static_cast<std::size_t>(y - y0) * width, first, static_cast<std::size_t>(r.width) * sizeof(float));
   }
 }
 

@@ -28,14 +28,9 @@ constexpr long kSpreadPixels = 64 * 1024;
 // The recordings that live on this thread, innermost last.
 thread_local std::vector<RasterRecording*> t_recordings;
 
-// Fills the draws band by band, each band taking them in order. One thread draws each whole:
-// a band's pixels do not depend on the bands around it, and a triangle that crosses bands
-// is then set up once.
+// Fills the draws band by band, each band taking them in order. On one thread too: a band's
+// rows of colour and depth stay in the cache through all the draws.
 void FillBanded(WorkerPool& pool, int row_begin, int row_end, const std::vector<PreparedDraw>& draws) {
-  if (pool.Threads() == 1) {
-    for (const PreparedDraw& d : draws) raster_detail::FillRows(d, row_begin, row_end);
-    return;
-  }
   const int first = row_begin / kBandRows;
   const int bands = (row_end + kBandRows - 1) / kBandRows - first;
   pool.Run(bands, [&](int band) {
