@@ -378,6 +378,8 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
     s1 = StepOf(step_x1);
     s2 = StepOf(step_x2);
   }
+  // The constants of every row's span, set once; each row sets its own fields.
+  TintedSpan span{nullptr, nullptr, depth_test, depth_write, 0, 0, {}, {}, geo_dx, col_dx, w, ctx.multiply};
   for (int y = y_begin; y <= y_last; ++y, row0 += step_y0, row1 += step_y1, row2 += step_y2) {
     int64_t lo = 0, hi = last_k;
     if (last_k < kScannedWidth) {
@@ -396,8 +398,12 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
     const Lanes col = a2.col + col_d0 * l0 + col_d1 * l1;
     const int x0 = x_begin + static_cast<int>(lo), x1 = x_begin + static_cast<int>(hi);
     if (ctx.tinted) {
-      const TintedSpan span{row, depth_row, depth_test, depth_write, x0, x1,
-                            geo, col, geo_dx, col_dx, w, ctx.multiply};
+      span.row = row;
+      span.depth_row = depth_row;
+      span.x0 = x0;
+      span.x1 = x1;
+      span.geo = geo;
+      span.col = col;
       const auto fill = [&](auto affine_tag, auto blend_tag) {
         constexpr bool kAffine = decltype(affine_tag)::value, kBlend = decltype(blend_tag)::value;
 #if defined(__SSE2__)

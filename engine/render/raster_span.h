@@ -28,6 +28,11 @@ struct SpanSource {
   Lanes offset{0.0f, 0.0f, 0.0f, 0.0f};
   Lanes size{1.0f, 1.0f, 1.0f, 1.0f};  // width, height
   Lanes last{0.0f, 0.0f, 0.0f, 0.0f};  // width - 1, height - 1
+  // The same for two pixels at once: (u, v, u, v).
+  Lanes scale2{1.0f, 1.0f, 1.0f, 1.0f};
+  Lanes offset2{0.0f, 0.0f, 0.0f, 0.0f};
+  Lanes size2{1.0f, 1.0f, 1.0f, 1.0f};
+  Lanes last2{0.0f, 0.0f, 0.0f, 0.0f};
   bool repeat = false;
 };
 
@@ -39,6 +44,10 @@ inline SpanSource SpanSourceOf(const RasterTexture& texture, const pixel_access:
   const auto w = static_cast<float>(image.width), h = static_cast<float>(image.height);
   s.size = Lanes{w, h, 1.0f, 1.0f};
   s.last = Lanes{w - 1.0f, h - 1.0f, 0.0f, 0.0f};
+  s.scale2 = Lanes{texture.scale.x, texture.scale.y, texture.scale.x, texture.scale.y};
+  s.offset2 = Lanes{texture.offset.x, texture.offset.y, texture.offset.x, texture.offset.y};
+  s.size2 = Lanes{w, h, w, h};
+  s.last2 = Lanes{w - 1.0f, h - 1.0f, w - 1.0f, h - 1.0f};
   s.repeat = texture.repeat;
   return s;
 }
@@ -348,9 +357,8 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow>
 template <int SourceChannels, int TargetChannels, bool Blend>
 [[gnu::always_inline]] inline void FillPerspectiveSpan(const TintedSpan& s, const SpanSource& source,
                                                        bool constant_tint, __m128i tint) {
-  const auto twice = [](Lanes l) { const __m128 v = std::bit_cast<__m128>(l); return _mm_movelh_ps(v, v); };
-  const __m128 scale = twice(source.scale), offset = twice(source.offset);
-  const __m128 size = twice(source.size), last = twice(source.last);
+  const __m128 scale = std::bit_cast<__m128>(source.scale2), offset = std::bit_cast<__m128>(source.offset2);
+  const __m128 size = std::bit_cast<__m128>(source.size2), last = std::bit_cast<__m128>(source.last2);
   Lanes geo = s.geo, col = s.col;
   int x = s.x0;
   for (; x < s.x1; x += 2) {
@@ -392,11 +400,11 @@ template <int SourceChannels, int TargetChannels, bool Blend>
 template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
 [[gnu::always_inline]] inline void FillTintedSpan(const TintedSpan& span_in, const SpanSource& source,
                                                   bool constant_tint, __m128i tint) {
-  const TintedSpan s = span_in;
   if constexpr (!Affine && SourceChannels != 0) {
-    FillPerspectiveSpan<SourceChannels, TargetChannels, Blend>(s, source, constant_tint, tint);
+    FillPerspectiveSpan<SourceChannels, TargetChannels, Blend>(span_in, source, constant_tint, tint);
     return;
   }
+  const TintedSpan s = span_in;
   if constexpr (Affine && SourceChannels != 0) {
     const SteppedTaps taps = SteppedTapsOf(source, s);
     if (taps.on) {
