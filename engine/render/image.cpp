@@ -34,6 +34,16 @@ inline void Rgba4ToRgb(const std::uint8_t* from, std::uint8_t* to) {
   }
 }
 
+}  // namespace
+
+void RgbaToRgb(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels) {
+  std::size_t i = 0;
+  for (; i + 4 <= pixels; i += 4, from += 16, to += 12) Rgba4ToRgb(from, to);
+  for (; i < pixels; ++i, from += 4, to += 3) std::memcpy(to, from, 3);
+}
+
+namespace {
+
 // Block copies of Color32 on RGBA8 move whole rows.
 static_assert(sizeof(Color32) == 4 && std::is_trivially_copyable_v<Color32>);
 
@@ -235,9 +245,7 @@ Image Image::Converted(PixelFormat format) const {
       const std::size_t y1 = static_cast<std::size_t>(height_) * (b + 1) / bands;
       const std::uint8_t* f = from + y0 * row * 4;
       std::uint8_t* t = to + y0 * row * 3;
-      std::size_t i = y0 * row;
-      for (; i + 4 <= y1 * row; i += 4, f += 16, t += 12) Rgba4ToRgb(f, t);
-      for (; i < y1 * row; ++i, f += 4, t += 3) std::memcpy(t, f, 3);
+      RgbaToRgb(f, t, (y1 - y0) * row);
     };
     if (bands == 1)
       band(0);

@@ -184,11 +184,15 @@ bool DeflateStrip(const std::uint8_t* data, std::size_t begin, std::size_t end, 
 
 }  // namespace
 
-std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out, PngCompression compression) {
+std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out, PngCompression compression,
+                           PngChannels channels) {
   const int level = compression == PngCompression::Fast ? kFastLevel : kSmallLevel;
   const std::size_t width = static_cast<std::size_t>(image.Width());
   const std::size_t height = static_cast<std::size_t>(image.Height());
-  const std::size_t bpp = static_cast<std::size_t>(image.Channels());
+  // RGBA rows stored as RGB are converted a row at a time as the strips filter them.
+  const bool drop_alpha = channels == PngChannels::Rgb && image.Channels() == 4;
+  const std::size_t source_bpp = static_cast<std::size_t>(image.Channels());
+  const std::size_t bpp = drop_alpha ? 3 : source_bpp;
   const std::size_t row_bytes = width * bpp;
   const std::size_t line = row_bytes + 1;
   // Wide rows make shorter strips; a row of more than kStripBytes is a strip of its own (and
@@ -196,28 +200,39 @@ std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out, P
   const std::size_t strip_rows = std::max<std::size_t>(1, std::min<std::size_t>(kStripRows, kStripBytes / line));
   const int strips = static_cast<int>((height + strip_rows - 1) / strip_rows);
   std::unique_ptr<std::uint8_t[]> filtered;  // every byte is written by the filter pass
+  std::unique_ptr<std::uint8_t[]> converted;  // two rows a strip, when the alpha is dropped
   std::vector<Strip> parts;
   try {
     filtered.reset(new std::uint8_t[line * height]);
+    if (drop_alpha) converted.reset(new std::uint8_t[static_cast<std::size_t>(strips) * 2 * row_bytes]);
     parts.resize(static_cast<std::size_t>(strips));
   } catch (const std::bad_alloc&) {
     return "PNG: out of memory";
   }
   const std::uint8_t* pixels = image.Bytes().data();
   // File rows go top-down; ours are stored bottom-up.
-  auto source_row = [&](std::size_t y) { return pixels + (height - 1 - y) * row_bytes; };
+  auto source_row = [&](std::size_t y) { return pixels + (height - 1 - y) * width * source_bpp; };
   WorkerPool& pool = WorkerPool::Shared();
   pool.Run(strips, [&](int s) {
     const std::size_t y0 = static_cast<std::size_t>(s) * strip_rows, y1 = std::min(height, y0 + strip_rows);
+    // File row y as stored: the image's own, or converted into one of the strip's two rows
+    // (the row above is converted just before, or kept from the step before).
+    std::uint8_t* const own_rows = drop_alpha ? converted.get() + static_cast<std::size_t>(s) * 2 * row_bytes : nullptr;
+    auto row_at = [&](std::size_t y) -> const std::uint8_t* {
+      if (!drop_alpha) return source_row(y);
+      return own_rows + (y & 1) * row_bytes;
+    };
+    if (drop_alpha && y0 > 0) RgbaToRgb(source_row(y0 - 1), own_rows + ((y0 - 1) & 1) * row_bytes, width);
     bool all_repeat = y0 > 0;
     for (std::size_t y = y0; y < y1; ++y) {
+      if (drop_alpha) RgbaToRgb(source_row(y), own_rows + (y & 1) * row_bytes, width);
       std::uint8_t* out = filtered.get() + y * line;
       // A row equal to the one above filters to zeros (each byte's predictor is the byte above).
-      if (y > 0 && std::memcmp(source_row(y), source_row(y - 1), row_bytes) == 0) {
+      if (y > 0 && std::memcmp(row_at(y), row_at(y - 1), row_bytes) == 0) {
         out[0] = 4;
         std::memset(out + 1, 0, row_bytes);
       } else {
-        FilterRow(source_row(y), y ? source_row(y - 1) : nullptr, row_bytes, bpp, out);
+        FilterRow(row_at(y), y ? row_at(y - 1) : nullptr, row_bytes, bpp, out);
         all_repeat = false;
       }
     }

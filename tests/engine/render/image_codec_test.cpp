@@ -143,6 +143,23 @@ TEST(ImageCodec, Adler32MatchesZlib) {
       }
 }
 
+// An RGBA picture stored as RGB is the same file as the picture converted to RGB8 first: rows
+// that differ in alpha alone repeat the row above once it is dropped.
+TEST(ImageCodec, PngOfRgbaStoredAsRgbIsThePngOfItsRgbCopy) {
+  for (PngCompression compression : {PngCompression::Small, PngCompression::Fast})
+    for (int width : {1, 53, 1024}) {
+      Image image = Noise(width, 3 * 32 + 7, PixelFormat::RGBA8);
+      for (int r = 20; r < 70; ++r)  // one colour, the alpha changing from row to row
+        for (int x = 0; x < width; ++x) image.SetPixel32(x, r, Color32(9, 200, 31, static_cast<std::uint8_t>(r * 3)));
+      const std::optional<Bytes> rgb = EncodePng(image, nullptr, compression, PngChannels::Rgb);
+      ASSERT_TRUE(rgb);
+      EXPECT_EQ(*rgb, Png(image.Converted(PixelFormat::RGB8), compression)) << width;
+      // An RGB picture is stored as it is either way.
+      const Image copy = image.Converted(PixelFormat::RGB8);
+      EXPECT_EQ(EncodePng(copy, nullptr, compression, PngChannels::Rgb), Png(copy, compression)) << width;
+    }
+}
+
 TEST(ImageCodec, PngFilesStoreTheTopRowFirst) {
   Image image(1, 2);
   image.SetPixel32(0, 0, Color32(255, 0, 0, 255));  // bottom
