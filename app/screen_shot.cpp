@@ -24,7 +24,7 @@ bool WriteScreenShot(eng::Runtime& rt, const std::filesystem::path& shots_dir,
     error = "shot: cannot make the folder \"" + path->parent_path().string() + "\"";
     return false;
   }
-  const std::optional<std::vector<std::uint8_t>> png = eng::EncodePng(eng::CaptureScreen(rt), &error, eng::PngCompression::Fast);
+  const std::optional<std::vector<std::uint8_t>> png = eng::CaptureScreenPng(rt, &error, eng::PngCompression::Fast);
   if (!png) {
     error = "shot: " + error;
     return false;

@@ -1,9 +1,8 @@
 // The renderer: a full screen of meshes and widgets, and a stroke of brush stamps.
-// Budget, on the pool over the machine's cores (threads:0), in real time: the widget frame
-// (draws:2) at most 4.6 ms and the mesh frame (draws:3, the sheet behind the widgets) at most
-// 9.6 ms, five times faster than the renderer once drew them on one core (23 ms and 48 ms).
-// The threads:1 runs show one thread's own speed beside them, and "process_cpu_ms" what
-// every thread of the pool spent.
+// Budgets, in real time: the widget frame (draws:2) under 3 ms on the pool over the machine's
+// cores (threads:0) and under 10 ms on one core (threads:1); the mesh frame (draws:3, the sheet
+// behind the widgets) under 8 ms on the pool and under 25 ms on one core. "process_cpu_ms" says
+// what every thread of the pool spent.
 
 #include <benchmark/benchmark.h>
 

@@ -216,6 +216,18 @@ void RenderSystem::RenderCamera(Camera& camera) {
     return;
   }
   RenderTexture* target_texture = target_ref.Get();
+  if (target_texture == nullptr && screen_clear_pending_) {
+    // A camera that clears the colour and depth of the whole screen, before anything else it
+    // draws, overwrites all that the screen's pending clear would write: it need not be made.
+    const Image& screen = SizedScreen();
+    const IntRect whole{0, 0, screen.Width(), screen.Height()};
+    const bool clears_colour =
+        camera.clear_flags == CameraClear::Skybox || camera.clear_flags == CameraClear::SolidColor;
+    if (clears_colour && !whole.Empty() && ViewportOf(camera, whole.width, whole.height) == whole &&
+        !HasImageEffects(camera)) {
+      screen_clear_pending_ = false;
+    }
+  }
   Image& target_image = target_texture != nullptr ? target_texture->Target() : ScreenImage();
   const IntRect viewport = ViewportOf(camera, target_image.Width(), target_image.Height());
   if (viewport.Empty()) return;

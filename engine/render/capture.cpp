@@ -8,6 +8,13 @@ namespace eng {
 
 Image CaptureScreen(Runtime& rt) { return RenderSystem::Of(rt).CaptureScreen(); }
 
+std::optional<std::vector<std::uint8_t>> CaptureScreenPng(Runtime& rt, std::string* error,
+                                                          PngCompression compression) {
+  RenderSystem& system = RenderSystem::Of(rt);
+  system.RenderScreen();
+  return EncodePng(system.ScreenImage(), error, compression, PngChannels::Rgb);
+}
+
 bool CaptureCamera(Camera& camera, RenderTexture& target, Texture2D& into) {
   Runtime& rt = camera.GetRuntime();
   const Ref<Camera> self(&camera);

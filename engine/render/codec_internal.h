@@ -18,11 +18,13 @@ std::string CheckDecodedSize(std::uint64_t width, std::uint64_t height, const De
 std::string DecodePng(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, Image& out);
 std::string DecodeJpeg(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, Image& out);
 std::string EncodePng(const Image& image, std::vector<std::uint8_t>& out,
-                      PngCompression compression = PngCompression::Small);
+                      PngCompression compression = PngCompression::Small, PngChannels channels = PngChannels::Own);
 // The zlib stream of a PNG's IDAT: the rows top-down, each Paeth-filtered, deflated in
 // strips of rows on the shared worker pool. The bytes never depend on the thread count.
 std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out,
-                           PngCompression compression = PngCompression::Small);
+                           PngCompression compression = PngCompression::Small, PngChannels channels = PngChannels::Own);
 std::string EncodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out);
+// zlib's Adler-32 of the bytes, continuing from `adler` (1 to start), sixteen bytes a step.
+std::uint32_t Adler32(std::uint32_t adler, std::span<const std::uint8_t> bytes);
 
 }  // namespace eng::codec

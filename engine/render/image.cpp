@@ -1,7 +1,9 @@
 #include "engine/render/image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -15,6 +17,32 @@ namespace {
 
 // From this size on, converting a picture is split over the worker pool.
 constexpr std::size_t kParallelPixels = 256 * 256;
+
+// Four RGBA pixels at `from` as twelve RGB bytes at `to`, moved in 64-bit words where byte k
+// of a word is its bits 8k .. 8k + 7.
+inline void Rgba4ToRgb(const std::uint8_t* from, std::uint8_t* to) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t a = 0, b = 0;  // r0 g0 b0 a0 r1 g1 b1 a1, r2 g2 b2 a2 r3 g3 b3 a3
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + 8, 8);
+    const std::uint64_t low = (a & 0xFFFFFFu) | ((a >> 8) & 0xFFFFFF000000u) | (b << 48);
+    const auto high = static_cast<std::uint32_t>(((b >> 16) & 0xFFu) | ((b >> 24) & 0xFFFFFF00u));
+    std::memcpy(to, &low, 8);
+    std::memcpy(to + 8, &high, 4);
+  } else {
+    for (int k = 0; k < 4; ++k) std::memcpy(to + 3 * k, from + 4 * k, 3);
+  }
+}
+
+}  // namespace
+
+void RgbaToRgb(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels) {
+  std::size_t i = 0;
+  for (; i + 4 <= pixels; i += 4, from += 16, to += 12) Rgba4ToRgb(from, to);
+  for (; i < pixels; ++i, from += 4, to += 3) std::memcpy(to, from, 3);
+}
+
+namespace {
 
 // Block copies of Color32 on RGBA8 move whole rows.
 static_assert(sizeof(Color32) == 4 && std::is_trivially_copyable_v<Color32>);
@@ -207,9 +235,9 @@ Image Image::Converted(PixelFormat format) const {
   if (out.format_ == format_) {
     out.data_ = data_;
   } else if (format_ == PixelFormat::RGBA8) {
-    // Four bytes moved a pixel (the fourth is overwritten by the next pixel), three for the
-    // last of a band. Screen-sized pictures (every capture) go in bands of rows on the pool;
-    // each band writes only its own bytes.
+    // Four pixels (16 bytes in, 12 out) at a time in two 64-bit words, then one pixel at a
+    // time. Screen-sized pictures (every capture) go in bands of rows on the pool; each band
+    // writes only its own bytes.
     const std::size_t row = static_cast<std::size_t>(width_);
     const int bands = pixels >= kParallelPixels ? std::min(height_, 4 * WorkerPool::Shared().Threads()) : 1;
     auto band = [&](int b) {
@@ -217,8 +245,7 @@ Image Image::Converted(PixelFormat format) const {
       const std::size_t y1 = static_cast<std::size_t>(height_) * (b + 1) / bands;
       const std::uint8_t* f = from + y0 * row * 4;
       std::uint8_t* t = to + y0 * row * 3;
-      for (std::size_t i = y0 * row + 1; i < y1 * row; ++i, f += 4, t += 3) std::memcpy(t, f, 4);
-      if (y1 > y0) std::memcpy(t, f, 3);
+      RgbaToRgb(f, t, (y1 - y0) * row);
     };
     if (bands == 1)
       band(0);

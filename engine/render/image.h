@@ -1,6 +1,7 @@
 #pragma once
 // A CPU image: 8 bits a channel, RGBA or RGB, rows bottom-up (row 0 is the bottom, v = 0).
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -16,6 +17,8 @@ enum class PixelFormat { RGBA8, RGB8, ARGB32 };
 
 PixelFormat StorageFormat(PixelFormat requested);
 int ChannelCount(PixelFormat format);
+// `pixels` RGBA pixels at `from` as RGB at `to` (alpha dropped).
+void RgbaToRgb(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 std::string_view PixelFormatName(PixelFormat format);
 
 class Image {

@@ -87,9 +87,9 @@ bool DecodeImageInto(Image& target, std::span<const std::uint8_t> bytes, std::st
 }
 
 std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image, std::string* error,
-                                                   PngCompression compression) {
+                                                   PngCompression compression, PngChannels channels) {
   std::vector<std::uint8_t> out;
-  std::string reason = image.Empty() ? "the image is empty" : codec::EncodePng(image, out, compression);
+  std::string reason = image.Empty() ? "the image is empty" : codec::EncodePng(image, out, compression, channels);
   if (!reason.empty()) {
     Report("Cannot encode PNG of image",
            std::to_string(image.Width()) + " x " + std::to_string(image.Height()), reason, error);

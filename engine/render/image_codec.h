@@ -42,10 +42,14 @@ bool DecodeImageInto(Image& target, std::span<const std::uint8_t> bytes,
 // How hard a PNG's deflate works: Small for files that are kept and shipped, Fast (about a
 // quarter of the deflate's time, files some two fifths larger) for pictures only looked at.
 enum class PngCompression { Small, Fast };
+// The channels a PNG stores: the image's own (RGBA or RGB), or RGB alone (alpha dropped, as
+// the image converted to RGB8 would store them).
+enum class PngChannels { Own, Rgb };
 
-// PNG of the image's own channels (RGBA or RGB). None (and an error logged) for an empty image.
+// PNG of the image. None (and an error logged) for an empty image.
 std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image, std::string* error = nullptr,
-                                                   PngCompression compression = PngCompression::Small);
+                                                   PngCompression compression = PngCompression::Small,
+                                                   PngChannels channels = PngChannels::Own);
 
 // Baseline JPEG, quality 1..100; alpha is dropped.
 std::optional<std::vector<std::uint8_t>> EncodeJpeg(const Image& image, int quality = 75,

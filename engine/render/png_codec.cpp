@@ -69,7 +69,7 @@ bool WriteChunks(ContainerSink* sink, png_uint_32 width, png_uint_32 height, int
   return true;
 }
 
-std::string WritePngContainer(const Image& image, const std::vector<std::uint8_t>& idat,
+std::string WritePngContainer(const Image& image, bool rgb, const std::vector<std::uint8_t>& idat,
                               std::vector<std::uint8_t>& out) {
   // Signature, IHDR, the IDAT chunks' frames and IEND, with room to spare.
   const std::size_t reserve = idat.size() + 12 * (idat.size() / (1u << 30) + 1) + 256;
@@ -80,7 +80,7 @@ std::string WritePngContainer(const Image& image, const std::vector<std::uint8_t
     return "PNG: out of memory";
   }
   ContainerSink sink{encoded.data(), encoded.size(), 0, false};
-  const int color_type = image.Format() == PixelFormat::RGB8 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA;
+  const int color_type = rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA;
   if (!WriteChunks(&sink, static_cast<png_uint_32>(image.Width()), static_cast<png_uint_32>(image.Height()),
                    color_type, idat.data(), idat.size()))
     return sink.overflow ? "PNG: the file outgrew its reserve" : "PNG: libpng could not write the file";
@@ -119,10 +119,11 @@ std::string DecodePng(std::span<const std::uint8_t> bytes, const DecodeLimits& l
   return {};
 }
 
-std::string EncodePng(const Image& image, std::vector<std::uint8_t>& out, PngCompression compression) {
+std::string EncodePng(const Image& image, std::vector<std::uint8_t>& out, PngCompression compression,
+                      PngChannels channels) {
   std::vector<std::uint8_t> idat;
-  if (std::string error = DeflatePngRows(image, idat, compression); !error.empty()) return error;
-  return WritePngContainer(image, idat, out);
+  if (std::string error = DeflatePngRows(image, idat, compression, channels); !error.empty()) return error;
+  return WritePngContainer(image, channels == PngChannels::Rgb || image.Channels() == 3, idat, out);
 }
 
 }  // namespace eng::codec

@@ -29,6 +29,12 @@ namespace {
 constexpr int kSmallLevel = 6, kFastLevel = 1;
 constexpr int kStripRows = 32;
 constexpr std::size_t kWindow = 8192;
+// At most this many bytes a strip: with the priming before it, a strip then fits in zlib's
+// window buffer (twice its 32 KiB window), which never has to slide. Each slide rewrites all
+// of the hash chains, as costly as deflating the strip at the fastest level.
+constexpr std::size_t kStripBytes = 56000;
+// (zlib slides once its position passes twice the window less its 262 bytes of look-ahead.)
+static_assert(kWindow + kStripBytes < 2 * 32768 - 262, "a strip and its priming fit the window");
 
 // The Paeth predictor, as the PNG format defines it.
 inline int Paeth(int a, int b, int c) {
@@ -88,6 +94,56 @@ void FilterRow(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n,
 #endif
 }
 
+}  // namespace
+
+std::uint32_t Adler32(std::uint32_t adler, std::span<const std::uint8_t> bytes) {
+  constexpr std::uint32_t kBase = 65521;
+  // Bytes summed before the sums are reduced, as zlib's NMAX: b stays within 32 bits.
+  constexpr std::size_t kRun = 5552;
+  std::uint32_t a = adler & 0xFFFFu, b = adler >> 16;
+  const std::uint8_t* p = bytes.data();
+  std::size_t n = bytes.size();
+#if defined(__SSE2__)
+  // Per step of sixteen bytes x0 .. x15: a grows by their sum and b by 16 a + sum (16 - i) xi.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weights_low = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+  const __m128i weights_high = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+  while (n >= 16) {
+    const std::size_t steps = std::min(n, kRun) / 16;
+    __m128i sums = zero, weighted = zero, earlier = zero;  // earlier: the sums before each step
+    for (std::size_t k = 0; k < steps; ++k, p += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      earlier = _mm_add_epi32(earlier, sums);
+      sums = _mm_add_epi32(sums, _mm_sad_epu8(x, zero));
+      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(x, zero), weights_low));
+      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(x, zero), weights_high));
+    }
+    const auto total = [](__m128i v) {
+      alignas(16) std::uint32_t lanes[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+      return static_cast<std::uint64_t>(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+    };
+    const std::uint64_t bytes_in = steps * 16;
+    b = static_cast<std::uint32_t>((b + bytes_in * a + 16 * total(earlier) + total(weighted)) % kBase);
+    a = static_cast<std::uint32_t>((a + total(sums)) % kBase);
+    n -= bytes_in;
+  }
+#endif
+  while (n > 0) {
+    const std::size_t run = std::min(n, kRun);
+    for (std::size_t k = 0; k < run; ++k) {
+      a += *p++;
+      b += a;
+    }
+    a %= kBase;
+    b %= kBase;
+    n -= run;
+  }
+  return (b << 16) | a;
+}
+
+namespace {
+
 struct Strip {
   std::vector<std::uint8_t> bytes;
   uLong adler = 1;
@@ -122,45 +178,61 @@ bool DeflateStrip(const std::uint8_t* data, std::size_t begin, std::size_t end, 
   }
   strip.bytes.resize(z.total_out);
   deflateEnd(&z);
-  strip.adler = adler32(1, data + begin, static_cast<uInt>(end - begin));
+  strip.adler = Adler32(1, std::span<const std::uint8_t>(data + begin, end - begin));
   return ok;
 }
 
 }  // namespace
 
-std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out, PngCompression compression) {
+std::string DeflatePngRows(const Image& image, std::vector<std::uint8_t>& out, PngCompression compression,
+                           PngChannels channels) {
   const int level = compression == PngCompression::Fast ? kFastLevel : kSmallLevel;
   const std::size_t width = static_cast<std::size_t>(image.Width());
   const std::size_t height = static_cast<std::size_t>(image.Height());
-  const std::size_t bpp = static_cast<std::size_t>(image.Channels());
+  // RGBA rows stored as RGB are converted a row at a time as the strips filter them.
+  const bool drop_alpha = channels == PngChannels::Rgb && image.Channels() == 4;
+  const std::size_t source_bpp = static_cast<std::size_t>(image.Channels());
+  const std::size_t bpp = drop_alpha ? 3 : source_bpp;
   const std::size_t row_bytes = width * bpp;
   const std::size_t line = row_bytes + 1;
-  // Strips of at most 2^30 bytes keep every zlib count within its 32 bits.
-  const std::size_t strip_rows = std::max<std::size_t>(1, std::min<std::size_t>(kStripRows, (1u << 30) / line));
+  // Wide rows make shorter strips; a row of more than kStripBytes is a strip of its own (and
+  // well within the 32 bits of zlib's counts).
+  const std::size_t strip_rows = std::max<std::size_t>(1, std::min<std::size_t>(kStripRows, kStripBytes / line));
   const int strips = static_cast<int>((height + strip_rows - 1) / strip_rows);
   std::unique_ptr<std::uint8_t[]> filtered;  // every byte is written by the filter pass
+  std::unique_ptr<std::uint8_t[]> converted;  // two rows a strip, when the alpha is dropped
   std::vector<Strip> parts;
   try {
     filtered.reset(new std::uint8_t[line * height]);
+    if (drop_alpha) converted.reset(new std::uint8_t[static_cast<std::size_t>(strips) * 2 * row_bytes]);
     parts.resize(static_cast<std::size_t>(strips));
   } catch (const std::bad_alloc&) {
     return "PNG: out of memory";
   }
   const std::uint8_t* pixels = image.Bytes().data();
   // File rows go top-down; ours are stored bottom-up.
-  auto source_row = [&](std::size_t y) { return pixels + (height - 1 - y) * row_bytes; };
+  auto source_row = [&](std::size_t y) { return pixels + (height - 1 - y) * width * source_bpp; };
   WorkerPool& pool = WorkerPool::Shared();
   pool.Run(strips, [&](int s) {
     const std::size_t y0 = static_cast<std::size_t>(s) * strip_rows, y1 = std::min(height, y0 + strip_rows);
+    // File row y as stored: the image's own, or converted into one of the strip's two rows
+    // (the row above is converted just before, or kept from the step before).
+    std::uint8_t* const own_rows = drop_alpha ? converted.get() + static_cast<std::size_t>(s) * 2 * row_bytes : nullptr;
+    auto row_at = [&](std::size_t y) -> const std::uint8_t* {
+      if (!drop_alpha) return source_row(y);
+      return own_rows + (y & 1) * row_bytes;
+    };
+    if (drop_alpha && y0 > 0) RgbaToRgb(source_row(y0 - 1), own_rows + ((y0 - 1) & 1) * row_bytes, width);
     bool all_repeat = y0 > 0;
     for (std::size_t y = y0; y < y1; ++y) {
+      if (drop_alpha) RgbaToRgb(source_row(y), own_rows + (y & 1) * row_bytes, width);
       std::uint8_t* out = filtered.get() + y * line;
       // A row equal to the one above filters to zeros (each byte's predictor is the byte above).
-      if (y > 0 && std::memcmp(source_row(y), source_row(y - 1), row_bytes) == 0) {
+      if (y > 0 && std::memcmp(row_at(y), row_at(y - 1), row_bytes) == 0) {
         out[0] = 4;
         std::memset(out + 1, 0, row_bytes);
       } else {
-        FilterRow(source_row(y), y ? source_row(y - 1) : nullptr, row_bytes, bpp, out);
+        FilterRow(row_at(y), y ? row_at(y - 1) : nullptr, row_bytes, bpp, out);
         all_repeat = false;
       }
     }

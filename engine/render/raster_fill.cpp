@@ -121,6 +121,10 @@ bool Project(const RasterVertex& v, const IntRect& viewport, ScreenVertex& out) 
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+// a / 256 rounded down: the arithmetic shift floors.
+constexpr int64_t FloorSubpixels(int64_t a) { return a >> 8; }
+static_assert(kSubpixels == 256 && FloorSubpixels(-1) == -1 && FloorSubpixels(-256) == -1 && FloorSubpixels(-257) == -2);
+
 struct Edge {
   int64_t a = 0, b = 0;  // E(px, py) = a (px - x0) + b (py - y0) + bias
   int64_t bias = 0;
@@ -279,13 +283,12 @@ void Flush(DrawContext& ctx) {
 // Gathers the covered pixels x0..x1 of row y that pass the depth test, flushing whenever the
 // batch is full. `affine_w` is the w of every corner when Affine.
 template <int SourceChannels, int TargetChannels, bool Affine>
-[[gnu::always_inline]] inline void GatherRow(DrawContext& ctx, int y, int x0, int x1,
+[[gnu::always_inline]] inline void GatherRow(DrawContext& ctx, std::uint8_t* row, int x0, int x1,
                                              float* depth_row, bool depth_test, bool depth_write,
                                              Lanes geo, Lanes col, Lanes geo_dx, Lanes col_dx,
                                              float affine_w) {
   const RasterTexture& texture = *ctx.texture;
   const ImageView source = ctx.source;
-  std::uint8_t* row = ctx.target->color->Row(y);
   for (int x = x0; x <= x1; ++x, geo += geo_dx, col += col_dx) {
     const float z = geo[0];
     if (depth_test && !(z <= depth_row[x])) continue;
@@ -314,13 +317,13 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
   const int64_t min_y = std::min({v0.y, v1.y, v2.y}), max_y = std::max({v0.y, v1.y, v2.y});
   // Pixel i's centre is i * 256 + 128.
   const int x_begin = static_cast<int>(
-      std::max<int64_t>(s.x, FloorDiv(min_x - half + kSubpixels - 1, kSubpixels)));
+      std::max<int64_t>(s.x, FloorSubpixels(min_x - half + kSubpixels - 1)));
   const int x_last =
-      static_cast<int>(std::min<int64_t>(s.x + s.width - 1, FloorDiv(max_x - half, kSubpixels)));
+      static_cast<int>(std::min<int64_t>(s.x + s.width - 1, FloorSubpixels(max_x - half)));
   const int y_begin = static_cast<int>(
-      std::max<int64_t>(s.y, FloorDiv(min_y - half + kSubpixels - 1, kSubpixels)));
+      std::max<int64_t>(s.y, FloorSubpixels(min_y - half + kSubpixels - 1)));
   const int y_last =
-      static_cast<int>(std::min<int64_t>(s.y + s.height - 1, FloorDiv(max_y - half, kSubpixels)));
+      static_cast<int>(std::min<int64_t>(s.y + s.height - 1, FloorSubpixels(max_y - half)));
   if (x_begin > x_last || y_begin > y_last) return;
 
   const Edge e12 = MakeEdge(v1, v2), e20 = MakeEdge(v2, v0), e01 = MakeEdge(v0, v1);
@@ -349,7 +352,10 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
   // perspective divide per pixel.
   const bool affine = v0.inv_w == v1.inv_w && v0.inv_w == v2.inv_w;
   const float w = 1.0f / v0.inv_w;
-  const Image& image = *ctx.target->color;
+  Image& image = *ctx.target->color;
+  // Rows by their offsets: Image::Row looks the channel count up on every call.
+  std::uint8_t* const pixels = image.MutableBytes().data();
+  const auto width = static_cast<std::size_t>(image.Width());
   float* const depth = ctx.target->depth;
   const bool depth_test = ctx.state->depth_test && depth != nullptr;
   const bool depth_write = ctx.state->depth_write && depth != nullptr;
@@ -372,6 +378,8 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
     s1 = StepOf(step_x1);
     s2 = StepOf(step_x2);
   }
+  // The constants of every row's span, set once; each row sets its own fields.
+  TintedSpan span{nullptr, nullptr, depth_test, depth_write, 0, 0, {}, {}, geo_dx, col_dx, w, ctx.multiply};
   for (int y = y_begin; y <= y_last; ++y, row0 += step_y0, row1 += step_y1, row2 += step_y2) {
     int64_t lo = 0, hi = last_k;
     if (last_k < kScannedWidth) {
@@ -382,16 +390,20 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
       Narrow(row2, s2, lo, hi);
     }
     if (lo > hi) continue;
-    float* depth_row =
-        depth != nullptr ? depth + static_cast<std::size_t>(y) * image.Width() : nullptr;
+    float* depth_row = depth != nullptr ? depth + static_cast<std::size_t>(y) * width : nullptr;
+    std::uint8_t* const row = pixels + static_cast<std::size_t>(y) * width * TargetChannels;
     const float l0 = static_cast<float>(row0 + lo * step_x0) * inv_area;
     const float l1 = static_cast<float>(row1 + lo * step_x1) * inv_area;
     const Lanes geo = a2.geo + geo_d0 * l0 + geo_d1 * l1;
     const Lanes col = a2.col + col_d0 * l0 + col_d1 * l1;
     const int x0 = x_begin + static_cast<int>(lo), x1 = x_begin + static_cast<int>(hi);
     if (ctx.tinted) {
-      const TintedSpan span{ctx.target->color->Row(y), depth_row, depth_test, depth_write, x0, x1,
-                            geo, col, geo_dx, col_dx, w, ctx.multiply};
+      span.row = row;
+      span.depth_row = depth_row;
+      span.x0 = x0;
+      span.x1 = x1;
+      span.geo = geo;
+      span.col = col;
       const auto fill = [&](auto affine_tag, auto blend_tag) {
         constexpr bool kAffine = decltype(affine_tag)::value, kBlend = decltype(blend_tag)::value;
 #if defined(__SSE2__)
@@ -410,10 +422,10 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
         blend ? fill(No{}, Yes{}) : fill(No{}, No{});
       }
     } else if (affine) {
-      GatherRow<SourceChannels, TargetChannels, true>(ctx, y, x0, x1, depth_row, depth_test, depth_write, geo,
+      GatherRow<SourceChannels, TargetChannels, true>(ctx, row, x0, x1, depth_row, depth_test, depth_write, geo,
                                                       col, geo_dx, col_dx, w);
     } else {
-      GatherRow<SourceChannels, TargetChannels, false>(ctx, y, x0, x1, depth_row, depth_test, depth_write, geo,
+      GatherRow<SourceChannels, TargetChannels, false>(ctx, row, x0, x1, depth_row, depth_test, depth_write, geo,
                                                        col, geo_dx, col_dx, w);
     }
   }
@@ -656,10 +668,12 @@ void ClearRows(const PreparedDraw& d, int y0, int y1) {
     for (int y = y0 + 1; y < y1; ++y) std::memcpy(image.Row(y) + static_cast<std::size_t>(r.x) * channels, first, row_bytes);
   }
   if (clear.depth != nullptr) {
-    for (int y = y0; y < y1; ++y) {
-      std::fill_n(clear.depth + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width()) + static_cast<std::size_t>(r.x),
-                  r.width, clear.depth_value);
-    }
+    // The same for the depth: a fill of floats is not vectorised, a copy is.
+    const auto width = static_cast<std::size_t>(image.Width());
+    float* first = clear.depth + static_cast<std::size_t>(y0) * width + static_cast<std::size_t>(r.x);
+    std::fill_n(first, r.width, clear.depth_value);
+    for (int y = y0 + 1; y < y1; ++y)
+      std::memcpy(first + static_cast<std::size_t>(y - y0) * width, first, static_cast<std::size_t>(r.width) * sizeof(float));
   }
 }
 

@@ -28,6 +28,11 @@ struct SpanSource {
   Lanes offset{0.0f, 0.0f, 0.0f, 0.0f};
   Lanes size{1.0f, 1.0f, 1.0f, 1.0f};  // width, height
   Lanes last{0.0f, 0.0f, 0.0f, 0.0f};  // width - 1, height - 1
+  // The same for two pixels at once: (u, v, u, v).
+  Lanes scale2{1.0f, 1.0f, 1.0f, 1.0f};
+  Lanes offset2{0.0f, 0.0f, 0.0f, 0.0f};
+  Lanes size2{1.0f, 1.0f, 1.0f, 1.0f};
+  Lanes last2{0.0f, 0.0f, 0.0f, 0.0f};
   bool repeat = false;
 };
 
@@ -39,6 +44,10 @@ inline SpanSource SpanSourceOf(const RasterTexture& texture, const pixel_access:
   const auto w = static_cast<float>(image.width), h = static_cast<float>(image.height);
   s.size = Lanes{w, h, 1.0f, 1.0f};
   s.last = Lanes{w - 1.0f, h - 1.0f, 0.0f, 0.0f};
+  s.scale2 = Lanes{texture.scale.x, texture.scale.y, texture.scale.x, texture.scale.y};
+  s.offset2 = Lanes{texture.offset.x, texture.offset.y, texture.offset.x, texture.offset.y};
+  s.size2 = Lanes{w, h, w, h};
+  s.last2 = Lanes{w - 1.0f, h - 1.0f, w - 1.0f, h - 1.0f};
   s.repeat = texture.repeat;
   return s;
 }
@@ -172,11 +181,12 @@ struct TapRows {
 }
 
 // The bilinear tap at tx (in 1/256 texel, within the image) between two rows, in 8.8, lanes 0 .. 3.
-template <int Channels>
+// Without ClampRight the caller knows the tap is short of the last column.
+template <int Channels, bool ClampRight = true>
 [[gnu::always_inline]] inline __m128i Bilinear88(const TapRows& r, int width, int tx) {
   const int x0 = tx >> 8, wx = tx & 255;
   const auto a = static_cast<std::size_t>(x0) * Channels;
-  const std::size_t b = x0 + 1 < width ? a + Channels : a;
+  const std::size_t b = !ClampRight || x0 + 1 < width ? a + Channels : a;
   const __m128i zero_i = _mm_setzero_si128();
   // Along x first, exactly: [low row | high row], each (256 - wx) * first + wx * second.
   const __m128i first = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(r.low + a), LoadTexel<Channels>(r.high + a)), zero_i);
@@ -270,6 +280,13 @@ struct SteppedTaps {
     t = t < 0 ? 0 : (t > last ? last : t);
     return static_cast<int>((t + 128) >> 8);
   }
+  // True when u of a texture that does not repeat stays, over `steps` steps, inside the texture
+  // and short of its last column: X() then clamps nothing, nor does the tap of the next column.
+  bool Inside(int steps) const {
+    if (u_wrap != -1 || bias != 0) return false;
+    const std::int64_t end = u + du * steps;
+    return std::min(u, end) >= 0 && std::max(u, end) < u_last - 128;
+  }
 };
 
 inline std::int64_t RoundedFixed(double x) {
@@ -324,7 +341,8 @@ template <int Channels, bool Blend>
 // FillTintedSpan's affine spans of a texture whose taps step in fixed point. Along a row whose
 // v does not change (every upright quad) the texture's two rows and their weights hold for the
 // whole span and are settled once.
-template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow>
+// Inside: the taps need no clamp along x (SteppedTaps::Inside).
+template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow, bool Inside>
 [[gnu::always_inline]] inline void FillSteppedSpan(const TintedSpan& s, const SpanSource& source, SteppedTaps taps,
                                                    bool constant_tint, __m128i tint) {
   Lanes col = s.col;
@@ -335,7 +353,8 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow>
   for (int x = s.x0; x <= s.x1; ++x, z += dz, col += s.col_dx, taps.Step()) {
     if (s.depth_test && !(z <= s.depth_row[x])) continue;
     const TapRows rows = ConstantRow ? fixed_rows : TapRowsOf(source.image, taps.Y());
-    const __m128i sample = Bilinear88<SourceChannels>(rows, width, taps.X());
+    const int tx = Inside ? static_cast<int>((taps.u + 128) >> 8) : taps.X();
+    const __m128i sample = Bilinear88<SourceChannels, !Inside>(rows, width, tx);
     const __m128i k = constant_tint ? tint : Fraction16(col * s.affine_w * s.multiply);
     Put<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels, _mm_mulhi_epu16(sample, k));
     if (s.depth_write) s.depth_row[x] = z;
@@ -348,9 +367,8 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow>
 template <int SourceChannels, int TargetChannels, bool Blend>
 [[gnu::always_inline]] inline void FillPerspectiveSpan(const TintedSpan& s, const SpanSource& source,
                                                        bool constant_tint, __m128i tint) {
-  const auto twice = [](Lanes l) { const __m128 v = std::bit_cast<__m128>(l); return _mm_movelh_ps(v, v); };
-  const __m128 scale = twice(source.scale), offset = twice(source.offset);
-  const __m128 size = twice(source.size), last = twice(source.last);
+  const __m128 scale = std::bit_cast<__m128>(source.scale2), offset = std::bit_cast<__m128>(source.offset2);
+  const __m128 size = std::bit_cast<__m128>(source.size2), last = std::bit_cast<__m128>(source.last2);
   Lanes geo = s.geo, col = s.col;
   int x = s.x0;
   for (; x < s.x1; x += 2) {
@@ -392,16 +410,22 @@ template <int SourceChannels, int TargetChannels, bool Blend>
 template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
 [[gnu::always_inline]] inline void FillTintedSpan(const TintedSpan& span_in, const SpanSource& source,
                                                   bool constant_tint, __m128i tint) {
-  const TintedSpan s = span_in;
   if constexpr (!Affine && SourceChannels != 0) {
-    FillPerspectiveSpan<SourceChannels, TargetChannels, Blend>(s, source, constant_tint, tint);
+    FillPerspectiveSpan<SourceChannels, TargetChannels, Blend>(span_in, source, constant_tint, tint);
     return;
   }
+  const TintedSpan s = span_in;
   if constexpr (Affine && SourceChannels != 0) {
     const SteppedTaps taps = SteppedTapsOf(source, s);
     if (taps.on) {
-      taps.dv == 0 ? FillSteppedSpan<SourceChannels, TargetChannels, Blend, true>(s, source, taps, constant_tint, tint)
-                   : FillSteppedSpan<SourceChannels, TargetChannels, Blend, false>(s, source, taps, constant_tint, tint);
+      const bool inside = taps.Inside(s.x1 - s.x0);
+      if (taps.dv == 0) {
+        inside ? FillSteppedSpan<SourceChannels, TargetChannels, Blend, true, true>(s, source, taps, constant_tint, tint)
+               : FillSteppedSpan<SourceChannels, TargetChannels, Blend, true, false>(s, source, taps, constant_tint, tint);
+      } else {
+        inside ? FillSteppedSpan<SourceChannels, TargetChannels, Blend, false, true>(s, source, taps, constant_tint, tint)
+               : FillSteppedSpan<SourceChannels, TargetChannels, Blend, false, false>(s, source, taps, constant_tint, tint);
+      }
       return;
     }
   }

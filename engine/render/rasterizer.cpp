@@ -28,7 +28,8 @@ constexpr long kSpreadPixels = 64 * 1024;
 // The recordings that live on this thread, innermost last.
 thread_local std::vector<RasterRecording*> t_recordings;
 
-// Fills the draws band by band, each band taking them in order.
+// Fills the draws band by band, each band taking them in order. On one thread too: a band's
+// rows of colour and depth stay in the cache through all the draws.
 void FillBanded(WorkerPool& pool, int row_begin, int row_end, const std::vector<PreparedDraw>& draws) {
   const int first = row_begin / kBandRows;
   const int bands = (row_end + kBandRows - 1) / kBandRows - first;

@@ -27,7 +27,7 @@ Image& RenderSystem::ActiveImage() {
   return ScreenImage();
 }
 
-Image& RenderSystem::ScreenImage() {
+Image& RenderSystem::SizedScreen() {
   const Screen& screen = rt_.Service<Screen>();
   if (screen_.Width() != screen.Width() || screen_.Height() != screen.Height()) {
     screen_.Reinitialize(screen.Width(), screen.Height(), PixelFormat::RGBA8);
@@ -35,12 +35,33 @@ Image& RenderSystem::ScreenImage() {
   return screen_;
 }
 
-std::vector<float>& RenderSystem::ScreenDepth() {
-  const Image& image = ScreenImage();
+std::vector<float>& RenderSystem::SizedScreenDepth() {
+  const Image& image = SizedScreen();
   const std::size_t size =
       static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height());
   if (screen_depth_.size() != size) screen_depth_.assign(size, 1.0f);
   return screen_depth_;
+}
+
+Image& RenderSystem::ScreenImage() {
+  Image& screen = SizedScreen();
+  if (screen_clear_pending_) ClearScreen();
+  return screen;
+}
+
+std::vector<float>& RenderSystem::ScreenDepth() {
+  ScreenImage();
+  return SizedScreenDepth();
+}
+
+void RenderSystem::ClearScreen() {
+  // Black, and the depth far, in bands on the pool.
+  screen_clear_pending_ = false;
+  Image& screen = SizedScreen();
+  float* depth = SizedScreenDepth().data();
+  RasterRecording recording(screen, GetWorkerPool());
+  ClearRaster(screen, {IntRect{0, 0, screen.Width(), screen.Height()}, true, Color32{0, 0, 0, 255}, depth, 1.0f});
+  recording.Flush();
 }
 
 Camera* RenderSystem::CurrentCamera() const {
@@ -72,14 +93,9 @@ void RenderSystem::RemoveWidgetSource(WidgetDrawSource* source) {
 }
 
 void RenderSystem::RenderScreen() {
-  {
-    // Black, and the depth far, in bands on the pool.
-    Image& screen = ScreenImage();
-    RasterRecording recording(screen, GetWorkerPool());
-    ClearRaster(screen, {IntRect{0, 0, screen.Width(), screen.Height()}, true, Color32{0, 0, 0, 255},
-                         ScreenDepth().data(), 1.0f});
-    recording.Flush();
-  }
+  // The screen goes black (and its depth far) before anything reads or draws it; when the first
+  // camera to draw it clears all of it first, its own clear stands for this one.
+  screen_clear_pending_ = true;
   // Cameras drawing into textures first, so that the screen's cameras show their pictures.
   std::vector<Ref<Camera>> to_texture, to_screen;
   for (Camera* camera : Camera::AllCameras(rt_)) {
@@ -90,6 +106,7 @@ void RenderSystem::RenderScreen() {
       if (Camera* c = camera.Get()) RenderCamera(*c);
     }
   }
+  if (screen_clear_pending_) ClearScreen();
 }
 
 Image RenderSystem::CaptureScreen() {

@@ -85,10 +85,20 @@ class RenderSystem final : public FrameSystem {
  private:
   friend class CameraRenderScope;
 
+  // The screen's picture and depth at the screen's size, as they stand (a pending clear
+  // not made).
+  Image& SizedScreen();
+  std::vector<float>& SizedScreenDepth();
+  // Clears the screen to black and far at once (what RenderScreen starts with).
+  void ClearScreen();
+
   Runtime& rt_;
   Ref<RenderTexture> active_;
   Image screen_;
   std::vector<float> screen_depth_;
+  // RenderScreen's clear, not yet made: made by the first access to the screen's pixels or
+  // depth, or taken over by a camera that clears all of the screen itself.
+  bool screen_clear_pending_ = false;
   TemporaryTexturePool pool_;
   std::vector<Ref<Camera>> rendering_;  // the cameras being rendered, innermost last
   std::vector<Ref<Camera>> requested_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/render/codec_internal.h"
 #include "engine/testing/log_capture.h"
 #include "image_fixtures.h"
 
@@ -124,6 +125,39 @@ TEST(ImageCodec, PngRoundTripsPicturesWithFlatBands) {
   const Bytes bytes = Png(flat);
   EXPECT_LT(bytes.size(), 8000u);  // of 2.4 MB of pixels
   EXPECT_EQ(DecodeImage(bytes)->GetPixels32(), flat.Converted(PixelFormat::RGBA8).GetPixels32());
+}
+
+// The PNG stream's check sum, sixteen bytes a step: zlib's own sum for every length around a
+// step and around the 5,552 bytes after which the sums are reduced, bytes of 255 (the largest
+// sums), and sums carried on from a running one.
+TEST(ImageCodec, Adler32MatchesZlib) {
+  Bytes noise(200000), full(200000, 255);
+  std::uint32_t state = 99;
+  for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>((state = state * 1664525u + 1013904223u) >> 24);
+  for (const Bytes* bytes : {&noise, &full})
+    for (std::size_t length : {0u, 1u, 15u, 16u, 17u, 31u, 5551u, 5552u, 5553u, 5568u, 11104u, 11121u, 65536u, 200000u})
+      for (std::uint32_t start : {1u, 0xFFF0FFF0u, 0x00010000u}) {
+        const std::uint32_t want = static_cast<std::uint32_t>(adler32(start, bytes->data(), static_cast<uInt>(length)));
+        EXPECT_EQ(codec::Adler32(start, std::span<const std::uint8_t>(bytes->data(), length)), want)
+            << length << " bytes from " << start << (bytes == &full ? " of 255" : " of noise");
+      }
+}
+
+// An RGBA picture stored as RGB is the same file as the picture converted to RGB8 first: rows
+// that differ in alpha alone repeat the row above once it is dropped.
+TEST(ImageCodec, PngOfRgbaStoredAsRgbIsThePngOfItsRgbCopy) {
+  for (PngCompression compression : {PngCompression::Small, PngCompression::Fast})
+    for (int width : {1, 53, 1024}) {
+      Image image = Noise(width, 3 * 32 + 7, PixelFormat::RGBA8);
+      for (int r = 20; r < 70; ++r)  // one colour, the alpha changing from row to row
+        for (int x = 0; x < width; ++x) image.SetPixel32(x, r, Color32(9, 200, 31, static_cast<std::uint8_t>(r * 3)));
+      const std::optional<Bytes> rgb = EncodePng(image, nullptr, compression, PngChannels::Rgb);
+      ASSERT_TRUE(rgb);
+      EXPECT_EQ(*rgb, Png(image.Converted(PixelFormat::RGB8), compression)) << width;
+      // An RGB picture is stored as it is either way.
+      const Image copy = image.Converted(PixelFormat::RGB8);
+      EXPECT_EQ(EncodePng(copy, nullptr, compression, PngChannels::Rgb), Png(copy, compression)) << width;
+    }
 }
 
 TEST(ImageCodec, PngFilesStoreTheTopRowFirst) {

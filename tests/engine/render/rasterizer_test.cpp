@@ -196,7 +196,10 @@ TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
     Vec2 scale, offset;
     bool repeat;
   };
-  const Mapping mappings[] = {{Vec2(1.0f), Vec2(0.0f), false}, {Vec2(2.5f, 1.5f), Vec2(-0.3f, 0.2f), true}};
+  // The last keeps most rows' taps away from the texture's edges, where nothing is clamped.
+  const Mapping mappings[] = {{Vec2(1.0f), Vec2(0.0f), false},
+                              {Vec2(2.5f, 1.5f), Vec2(-0.3f, 0.2f), true},
+                              {Vec2(0.6f, 0.5f), Vec2(0.2f, 0.25f), false}};
   const std::vector<RasterVertex> v{At(1, 1, 12, 12, Color(1, 0.5f, 0.2f, 0.9f)),
                                     At(2, 11, 12, 12, Color(0.2f, 1, 1, 0.4f)),
                                     At(11, 6, 12, 12, Color(1, 1, 1, 1))};
