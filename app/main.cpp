@@ -1,6 +1,7 @@
 // tiara: runs the game headless, drives it with scenario scripts, checks content.
 
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,15 @@
 namespace {
 
 constexpr int kBadArguments = 2;
+
+// Pictures, render targets and depth buffers (a few MB each) are made and dropped scene after
+// scene. Left to the allocator's defaults each one is a fresh mapping whose pages fault in
+// again and are unmapped when dropped (a quarter of the demo's page faults); kept on the heap,
+// and the heap's top not given back below 64 MB, the same pages serve the next one.
+void KeepLargeBuffersOnTheHeap() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
 
 struct PlayArgs {
   std::string script;
@@ -113,6 +123,7 @@ int Play(const PlayArgs& args, std::chrono::steady_clock::time_point started) {
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
+  KeepLargeBuffersOnTheHeap();
   CLI::App app{"tiara: the game, headless"};
   app.set_version_flag("--version", std::string("tiara ") + TIARA_VERSION);
   app.require_subcommand(1);

@@ -14,8 +14,11 @@ Trace::Trace(const std::string& path) {
 }
 
 void Trace::Add(std::uint64_t frame, float game_time, const std::string& kind, nlohmann::json fields) {
-  nlohmann::json event = {{"frame", frame}, {"t", game_time}, {"kind", kind}};
-  for (auto& [key, value] : fields.items()) event[key] = value;
+  // The event's own fields win over "frame", "t" and "kind"; they are moved, not copied.
+  nlohmann::json event = fields.is_object() ? std::move(fields) : nlohmann::json::object();
+  event.emplace("frame", frame);
+  event.emplace("t", game_time);
+  event.emplace("kind", kind);
   if (writing_ && out_) {
     out_ << event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out_.flush();

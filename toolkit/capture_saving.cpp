@@ -8,6 +8,7 @@
 #include "framework/native/native_folder.h"
 #include "framework/native/native_services.h"
 #include "framework/storage/file_utils.h"
+#include "framework/storage/persistent_files.h"
 #include "framework/storage/run_or_plain_files.h"
 #include "toolkit/capture_state.h"
 #include "toolkit/screen_capture.h"
@@ -27,7 +28,7 @@ std::optional<std::string> TemporaryFile(std::string_view name, std::string_view
 
 std::optional<eng::Bytes> PngOf(const eng::Texture2D* texture, std::string_view caller) {
   if (!eng::Check(texture != nullptr, "YxUtils." + std::string(caller) + ": no texture to write")) return std::nullopt;
-  return texture->EncodeToPng();  // logs why it cannot
+  return texture->EncodeToPng(persistent_files::kSavedPictures);  // logs why it cannot
 }
 
 // The bytes the kept capture saves as: its source file's when it came from one, else its PNG.

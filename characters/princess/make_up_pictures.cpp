@@ -17,7 +17,7 @@ bool MakeUpPictures::Write(const eng::Texture2D& texture, const std::string& nam
 
 void MakeUpPictures::WritePending() {
   for (auto it = pending_.begin(); it != pending_.end();) {
-    const std::optional<std::vector<std::uint8_t>> png = eng::EncodePng(it->second);
+    const std::optional<std::vector<std::uint8_t>> png = eng::EncodePng(it->second, nullptr, persistent_files::kSavedPictures);
     const std::optional<std::string> path = persistent_files::PathOf(it->first, ".png", "PrincessRole.SaveMakeUp");
     if (png && path && persistent_files::WriteBytes(*png, *path))
       it = pending_.erase(it);

@@ -175,9 +175,9 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, bool mark_non_rea
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> Texture2D::EncodeToPng() const {
+std::optional<std::vector<std::uint8_t>> Texture2D::EncodeToPng(PngCompression compression) const {
   if (!Readable("EncodeToPNG")) return std::nullopt;
-  return EncodePng(image_);
+  return EncodePng(image_, nullptr, compression);
 }
 
 std::optional<std::vector<std::uint8_t>> Texture2D::EncodeToJpg(int quality) const {

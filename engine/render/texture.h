@@ -108,7 +108,7 @@ class Texture2D final : public Texture {
   bool LoadImage(std::span<const std::uint8_t> bytes, bool mark_non_readable = false,
                  const DecodeLimits& limits = {});
   // None, with an error, for an empty or unreadable texture.
-  std::optional<std::vector<std::uint8_t>> EncodeToPng() const;
+  std::optional<std::vector<std::uint8_t>> EncodeToPng(PngCompression compression = PngCompression::Small) const;
   std::optional<std::vector<std::uint8_t>> EncodeToJpg(int quality = 75) const;
 
   // Engine-side access (the renderer's read-back, loaders), readable or not.

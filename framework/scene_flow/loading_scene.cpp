@@ -56,7 +56,8 @@ LoadingState& State() { return FrameworkState<LoadingState>(); }
 }  // namespace
 
 void LoadingScene::Describe(eng::TypeBuilder<LoadingScene>& b) {
-  b.Field("LoadingFadeType", &LoadingScene::LoadingFadeType);
+  // Looked for at every scene load: found in the runtime's index, not by a scan of every component.
+  b.Field("LoadingFadeType", &LoadingScene::LoadingFadeType).Indexed();
 }
 
 bool LoadingScene::IsLoading() { return State().IsLoading; }

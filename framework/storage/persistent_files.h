@@ -15,6 +15,12 @@
 
 namespace persistent_files {
 
+// How hard the deflate of the pictures the game saves works (photos, dance pictures, make-up
+// layers, screenshots). They are only ever decoded again, whole: the fast level takes about a
+// third of the small one's time, for files about a third larger (a 1024 x 768 photo some
+// 57 KB instead of 43 KB).
+inline constexpr eng::PngCompression kSavedPictures = eng::PngCompression::Fast;
+
 // A failed file operation that the helper passes on to its caller.
 class FileError : public std::runtime_error {
  public:

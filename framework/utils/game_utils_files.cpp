@@ -14,7 +14,7 @@ std::optional<std::string> PngPath(std::string_view name, std::string_view calle
 
 bool GameUtilsFiles::SaveTexture(const eng::Texture2D* texture, const std::string& toFileNameFullPath) {
   if (!texture) return false;
-  const std::optional<std::vector<std::uint8_t>> png = texture->EncodeToPng();  // logs why not
+  const std::optional<std::vector<std::uint8_t>> png = texture->EncodeToPng(persistent_files::kSavedPictures);  // logs why not
   return png && persistent_files::WriteBytes(*png, toFileNameFullPath);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/texture.h"
 #include "framework/app/framework_runtime.h"
 #include "framework/storage/game_progress_data.h"
+#include "framework/storage/persistent_files.h"
 #include "framework/utils/game_utils.h"
 #include "scenes/date/dance/role_xml.h"
 #include "scenes/date/dance/user_control_ai.h"
@@ -155,7 +156,7 @@ bool Save(RoleXML& record, UserControlAI* princess, const eng::Texture2D* captur
   w->look_files = std::move(*look);
   eng::LogInfo(w->record.string());
   w->record_text = GameUtils::Serializer(record.savedType);
-  if (capture) w->picture_bytes = capture->EncodeToPng();  // logs why not
+  if (capture) w->picture_bytes = capture->EncodeToPng(persistent_files::kSavedPictures);  // logs why not
 
   FrameworkRuntime().Service<eng::BackgroundWrites>().Queue(
       [w] { WriteSlot(*w); }, [w, slot](std::exception_ptr error) { Finish(*w, slot, error); });
