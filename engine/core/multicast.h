@@ -4,7 +4,8 @@
 // it began that are still registered when their turn comes, so handlers may add or remove
 // others (or themselves) safely, and may even destroy the list's owner: the raise then ends.
 // Handlers are held by value: one whose component has gone stays registered and callable,
-// so it must capture handles, not raw pointers.
+// so it must capture handles, not raw pointers. A list that never had a handler holds no
+// memory: components declare many lists and most stay empty.
 
 #include <cstdint>
 #include <deque>
@@ -23,11 +24,14 @@ class Multicast {
   Multicast() = default;
   Multicast(const Multicast&) = delete;
   Multicast& operator=(const Multicast&) = delete;
-  ~Multicast() { state_->alive = false; }
+  ~Multicast() {
+    if (state_) state_->alive = false;
+  }
 
   // Returns an id for Remove (0 for an empty handler, which is not added).
   Id Add(Handler handler) {
     if (!handler) return 0;
+    if (!state_) state_ = std::make_shared<State>();
     Id id = state_->next_id++;
     state_->entries.push_back({id, std::move(handler), true});
     ++state_->live;
@@ -35,6 +39,7 @@ class Multicast {
   }
   // Removes that registration; false when it is not (or no longer) there.
   bool Remove(Id id) {
+    if (!state_) return false;
     for (auto& e : state_->entries)
       if (e.live && e.id == id) {
         e.live = false;
@@ -45,17 +50,19 @@ class Multicast {
     return false;
   }
   void Clear() {
+    if (!state_) return;
     for (auto& e : state_->entries) e.live = false;
     state_->live = 0;
     state_->Compact();
   }
-  std::size_t Count() const { return state_->live; }
-  bool Empty() const { return state_->live == 0; }
+  std::size_t Count() const { return state_ ? state_->live : 0; }
+  bool Empty() const { return Count() == 0; }
 
   void Invoke(Args... args) {
     // The state outlives the owner for the length of the raise. Entries live in a deque, so
     // handlers added during the raise never move the one that is running; removed ones are
     // only marked until no raise is under way.
+    if (!state_) return;
     std::shared_ptr<State> state = state_;
     const std::size_t n = state->entries.size();
     ++state->raising;
@@ -83,7 +90,7 @@ class Multicast {
       std::erase_if(entries, [](const Entry& e) { return !e.live; });
     }
   };
-  std::shared_ptr<State> state_ = std::make_shared<State>();
+  std::shared_ptr<State> state_;  // made by the first Add
 };
 
 }  // namespace eng

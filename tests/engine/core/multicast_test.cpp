@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace eng {
@@ -28,6 +29,37 @@ TEST(Multicast, OrderDuplicatesAndChangesDuringARaise) {
   m.Invoke(2);
   EXPECT_EQ(log, "bc");  // the late one b adds now waits for the next raise
   EXPECT_EQ(m.Add(nullptr), 0u);
+}
+
+TEST(Multicast, AListThatNeverHadAHandlerActsAsAnEmptyOne) {
+  Multicast<int> never;
+  Multicast<int> emptied;
+  emptied.Remove(emptied.Add([](int) {}));
+  for (Multicast<int>* m : {&never, &emptied}) {
+    m->Invoke(1);
+    EXPECT_FALSE(m->Remove(1));
+    m->Clear();
+    EXPECT_EQ(m->Count(), 0u);
+    EXPECT_TRUE(m->Empty());
+  }
+  int calls = 0;
+  const auto id = never.Add([&](int v) { calls += v; });
+  never.Invoke(3);
+  EXPECT_EQ(calls, 3);
+  EXPECT_TRUE(never.Remove(id));
+}
+
+TEST(Multicast, AHandlerThatDestroysTheListEndsTheRaise) {
+  auto m = std::make_unique<Multicast<>>();
+  std::string log;
+  m->Add([&] {
+    log += "a";
+    m.reset();
+  });
+  m->Add([&] { log += "b"; });
+  m->Invoke();
+  EXPECT_EQ(log, "a");
+  EXPECT_EQ(m, nullptr);
 }
 
 }  // namespace
