@@ -85,6 +85,7 @@ void GameHost::InstallServices() {
     return draws.NextU32();
   });
   rt.Service<eng::Screen>().SetSize(options_.screen_width, options_.screen_height);
+  rt.Service<eng::BackgroundWrites>().SetLockstep(options_.lockstep_writes);
   eng::Folders folders;
   folders.data = options_.data_dir;
   folders.temporary = options_.data_dir / ".cache";

@@ -32,6 +32,9 @@ struct HostOptions {
   std::string promote_host;
   // The phone's offset from UTC in minutes (east positive); none: this machine's zone.
   std::optional<int> utc_offset_minutes;
+  // The game's background writes complete at the next frame, waited for if need be, so a run
+  // repeats frame for frame whatever the disk's speed; the window keeps them off its frames.
+  bool lockstep_writes = true;
   // Runs on each new runtime before its first scene loads (tests register their types).
   std::function<void(eng::Runtime&)> setup;
 };

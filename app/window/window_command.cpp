@@ -123,6 +123,7 @@ int WindowCommand(const WindowOptions& options) {
     }
   }
   HostOptions host_options;
+  host_options.lockstep_writes = false;  // real time: a slow disk must not stall a frame
   WindowSpec spec;
   spec.screen_width = host_options.screen_width;
   spec.screen_height = host_options.screen_height;

@@ -1,16 +1,6 @@
 #include "engine/platform/background_writes.h"
 
-#include <chrono>
-#include <thread>
-
 namespace eng {
-namespace {
-
-void WaitUntilFinished(const WorkerJob& job) {
-  while (!job.IsFinished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-}  // namespace
 
 BackgroundWrites::BackgroundWrites(Runtime& rt) : rt_(rt) { rt_.AddSystem(this, SystemOrder::Native); }
 
@@ -18,7 +8,7 @@ BackgroundWrites::~BackgroundWrites() {
   rt_.RemoveSystem(this);
   queue_.clear();
   // No write may outlive the runtime (a relaunch in the same process would race it).
-  if (running_) WaitUntilFinished(*running_);
+  if (running_) running_->Wait();
 }
 
 void BackgroundWrites::Queue(Work work, Completion completion) {
@@ -48,6 +38,10 @@ bool BackgroundWrites::Finish() {
 }
 
 void BackgroundWrites::DeliverIncoming() {
+  if (lockstep_) {
+    Flush();
+    return;
+  }
   while (Finish()) {
   }
 }
@@ -55,7 +49,7 @@ void BackgroundWrites::DeliverIncoming() {
 void BackgroundWrites::Flush() {
   if (completing_) return;  // from a completion: the jobs after it are flushed by the caller's loop
   while (running_) {
-    WaitUntilFinished(*running_);
+    running_->Wait();
     Finish();
   }
 }

@@ -4,6 +4,10 @@
 // one), and each job's completion runs on the main thread, at the start of the first frame
 // after its work has ended. Use it as a service: rt.Service<BackgroundWrites>().
 //
+// In lockstep, each frame starts by waiting for the work queued before it: every completion
+// runs at the start of the frame after its job was queued, however slow the disk or busy the
+// machine, so a headless run repeats frame for frame. A window keeps the writes off its frames.
+//
 // A quit calls Flush, so that nothing queued is lost. A kill (or a runtime that ends without
 // a flush) waits only for the work under way to end, as a crash would cut it short: queued
 // work is dropped and no completion runs, so what the work writes must be atomic.
@@ -37,8 +41,10 @@ class BackgroundWrites final : public FrameSystem {
   // Main thread: waits for every job and runs their completions, in order. A completion that
   // queues more work is waited for too; called from a completion, it does nothing.
   void Flush();
-  // Runs the completion of a job that has ended and starts the next one.
+  // Runs the completion of a job that has ended and starts the next one; in lockstep, of
+  // every job queued so far.
   void DeliverIncoming() override;
+  void SetLockstep(bool on) { lockstep_ = on; }
 
  private:
   struct Job {
@@ -53,6 +59,7 @@ class BackgroundWrites final : public FrameSystem {
   std::deque<Job> queue_;
   std::unique_ptr<WorkerJob> running_;
   bool completing_ = false;  // a completion is running (inside WorkerJob::Poll)
+  bool lockstep_ = false;
 };
 
 }  // namespace eng

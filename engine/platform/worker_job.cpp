@@ -26,6 +26,7 @@ WorkerJob::WorkerJob(Work work, Completion completion)
       // The work's captures die here, on the worker, before anyone is told it has ended.
       work = nullptr;
       state->finished.store(true, std::memory_order_release);
+      state->finished.notify_all();
       state.reset();
       g_running_workers.fetch_sub(1);
     });
@@ -45,6 +46,8 @@ WorkerJob::~WorkerJob() {
 }
 
 bool WorkerJob::IsFinished() const { return state_->finished.load(std::memory_order_acquire); }
+
+void WorkerJob::Wait() const { state_->finished.wait(false, std::memory_order_acquire); }
 
 bool WorkerJob::Poll() {
   if (done_ || !IsFinished()) return false;

@@ -26,6 +26,8 @@ class WorkerJob {
 
   // The worker has ended, normally or by an exception.
   bool IsFinished() const;
+  // Blocks until the worker has ended (the completion still waits for Poll).
+  void Wait() const;
   // The completion has run (a polled job is done; routines wait on this).
   bool IsDone() const { return done_; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <semaphore>
 #include <stdexcept>
@@ -94,6 +95,28 @@ TEST_F(BackgroundWritesTest, WhatTheWorkThrowsReachesItsCompletionAndTheNextJobS
   writes().Flush();
   EXPECT_EQ(failure, "disk full");
   EXPECT_EQ(calls.Joined(), "next");
+}
+
+TEST_F(BackgroundWritesTest, InLockstepEveryJobCompletesAtTheStartOfTheNextFrameHoweverLongItsWorkTakes) {
+  writes().SetLockstep(true);
+  auto gate = std::make_shared<Gate>();
+  QueueNamed("look", gate);
+  QueueNamed("record");
+  EXPECT_EQ(calls.Joined(), "");
+  // The work is let go only well after the next frame has begun: that frame waits for it.
+  std::thread late([gate] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    gate->open.release();
+  });
+  Frames(1);
+  late.join();
+  EXPECT_EQ(calls.Joined(), "look record");
+  EXPECT_EQ(writes().Pending(), 0);
+  // A job queued by a frame's scripts completes at the next frame's start, not in its own.
+  QueueNamed("picture");
+  EXPECT_EQ(calls.Joined(), "look record");
+  Frames(1);
+  EXPECT_EQ(calls.Joined(), "look record picture");
 }
 
 TEST_F(BackgroundWritesTest, TheRuntimesEndWaitsForTheRunningWorkAndRunsNoCompletion) {
