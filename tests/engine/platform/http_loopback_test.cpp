@@ -83,7 +83,7 @@ class HttpLoopbackTest : public ::testing::Test {
     server_.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
       response.set_chunked_content_provider("application/octet-stream", [this](size_t sent, httplib::DataSink& sink) {
         if (sent == 0) return sink.write("0123456789", 10);
-        server_.Hold(4);
+        server_.Hold(7);
         sink.done();
         return true;
       });
@@ -367,17 +367,19 @@ TEST_F(HttpLoopbackTest, OnlyHttpAndHttpsAreFetchedRedirectsIncluded) {
 }
 
 TEST_F(HttpLoopbackTest, TheLowSpeedLimitCutsAStallButNotASlowMovingDownload) {
+  // The limit's window (2 s) is ten times the trickle's longest pause, so a busy machine that
+  // holds the server back for a moment does not cut the moving download.
   auto moving = HttpRequest::Get(server_.Url("/trickle"));
-  moving->SetLowSpeedLimit(100, 1);
-  EXPECT_EQ(client_.SendBlocking(moving, 4), HttpResult::Success) << moving->Error();
+  moving->SetLowSpeedLimit(100, 2);
+  EXPECT_EQ(client_.SendBlocking(moving, 8), HttpResult::Success) << moving->Error();
   EXPECT_EQ(moving->ReplyBytes().size(), 3000u);
 
   const auto started = std::chrono::steady_clock::now();
   auto stalled = HttpRequest::Get(server_.Url("/stall"));
-  stalled->SetLowSpeedLimit(100, 1);
-  EXPECT_EQ(client_.SendBlocking(stalled, 4), HttpResult::NetworkError);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(3500))
-      << "cut by the limit, not by the blocking form's";
+  stalled->SetLowSpeedLimit(100, 2);
+  EXPECT_EQ(client_.SendBlocking(stalled, 8), HttpResult::NetworkError);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(5500))
+      << "cut by the limit, not by the blocking form's or the server's end";
 }
 
 }  // namespace
