@@ -32,6 +32,7 @@ Runtime::Runtime()
 
 Runtime::~Runtime() {
   Shutdown();
+  services_.Clear();  // those made since a kill or a shutdown, while the system lists still stand
   g_current = previous_;
   SlotStore::SetCurrent(previous_ ? &previous_->store_ : nullptr);
   Log::SetCurrent(previous_ ? &previous_->log_ : nullptr);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 
@@ -239,6 +240,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
   c->slot_ = slot.get();
   slot->index = impl_->colliders.size();
   impl_->colliders.push_back(std::move(slot));
+  impl_->members.emplace(c, Impl::Member::Collider);
   impl_->watches_dirty = impl_->sim_dirty = true;
 }
 
@@ -248,6 +250,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   impl_->LeaveSimulation(*s);
   impl_->Unplace(*s);
   c->slot_ = nullptr;
+  impl_->members.erase(c);
   impl_->colliders[s->index].reset();
   ++impl_->collider_holes;
   impl_->watches_dirty = impl_->sim_dirty = true;
@@ -269,6 +272,7 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
   slot->tag.body = slot.get();
   b->slot_ = slot.get();
   impl_->bodies.push_back(std::move(slot));
+  impl_->members.emplace(b, Impl::Member::Body);
   impl_->bodies_changed = impl_->sim_dirty = true;
 }
 
@@ -281,6 +285,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
   impl_->DropBody(*slot);
   slot->body = nullptr;
   b->slot_ = nullptr;
+  impl_->members.erase(b);
   ++impl_->gone_bodies;
   impl_->bodies_changed = impl_->sim_dirty = true;
 }
@@ -446,23 +451,26 @@ void PhysicsWorld::RefreshPlacements() {
 }
 
 void PhysicsWorld::OnEntityDestroyed(const Entity& entity) {
+  // Every entity of the runtime comes by here, most of them neither objects nor physics
+  // components: the two tests below are a type comparison (objects are of one final class)
+  // and a lookup, not casts tried in turn.
+  if (typeid(entity) == typeid(Object)) {
+    // No chain may keep pointing at a destroyed object (a collider moved away from it since
+    // it was placed): such chains are taken afresh by the next placement pass, and so are the
+    // watches made from them. Until then only Refresh reads chains, and it follows live
+    // parents alone.
+    if (impl_->colliders.size() == impl_->collider_holes) return;
+    impl_->gone_objects.push_back(static_cast<const Object*>(&entity));
+    return;
+  }
   // A collider or body freed without its disable hook (a killed runtime runs no hooks) must
   // leave the world's lists with it, or the world would touch it after it is gone.
-  if (const auto* c = dynamic_cast<const Collider*>(&entity)) {
-    RemoveCollider(const_cast<Collider*>(c));
-    return;
-  }
-  if (const auto* b = dynamic_cast<const Rigidbody*>(&entity)) {
-    RemoveBody(const_cast<Rigidbody*>(b));
-    return;
-  }
-  // No chain may keep pointing at a destroyed object (a collider moved away from it since
-  // it was placed): such chains are taken afresh by the next placement pass, and so are the
-  // watches made from them. Until then only Refresh reads chains, and it follows live
-  // parents alone.
-  const auto* o = dynamic_cast<const Object*>(&entity);
-  if (!o || impl_->colliders.size() == impl_->collider_holes) return;
-  impl_->gone_objects.push_back(o);
+  const auto member = impl_->members.find(&entity);
+  if (member == impl_->members.end()) return;
+  if (member->second == Impl::Member::Collider)
+    RemoveCollider(const_cast<Collider*>(static_cast<const Collider*>(&entity)));
+  else
+    RemoveBody(const_cast<Rigidbody*>(static_cast<const Rigidbody*>(&entity)));
 }
 
 // --- queries ---

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -180,6 +181,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<detail::BodySlot>> bodies;
   std::size_t gone_bodies = 0;
   std::vector<SpringJoint*> joints;
+  // Every collider and body in the world, by the entity it is: a destroyed entity is looked
+  // up here instead of being tried against each kind in turn.
+  enum class Member { Collider, Body };
+  std::unordered_map<const Entity*, Member> members;
   std::set<std::pair<int, int>> ignored;  // by instance id, both ways round
   bool bodies_changed = true;             // a body joined or left: look the bodies up again
   std::vector<detail::ContactPair> touching;    // found by the step

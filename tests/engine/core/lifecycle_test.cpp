@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "engine/testing/engine_test.h"
 #include "probe.h"
@@ -224,6 +225,25 @@ TEST(LifecycleTable, AKillRunsNoHooks) {
     EXPECT_TRUE(rt.Roots().empty());
   }
   EXPECT_TRUE(log.Entries().empty());
+}
+
+// A module that takes part in the frames of the runtime it was made on, and leaves them as it goes.
+class FrameModule final : public FrameSystem {
+ public:
+  explicit FrameModule(Runtime& rt) : rt_(rt) { rt_.AddSystem(this, SystemOrder::Game); }
+  ~FrameModule() override { rt_.RemoveSystem(this); }
+
+ private:
+  Runtime& rt_;
+};
+
+TEST(LifecycleTable, AModuleMadeAfterAKillGoesBeforeTheRuntimesFrameLists) {
+  // Code that asks for a module after the kill makes a fresh one; the runtime's end must take
+  // it out while its lists still stand (the sanitizer suite sees a write into freed lists).
+  auto rt = std::make_unique<Runtime>();
+  rt->Kill();
+  rt->Service<FrameModule>();
+  rt.reset();
 }
 
 }  // namespace

@@ -272,6 +272,20 @@ TEST_F(Raycasts, CollidersOutliveTheParentsTheyLeft) {
   EXPECT_FALSE(world().Raycast(kAlongZ));
 }
 
+TEST_F(Raycasts, CollidersAndBodiesOfAKilledRuntimeLeaveTheWorldWithoutTheirHooks) {
+  AddBox(rt(), "still", {0, 0, 5});
+  BoxCollider* moving = AddBox(rt(), "moving", {0, 0, 7});
+  moving->GetObject().AddComponent<Rigidbody>()->SetUseGravity(false);
+  AddSphere(rt(), "child", {0, 0, 9})->GetObject().SetParent(&moving->GetObject(), true);
+  Frames(2);
+  ASSERT_EQ(world().RaycastAll(kAlongZ).size(), 3u);
+  // No disable hook runs: only the destruction hook takes them out of the world before the
+  // shutdown frees it, and the world's end would write into any collider still listed (which
+  // the sanitizer suite sees).
+  rt().Kill();
+  EXPECT_TRUE(rt().Roots().empty());
+}
+
 TEST_F(Raycasts, CollidersLeavingInNumbersLeaveTheOthersInPlaceAndInOrder) {
   std::vector<BoxCollider*> boxes;  // all at one distance: creation order decides
   for (int i = 0; i < 10; ++i) boxes.push_back(AddBox(rt(), ("b" + std::to_string(i)).c_str(), {0, 0, 5}));
