@@ -27,13 +27,20 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void BM_SceneChange(benchmark::State& state) {
+// The game on its own content, its progress in a folder of its own, past the start-up at "Main".
+struct GameAtMain {
+  GameAtMain() : host(bench::GameOn(data.Path()), trace) {
+    host.Launch();
+    for (int i = 0; i < 240; ++i) host.Step(kFrame);
+  }
   eng::testing::TempFolder data;
   tiara::Trace trace;
-  const tiara::HostOptions options = bench::GameOn(data.Path());
-  tiara::GameHost host(options, trace);
-  host.Launch();
-  for (int i = 0; i < 240; ++i) host.Step(kFrame);  // the start-up, to "Main"
+  tiara::GameHost host;
+};
+
+void BM_SceneChange(benchmark::State& state) {
+  GameAtMain game;
+  tiara::GameHost& host = game.host;
 
   const char* targets[] = {"P001", "Main"};
   int next = 0;
@@ -60,12 +67,8 @@ double ThreadCpuSeconds() {
 }
 
 void BM_SceneLoad(benchmark::State& state) {
-  eng::testing::TempFolder data;
-  tiara::Trace trace;
-  const tiara::HostOptions options = bench::GameOn(data.Path());
-  tiara::GameHost host(options, trace);
-  host.Launch();
-  for (int i = 0; i < 240; ++i) host.Step(kFrame);
+  GameAtMain game;
+  tiara::GameHost& host = game.host;
 
   const char* targets[] = {"P001", "Main"};
   int next = 0;

@@ -58,7 +58,7 @@ bool SameTree(const TreeIdentity& a, const std::shared_ptr<const nlohmann::json>
 // file's bytes: the trees of the templates it copies and the layers it names.
 struct CheckedTree {
   ContentTree tree;
-  std::vector<std::pair<std::string, TreeIdentity>> templates;  // by path, first use first
+  std::unordered_map<std::string, TreeIdentity> templates;  // by path
   std::vector<std::pair<std::string, int>> layers;              // layer names and their numbers
 };
 
@@ -133,7 +133,7 @@ class TreeReader {
   CheckingContext ctx_;
   std::unordered_map<const TypeInfo*, std::unique_ptr<Component>> scratch_;
   std::unordered_map<std::string, Asset*> templates_;  // per file, so a faulty one reports once
-  std::vector<std::pair<std::string, TreeIdentity>> template_trees_;
+  std::unordered_map<std::string, TreeIdentity> template_trees_;
   std::vector<std::pair<std::string, int>> layer_names_;
   int depth_ = 0;
 };
@@ -207,7 +207,7 @@ TemplateAsset* TreeReader::TemplateAt(const std::string& path) {
   Asset* asset = Resources::IsResourcePath(path) ? src_.GetResources().Load(path, TemplateAsset::AssetKind()) : nullptr;
   templates_[path] = asset;
   auto* tmpl = dynamic_cast<TemplateAsset*>(asset);
-  if (tmpl) template_trees_.emplace_back(path, tmpl->Tree().document);
+  if (tmpl) template_trees_.emplace(path, tmpl->Tree().document);
   return tmpl;
 }
 
@@ -320,8 +320,7 @@ bool TreeReader::Replay(const CheckedTree& kept, const ObjectNode& from, ObjectN
   if (from.IsTemplateCopy()) {
     // The template's load is the first thing a read of this node does, too.
     TemplateAsset* tmpl = TemplateAt(from.template_path);
-    auto checked = std::find_if(kept.templates.begin(), kept.templates.end(),
-                                [&](const auto& t) { return t.first == from.template_path; });
+    const auto checked = kept.templates.find(from.template_path);
     if (!tmpl || checked == kept.templates.end() || !SameTree(checked->second, tmpl->Tree().document)) {
       --depth_;  // ReadObject counts this node itself
       const nlohmann::json& j = kept.tree.document->at(nlohmann::json::json_pointer(from.pointer.Text()));
