@@ -104,17 +104,23 @@ std::string_view PixelFormatName(PixelFormat format) {
 
 Image::Image(int width, int height, PixelFormat format) { Reinitialize(width, height, format); }
 
-bool Image::Reinitialize(int width, int height, PixelFormat format) {
-  if (!Check(ValidSize(width, height), "Image: invalid size " + std::to_string(width) + " x " +
-                                           std::to_string(height) + " (each side 0.." +
-                                           std::to_string(kMaxDimension) + ")")) {
+bool Image::Reinitialize(int width, int height, PixelFormat format) { return Reshape(width, height, format, true); }
+
+bool Image::ReinitializeForOverwrite(int width, int height, PixelFormat format) {
+  return Reshape(width, height, format, false);
+}
+
+bool Image::Reshape(int width, int height, PixelFormat format, bool zeroed) {
+  if (!ValidSize(width, height)) {
+    Check(false, "Image: invalid size " + std::to_string(width) + " x " + std::to_string(height) + " (each side 0.." +
+                     std::to_string(kMaxDimension) + ")");
     return false;
   }
   width_ = width;
   height_ = height;
   format_ = StorageFormat(format);
-  // A new buffer rather than a cleared one: fresh storage is zero without being written.
-  data_ = Buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Channels());
+  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Channels();
+  data_ = zeroed ? PixelBuffer::Zeroed(size) : PixelBuffer::ForOverwrite(size);
   return true;
 }
 
@@ -228,7 +234,8 @@ void Image::Fill(const Color& color) {
 }
 
 Image Image::Converted(PixelFormat format) const {
-  Image out(width_, height_, format);
+  Image out;
+  out.ReinitializeForOverwrite(width_, height_, format);
   const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   const std::uint8_t* from = data_.data();
   std::uint8_t* to = out.data_.data();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
-#include "engine/render/zeroed_allocator.h"
+#include "engine/render/pixel_buffer.h"
 
 namespace eng {
 
@@ -38,6 +38,9 @@ class Image {
   // Reallocates with every channel 0 (an RGB8 image reads alpha 1). Invalid sizes log an
   // error, return false and leave the image as it was.
   bool Reinitialize(int width, int height, PixelFormat format);
+  // The same, but the bytes are left unset: for a maker that writes every one of them next
+  // (a decoder, a copy).
+  bool ReinitializeForOverwrite(int width, int height, PixelFormat format);
   bool Resize(int width, int height) { return Reinitialize(width, height, format_); }
 
   // Coordinates are clamped to the image (clamp wrap); an empty image reads (0, 0, 0, 0).
@@ -78,6 +81,7 @@ class Image {
   std::size_t RowOffset(int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * Channels();
   }
+  bool Reshape(int width, int height, PixelFormat format, bool zeroed);
   bool BlockInside(int x, int y, int w, int h, std::string_view operation) const;
   template <typename Pixel>
   std::vector<Pixel> ReadBlock(int x, int y, int w, int h) const;
@@ -87,8 +91,7 @@ class Image {
   int width_ = 0;
   int height_ = 0;
   PixelFormat format_ = PixelFormat::RGBA8;
-  using Buffer = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
-  Buffer data_;
+  PixelBuffer data_;
 };
 
 }  // namespace eng

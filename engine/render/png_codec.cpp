@@ -103,8 +103,9 @@ std::string DecodePng(std::span<const std::uint8_t> bytes, const DecodeLimits& l
   png.image.format = PNG_FORMAT_RGBA;
   Image decoded;
   try {
-    if (!decoded.Reinitialize(static_cast<int>(png.image.width), static_cast<int>(png.image.height),
-                              PixelFormat::RGBA8)) {
+    // libpng writes every row, and a failed read drops the image.
+    if (!decoded.ReinitializeForOverwrite(static_cast<int>(png.image.width), static_cast<int>(png.image.height),
+                                          PixelFormat::RGBA8)) {
       return "PNG: cannot hold an image of that size";
     }
   } catch (const std::bad_alloc&) {

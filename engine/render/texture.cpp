@@ -58,11 +58,7 @@ std::unique_ptr<Texture2D> Texture2D::FromImage(Runtime& rt, const Image& image,
   std::unique_ptr<Texture2D> texture(new Texture2D(rt, std::move(name)));
   texture->format_ = image.Format();
   texture->mipmaps_ = false;
-  // Fresh storage and one block copy: copying the buffer itself would go byte by byte
-  // through its allocator.
-  texture->image_.Reinitialize(image.Width(), image.Height(), image.Format());
-  std::span<const std::uint8_t> from = image.Bytes();
-  std::copy(from.begin(), from.end(), texture->image_.MutableBytes().begin());
+  texture->image_ = image;
   return texture;
 }
 

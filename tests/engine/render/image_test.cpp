@@ -71,6 +71,29 @@ TEST(Image, InvalidSizesLogAndChangeNothing) {
   }
 }
 
+TEST(Image, CopiesHoldTheirOwnPixelsAndCompareByThem) {
+  const Image original = testing::PatternImage(5, 3);
+  Image copy = original;
+  EXPECT_EQ(copy, original);
+  EXPECT_NE(copy.Bytes().data(), original.Bytes().data());
+  copy.SetPixel32(4, 2, Color32(1, 2, 3, 4));
+  EXPECT_NE(copy, original);
+  EXPECT_NE(original.GetPixel32(4, 2), Color32(1, 2, 3, 4));
+
+  // Assigned over a larger and a smaller image; moved from, the source is left empty.
+  Image larger = testing::PatternImage(9, 9), smaller(1, 1);
+  larger = original;
+  smaller = original;
+  EXPECT_EQ(larger, original);
+  EXPECT_EQ(smaller, original);
+  Image moved = std::move(larger);
+  EXPECT_EQ(moved, original);
+  EXPECT_TRUE(larger.Bytes().empty());  // NOLINT(bugprone-use-after-move): the moved-from state is the point
+  EXPECT_EQ(Image(), Image(0, 0));
+  // Same bytes, another shape: not the same image.
+  EXPECT_NE(Image(2, 3), Image(3, 2));
+}
+
 TEST(Image, PixelsClampOnReadAndIgnoreWritesOutside) {
   Image image = testing::PatternImage(4, 3);
   EXPECT_EQ(image.GetPixel32(-3, 1), image.GetPixel32(0, 1));
