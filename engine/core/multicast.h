@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace eng {
@@ -33,25 +34,27 @@ class Multicast {
     if (!handler) return 0;
     if (!state_) state_ = std::make_shared<State>();
     Id id = state_->next_id++;
-    state_->entries.push_back({id, std::move(handler), true});
+    state_->Append({id, std::move(handler), true});
     ++state_->live;
     return id;
   }
   // Removes that registration; false when it is not (or no longer) there.
   bool Remove(Id id) {
     if (!state_) return false;
-    for (auto& e : state_->entries)
+    for (std::size_t i = 0, n = state_->Size(); i < n; ++i) {
+      Entry& e = state_->At(i);
       if (e.live && e.id == id) {
         e.live = false;
         --state_->live;
         state_->Compact();
         return true;
       }
+    }
     return false;
   }
   void Clear() {
     if (!state_) return;
-    for (auto& e : state_->entries) e.live = false;
+    for (std::size_t i = 0, n = state_->Size(); i < n; ++i) state_->At(i).live = false;
     state_->live = 0;
     state_->Compact();
   }
@@ -59,15 +62,17 @@ class Multicast {
   bool Empty() const { return Count() == 0; }
 
   void Invoke(Args... args) {
-    // The state outlives the owner for the length of the raise. Entries live in a deque, so
-    // handlers added during the raise never move the one that is running; removed ones are
-    // only marked until no raise is under way.
+    // The state outlives the owner for the length of the raise. Entries never move while a
+    // raise is under way, so handlers added during it never move the one that is running;
+    // removed ones are only marked until no raise is under way.
     if (!state_) return;
     std::shared_ptr<State> state = state_;
-    const std::size_t n = state->entries.size();
+    const std::size_t n = state->Size();
     ++state->raising;
-    for (std::size_t i = 0; i < n && state->alive; ++i)
-      if (state->entries[i].live) state->entries[i].handler(args...);
+    for (std::size_t i = 0; i < n && state->alive; ++i) {
+      Entry& e = state->At(i);
+      if (e.live) e.handler(args...);
+    }
     --state->raising;
     state->Compact();
   }
@@ -79,15 +84,38 @@ class Multicast {
     Handler handler;
     bool live;
   };
+  // The registrations in order: the first held in the state itself (most lists never get a
+  // second), the others in a deque, whose appends move no entry. Only the first is ever
+  // unset, and then the others are empty.
   struct State {
-    std::deque<Entry> entries;
+    std::optional<Entry> first;
+    std::unique_ptr<std::deque<Entry>> rest;
     std::size_t live = 0;
     int raising = 0;
     Id next_id = 1;
     bool alive = true;
+
+    std::size_t Size() const { return first ? 1 + (rest ? rest->size() : 0) : 0; }
+    Entry& At(std::size_t i) { return i == 0 ? *first : (*rest)[i - 1]; }
+    void Append(Entry entry) {
+      if (!first) {
+        first.emplace(std::move(entry));
+        return;
+      }
+      if (!rest) rest = std::make_unique<std::deque<Entry>>();
+      rest->push_back(std::move(entry));
+    }
     void Compact() {
-      if (raising > 0 || live == entries.size()) return;
-      std::erase_if(entries, [](const Entry& e) { return !e.live; });
+      if (raising > 0 || live == Size()) return;
+      if (rest) std::erase_if(*rest, [](const Entry& e) { return !e.live; });
+      if (!first->live) {
+        if (rest && !rest->empty()) {
+          first = std::move(rest->front());
+          rest->pop_front();
+        } else {
+          first.reset();
+        }
+      }
     }
   };
   std::shared_ptr<State> state_;  // made by the first Add

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -47,6 +48,46 @@ TEST(Multicast, AListThatNeverHadAHandlerActsAsAnEmptyOne) {
   never.Invoke(3);
   EXPECT_EQ(calls, 3);
   EXPECT_TRUE(never.Remove(id));
+}
+
+TEST(Multicast, OrderHoldsAsTheEarliestRegistrationsGoAndComeBack) {
+  Multicast<> m;
+  std::string log;
+  auto add = [&](char name) { return m.Add([&log, name] { log += name; }); };
+  const auto a = add('a'), b = add('b'), c = add('c');
+  struct Step {
+    std::vector<Multicast<>::Id> remove;
+    std::string add;
+    const char* calls;
+  };
+  std::vector<Multicast<>::Id> later;
+  const Step steps[] = {{{a}, "", "bc"}, {{b}, "d", "cd"}, {{c}, "", "d"}, {{}, "ef", "def"}};
+  for (const Step& step : steps) {
+    for (auto id : step.remove) EXPECT_TRUE(m.Remove(id));
+    for (char name : step.add) later.push_back(add(name));
+    log.clear();
+    m.Invoke();
+    EXPECT_EQ(log, step.calls);
+  }
+  m.Clear();
+  EXPECT_TRUE(m.Empty());
+  add('g');
+  log.clear();
+  m.Invoke();
+  EXPECT_EQ(log, "g");
+}
+
+TEST(Multicast, AHandlerThatAddsManyKeepsRunningOnItsOwnCaptures) {
+  Multicast<> m;
+  std::string log;
+  const std::string tail(64, 'x');  // captured by value: it would be read from freed memory if the handler moved
+  m.Add([&m, &log, tail] {
+    for (int i = 0; i < 200; ++i) m.Add([&log] { log += "+"; });
+    log += tail;
+  });
+  m.Invoke();
+  EXPECT_EQ(log, tail);
+  EXPECT_EQ(m.Count(), 201u);
 }
 
 TEST(Multicast, AHandlerThatDestroysTheListEndsTheRaise) {
