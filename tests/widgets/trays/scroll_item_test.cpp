@@ -337,7 +337,14 @@ TEST_F(ScrollItemTest, ARunOfItemsLoadsItsTemplateOnceAndAgainWhenItHasGone) {
   ASSERT_NE(item, nullptr);
   EXPECT_NE(resources.Find(path, kind), nullptr);
   EXPECT_EQ(prefab.Get(), resources.Find(path, kind));
-  EXPECT_NE(item->GetObject().FindChild("Icon"), nullptr);
+  ASSERT_NE(item->GetObject().FindChild("Icon"), nullptr);
+  // The item's root alone takes its page's layer.
+  const int ui = item->GetObject().FindChild("Icon")->Layer();
+  page->SetLayer(ui + 1);
+  ScrollItem* moved = ScrollItem::Generate(prefab, &record, page, Vec3(0.0f), Vec2(0.0f));
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->GetObject().Layer(), ui + 1);
+  EXPECT_EQ(moved->GetObject().FindChild("Icon")->Layer(), ui);
 
   ScrollItemPrefab missing("UI/Prefabs/Tray/Missing");
   EXPECT_EQ(missing.Get(), nullptr);
