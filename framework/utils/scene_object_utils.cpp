@@ -36,6 +36,13 @@ eng::Object* YxUtilsSceneObjects::InstantiatePrefab(std::string_view prefabFullp
   return AddChild(parent, copy, layerFollowParent);
 }
 
+eng::Object* YxUtilsSceneObjects::InstantiatePrefab(const eng::TemplateAsset& prefab, eng::Object* parent,
+                                                    bool layerFollowParent) {
+  eng::Object* copy = eng::Instantiate(FrameworkRuntime(), prefab);
+  if (!copy) return nullptr;
+  return AddChild(parent, copy, layerFollowParent);
+}
+
 eng::Object* YxUtilsSceneObjects::AddChild(eng::Object* parent, eng::Object* child, bool layerFollowParent) {
   if (!child) return parent;
   if (layerFollowParent && parent) child->SetLayer(parent->Layer());

@@ -9,6 +9,10 @@
 
 #include "engine/core/object.h"
 
+namespace eng {
+class TemplateAsset;
+}  // namespace eng
+
 namespace YxUtilsSceneObjects {
 inline constexpr std::string_view kDefaultClickKey = "_default_";
 
@@ -30,6 +34,8 @@ eng::Object* InstantiatePrefab(std::string_view prefabFullpath);
 // The same, then AddChild(parent, copy, layerFollowParent).
 eng::Object* InstantiatePrefab(std::string_view prefabFullpath, eng::Object* parent,
                                bool layerFollowParent = true);
+// The same for a template already loaded (callers making many copies look it up once).
+eng::Object* InstantiatePrefab(const eng::TemplateAsset& prefab, eng::Object* parent, bool layerFollowParent = true);
 // Puts child under parent (the root for none) with its local values reset; with
 // layerFollowParent the child alone takes the parent's layer. Returns child, or parent
 // (changing nothing) for a none child.

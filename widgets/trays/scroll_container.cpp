@@ -87,13 +87,13 @@ void ScrollContainer::InitItems() {
     std::vector<ScrollItem*> items;
     const auto records = tray_records::OfType(Records, typeKey);
     if (records.empty()) eng::LogWarning("ScrollContainer " + GetObject().GetName() + ": the category \"" + typeKey + "\" has no items");
+    ScrollItemPrefab prefab(ScrollItemPrefabPath);
     for (const ScrollItemTemplate* record : records) {
       const float i = static_cast<float>(items.size());
-      ScrollItem* item = ScrollItem::Generate(ScrollItemPrefabPath, record, tab->TargetPage.Get(),
+      ScrollItem* item = ScrollItem::Generate(prefab, record, tab->TargetPage.Get(),
                                               ItemOffset + direction * i * ItemSpace, ItemDragValue);
       if (!item) break;  // no template: logged once, the page stays empty
-      eng::Ref<ScrollContainer> self(this);
-      Relay(item, [self] { return self.Alive(); }, [self] { self->RefreshCurScrollList(); });
+      Relay<ScrollContainer, &ScrollContainer::RefreshCurScrollList>(item, this);
       items.push_back(item);
     }
     mLocationScrollItems[typeKey] = std::move(items);

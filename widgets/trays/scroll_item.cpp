@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/res/resources.h"
+#include "engine/res/template_asset.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_collider.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tools.h"
 #include "engine/ui/ui_tweens.h"
+#include "framework/app/framework_runtime.h"
 #include "framework/text/text_utils.h"
 #include "framework/utils/game_utils_geometry.h"
 #include "framework/utils/game_utils_sprites.h"
@@ -47,11 +50,24 @@ ScrollItem* ScrollItem::Generate(const std::string& prefabPath, const std::strin
   return item;
 }
 
+const eng::TemplateAsset* ScrollItemPrefab::Get() {
+  if (const eng::TemplateAsset* loaded = loaded_.Get()) return loaded;
+  loaded_ = eng::Resources::Of(FrameworkRuntime()).Load<eng::TemplateAsset>(path_);
+  return loaded_.Get();
+}
+
 ScrollItem* ScrollItem::Generate(const std::string& prefabPath, const ScrollItemTemplate* record, eng::Object* parent,
                                  Vec3 localPos, Vec2 dragValue) {
-  eng::Object* go = YxUtilsSceneObjects::InstantiatePrefab(prefabPath, parent, true);
+  ScrollItemPrefab prefab(prefabPath);
+  return Generate(prefab, record, parent, localPos, dragValue);
+}
+
+ScrollItem* ScrollItem::Generate(ScrollItemPrefab& prefab, const ScrollItemTemplate* record, eng::Object* parent,
+                                 Vec3 localPos, Vec2 dragValue) {
+  const eng::TemplateAsset* tmpl = prefab.Get();
+  eng::Object* go = tmpl ? YxUtilsSceneObjects::InstantiatePrefab(*tmpl, parent, true) : nullptr;
   if (!go) {
-    eng::LogError("ScrollItem: no item template at \"" + prefabPath + "\"");
+    eng::LogError("ScrollItem: no item template at \"" + prefab.Path() + "\"");
     return nullptr;
   }
   go->GetTransform().SetLocalPosition(localPos);

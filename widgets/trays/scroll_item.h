@@ -14,6 +14,7 @@
 //                        OnReturnBack when the answer was true
 
 #include <string>
+#include <utility>
 
 #include "engine/core/multicast.h"
 #include "engine/core/ref.h"
@@ -26,9 +27,24 @@
 class DragObject;
 class ScrollItemTemplate;
 namespace eng {
+class TemplateAsset;
 class UiDragScrollView;
 class UiScrollView;
 }  // namespace eng
+
+// The item template of a run of items (a tray page makes all of its items at once): looked
+// up by its path at the first item and again only once the loaded one has gone.
+class ScrollItemPrefab {
+ public:
+  explicit ScrollItemPrefab(std::string path) : path_(std::move(path)) {}
+  const std::string& Path() const { return path_; }
+  // The template; none when the path holds none (the resources said why).
+  const eng::TemplateAsset* Get();
+
+ private:
+  std::string path_;
+  eng::Ref<eng::TemplateAsset> loaded_;
+};
 
 class ScrollItem : public DirtyObject {
   ENG_COMPONENT(ScrollItem, DirtyObject)
@@ -63,6 +79,8 @@ class ScrollItem : public DirtyObject {
                               eng::Vec3 localPos, eng::Vec2 dragValue);
   // The same with the record given (none: no record).
   static ScrollItem* Generate(const std::string& prefabPath, const ScrollItemTemplate* record, eng::Object* parent,
+                              eng::Vec3 localPos, eng::Vec2 dragValue);
+  static ScrollItem* Generate(ScrollItemPrefab& prefab, const ScrollItemTemplate* record, eng::Object* parent,
                               eng::Vec3 localPos, eng::Vec2 dragValue);
 
   State CurState() const { return mCurState; }

@@ -41,13 +41,13 @@ void ScrollLayer::InitItems() {
   const auto records = tray_records::OfType(Records, ScrollItemType);
   if (records.empty())
     eng::LogWarning("ScrollLayer " + GetObject().GetName() + ": the category \"" + ScrollItemType + "\" has no items");
+  ScrollItemPrefab prefab(ScrollItemPrefabPath);
   for (const ScrollItemTemplate* record : records) {
     const int i = static_cast<int>(mScrollItems.size());
-    ScrollItem* item = ScrollItem::Generate(ScrollItemPrefabPath, record, mItemsList.Get(),
+    ScrollItem* item = ScrollItem::Generate(prefab, record, mItemsList.Get(),
                                             ItemOffset + direction * static_cast<float>(i) * ItemSpace, ItemDragValue);
     if (!item) break;  // no template: logged once, the list stays empty
-    eng::Ref<ScrollLayer> self(this);
-    Relay(item, [self] { return self.Alive(); }, [self] { self->ResetItemState(); });
+    Relay<ScrollLayer, &ScrollLayer::ResetItemState>(item, this);
     item->index = i;
     item->moveMinDistance = moveMinDistance;
     mScrollItems.push_back(item);

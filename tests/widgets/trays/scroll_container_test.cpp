@@ -1,8 +1,10 @@
 // Catalogue trays: pages per tab in catalogue order and layout direction, the state pass with
-// its new-mark writes, opening at MoveComplete (new item or first tab), tab clicks, relays.
+// its new-mark writes, opening at MoveComplete (new item or first tab), tab clicks, and the
+// relays of the items' events (while the tray exists).
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,79 @@ TEST_F(ScrollContainerTest, AChoiceRecomputesTheOpenPageAtOnce) {
   Frames(2);
   EXPECT_EQ(clicked, (std::vector<std::string>{"Brow_02"}));
   EXPECT_EQ(States("Brow"), (std::vector<State>{State::Normal, State::Selected, State::Normal}));
+}
+
+TEST_F(ScrollContainerTest, ItemEventsReachTheTrayWhileItExists) {
+  AddRun("Brow", 1, 2);
+  Build({"Brow"});
+  std::vector<std::string> seen;
+  auto note = [&seen](const char* what) {
+    return [&seen, what](ScrollItem* item) { seen.push_back(std::string(what) + " " + item->key); };
+  };
+  tray->OnItemTouchBegin.Add(note("begin"));
+  tray->OnItemTouchEnd.Add(note("end"));
+  const auto click = tray->OnItemClick.Add(note("click"));
+  const auto out = tray->OnItemDragOut.Add(note("out"));
+  tray->OnItemBack.Add(note("back"));
+  tray->OnItemDraMove.Add([&](ScrollItem* item, Vec3 p) { seen.push_back("move " + item->key + " " + std::to_string(int(p.x))); });
+  tray->OnItemMoveEnd.Add([&](ScrollItem* item, Vec3 p) {
+    seen.push_back("drop " + item->key);
+    return p.x > 0;
+  });
+  int passes = 0;
+  tray->OnQueryItem.Add([&](const std::string&) {
+    ++passes;
+    return std::string();
+  });
+  Wake();
+  tray->MoveComplete();
+  ASSERT_EQ(tray->CurItemType(), "Brow");
+  ScrollItem* item = tray->Items("Brow")[1];
+  struct Case {
+    const char* name;
+    std::function<bool()> run;
+    std::string seen;  // what the tray passed on; empty: nothing
+    int passes;        // state passes that followed
+    bool answer;
+  };
+  const auto raise = [item](auto& event) {
+    return [item, &event] {
+      event.Invoke(item);
+      return false;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"touch begin", raise(item->OnTouchBegin), "begin Brow_02", 0, false},
+      {"touch end", raise(item->OnTouchEnd), "end Brow_02", 0, false},
+      {"click", raise(item->OnClick), "click Brow_02", 1, false},
+      {"drag out", raise(item->OnDragOut), "out Brow_02", 1, false},
+      {"moving", [item] { item->OnMoving.Invoke(item, Vec3(7, 0, 0)); return false; }, "move Brow_02 7", 0, false},
+      {"kept drop", [item] { return item->OnMoveEnd.Invoke(item, Vec3(1, 0, 0)); }, "drop Brow_02", 0, true},
+      {"refused drop", [item] { return item->OnMoveEnd.Invoke(item, Vec3(-1, 0, 0)); }, "drop Brow_02", 0, false},
+      {"return back", raise(item->OnReturnBack), "back Brow_02", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen.clear();
+    passes = 0;
+    EXPECT_EQ(c.run(), c.answer);
+    EXPECT_EQ(seen, c.seen.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.seen});
+    EXPECT_EQ(passes, c.passes);
+  }
+
+  // A click or drag-out nobody listens to brings no pass.
+  tray->OnItemClick.Remove(click);
+  tray->OnItemDragOut.Remove(out);
+  passes = 0;
+  item->OnClick.Invoke(item);
+  item->OnDragOut.Invoke(item);
+  EXPECT_EQ(passes, 0);
+
+  // Once the tray has gone, its items' events reach nothing and a drop is refused.
+  rt().DestroyImmediate(tray);
+  seen.clear();
+  for (const Case& c : cases) EXPECT_FALSE(c.run()) << c.name;
+  EXPECT_TRUE(seen.empty());
 }
 
 }  // namespace

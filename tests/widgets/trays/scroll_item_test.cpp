@@ -1,5 +1,6 @@
 // Tray items: the event orders of the four gestures, the pull-out rule, a kept and a refused
-// drop, the marks, the collision icon, copies of the icon, and templates that lack children.
+// drop, the marks, the collision icon, copies of the icon, templates that lack children, and
+// the template a run of items shares.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/res/resources.h"
+#include "engine/res/template_asset.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_collider.h"
 #include "engine/ui/ui_label.h"
@@ -312,6 +315,39 @@ TEST_F(ScrollItemTest, MissingChildrenAndSpritesAreNamed) {
   EXPECT_EQ(Logged("ScrollItem Brow_02: the atlas has no sprite \"no_such_icon\""), 1u);
   EXPECT_EQ(ScrollItem::Generate("UI/Prefabs/Tray/Missing", &r, page, Vec3(0.0f), Vec2(0.0f)), nullptr);
   EXPECT_EQ(Logged("ScrollItem: no item template at \"UI/Prefabs/Tray/Missing\""), 1u);
+}
+
+TEST_F(ScrollItemTest, ARunOfItemsLoadsItsTemplateOnceAndAgainWhenItHasGone) {
+  eng::Resources& resources = eng::Resources::Of(rt());
+  const std::string path = tray_test::kItemTemplate;
+  const std::string kind = eng::TemplateAsset::AssetKind();
+  ScrollItemPrefab prefab(path);
+  const eng::TemplateAsset* first = prefab.Get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, resources.Find(path, kind));
+  const ScrollItemTemplate& record = Add(Record("Brow", 1));
+  ASSERT_NE(ScrollItem::Generate(prefab, &record, page, Vec3(0.0f), Vec2(0.0f)), nullptr);
+  EXPECT_EQ(prefab.Get(), first);
+
+  // Released (an unload between two items): the next item loads it again, the gone one is
+  // never used.
+  resources.Release(const_cast<eng::TemplateAsset*>(first));
+  ASSERT_EQ(resources.Find(path, kind), nullptr);
+  ScrollItem* item = ScrollItem::Generate(prefab, &record, page, Vec3(0.0f), Vec2(0.0f));
+  ASSERT_NE(item, nullptr);
+  EXPECT_NE(resources.Find(path, kind), nullptr);
+  EXPECT_EQ(prefab.Get(), resources.Find(path, kind));
+  ASSERT_NE(item->GetObject().FindChild("Icon"), nullptr);
+  // The item's root alone takes its page's layer.
+  const int ui = item->GetObject().FindChild("Icon")->Layer();
+  page->SetLayer(ui + 1);
+  ScrollItem* moved = ScrollItem::Generate(prefab, &record, page, Vec3(0.0f), Vec2(0.0f));
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->GetObject().Layer(), ui + 1);
+  EXPECT_EQ(moved->GetObject().FindChild("Icon")->Layer(), ui);
+
+  ScrollItemPrefab missing("UI/Prefabs/Tray/Missing");
+  EXPECT_EQ(missing.Get(), nullptr);
 }
 
 }  // namespace
