@@ -64,10 +64,6 @@ void ConvertPixels(const std::uint8_t* from, int from_channels, std::uint8_t* to
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Block copies of Color32 on RGBA8 move whole rows.
 static_assert(sizeof(Color32) == 4 && std::is_trivially_copyable_v<Color32>);
 
@@ -211,18 +207,15 @@ bool Image::WriteBlock(int x, int y, int w, int h, std::span<const Pixel> pixels
   const int channels = Channels();
   const Pixel* src = pixels.data();
   if constexpr (std::is_same_v<Pixel, Color32>) {
-    if (channels == 4 && w > 0) {
-      for (int row = y; row < y + h; ++row, src += w) {
-        std::memcpy(Row(row) + static_cast<std::size_t>(x) * 4, src, static_cast<std::size_t>(w) * 4);
-      }
-      return true;
-    }
-  }
-  if constexpr (std::is_same_v<Pixel, Color32>) {
-    // RGB8: each row's RGBA bytes with alpha dropped.
+    // The same four bytes a pixel: RGBA8 rows copy as they are, RGB8 ones drop alpha.
+    if (w == 0) return true;
     for (int row = y; row < y + h; ++row, src += w) {
-      RgbaToRgb(reinterpret_cast<const std::uint8_t*>(src), Row(row) + static_cast<std::size_t>(x) * 3,
-                static_cast<std::size_t>(w));
+      std::uint8_t* to = Row(row) + static_cast<std::size_t>(x) * channels;
+      if (channels == 4) {
+        std::memcpy(to, src, static_cast<std::size_t>(w) * 4);
+      } else {
+        RgbaToRgb(reinterpret_cast<const std::uint8_t*>(src), to, static_cast<std::size_t>(w));
+      }
     }
     return true;
   }
