@@ -42,8 +42,11 @@ Image Photo(int width, int height) {
   return image;
 }
 
-// 100 stamps of a 32 x 32 brush into a 512 x 512 mask, as a stroke of touches paints them.
-void BM_BrushStampPass(benchmark::State& state) {
+// 100 stamps of a 32 x 32 brush into a 512 x 512 mask, as a stroke of touches paints them,
+// at the brush's size and magnified 2.2 times (the spa's cleanser). Budget: the 100 stamps in
+// under 1 ms at the brush's size and under 4 ms magnified (a stroke stays a small part of a
+// phone's frame).
+void BrushStampPass(benchmark::State& state, float scale) {
   ShaderRegistry registry;
   RegisterBuiltinShaders(registry);
   const Shader2D& shader = *registry.Find(kDrawTextureShader);
@@ -54,12 +57,15 @@ void BM_BrushStampPass(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 100; ++i) {
       const Vec2 at(16.0f + 4.8f * i, 256.0f + 200.0f * std::sin(i * 0.1f));
-      DrawImage(mask, PixelRect::Centred(at, 32.0f, 32.0f), &brush, shader, properties);
+      DrawImage(mask, PixelRect::Centred(at, 32.0f * scale, 32.0f * scale), &brush, shader, properties);
     }
     benchmark::DoNotOptimize(mask.Bytes().data());
   }
 }
+void BM_BrushStampPass(benchmark::State& state) { BrushStampPass(state, 1.0f); }
 BENCHMARK(BM_BrushStampPass)->Unit(benchmark::kMillisecond);
+void BM_BrushStampPassMagnified(benchmark::State& state) { BrushStampPass(state, 2.2f); }
+BENCHMARK(BM_BrushStampPassMagnified)->Unit(benchmark::kMillisecond);
 
 void BM_PngEncode1024x768(benchmark::State& state) {
   const Image photo = Photo(1024, 768);

@@ -6,28 +6,19 @@
 #include <vector>
 
 #include "engine/core/check.h"
+#include "engine/render/draw_cover.h"
 #include "engine/render/pixel_access.h"
+#include "engine/render/tinted_over.h"
 
 namespace eng {
 namespace {
 
 using namespace pixel_access;
 
-// The pixels [begin, end) of a line of `limit` whose centres i + 0.5 satisfy
-// start <= i + 0.5 < start + size. Worked in double so that huge rects clamp, not overflow.
-bool CoveredRange(float start, float size, int limit, int& begin, int& end) {
-  if (!std::isfinite(start) || !std::isfinite(size) || !(size > 0.0f)) return false;
-  const double b = std::ceil(static_cast<double>(start) - 0.5);
-  const double e = std::ceil(static_cast<double>(start) + static_cast<double>(size) - 0.5);
-  begin = static_cast<int>(std::clamp(b, 0.0, static_cast<double>(limit)));
-  end = static_cast<int>(std::clamp(e, 0.0, static_cast<double>(limit)));
-  return begin < end;
-}
+using draw_cover::RowCoord;
 
-// One draw's covered pixels and the run of pixel records handed to the program, row by row.
-struct DrawSetup {
-  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // covered pixels, rows counted from the top
-  std::vector<Tap> columns;
+// One draw's cover and the run of pixel records handed to the program, row by row.
+struct DrawSetup : draw_cover::Cover {
   std::vector<ShaderPixel> pixels;
 };
 
@@ -38,7 +29,7 @@ void RunRows(Image& target, const PixelRect& rect, const Image* source, DrawSetu
   const std::size_t count = setup.pixels.size();
   const PixelRun run{setup.pixels.data(), static_cast<int>(count)};
   for (int j = setup.y0; j < setup.y1; ++j) {
-    const float v = 1.0f - (static_cast<float>(j) + 0.5f - rect.y) / rect.height;
+    const float v = RowCoord(rect, j);
     std::uint8_t* const row_start =
         target.Row(target.Height() - 1 - j) + static_cast<std::size_t>(setup.x0) * TargetChannels;
     const std::uint8_t* in = row_start;
@@ -77,16 +68,8 @@ void RunForTarget(Image& target, const PixelRect& rect, const Image* source, Dra
 template <typename Program>
 void Rasterise(Image& target, const PixelRect& rect, const Image* source, const Program& program) {
   DrawSetup setup;
-  if (!CoveredRange(rect.x, rect.width, target.Width(), setup.x0, setup.x1) ||
-      !CoveredRange(rect.y, rect.height, target.Height(), setup.y0, setup.y1)) {
-    return;
-  }
+  if (!draw_cover::CoverOf(target, rect, source, setup)) return;
   const bool sampled = source != nullptr && !source->Empty();
-  setup.columns.reserve(static_cast<std::size_t>(setup.x1 - setup.x0));
-  for (int i = setup.x0; i < setup.x1; ++i) {
-    const float u = (static_cast<float>(i) + 0.5f - rect.x) / rect.width;
-    setup.columns.push_back(MakeTap(u, sampled ? source->Width() : 1));
-  }
   ShaderPixel blank;
   blank.source_image = source;
   // No image draws white; an empty one reads as nothing, as its texels would.
@@ -131,13 +114,13 @@ bool CopyUnscaled(Image& target, const PixelRect& rect, const Image& source) {
 
 void DrawImage(Image& target, const PixelRect& rect, const Image* source, const Shader2D& shader,
                const ShaderProperties& properties, int pass) {
-  if (!Check(shader.Supported(),
-             "Shader \"" + shader.Name() + "\" is not supported; nothing drawn")) {
+  // The messages are made only for a draw that fails (every brush stamp passes through here).
+  if (!shader.Supported()) {
+    Check(false, "Shader \"" + shader.Name() + "\" is not supported; nothing drawn");
     return;
   }
-  if (!Check(pass >= kAllPasses && pass < shader.PassCount(),
-             "Shader \"" + shader.Name() + "\" has no pass " + std::to_string(pass) +
-                 "; nothing drawn")) {
+  if (!(pass >= kAllPasses && pass < shader.PassCount())) {
+    Check(false, "Shader \"" + shader.Name() + "\" has no pass " + std::to_string(pass) + "; nothing drawn");
     return;
   }
   // A source drawn into itself is read from a copy, so that no pass sees its own output.
@@ -148,7 +131,11 @@ void DrawImage(Image& target, const PixelRect& rect, const Image* source, const 
   }
   const int first = pass == kAllPasses ? 0 : pass;
   const int last = pass == kAllPasses ? shader.PassCount() - 1 : pass;
-  for (int p = first; p <= last; ++p) Rasterise(target, rect, source, shader.Bind(p, properties));
+  for (int p = first; p <= last; ++p) {
+    if (!DrawTintedOver(target, rect, source, shader, properties, p)) {
+      Rasterise(target, rect, source, shader.Bind(p, properties));
+    }
+  }
 }
 
 void DrawImage(Image& target, const PixelRect& rect, const Image& source) {

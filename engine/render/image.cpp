@@ -44,6 +44,26 @@ void RgbaToRgb(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels) {
 
 namespace {
 
+// `pixels` RGB pixels at `from` as opaque RGBA at `to`.
+void RgbToRgba(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels) {
+  for (std::size_t i = 0; i < pixels; ++i, from += 3, to += 4) {
+    std::memcpy(to, from, 3);
+    to[3] = 255;
+  }
+}
+
+// `pixels` pixels of `from_channels` channels at `from` as `to_channels` at `to`.
+void ConvertPixels(const std::uint8_t* from, int from_channels, std::uint8_t* to, int to_channels,
+                   std::size_t pixels) {
+  if (from_channels == to_channels) {
+    std::memcpy(to, from, pixels * static_cast<std::size_t>(to_channels));
+  } else if (from_channels == 4) {
+    RgbaToRgb(from, to, pixels);
+  } else {
+    RgbToRgba(from, to, pixels);
+  }
+}
+
 // Block copies of Color32 on RGBA8 move whole rows.
 static_assert(sizeof(Color32) == 4 && std::is_trivially_copyable_v<Color32>);
 
@@ -145,7 +165,8 @@ bool Image::BlockInside(int x, int y, int w, int h, std::string_view operation) 
   const bool inside = x >= 0 && y >= 0 && w >= 0 && h >= 0 &&
                       static_cast<std::int64_t>(x) + w <= width_ &&
                       static_cast<std::int64_t>(y) + h <= height_;
-  return Check(inside, "Image " + std::string(operation) + ": block (" + std::to_string(x) + ", " +
+  if (inside) return true;  // the message is made only for a block that does not fit
+  return Check(false, "Image " + std::string(operation) + ": block (" + std::to_string(x) + ", " +
                            std::to_string(y) + ", " + std::to_string(w) + ", " + std::to_string(h) +
                            ") lies outside the " + std::to_string(width_) + " x " +
                            std::to_string(height_) + " image");
@@ -178,24 +199,43 @@ template <typename Pixel>
 bool Image::WriteBlock(int x, int y, int w, int h, std::span<const Pixel> pixels) {
   if (!BlockInside(x, y, w, h, "SetPixels")) return false;
   const std::size_t expected = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  if (!Check(pixels.size() == expected, "Image SetPixels: " + std::to_string(pixels.size()) +
-                                            " pixels given for a block of " +
-                                            std::to_string(expected))) {
+  if (pixels.size() != expected) {
+    Check(false, "Image SetPixels: " + std::to_string(pixels.size()) + " pixels given for a block of " +
+                     std::to_string(expected));
     return false;
   }
   const int channels = Channels();
   const Pixel* src = pixels.data();
   if constexpr (std::is_same_v<Pixel, Color32>) {
-    if (channels == 4 && w > 0) {
-      for (int row = y; row < y + h; ++row, src += w) {
-        std::memcpy(Row(row) + static_cast<std::size_t>(x) * 4, src, static_cast<std::size_t>(w) * 4);
+    // The same four bytes a pixel: RGBA8 rows copy as they are, RGB8 ones drop alpha.
+    if (w == 0) return true;
+    for (int row = y; row < y + h; ++row, src += w) {
+      std::uint8_t* to = Row(row) + static_cast<std::size_t>(x) * channels;
+      if (channels == 4) {
+        std::memcpy(to, src, static_cast<std::size_t>(w) * 4);
+      } else {
+        RgbaToRgb(reinterpret_cast<const std::uint8_t*>(src), to, static_cast<std::size_t>(w));
       }
-      return true;
     }
+    return true;
   }
   for (int row = y; row < y + h; ++row) {
     std::uint8_t* p = Row(row) + static_cast<std::size_t>(x) * channels;
     for (int i = 0; i < w; ++i, p += channels) Store<Pixel>(p, channels, *src++);
+  }
+  return true;
+}
+
+bool Image::CopyBlock(const Image& from, int x, int y, int w, int h, int to_x, int to_y) {
+  if (!from.BlockInside(x, y, w, h, "CopyBlock") || !BlockInside(to_x, to_y, w, h, "CopyBlock")) return false;
+  if (&from == this) {
+    const Image copy = from;
+    return CopyBlock(copy, x, y, w, h, to_x, to_y);
+  }
+  const std::size_t in = static_cast<std::size_t>(from.Channels()), out = static_cast<std::size_t>(Channels());
+  for (int row = 0; row < h; ++row) {
+    ConvertPixels(from.Row(y + row) + static_cast<std::size_t>(x) * in, from.Channels(),
+                  Row(to_y + row) + static_cast<std::size_t>(to_x) * out, Channels(), static_cast<std::size_t>(w));
   }
   return true;
 }
@@ -259,10 +299,7 @@ Image Image::Converted(PixelFormat format) const {
     else
       WorkerPool::Shared().Run(bands, band);
   } else {
-    for (std::size_t i = 0; i < pixels; ++i, from += 3, to += 4) {
-      std::memcpy(to, from, 3);
-      to[3] = 255;
-    }
+    RgbToRgba(from, to, pixels);
   }
   return out;
 }

@@ -62,6 +62,12 @@ class Image {
   bool SetPixels(int x, int y, int w, int h, std::span<const Color> pixels);
   bool SetPixels32(int x, int y, int w, int h, std::span<const Color32> pixels);
 
+  // The block (x, y, w, h) of `from` written at (to_x, to_y) of this image, as
+  // SetPixels32(to_x, to_y, w, h, from.GetPixels32(x, y, w, h)) writes it (RGB8 drops alpha, an
+  // RGB8 source reads opaque) but row by row, without the block in between. Both blocks must
+  // lie inside their images; otherwise an error is logged and nothing is written.
+  bool CopyBlock(const Image& from, int x, int y, int w, int h, int to_x, int to_y);
+
   void Fill(const Color& color);
   // The same pixels stored as `format`: RGB8 drops alpha, RGBA8 (or ARGB32) reads RGB8 as opaque.
   Image Converted(PixelFormat format) const;

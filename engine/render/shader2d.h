@@ -109,7 +109,8 @@ class Shader2D {
   int PassCount() const { return static_cast<int>(passes_.size()); }
   bool Supported() const { return supported_; }
   // Declares pass 0 to be source x tint x the colour property `color_property` (none: no
-  // colour) over the destination, so that renderers may shade it inline rather than
+  // colour), blended over the destination when the shader's render queue is transparent and
+  // replacing it otherwise, so that renderers and 2D draws may shade it inline rather than
   // through the program. The program must compute exactly that.
   Shader2D& SetTintedSource(std::string color_property) {
     tinted_source_ = std::move(color_property);

@@ -135,7 +135,8 @@ bool Texture2D::ReadPixels(const Rect& source, int dest_x, int dest_y,
   };
   const int sx = whole(source.x), sy = whole(source.y);
   const int w = whole(source.width), h = whole(source.height);
-  if (!Check(w > 0 && h > 0, "Texture \"" + GetName() + "\": ReadPixels of an empty block")) {
+  if (w <= 0 || h <= 0) {
+    Check(false, "Texture \"" + GetName() + "\": ReadPixels of an empty block");
     return false;
   }
   // The block that lies inside the source and, once moved, inside this texture (worked in 64
@@ -148,13 +149,11 @@ bool Texture2D::ReadPixels(const Rect& source, int dest_x, int dest_y,
   const int64_t y1 = std::min<int64_t>({int64_t{sy} + h, from.Height(), Height() - shift_y});
   const bool whole_block = x0 == sx && y0 == sy && x1 == int64_t{sx} + w && y1 == int64_t{sy} + h;
   if (x1 > x0 && y1 > y0) {
-    const int bw = static_cast<int>(x1 - x0), bh = static_cast<int>(y1 - y0);
-    const std::vector<Color32> block =
-        from.GetPixels32(static_cast<int>(x0), static_cast<int>(y0), bw, bh);
-    image_.SetPixels32(static_cast<int>(x0 + shift_x), static_cast<int>(y0 + shift_y), bw, bh,
-                       block);
+    image_.CopyBlock(from, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                     static_cast<int>(y1 - y0), static_cast<int>(x0 + shift_x), static_cast<int>(y0 + shift_y));
   }
-  return Check(whole_block,
+  if (whole_block) return true;  // the message is made only for a block that reaches outside
+  return Check(false,
                "Texture \"" + GetName() + "\": ReadPixels of " + std::to_string(w) + " x " +
                    std::to_string(h) + " at (" + std::to_string(sx) + ", " + std::to_string(sy) +
                    ") into (" + std::to_string(dest_x) + ", " + std::to_string(dest_y) +

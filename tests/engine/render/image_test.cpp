@@ -150,6 +150,40 @@ TEST(Image, BadBlocksLogAndWriteNothing) {
   EXPECT_TRUE(log.Contains("4 pixels given for a block of 2"));
 }
 
+TEST(Image, CopyBlockWritesWhatSetPixels32OfGetPixels32Writes) {
+  // Widths below, at and past a group of four pixels, into every pair of formats, also onto
+  // itself with the blocks overlapping.
+  struct Case {
+    int x, y, w, h, to_x, to_y;
+  } blocks[] = {{0, 0, 1, 1, 6, 4}, {2, 1, 3, 2, 0, 0}, {1, 0, 7, 3, 2, 3}, {0, 0, 9, 6, 0, 0}, {3, 2, 5, 4, 4, 1}};
+  const PixelFormat formats[] = {PixelFormat::RGBA8, PixelFormat::RGB8};
+  for (PixelFormat from_format : formats)
+    for (PixelFormat to_format : formats)
+      for (const Case& c : blocks)
+        for (bool onto_itself : {false, true}) {
+          if (onto_itself && from_format != to_format) continue;
+          const Image from = testing::NoiseImage(9, 6, from_format, 11);
+          Image expected = onto_itself ? from : testing::NoiseImage(9, 6, to_format, 12);
+          Image copied = expected;
+          ASSERT_TRUE(expected.SetPixels32(c.to_x, c.to_y, c.w, c.h, from.GetPixels32(c.x, c.y, c.w, c.h)));
+          ASSERT_TRUE(copied.CopyBlock(onto_itself ? copied : from, c.x, c.y, c.w, c.h, c.to_x, c.to_y));
+          EXPECT_EQ(copied, expected) << PixelFormatName(from_format) << " to " << PixelFormatName(to_format)
+                                      << ", block " << c.x << "," << c.y << " " << c.w << "x" << c.h
+                                      << (onto_itself ? " onto itself" : "");
+        }
+
+  testing::LogCapture log;
+  const Image from = testing::PatternImage(4, 3);
+  Image into = testing::PatternImage(5, 5, PixelFormat::RGB8);
+  const Image before = into;
+  EXPECT_FALSE(into.CopyBlock(from, 2, 0, 3, 2, 0, 0)) << "outside the source";
+  EXPECT_FALSE(into.CopyBlock(from, 0, 0, 3, 2, 3, 0)) << "outside this image";
+  EXPECT_FALSE(into.CopyBlock(from, 0, 0, -1, 2, 0, 0));
+  EXPECT_EQ(into, before);
+  EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+  EXPECT_TRUE(log.Contains("Image CopyBlock: block (2, 0, 3, 2) lies outside the 4 x 3 image"));
+}
+
 TEST(Image, FillAndBilinearSample) {
   Image image(2, 1);
   image.SetPixel(0, 0, Color(0, 0, 0, 1));
