@@ -2,6 +2,8 @@
 
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -189,7 +191,34 @@ void detail::HookedWorld::removeRigidBody(btRigidBody* body) {
   list[0]->setUserIndex3(0);
 }
 
+namespace {
+// What btDbvtBroadphase::setAabb does when handed again the box a proxy of its dynamic set
+// holds, inside the proxy's leaf: it counts the update and moves the proxy to the front of
+// the current stage's list, and leaves the trees and the pairs as they are. False (nothing
+// done) in any other case, which the broadphase's own call must handle.
+bool SetSameBoxAgain(btDbvtBroadphase& bp, btDbvtProxy& proxy) {
+  if (proxy.stage == btDbvtBroadphase::STAGECOUNT) return false;  // the fixed set's proxies change sets
+  const btDbvtVolume box = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+  if (!Intersect(proxy.leaf->volume, box) || !proxy.leaf->volume.Contain(box)) return false;
+  ++bp.m_updates_call;
+  btDbvtProxy*& from = bp.m_stageRoots[proxy.stage];
+  if (proxy.links[0])
+    proxy.links[0]->links[1] = proxy.links[1];
+  else
+    from = proxy.links[1];
+  if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+  proxy.links[0] = nullptr;
+  proxy.links[1] = to;
+  if (to) to->links[0] = &proxy;
+  to = &proxy;
+  proxy.stage = bp.m_stageCurrent;
+  return true;
+}
+}  // namespace
+
 void detail::HookedWorld::updateAabbs() {
+  auto* dbvt = dynamic_cast<btDbvtBroadphase*>(m_broadphasePairCache);
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
@@ -197,6 +226,7 @@ void detail::HookedWorld::updateAabbs() {
     // The box a static collider's shape and frame give is the one the broadphase holds while
     // the frame stays: the same call with it leaves the broadphase exactly as Bullet would.
     if (proxy && o->isStaticObject() && o->getUserIndex2() == o->getUpdateRevisionInternal()) {
+      if (dbvt && SetSameBoxAgain(*dbvt, *static_cast<btDbvtProxy*>(proxy))) continue;
       const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
       m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
       continue;
@@ -341,6 +371,7 @@ bool PhysicsWorld::Refresh(Collider& c) {
   const bool moved = !ChainCurrent(s);
   const bool reshaped = s.shape_version != c.shape_version_ || c.SourceChanged();
   if (!moved && !reshaped) return s.placed;
+  s.unsynced = true;
   if (moved && CaptureChain(s)) {
     s.parents_changed = true;
     impl_->watches_dirty = true;

@@ -76,6 +76,21 @@ TEST_F(PhysicsScenes, AMovingMeshColliderFallsAsItsHull) {
   EXPECT_FALSE(PhysicsWorld::Of(rt()).Raycast(Ray(hollow->GetTransform().Position(), {0, 0, 1})));
 }
 
+TEST_F(PhysicsScenes, AHollowMeshHeldKinematicFallsAsItsHullOnceLetGo) {
+  AddBox(rt(), "floor", {0, -0.5f, 0}, {10, 1, 10});
+  MeshCollider* hollow = AddMesh(rt(), "hollow", {0, 2, 0}, PrimitiveType::Box);
+  Rigidbody* rb = hollow->GetObject().AddComponent<Rigidbody>();
+  rb->SetKinematic(true);
+  Frames(5, kH);
+  EXPECT_FALSE(log().Contains(LogLevel::Warning, "collides as its convex hull"));  // held: its triangles
+  // Nothing but the body's flag changes: the very next step makes the collider's shape again.
+  rb->SetKinematic(false);
+  Frames(1, kH);
+  EXPECT_TRUE(log().Contains(LogLevel::Warning, "collides as its convex hull"));
+  Advance(3.0f);
+  EXPECT_NEAR(hollow->GetTransform().Position().y, 0.5f, 0.03f);
+}
+
 TEST_F(PhysicsScenes, AKinematicBodyMovedByItsPositionPushesOthers) {
   BoxCollider* paddle = AddBox(rt(), "paddle", {-2, 0, 0});
   paddle->GetObject().AddComponent<Rigidbody>()->SetKinematic(true);
