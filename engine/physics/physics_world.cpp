@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <typeinfo>
 #include <unordered_set>
 #include <utility>
@@ -349,6 +349,12 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
   return nullptr;
 }
 
+Rigidbody* PhysicsWorld::PlacedBody(const ColliderSlot& s) const {
+  // The sync's lookup holds while no body joined or left and the parents stayed.
+  if (impl_->bodies_changed || s.parents_changed) return FindBody(*s.collider);
+  return s.body ? s.body->body : nullptr;
+}
+
 void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   if (!Check(a && b, "IgnoreCollision needs two colliders")) return;
   const int ia = a->InstanceId(), ib = b->InstanceId();
@@ -397,19 +403,32 @@ void PhysicsWorld::Impl::BuildWatches() {
   watches.clear();
   watch_of.assign(colliders.size(), -1);
   sourced.clear();
-  std::unordered_map<const Object*, int> index;
+  // Objects to their watches: open addressing in a power-of-two table at least twice the
+  // links, so a probe ends within a few slots; the table's storage is kept between builds.
+  std::size_t links = 0;
+  for (const auto& s : colliders) links += s->chain.size();
+  int bits = 4;
+  while ((std::size_t{1} << bits) < 2 * links) ++bits;
+  watch_index.assign(std::size_t{1} << bits, WatchIndexSlot{});
+  const std::size_t mask = (std::size_t{1} << bits) - 1;
+  auto slot_of = [&](const Object* o) -> WatchIndexSlot& {
+    std::size_t at = (reinterpret_cast<std::uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> (64 - bits);
+    while (watch_index[at].object && watch_index[at].object != o) at = (at + 1) & mask;
+    return watch_index[at];
+  };
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     ColliderSlot& s = *colliders[i];
     int up = -1;
     for (auto l = s.chain.rbegin(); l != s.chain.rend(); ++l) {
-      auto [it, added] = index.try_emplace(l->object, static_cast<int>(watches.size()));
-      if (added) {
+      WatchIndexSlot& slot = slot_of(l->object);
+      if (!slot.object) {
+        slot = WatchIndexSlot{l->object, static_cast<int>(watches.size())};
         watches.push_back(detail::Watch{*l, up});
-      } else if (!SameLink(watches[it->second].seen, *l) || watches[it->second].up != up) {
+      } else if (!SameLink(watches[slot.watch].seen, *l) || watches[slot.watch].up != up) {
         // Placed at another moment than the colliders that share this object: placed again.
         stale.push_back(&s);
       }
-      up = it->second;
+      up = slot.watch;
     }
     watch_of[i] = up;
     if (s.reads_source) sourced.push_back(&s);
@@ -532,21 +551,17 @@ void PhysicsWorld::VisitRay(const Ray& ray, float max_distance, F&& visit) {
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float max_distance, unsigned mask) {
   std::optional<RaycastHit> best;
-  int best_order = 0;
+  const ColliderSlot* best_slot = nullptr;
   VisitRay(ray, max_distance, [&](ColliderSlot& s) {
     if (!InMask(*s.collider, mask)) return;
     RaycastHit hit;
     const float limit = best ? best->distance : max_distance;
     if (!s.collider->RayTest(ray, limit, hit)) return;
-    if (best && (hit.distance > best->distance || (hit.distance == best->distance && s.order > best_order))) return;
+    if (best && (hit.distance > best->distance || (hit.distance == best->distance && s.order > best_slot->order))) return;
     best = hit;
-    best_order = s.order;
-    best->collider = Ref<Collider>(s.collider);
+    best_slot = &s;
   });
-  if (best) {
-    Collider* c = best->collider.Get();
-    FillRefs(*c, *best, FindBody(*c));
-  }
+  if (best) FillRefs(*best_slot->collider, *best, PlacedBody(*best_slot));
   return best;
 }
 
@@ -555,7 +570,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float max_dista
   VisitRay(ray, max_distance, [&](ColliderSlot& s) {
     RaycastHit hit;
     if (InMask(*s.collider, mask) && s.collider->RayTest(ray, max_distance, hit)) {
-      FillRefs(*s.collider, hit, FindBody(*s.collider));
+      FillRefs(*s.collider, hit, PlacedBody(s));
       found.emplace_back(s.order, std::move(hit));
     }
   });

@@ -172,6 +172,11 @@ struct PhysicsWorld::Impl {
   // holds, no watched object can have moved.
   std::uint64_t watched_changes = ~std::uint64_t{0};
   std::vector<std::uint8_t> moved;  // per watch, scratch
+  struct WatchIndexSlot {
+    const Object* object = nullptr;
+    int watch = -1;
+  };
+  std::vector<WatchIndexSlot> watch_index;  // scratch of BuildWatches
   std::vector<detail::ColliderSlot*> sourced;  // colliders whose shape comes from a mesh
   std::vector<detail::ColliderSlot*> stale;
   btAlignedObjectArray<const btDbvtNode*> stack;
