@@ -382,10 +382,17 @@ bool PhysicsWorld::Refresh(Collider& c) {
     s.parents_changed = true;
     impl_->watches_dirty = true;
   }
+  s.shape_version = c.shape_version_;
+  // Reading the placement derives the world values of the object and of its parents: not
+  // for a collider that has nothing to place (an unplaced one takes its scale and a new
+  // shape afresh when it is placed again).
+  if (!c.PrepareShape()) {
+    impl_->Unplace(s);
+    return false;
+  }
   const Placement p = PlacementOf(c.GetObject());
   s.geometry_changed |= reshaped || p.scale != s.scale || !s.placed;
   s.scale = p.scale;
-  s.shape_version = c.shape_version_;
   if (!c.PlaceShape(p)) {
     impl_->Unplace(s);
     return false;
