@@ -3,6 +3,10 @@
 // root or in ten groups of twenty three levels down (as parts of characters are). Target:
 // 1,000 nearest casts under 2 ms; under 3 ms when one collider moves before each cast (every
 // cast then looks at every watched object again and places the moved collider anew).
+//
+// Steps: 100 fixed steps of the same 200 colliders with a ball body among them, one collider
+// moved by the game before each step (as a scene's props and characters stand still around
+// what the player moves). Target: under 1 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +16,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
+#include "engine/physics/rigidbody.h"
 
 namespace eng {
 namespace {
@@ -92,6 +97,24 @@ void BM_RaycastAll1000(benchmark::State& state) {
   benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_RaycastAll1000)->Unit(benchmark::kMillisecond);
+
+void BM_Step100AmongStillColliders(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  Object* ball = scene.rt.CreateObject("ball");
+  ball->AddComponent<SphereCollider>();
+  ball->AddComponent<Rigidbody>()->SetUseGravity(false);
+  Transform& moved = scene.first->GetTransform();
+  const Vec3 start = moved.LocalPosition();
+  float x = 0.0f;
+  for (auto _ : state)
+    for (int i = 0; i < 100; ++i) {
+      x = x > 1.0f ? 0.0f : x + 0.01f;
+      moved.SetLocalPosition(start + Vec3(x, 0.0f, 0.0f));
+      scene.rt.Step(scene.rt.GetClock().FixedStep());  // one fixed step a frame
+    }
+  benchmark::DoNotOptimize(ball->GetTransform().Position());
+}
+BENCHMARK(BM_Step100AmongStillColliders)->Arg(0)->Arg(3)->ArgName("depth")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace eng

@@ -76,6 +76,9 @@ class Collider : public Component {
 
  protected:
   // --- the shape, as the physics world uses it ---
+  // Before each placement: false when there is nothing to place whatever the placement (a
+  // mesh collider without a mesh), which spares the world reading it.
+  virtual bool PrepareShape() { return true; }
   // Caches the world geometry for the placement; false when there is none to place (a
   // mesh collider without a usable mesh), which takes the collider out of queries and
   // the simulation.

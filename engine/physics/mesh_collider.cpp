@@ -138,6 +138,12 @@ bool MeshCollider::SourceChanged() const {
   return !geometry_ || geometry_->mesh != m->Id() || geometry_->version != m->Version();
 }
 
+bool MeshCollider::PrepareShape() {
+  if (mesh_.Get()) return true;
+  geometry_.reset();
+  return false;
+}
+
 bool MeshCollider::PlaceShape(const Placement& p) {
   const Mesh* m = mesh_.Get();
   if (!m) {

@@ -32,6 +32,7 @@ class MeshCollider : public Collider {
   // Without a mesh of its own it takes its object's mesh filter's shared mesh.
   void OnCreate() override;
 
+  bool PrepareShape() override;
   bool PlaceShape(const Placement& p) override;
   Bounds ShapeBounds() const override;
   bool RayTest(const Ray& ray, float max_distance, RaycastHit& hit) const override;

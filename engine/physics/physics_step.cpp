@@ -187,9 +187,19 @@ void PhysicsWorld::SyncSimulation() {
     for (auto& s : impl.colliders) s->parents_changed = true;
     impl.bodies_changed = false;
   }
-  for (auto& b : impl.bodies) b->placement = PlacementOfBody(*b->body);
+  // Colliders joined, left or changed shape, or bodies did: every collider is looked at.
+  bool all = impl.sim_dirty;
+  for (auto& b : impl.bodies) {
+    b->placement = PlacementOfBody(*b->body);
+    // A body's kinematic flag decides its colliders' groups and shapes.
+    const bool kinematic = b->Kinematic();
+    all |= kinematic != b->kinematic;
+    b->kinematic = kinematic;
+  }
   for (auto& sp : impl.colliders) {
     ColliderSlot& s = *sp;
+    if (!all && !s.unsynced) continue;
+    s.unsynced = false;
     if (s.parents_changed) {
       Rigidbody* rb = FindBody(*s.collider);
       s.body = rb ? rb->slot_ : nullptr;
@@ -222,11 +232,14 @@ void PhysicsWorld::SyncSimulation() {
       if (!SameFrame(frame, s.object->getWorldTransform())) s.object->setWorldTransform(frame);
     }
   }
-  // Every body to rebuild gets its children from one pass over the colliders, not one each.
+  // Every body to rebuild gets its children from one pass over the colliders, not one each,
+  // and none when no body is rebuilt.
+  bool any_rebuild = false;
   for (auto& b : impl.bodies)
-    if (b->rebuild) impl.DropBody(*b);
-  for (auto& s : impl.colliders)
-    if (s->role == SimRole::InBody && s->role_body->rebuild) s->role_body->children.push_back(s.get());
+    if (b->rebuild) impl.DropBody(*b), any_rebuild = true;
+  if (any_rebuild)
+    for (auto& s : impl.colliders)
+      if (s->role == SimRole::InBody && s->role_body->rebuild) s->role_body->children.push_back(s.get());
   for (auto& b : impl.bodies) {
     if (b->rebuild)
       BuildBody(impl, *b);

@@ -2,11 +2,13 @@
 
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <typeinfo>
 #include <unordered_set>
 #include <utility>
@@ -189,7 +191,34 @@ void detail::HookedWorld::removeRigidBody(btRigidBody* body) {
   list[0]->setUserIndex3(0);
 }
 
+namespace {
+// What btDbvtBroadphase::setAabb does when handed again the box a proxy of its dynamic set
+// holds, inside the proxy's leaf: it counts the update and moves the proxy to the front of
+// the current stage's list, and leaves the trees and the pairs as they are. False (nothing
+// done) in any other case, which the broadphase's own call must handle.
+bool SetSameBoxAgain(btDbvtBroadphase& bp, btDbvtProxy& proxy) {
+  if (proxy.stage == btDbvtBroadphase::STAGECOUNT) return false;  // the fixed set's proxies change sets
+  const btDbvtVolume box = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+  if (!Intersect(proxy.leaf->volume, box) || !proxy.leaf->volume.Contain(box)) return false;
+  ++bp.m_updates_call;
+  btDbvtProxy*& from = bp.m_stageRoots[proxy.stage];
+  if (proxy.links[0])
+    proxy.links[0]->links[1] = proxy.links[1];
+  else
+    from = proxy.links[1];
+  if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+  proxy.links[0] = nullptr;
+  proxy.links[1] = to;
+  if (to) to->links[0] = &proxy;
+  to = &proxy;
+  proxy.stage = bp.m_stageCurrent;
+  return true;
+}
+}  // namespace
+
 void detail::HookedWorld::updateAabbs() {
+  auto* dbvt = dynamic_cast<btDbvtBroadphase*>(m_broadphasePairCache);
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
@@ -197,6 +226,7 @@ void detail::HookedWorld::updateAabbs() {
     // The box a static collider's shape and frame give is the one the broadphase holds while
     // the frame stays: the same call with it leaves the broadphase exactly as Bullet would.
     if (proxy && o->isStaticObject() && o->getUserIndex2() == o->getUpdateRevisionInternal()) {
+      if (dbvt && SetSameBoxAgain(*dbvt, *static_cast<btDbvtProxy*>(proxy))) continue;
       const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
       m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
       continue;
@@ -319,6 +349,12 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
   return nullptr;
 }
 
+Rigidbody* PhysicsWorld::PlacedBody(const ColliderSlot& s) const {
+  // The sync's lookup holds while no body joined or left and the parents stayed.
+  if (impl_->bodies_changed || s.parents_changed) return FindBody(*s.collider);
+  return s.body ? s.body->body : nullptr;
+}
+
 void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   if (!Check(a && b, "IgnoreCollision needs two colliders")) return;
   const int ia = a->InstanceId(), ib = b->InstanceId();
@@ -341,14 +377,22 @@ bool PhysicsWorld::Refresh(Collider& c) {
   const bool moved = !ChainCurrent(s);
   const bool reshaped = s.shape_version != c.shape_version_ || c.SourceChanged();
   if (!moved && !reshaped) return s.placed;
+  s.unsynced = true;
   if (moved && CaptureChain(s)) {
     s.parents_changed = true;
     impl_->watches_dirty = true;
   }
+  s.shape_version = c.shape_version_;
+  // Reading the placement derives the world values of the object and of its parents: not
+  // for a collider that has nothing to place (an unplaced one takes its scale and a new
+  // shape afresh when it is placed again).
+  if (!c.PrepareShape()) {
+    impl_->Unplace(s);
+    return false;
+  }
   const Placement p = PlacementOf(c.GetObject());
   s.geometry_changed |= reshaped || p.scale != s.scale || !s.placed;
   s.scale = p.scale;
-  s.shape_version = c.shape_version_;
   if (!c.PlaceShape(p)) {
     impl_->Unplace(s);
     return false;
@@ -366,19 +410,32 @@ void PhysicsWorld::Impl::BuildWatches() {
   watches.clear();
   watch_of.assign(colliders.size(), -1);
   sourced.clear();
-  std::unordered_map<const Object*, int> index;
+  // Objects to their watches: open addressing in a power-of-two table at least twice the
+  // links, so a probe ends within a few slots; the table's storage is kept between builds.
+  std::size_t links = 0;
+  for (const auto& s : colliders) links += s->chain.size();
+  int bits = 4;
+  while ((std::size_t{1} << bits) < 2 * links) ++bits;
+  watch_index.assign(std::size_t{1} << bits, WatchIndexSlot{});
+  const std::size_t mask = (std::size_t{1} << bits) - 1;
+  auto slot_of = [&](const Object* o) -> WatchIndexSlot& {
+    std::size_t at = (reinterpret_cast<std::uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> (64 - bits);
+    while (watch_index[at].object && watch_index[at].object != o) at = (at + 1) & mask;
+    return watch_index[at];
+  };
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     ColliderSlot& s = *colliders[i];
     int up = -1;
     for (auto l = s.chain.rbegin(); l != s.chain.rend(); ++l) {
-      auto [it, added] = index.try_emplace(l->object, static_cast<int>(watches.size()));
-      if (added) {
+      WatchIndexSlot& slot = slot_of(l->object);
+      if (!slot.object) {
+        slot = WatchIndexSlot{l->object, static_cast<int>(watches.size())};
         watches.push_back(detail::Watch{*l, up});
-      } else if (!SameLink(watches[it->second].seen, *l) || watches[it->second].up != up) {
+      } else if (!SameLink(watches[slot.watch].seen, *l) || watches[slot.watch].up != up) {
         // Placed at another moment than the colliders that share this object: placed again.
         stale.push_back(&s);
       }
-      up = it->second;
+      up = slot.watch;
     }
     watch_of[i] = up;
     if (s.reads_source) sourced.push_back(&s);
@@ -501,21 +558,17 @@ void PhysicsWorld::VisitRay(const Ray& ray, float max_distance, F&& visit) {
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float max_distance, unsigned mask) {
   std::optional<RaycastHit> best;
-  int best_order = 0;
+  const ColliderSlot* best_slot = nullptr;
   VisitRay(ray, max_distance, [&](ColliderSlot& s) {
     if (!InMask(*s.collider, mask)) return;
     RaycastHit hit;
     const float limit = best ? best->distance : max_distance;
     if (!s.collider->RayTest(ray, limit, hit)) return;
-    if (best && (hit.distance > best->distance || (hit.distance == best->distance && s.order > best_order))) return;
+    if (best && (hit.distance > best->distance || (hit.distance == best->distance && s.order > best_slot->order))) return;
     best = hit;
-    best_order = s.order;
-    best->collider = Ref<Collider>(s.collider);
+    best_slot = &s;
   });
-  if (best) {
-    Collider* c = best->collider.Get();
-    FillRefs(*c, *best, FindBody(*c));
-  }
+  if (best) FillRefs(*best_slot->collider, *best, PlacedBody(*best_slot));
   return best;
 }
 
@@ -524,7 +577,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float max_dista
   VisitRay(ray, max_distance, [&](ColliderSlot& s) {
     RaycastHit hit;
     if (InMask(*s.collider, mask) && s.collider->RayTest(ray, max_distance, hit)) {
-      FillRefs(*s.collider, hit, FindBody(*s.collider));
+      FillRefs(*s.collider, hit, PlacedBody(s));
       found.emplace_back(s.order, std::move(hit));
     }
   });

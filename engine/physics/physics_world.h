@@ -98,6 +98,8 @@ class PhysicsWorld final : public FrameSystem {
   // Builds the body in the simulation if it changed (for its centre of mass and inertia).
   void PrepareBody(Rigidbody& b);
   Rigidbody* FindBody(const Collider& c) const;
+  // The same, right after a placement pass (which notes any change of the collider's parents).
+  Rigidbody* PlacedBody(const detail::ColliderSlot& s) const;
 
   // Visits the colliders whose boxes the ray meets within max_distance.
   template <class F>

@@ -58,6 +58,10 @@ struct ColliderSlot {
   bool placed = false;            // has geometry to take part with
   bool geometry_changed = true;   // since the simulation last made its shape
   bool parents_changed = true;    // since the body it moves with was last looked up
+  // Placed again (moved, reshaped or under other parents) since the sync last looked at it.
+  // The sync looks only at such colliders unless the world's membership, a shape setter or a
+  // body's kinematic flag changed: the others' frames and roles stay as they are.
+  bool unsynced = true;
   btDbvtNode* leaf = nullptr;
   // --- simulation ---
   BodySlot* body = nullptr;  // the body it moves with, when that body takes part
@@ -80,6 +84,7 @@ struct BodySlot {
   Vec3 inertia{1.0f};
   Placement placement;
   SimTag tag;
+  bool kinematic = false;  // its kinematic flag as the sync last saw it
   bool Kinematic() const { return body->IsKinematic(); }
 };
 
@@ -112,7 +117,9 @@ class HookedWorld : public btDiscreteDynamicsWorld {
   void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
   // Bullet's own pass, except that a static collider whose frame was not set since its box
-  // was derived hands the broadphase that box again instead of deriving it anew.
+  // was derived hands the broadphase that box again instead of deriving it anew; when the
+  // broadphase is Bullet's tree pair and that box lies in the proxy's leaf, what its call
+  // would do (count the update, list the proxy in the current stage) is done in place.
   void updateAabbs() override;
 };
 
@@ -165,6 +172,11 @@ struct PhysicsWorld::Impl {
   // holds, no watched object can have moved.
   std::uint64_t watched_changes = ~std::uint64_t{0};
   std::vector<std::uint8_t> moved;  // per watch, scratch
+  struct WatchIndexSlot {
+    const Object* object = nullptr;
+    int watch = -1;
+  };
+  std::vector<WatchIndexSlot> watch_index;  // scratch of BuildWatches
   std::vector<detail::ColliderSlot*> sourced;  // colliders whose shape comes from a mesh
   std::vector<detail::ColliderSlot*> stale;
   btAlignedObjectArray<const btDbvtNode*> stack;

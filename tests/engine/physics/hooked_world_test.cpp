@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <bit>
@@ -89,7 +90,9 @@ TEST(HookedWorld, RemovingBodiesLeavesThemInBulletsOwnOrder) {
   }
 }
 
-// Balls falling onto static boxes, some of which the test moves or sets again in place.
+// Balls falling onto static boxes, some of which the test moves or sets again in place. With
+// `sleepy`, only active objects have their boxes updated and tile 5 sleeps for a while: its
+// proxy goes over to the broadphase's fixed tree and comes back when it wakes.
 template <class World>
 struct FloorOf {
   btDefaultCollisionConfiguration config;
@@ -102,8 +105,11 @@ struct FloorOf {
   std::vector<std::unique_ptr<btRigidBody>> balls;
   std::vector<std::unique_ptr<btCollisionObject>> tiles;
 
-  FloorOf() {
+  bool sleepy;
+
+  explicit FloorOf(bool sleepy_tiles) : sleepy(sleepy_tiles) {
     world.setGravity(btVector3(0, -10, 0));
+    world.setForceUpdateAllAabbs(!sleepy);
     for (int i = 0; i < 6; ++i) {
       tiles.push_back(std::make_unique<btCollisionObject>());
       tiles.back()->setCollisionShape(&tile);
@@ -130,9 +136,12 @@ struct FloorOf {
     if (step % 10 == 5) tiles[1]->setWorldTransform(tiles[1]->getWorldTransform());
     tiles[4]->setWorldTransform(btTransform(tiles[4]->getWorldTransform()));
     if (step == 60) tiles[2]->setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), btVector3(4.2f, -9.0f, 0)));
+    if (sleepy && step == 20) tiles[5]->setActivationState(ISLAND_SLEEPING);
+    if (sleepy && step == 40) tiles[5]->setActivationState(ACTIVE_TAG);
     world.stepSimulation(1.0f / 60.0f, 0);
   }
-  // Every ball's frame bit for bit, then the broadphase's pairs and the contacts in order.
+  // Every ball's frame bit for bit, then the broadphase's pairs, the contacts in order, and
+  // the broadphase's own records: its update counts and which proxies each stage lists.
   std::vector<std::uint32_t> State() {
     std::vector<std::uint32_t> out;
     auto bits = [&](btScalar f) { out.push_back(std::bit_cast<std::uint32_t>(f)); };
@@ -154,21 +163,32 @@ struct FloorOf {
       out.push_back(static_cast<std::uint32_t>(m->getNumContacts()));
       for (int k = 0; k < m->getNumContacts(); ++k) bits(m->getContactPoint(k).getDistance());
     }
+    out.push_back(broadphase.m_updates_call);
+    out.push_back(broadphase.m_updates_done);
+    out.push_back(static_cast<std::uint32_t>(broadphase.m_stageCurrent));
+    for (const btDbvtProxy* stage : broadphase.m_stageRoots) {
+      for (const btDbvtProxy* p = stage; p; p = p->links[1]) out.push_back(static_cast<std::uint32_t>(p->m_uniqueId));
+      out.push_back(~0u);
+    }
     return out;
   }
 };
 
 TEST(HookedWorld, StaticBoxesKeptAcrossStepsLeaveTheSimulationAsBulletsOwn) {
-  FloorOf<btDiscreteDynamicsWorld> bullet;
-  FloorOf<detail::HookedWorld> hooked;
-  bool touched = false;
-  for (int step = 0; step < 150; ++step) {
-    bullet.Step(step);
-    hooked.Step(step);
-    ASSERT_EQ(hooked.State(), bullet.State()) << "step " << step;
-    touched |= bullet.dispatcher.getNumManifolds() > 0 && bullet.dispatcher.getManifoldByIndexInternal(0)->getNumContacts() > 0;
+  for (const bool sleepy : {false, true}) {
+    FloorOf<btDiscreteDynamicsWorld> bullet(sleepy);
+    FloorOf<detail::HookedWorld> hooked(sleepy);
+    bool touched = false, fixed = false;
+    for (int step = 0; step < 150; ++step) {
+      bullet.Step(step);
+      hooked.Step(step);
+      ASSERT_EQ(hooked.State(), bullet.State()) << "step " << step << (sleepy ? " with a sleeping tile" : "");
+      touched |= bullet.dispatcher.getNumManifolds() > 0 && bullet.dispatcher.getManifoldByIndexInternal(0)->getNumContacts() > 0;
+      fixed |= bullet.broadphase.m_sets[btDbvtBroadphase::FIXED_SET].m_leaves > 0;
+    }
+    EXPECT_TRUE(touched);      // the balls did land
+    EXPECT_EQ(fixed, sleepy);     // the sleeping tile went over to the fixed tree
   }
-  EXPECT_TRUE(touched);  // the balls did land
 }
 
 }  // namespace

@@ -345,6 +345,44 @@ TEST_F(Raycasts, AMeshColliderTakesItsFiltersMeshAndAHitNamesItsBody) {
   EXPECT_EQ(hit->collider->AttachedRigidbody(), body->GetComponent<Rigidbody>());
 }
 
+// A step between the changes lets the simulation look the body up first: each change must
+// still show in the next hit, of Raycast and RaycastAll alike.
+TEST_F(Raycasts, AHitNamesTheBodyItsColliderMovesWithNow) {
+  Object* holder = MakeObject(rt(), "holder", {0, 0, 0});
+  BoxCollider* part = AddBox(rt(), "part", {0, 0, 5});
+  part->GetObject().SetParent(holder, true);
+  auto hit_body = [&] {
+    std::optional<RaycastHit> hit = world().Raycast(kAlongZ);
+    std::vector<RaycastHit> all = world().RaycastAll(kAlongZ);
+    EXPECT_TRUE(hit && all.size() == 1u);
+    Rigidbody* body = hit ? hit->rigidbody.Get() : nullptr;
+    EXPECT_EQ(all.empty() ? nullptr : all[0].rigidbody.Get(), body);
+    return body;
+  };
+  auto still_body = [](Object* o) {
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    return rb;
+  };
+  Frames(1, 0.02f);
+  EXPECT_EQ(hit_body(), nullptr);
+  Rigidbody* held = still_body(holder);
+  EXPECT_EQ(hit_body(), held);  // a body joined above
+  Frames(1, 0.02f);
+  part->GetObject().SetParent(nullptr, true);
+  EXPECT_EQ(hit_body(), nullptr);  // the collider's object left it
+  Frames(1, 0.02f);
+  part->GetObject().SetParent(holder, true);
+  EXPECT_EQ(hit_body(), held);  // and came back
+  Frames(1, 0.02f);
+  held->SetEnabled(false);
+  EXPECT_EQ(hit_body(), nullptr);  // the body left
+  held->SetEnabled(true);
+  Frames(1, 0.02f);
+  Rigidbody* own = still_body(&part->GetObject());
+  EXPECT_EQ(hit_body(), own);  // the nearest body counts
+}
+
 TEST_F(Raycasts, OverlapSphereListsCollidersByDistanceThenCreationOrder) {
   AddBox(rt(), "box", {3, 0, 0});             // surface 2.5 away
   AddSphere(rt(), "ball", {0, 2, 0}, 0.5f);   // surface 1.5 away

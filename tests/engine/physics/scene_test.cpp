@@ -76,6 +76,44 @@ TEST_F(PhysicsScenes, AMovingMeshColliderFallsAsItsHull) {
   EXPECT_FALSE(PhysicsWorld::Of(rt()).Raycast(Ray(hollow->GetTransform().Position(), {0, 0, 1})));
 }
 
+TEST_F(PhysicsScenes, AHollowMeshHeldKinematicFallsAsItsHullOnceLetGo) {
+  AddBox(rt(), "floor", {0, -0.5f, 0}, {10, 1, 10});
+  MeshCollider* hollow = AddMesh(rt(), "hollow", {0, 2, 0}, PrimitiveType::Box);
+  Rigidbody* rb = hollow->GetObject().AddComponent<Rigidbody>();
+  rb->SetKinematic(true);
+  Frames(5, kH);
+  EXPECT_FALSE(log().Contains(LogLevel::Warning, "collides as its convex hull"));  // held: its triangles
+  // Nothing but the body's flag changes: the very next step makes the collider's shape again.
+  rb->SetKinematic(false);
+  Frames(1, kH);
+  EXPECT_TRUE(log().Contains(LogLevel::Warning, "collides as its convex hull"));
+  Advance(3.0f);
+  EXPECT_NEAR(hollow->GetTransform().Position().y, 0.5f, 0.03f);
+}
+
+TEST_F(PhysicsScenes, AMeshColliderGivenItsMeshAgainTakesItsObjectAsItIsNow) {
+  MeshCollider* floor = AddMesh(rt(), "floor", {0, 0, 0}, PrimitiveType::Box);
+  floor->GetTransform().SetLocalScale({10, 1, 10});
+  Mesh* box = floor->SharedMesh();
+  Frames(2, kH);
+  // Without its mesh it takes no part, while its object moves and grows.
+  floor->SetSharedMesh(nullptr);
+  Frames(2, kH);
+  floor->GetTransform().SetPosition({0, 1, 0});
+  floor->GetTransform().SetLocalScale({10, 2, 10});
+  const Ray down({0, 5, 0}, {0, -1, 0});
+  EXPECT_FALSE(PhysicsWorld::Of(rt()).Raycast(down));
+  Frames(2, kH);
+  floor->SetSharedMesh(box);
+  std::optional<RaycastHit> hit = PhysicsWorld::Of(rt()).Raycast(down);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 3.0f, 1e-5f);  // its top at 2
+  SphereCollider* ball = AddSphere(rt(), "ball", {0, 4, 0});
+  ball->GetObject().AddComponent<Rigidbody>();
+  Advance(2.0f);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 2.5f, 0.03f);  // resting on the grown floor
+}
+
 TEST_F(PhysicsScenes, AKinematicBodyMovedByItsPositionPushesOthers) {
   BoxCollider* paddle = AddBox(rt(), "paddle", {-2, 0, 0});
   paddle->GetObject().AddComponent<Rigidbody>()->SetKinematic(true);
