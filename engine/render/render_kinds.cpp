@@ -33,13 +33,14 @@ std::unique_ptr<Asset> LoadTexture(const LoadSource& source) {
 
 std::unique_ptr<Asset> LoadMaterial(const LoadSource& source) {
   // The file's own rules (members, texture paths) first, with the place of each fault; then
-  // what only the shader knows (its properties and their kinds).
-  std::shared_ptr<const nlohmann::json> doc = source.ReadSharedJson();
-  if (!doc || !ReadMaterialDesc(source, *doc)) return nullptr;
+  // what only the shader knows (its properties and their kinds). The file is read and checked
+  // once while it is unchanged; each load makes its own material.
+  std::shared_ptr<const MaterialDesc> desc = ReadSharedMaterialDesc(source);
+  if (!desc) return nullptr;
   Resources& resources = source.GetResources();
   std::string error;
-  std::unique_ptr<Material> material = Material::MakeFromJson(
-      source.GetRuntime(), *doc, source.Path(),
+  std::unique_ptr<Material> material = Material::MakeFromDesc(
+      source.GetRuntime(), *desc, source.Path(),
       [&resources](std::string_view path) -> Texture* { return resources.Load<Texture2D>(path); }, error);
   if (!material) source.Fault(JsonPointer(), error);
   return material;

@@ -22,13 +22,18 @@ void Resources::SetArchive(std::shared_ptr<const BundleArchive> archive, Resourc
   fallback_ = fallback;
 }
 
-bool Resources::HoldsFile(const std::string& file) const {
-  if (archive_) return archive_->Has(file);
+std::string Resources::FullPathOf(const std::string& file) const {
   // The joined text as it is: a path object would first split it into its parts, at every
   // load of a resource not yet loaded. `file` is a resource path with its suffix (relative).
   std::string full = root_.native();
   if (!full.empty() && full.back() != '/') full += '/';
   full += file;
+  return full;
+}
+
+bool Resources::HoldsFile(const std::string& file) const {
+  if (archive_) return archive_->Has(file);
+  const std::string full = FullPathOf(file);
   struct stat st {};
   return ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -126,7 +131,8 @@ Asset* Resources::Load(std::string_view path, std::string_view kind_name) {
     return nullptr;
   }
 
-  LoadSource source(*this, rt_, std::string(path), file, root_ / file, faults, archive_ ? archive_->Find(file) : nullptr);
+  LoadSource source(*this, rt_, std::string(path), file, FullPathOf(file), faults,
+                    archive_ ? archive_->Find(file) : nullptr);
   std::unique_ptr<Asset> asset;
   loading_.insert(key);
   try {
