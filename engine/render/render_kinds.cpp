@@ -13,8 +13,8 @@
 namespace eng {
 namespace {
 
-// Each load makes its own texture from the shared decoded picture: pixels set on one never
-// show in the next.
+// Each load makes its own texture from the shared decoded picture, reading its pixels until it
+// is first written: pixels set on one never show in the next.
 std::unique_ptr<Asset> LoadTexture(const LoadSource& source) {
   std::shared_ptr<const Image> image = source.ReadCached<Image>([&source](const std::string& bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
@@ -28,7 +28,7 @@ std::unique_ptr<Asset> LoadTexture(const LoadSource& source) {
     return ContentCache::Made<Image>{std::make_shared<const Image>(std::move(*decoded)), cost};
   });
   if (!image) return nullptr;
-  return Texture2D::FromImage(source.GetRuntime(), *image, source.Path());
+  return Texture2D::FromImage(source.GetRuntime(), std::move(image), source.Path());
 }
 
 std::unique_ptr<Asset> LoadMaterial(const LoadSource& source) {
