@@ -124,6 +124,16 @@ std::string_view PixelFormatName(PixelFormat format) {
 
 Image::Image(int width, int height, PixelFormat format) { Reinitialize(width, height, format); }
 
+Image Image::SharingPixelsOf(std::shared_ptr<const Image> image) {
+  Image out;
+  out.width_ = image->width_;
+  out.height_ = image->height_;
+  out.format_ = image->format_;
+  const PixelBuffer* bytes = &image->data_;
+  out.data_ = PixelBuffer::Sharing(std::shared_ptr<const PixelBuffer>(std::move(image), bytes));
+  return out;
+}
+
 bool Image::Reinitialize(int width, int height, PixelFormat format) { return Reshape(width, height, format, true); }
 
 bool Image::ReinitializeForOverwrite(int width, int height, PixelFormat format) {

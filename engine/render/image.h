@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ class Image {
   Image() = default;
   // Invalid sizes (negative, over kMaxDimension) log an error and give an empty image.
   Image(int width, int height, PixelFormat format = PixelFormat::RGBA8);
+  // The same picture as `image`, which must never change again, its bytes shared until this
+  // one is first written (PixelBuffer::Sharing).
+  static Image SharingPixelsOf(std::shared_ptr<const Image> image);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -22,6 +22,7 @@
 namespace eng {
 
 class Runtime;
+struct MaterialDesc;
 
 // The runtime's shaders: the engine's built-in ones (builtin_shaders.h) and any a module adds.
 ShaderRegistry& Shaders(Runtime& rt);
@@ -46,8 +47,12 @@ class Material final : public Asset {
   using TextureLookup = std::function<Texture*(std::string_view path)>;
   static Material* FromJson(Runtime& rt, const nlohmann::json& json, std::string name,
                             const TextureLookup& textures, std::string& error);
-  // The same, not yet in the store (for the resources' material kind).
+  // The same, not yet in the store.
   static std::unique_ptr<Material> MakeFromJson(Runtime& rt, const nlohmann::json& json, std::string name,
+                                                const TextureLookup& textures, std::string& error);
+  // The same from a material file's checked description (for the resources' material kind):
+  // what only the shader knows is checked here, with the errors MakeFromJson gives.
+  static std::unique_ptr<Material> MakeFromDesc(Runtime& rt, const MaterialDesc& desc, std::string name,
                                                 const TextureLookup& textures, std::string& error);
 
   static const char* AssetKind() { return "material"; }

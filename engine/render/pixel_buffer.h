@@ -3,6 +3,11 @@
 // from the system without writing them, so a big blank image costs neither a clear nor a page
 // fault per page until it is drawn into. A buffer made for overwriting is not cleared at all:
 // its maker writes every byte (a decoder, a copy). Copies are one block copy.
+//
+// A buffer may instead share the bytes of a buffer that never changes again (a picture the
+// content cache keeps): it reads them in place and copies them in at its first access that
+// may write (any non-const one), so none of its writes shows in the source. Its copies share
+// them too. Such a buffer is for an image written on one thread (a loaded texture).
 
 #include <cstddef>
 #include <cstdint>
@@ -19,27 +24,51 @@ class PixelBuffer {
   PixelBuffer() = default;
   static PixelBuffer Zeroed(std::size_t size) { return PixelBuffer(size, std::calloc(size ? size : 1, 1)); }
   static PixelBuffer ForOverwrite(std::size_t size) { return PixelBuffer(size, std::malloc(size ? size : 1)); }
+  // The bytes of `source`, which must never change again, shared until the first write.
+  static PixelBuffer Sharing(std::shared_ptr<const PixelBuffer> source) {
+    PixelBuffer b;
+    b.size_ = source->size_;
+    const std::uint8_t* bytes = source->data();
+    b.shared_ = std::shared_ptr<const std::uint8_t>(std::move(source), bytes);
+    return b;
+  }
 
-  PixelBuffer(const PixelBuffer& other) : PixelBuffer(ForOverwrite(other.size_)) {
+  PixelBuffer(const PixelBuffer& other) {
+    if (other.shared_) {
+      shared_ = other.shared_;
+      size_ = other.size_;
+      return;
+    }
+    *this = ForOverwrite(other.size_);
     if (size_) std::memcpy(bytes_.get(), other.bytes_.get(), size_);
   }
   PixelBuffer& operator=(const PixelBuffer& other) {
     if (this != &other) *this = PixelBuffer(other);
     return *this;
   }
-  PixelBuffer(PixelBuffer&& other) noexcept : bytes_(std::move(other.bytes_)), size_(other.size_) { other.size_ = 0; }
+  PixelBuffer(PixelBuffer&& other) noexcept
+      : bytes_(std::move(other.bytes_)), shared_(std::move(other.shared_)), size_(other.size_) {
+    other.size_ = 0;
+  }
   PixelBuffer& operator=(PixelBuffer&& other) noexcept {
     bytes_ = std::move(other.bytes_);
+    shared_ = std::move(other.shared_);
     size_ = other.size_;
     other.size_ = 0;
     return *this;
   }
 
-  std::uint8_t* data() { return bytes_.get(); }
-  const std::uint8_t* data() const { return bytes_.get(); }
+  std::uint8_t* data() {
+    if (shared_) [[unlikely]]
+      Own();
+    return bytes_.get();
+  }
+  const std::uint8_t* data() const { return shared_ ? shared_.get() : bytes_.get(); }
   std::size_t size() const { return size_; }
-  std::uint8_t& operator[](std::size_t i) { return bytes_[i]; }
-  std::uint8_t operator[](std::size_t i) const { return bytes_[i]; }
+  // Whether the bytes are still another buffer's (nothing has written through this one yet).
+  bool Shared() const { return shared_ != nullptr; }
+  std::uint8_t& operator[](std::size_t i) { return data()[i]; }
+  std::uint8_t operator[](std::size_t i) const { return data()[i]; }
   operator std::span<std::uint8_t>() { return {data(), size_}; }
   operator std::span<const std::uint8_t>() const { return {data(), size_}; }
 
@@ -54,8 +83,14 @@ class PixelBuffer {
   PixelBuffer(std::size_t size, void* block) : bytes_(static_cast<std::uint8_t*>(block)), size_(size) {
     if (!block) throw std::bad_alloc();
   }
+  void Own() {
+    PixelBuffer own = ForOverwrite(size_);
+    if (size_) std::memcpy(own.bytes_.get(), shared_.get(), size_);
+    *this = std::move(own);
+  }
 
   std::unique_ptr<std::uint8_t[], Free> bytes_;
+  std::shared_ptr<const std::uint8_t> shared_;  // set: the bytes are these, not yet copied in
   std::size_t size_ = 0;
 };
 

@@ -13,8 +13,8 @@
 namespace eng {
 namespace {
 
-// Each load makes its own texture from the shared decoded picture: pixels set on one never
-// show in the next.
+// Each load makes its own texture from the shared decoded picture, reading its pixels until it
+// is first written: pixels set on one never show in the next.
 std::unique_ptr<Asset> LoadTexture(const LoadSource& source) {
   std::shared_ptr<const Image> image = source.ReadCached<Image>([&source](const std::string& bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
@@ -28,18 +28,19 @@ std::unique_ptr<Asset> LoadTexture(const LoadSource& source) {
     return ContentCache::Made<Image>{std::make_shared<const Image>(std::move(*decoded)), cost};
   });
   if (!image) return nullptr;
-  return Texture2D::FromImage(source.GetRuntime(), *image, source.Path());
+  return Texture2D::FromImage(source.GetRuntime(), std::move(image), source.Path());
 }
 
 std::unique_ptr<Asset> LoadMaterial(const LoadSource& source) {
   // The file's own rules (members, texture paths) first, with the place of each fault; then
-  // what only the shader knows (its properties and their kinds).
-  std::shared_ptr<const nlohmann::json> doc = source.ReadSharedJson();
-  if (!doc || !ReadMaterialDesc(source, *doc)) return nullptr;
+  // what only the shader knows (its properties and their kinds). The file is read and checked
+  // once while it is unchanged; each load makes its own material.
+  std::shared_ptr<const MaterialDesc> desc = ReadSharedMaterialDesc(source);
+  if (!desc) return nullptr;
   Resources& resources = source.GetResources();
   std::string error;
-  std::unique_ptr<Material> material = Material::MakeFromJson(
-      source.GetRuntime(), *doc, source.Path(),
+  std::unique_ptr<Material> material = Material::MakeFromDesc(
+      source.GetRuntime(), *desc, source.Path(),
       [&resources](std::string_view path) -> Texture* { return resources.Load<Texture2D>(path); }, error);
   if (!material) source.Fault(JsonPointer(), error);
   return material;

@@ -54,11 +54,11 @@ std::unique_ptr<Texture2D> Texture2D::Decode(Runtime& rt, std::span<const std::u
   return texture;
 }
 
-std::unique_ptr<Texture2D> Texture2D::FromImage(Runtime& rt, const Image& image, std::string name) {
+std::unique_ptr<Texture2D> Texture2D::FromImage(Runtime& rt, std::shared_ptr<const Image> image, std::string name) {
   std::unique_ptr<Texture2D> texture(new Texture2D(rt, std::move(name)));
-  texture->format_ = image.Format();
+  texture->format_ = image->Format();
   texture->mipmaps_ = false;
-  texture->image_ = image;
+  texture->image_ = Image::SharingPixelsOf(std::move(image));
   return texture;
 }
 

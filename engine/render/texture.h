@@ -62,9 +62,10 @@ class Texture2D final : public Texture {
   static std::unique_ptr<Texture2D> Decode(Runtime& rt, std::span<const std::uint8_t> bytes,
                                            std::string name, std::string& error,
                                            const DecodeLimits& limits = {});
-  // A texture holding a copy of a decoded picture (its size and format, no mipmaps), not yet
-  // in the store.
-  static std::unique_ptr<Texture2D> FromImage(Runtime& rt, const Image& image, std::string name);
+  // A texture of a decoded picture that never changes again (its size and format, no
+  // mipmaps), not yet in the store. It reads the picture's pixels until it is first written,
+  // and from then on its own copy of them.
+  static std::unique_ptr<Texture2D> FromImage(Runtime& rt, std::shared_ptr<const Image> image, std::string name);
 
   static const char* AssetKind() { return "texture"; }
   const char* KindName() const override { return "Texture2D"; }

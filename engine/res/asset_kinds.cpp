@@ -8,7 +8,7 @@
 namespace eng {
 
 LoadSource::LoadSource(Resources& resources, Runtime& runtime, std::string path, std::string file,
-                       std::filesystem::path full_path, ContentFaults& faults, const std::string* bytes)
+                       std::string full_path, ContentFaults& faults, const std::string* bytes)
     : resources_(resources),
       runtime_(runtime),
       path_(std::move(path)),

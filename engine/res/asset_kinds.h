@@ -29,11 +29,11 @@ class LoadSource {
  public:
   // With `bytes`, the file's bytes come from there (a bundle's file) instead of full_path.
   LoadSource(Resources& resources, Runtime& runtime, std::string path, std::string file,
-             std::filesystem::path full_path, ContentFaults& faults, const std::string* bytes = nullptr);
+             std::string full_path, ContentFaults& faults, const std::string* bytes = nullptr);
 
   const std::string& Path() const { return path_; }  // "UI/Atlas/Main"
   const std::string& File() const { return faults_.file; }  // "UI/Atlas/Main.atlas.json"
-  const std::filesystem::path& FullPath() const { return full_path_; }
+  const std::string& FullPath() const { return full_path_; }  // as the system takes it
   Resources& GetResources() const { return resources_; }
   Runtime& GetRuntime() const { return runtime_; }
   const FileFaults& Faults() const { return faults_; }
@@ -60,7 +60,7 @@ class LoadSource {
   Resources& resources_;
   Runtime& runtime_;
   std::string path_;
-  std::filesystem::path full_path_;
+  std::string full_path_;
   FileFaults faults_;
   std::size_t mark_;
   const std::string* bytes_;

@@ -79,35 +79,42 @@ Object* ContentBuilder::BuildNode(const ObjectNode& node, Object* parent, std::s
   // A copy of a template is built from layers: the innermost template's root first, then
   // each file that copies it, outermost last (their values replace, their components and
   // children add). Components go on in that order before any child, so they register in
-  // hierarchy pre-order.
-  struct Layer {
-    const ObjectNode* node;
-    std::size_t scope;
-  };
-  std::vector<Layer> layers{{&node, scope}};
-  while (layers.back().node->IsTemplateCopy()) {
-    const TemplateAsset* tmpl = TemplateOf(*layers.back().node, layers.back().scope);
+  // hierarchy pre-order. This node's layers are layers_[base, end), outermost first; the
+  // children's go above them, and by index, since they may move the list.
+  const std::size_t base = layers_.size();
+  struct Pop {
+    std::vector<Layer>& layers;
+    std::size_t base;
+    ~Pop() { layers.resize(base); }
+  } pop{layers_, base};
+  layers_.push_back(Layer{&node, scope});
+  while (layers_.back().node->IsTemplateCopy()) {
+    const Layer outer = layers_.back();
+    const TemplateAsset* tmpl = TemplateOf(*outer.node, outer.scope);
     if (!tmpl) break;
     scopes_.push_back(FileScope{&tmpl->Tree(), {}});
-    layers.push_back(Layer{&tmpl->Root(), scopes_.size() - 1});
+    layers_.push_back(Layer{&tmpl->Root(), scopes_.size() - 1});
   }
-  Object* o = rt_.CreateObject(layers.back().node->name, parent);
-  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-    if (it->node->has_name) o->SetName(it->node->name);
-    ApplyProperties(o, *it->node);
+  const std::size_t end = layers_.size();
+  Object* o = rt_.CreateObject(layers_[end - 1].node->name, parent);
+  for (std::size_t i = end; i-- > base;) {
+    if (layers_[i].node->has_name) o->SetName(layers_[i].node->name);
+    ApplyProperties(o, *layers_[i].node);
   }
-  for (std::size_t i = 1; i < layers.size(); ++i) scopes_[layers[i].scope].roots.emplace_back(layers[i].node->name, o);
-  for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-    for (const ComponentNode& c : it->node->components) {
+  for (std::size_t i = base + 1; i < end; ++i) scopes_[layers_[i].scope].roots.emplace_back(layers_[i].node->name, o);
+  for (std::size_t i = end; i-- > base;)
+    for (const ComponentNode& c : layers_[i].node->components) {
       Component* comp = o->AddComponent(c.type->Name());
       if (!comp) continue;
       if (!c.enabled) comp->SetEnabled(false);
-      ReadFields(*comp, c.fields, c.pointer, it->scope);
+      ReadFields(*comp, c.fields, c.pointer, layers_[i].scope);
     }
-  for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-    for (const ObjectNode& child : it->node->children) BuildNode(child, o, it->scope);
-  for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-    for (const FieldOverride& ov : it->node->overrides) ApplyOverride(o, ov, it->scope);
+  for (std::size_t i = end; i-- > base;) {
+    const Layer layer = layers_[i];
+    for (const ObjectNode& child : layer.node->children) BuildNode(child, o, layer.scope);
+  }
+  for (std::size_t i = end; i-- > base;)
+    for (const FieldOverride& ov : layers_[i].node->overrides) ApplyOverride(o, ov, layers_[i].scope);
   return o;
 }
 

@@ -45,6 +45,11 @@ class ContentBuilder {
     JsonPointer pointer;
   };
 
+  struct Layer {
+    const ObjectNode* node;
+    std::size_t scope;
+  };
+
   Object* BuildNode(const ObjectNode& node, Object* parent, std::size_t scope);
   const TemplateAsset* TemplateOf(const ObjectNode& node, std::size_t scope);
   void ApplyOverride(Object* copy, const FieldOverride& ov, std::size_t scope);
@@ -56,6 +61,7 @@ class ContentBuilder {
   std::vector<FileScope> scopes_;
   std::vector<Pending> pending_;
   std::vector<AssetRef<Asset>> holds_;  // templates reloaded for this build
+  std::vector<Layer> layers_;  // of the nodes being built; its room serves every node of the build
 };
 
 }  // namespace eng

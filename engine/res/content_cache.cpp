@@ -17,7 +17,7 @@ std::int64_t Nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1'
 ContentCache::ContentCache(std::size_t budget, std::chrono::nanoseconds racy_window)
     : budget_(budget), racy_window_(racy_window) {}
 
-std::optional<ContentCache::Stamp> ContentCache::StampOf(const std::filesystem::path& file) {
+std::optional<ContentCache::Stamp> ContentCache::StampOf(const std::string& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return Stamp{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
@@ -30,13 +30,13 @@ bool ContentCache::Racy(const Stamp& stamp, std::chrono::system_clock::time_poin
   return last_change + racy_window_.count() >= read_ns;
 }
 
-std::shared_ptr<const void> ContentCache::GetErased(const std::filesystem::path& file, std::type_index type,
+std::shared_ptr<const void> ContentCache::GetErased(const std::string& file, std::type_index type,
                                                     const std::string* bytes, const Reader& read,
                                                     const std::function<Erased(const std::string&)>& make) {
   // Bytes in memory and a file of the same path are kept apart.
   std::string key = type.name();
   key += bytes ? "\nin memory\n" : "\n";
-  key += file.native();
+  key += file;
   // Taken before the file is looked at, so a change during the read counts as racy.
   const auto read_at = std::chrono::system_clock::now();
   std::optional<Stamp> stamp = bytes ? std::nullopt : stamp_of_(file);

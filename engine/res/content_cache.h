@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <list>
 #include <memory>
@@ -47,7 +46,7 @@ class ContentCache {
   };
   // Where stamps come from: the file's status by default (none when it is no regular file).
   // Tests give stamps that no write changes, as coarse file clocks do.
-  using StampSource = std::function<std::optional<Stamp>(const std::filesystem::path&)>;
+  using StampSource = std::function<std::optional<Stamp>(const std::string& file)>;
   void SetStampSource(StampSource source) { stamp_of_ = std::move(source); }
 
   // What a maker gives: the value (none when the bytes are refused: nothing is kept, so the
@@ -62,12 +61,12 @@ class ContentCache {
   // Reads the bytes of a file (none when it cannot be read; the reader reports why).
   using Reader = std::function<std::optional<std::string>()>;
 
-  // The value for the file at `file`: the kept one while the file is unchanged, otherwise
+  // The value for the file at `file` (its path as the system takes it): the kept one while the file is unchanged, otherwise
   // what `make` gives for the bytes `read` returns. With `bytes`, the file's bytes are those
   // (nothing is read from disk). None when the file cannot be read or `make` refuses it.
   // Values are kept by file and type, so one file may be kept as a T for each type.
   template <class T>
-  std::shared_ptr<const T> Get(const std::filesystem::path& file, const std::string* bytes, const Reader& read,
+  std::shared_ptr<const T> Get(const std::string& file, const std::string* bytes, const Reader& read,
                                const Maker<T>& make) {
     auto made = [&make](const std::string& b) {
       Made<T> m = make(b);
@@ -104,10 +103,10 @@ class ContentCache {
   };
   using Entries = std::list<Entry>;  // most recently used first
 
-  std::shared_ptr<const void> GetErased(const std::filesystem::path& file, std::type_index type,
+  std::shared_ptr<const void> GetErased(const std::string& file, std::type_index type,
                                         const std::string* bytes, const Reader& read,
                                         const std::function<Erased(const std::string&)>& make);
-  static std::optional<Stamp> StampOf(const std::filesystem::path& file);
+  static std::optional<Stamp> StampOf(const std::string& file);
   // Whether a rewrite of the file could still leave `stamp` as it is.
   bool Racy(const Stamp& stamp, std::chrono::system_clock::time_point read_at) const;
   void Erase(Entries::iterator it);

@@ -7,6 +7,7 @@
 // A property is a number, a vector of 4 numbers (colours too), or a texture resource path
 // (null for none). The render queue is optional (the shader's by default).
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ struct MaterialProperty {
   Kind kind = Kind::Float;
   float number = 0;
   Vec4 vector{0};
-  std::string texture;  // empty: none
+  std::optional<std::string> texture;  // the texture's resource path; none: null (no texture)
 };
 
 // The highest render queue a material file may name.
@@ -38,5 +39,9 @@ struct MaterialDesc {
 std::optional<MaterialDesc> ReadMaterialDesc(const LoadSource& source);
 // The same for the file's document, already read.
 std::optional<MaterialDesc> ReadMaterialDesc(const LoadSource& source, const nlohmann::json& doc);
+// The same, shared: a file unchanged since it was read in this runtime is neither read nor
+// checked again (ContentCache), but the textures it names are, at every call, since they may
+// have gone since. None after faults.
+std::shared_ptr<const MaterialDesc> ReadSharedMaterialDesc(const LoadSource& source);
 
 }  // namespace eng

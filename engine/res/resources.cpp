@@ -22,13 +22,19 @@ void Resources::SetArchive(std::shared_ptr<const BundleArchive> archive, Resourc
   fallback_ = fallback;
 }
 
-bool Resources::HoldsFile(const std::string& file) const {
-  if (archive_) return archive_->Has(file);
+std::string Resources::FullPathOf(const std::string& file) const {
   // The joined text as it is: a path object would first split it into its parts, at every
   // load of a resource not yet loaded. `file` is a resource path with its suffix (relative).
   std::string full = root_.native();
   if (!full.empty() && full.back() != '/') full += '/';
   full += file;
+  return full;
+}
+
+bool Resources::HoldsFile(const std::string& file) const { return HoldsFile(file, FullPathOf(file)); }
+
+bool Resources::HoldsFile(const std::string& file, const std::string& full) const {
+  if (archive_) return archive_->Has(file);
   struct stat st {};
   return ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -46,15 +52,17 @@ void Resources::RegisterKind(std::string name, std::string suffix, AssetLoader l
 
 bool Resources::IsResourcePath(std::string_view path) {
   if (path.empty()) return false;
+  // One pass over the characters: every load of a resource asks.
   std::size_t start = 0;
-  while (true) {
-    std::size_t slash = path.find('/', start);
-    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    const char c = i < path.size() ? path[i] : '/';
+    if (c == '\\' || c == '\0') return false;
+    if (c != '/') continue;
+    const std::string_view part = path.substr(start, i - start);
     if (part.empty() || part == "." || part == "..") return false;
-    if (part.find('\\') != std::string_view::npos || part.find('\0') != std::string_view::npos) return false;
-    if (slash == std::string_view::npos) return true;
-    start = slash + 1;
+    start = i + 1;
   }
+  return true;
 }
 
 std::string Resources::Key(std::string_view path, std::string_view kind) {
@@ -106,7 +114,8 @@ Asset* Resources::Load(std::string_view path, std::string_view kind_name) {
     if (Asset* a = it->second.Get()) return a;
 
   std::string file = std::string(path) + kind->suffix;
-  if (!Exists(path, kind_name)) {
+  std::string full = FullPathOf(file);
+  if (!HoldsFile(file, full)) {  // what Exists answers, the fallback being ruled out above
     bool other_kind = false;
     for (const AssetKind& k : kinds_.All()) other_kind |= k.name != kind_name && Exists(path, k.name);
     if (!other_kind && !Checking())
@@ -126,7 +135,8 @@ Asset* Resources::Load(std::string_view path, std::string_view kind_name) {
     return nullptr;
   }
 
-  LoadSource source(*this, rt_, std::string(path), file, root_ / file, faults, archive_ ? archive_->Find(file) : nullptr);
+  LoadSource source(*this, rt_, std::string(path), file, std::move(full), faults,
+                    archive_ ? archive_->Find(file) : nullptr);
   std::unique_ptr<Asset> asset;
   loading_.insert(key);
   try {

@@ -103,7 +103,10 @@ class Resources final : public FrameSystem {
 
  private:
   static std::string Key(std::string_view path, std::string_view kind);
+  // `file` (relative to the root) as the system takes it.
+  std::string FullPathOf(const std::string& file) const;
   bool HoldsFile(const std::string& file) const;
+  bool HoldsFile(const std::string& file, const std::string& full) const;  // full: FullPathOf(file)
   // The fallback when this source holds `path` in no kind.
   Resources* FallbackFor(std::string_view path) const;
   void Report(const ContentFaults& faults);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/testing/log_capture.h"
@@ -271,6 +273,43 @@ TEST(Image, BilinearSampleIsExactlyThePlainFormula) {
     }
     EXPECT_GT(checked, 1000);
     EXPECT_EQ(image.Sample(nan, 0.5f).r, ReferenceSample(image, 0.0f, 0.5f).r);
+  }
+}
+
+// An image sharing a kept picture reads its pixels in place; whatever writes through the image
+// first gives it its own copy, so no write shows in the picture or in the image's other sharers,
+// and the image keeps the pixels it reads alive after the picture is dropped.
+TEST(Image, OneSharingAKeptPictureCopiesItsPixelsAtItsFirstWrite) {
+  const Color red(1, 0, 0, 1), blue(0, 0, 1, 1);
+  struct Writer {
+    const char* name;
+    void (*write)(Image&);
+  } writers[] = {
+      {"SetPixel", [](Image& i) { i.SetPixel(1, 0, Color(0, 0, 1, 1)); }},
+      {"SetPixels32", [](Image& i) { i.SetPixels32(1, 0, 1, 1, std::vector<Color32>{Color32(0, 0, 255, 255)}); }},
+      {"Fill", [](Image& i) { i.Fill(Color(0, 0, 1, 1)); }},
+      {"Row", [](Image& i) { i.Row(0)[6] = 255; }},
+      {"MutableBytes", [](Image& i) { i.MutableBytes()[4] = 0; }},
+  };
+  for (const Writer& w : writers) {
+    auto kept = std::make_shared<Image>(3, 2);
+    kept->Fill(red);
+    const std::uint8_t* pixels = kept->Bytes().data();
+    Image sharing = Image::SharingPixelsOf(kept);
+    Image copy = sharing;
+    EXPECT_EQ(sharing, *kept) << w.name;
+    EXPECT_EQ(sharing.Bytes().data(), pixels) << w.name << ": read in place";
+    EXPECT_EQ(copy.Bytes().data(), pixels) << w.name << ": a copy shares them too";
+
+    w.write(sharing);
+    EXPECT_NE(sharing.Bytes().data(), pixels) << w.name;
+    EXPECT_NE(sharing.GetPixel(1, 0), red) << w.name << ": the write shows in the image";
+    EXPECT_EQ(sharing.GetPixel(0, 1), std::string_view(w.name) == "Fill" ? blue : red) << w.name;
+    EXPECT_EQ(kept->GetPixel(1, 0), red) << w.name << ": but not in the picture";
+    EXPECT_EQ(copy.GetPixel(1, 0), red) << w.name << ": nor in the other sharer";
+
+    kept.reset();
+    EXPECT_EQ(copy.GetPixel(2, 1), red) << w.name << ": the sharer keeps the pixels it reads";
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <span>
 #include <string>
@@ -105,6 +106,71 @@ TEST_F(RenderKinds, AReleasedTextureLoadsAgainAsItsFileIs) {
   ASSERT_NE(changed, nullptr);
   EXPECT_EQ(changed->Width(), 2);
   EXPECT_EQ(changed->GetPixel(1, 2), Color(0, 0, 1, 1));
+}
+
+// A material's file is read once while it is unchanged, yet each load makes its own material:
+// one changed at run time is not what the next load gives, a changed file is read again, and
+// a texture it names that has gone since is a fault again.
+TEST_F(RenderKinds, AReleasedMaterialLoadsAgainAsItsFileAndTexturesAre) {
+  auto load = [&] {
+    res().UnloadUnused();
+    log().Clear();
+    return res().Load<Material>("Mats/red");
+  };
+  const std::size_t made = rt().Service<ContentCache>().GetStats().makes;
+  Ref<Material> first = load();
+  ASSERT_TRUE(first);
+  first->SetMainColor(Color(0, 0, 1, 1));
+  first->SetMainTexture(nullptr);
+  Material* again = load();
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(first) << "released";
+  EXPECT_EQ(again->GetMainColor(), Color(1, 1, 1, 0.5f));
+  EXPECT_EQ(again->MainTexture(), res().Load<Texture2D>("Pics/red"));
+  EXPECT_EQ(rt().Service<ContentCache>().GetStats().makes, made + 2) << "the material's file and its picture, once each";
+
+  Write("Mats/red.material.json", R"({"shader": "UI/Icon Blend", "properties": {"_Progress": 0.25, "_ToTex": null}})");
+  Material* changed = load();
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(changed->GetShader().Name(), "UI/Icon Blend");
+  EXPECT_EQ(changed->GetFloat("_Progress"), 0.25f);
+  EXPECT_EQ(changed->MainTexture(), nullptr);
+
+  Write("Mats/red.material.json", R"({"shader": "Sprites/Default", "properties": {"_MainTex": "Pics/red"}})");
+  ASSERT_NE(load(), nullptr);
+  std::filesystem::remove(content / "Pics/red.png");
+  EXPECT_EQ(load(), nullptr);
+  EXPECT_TRUE(log().Contains(LogLevel::Error,
+                             "Mats/red.material.json#/properties/_MainTex: no texture resource at \"Pics/red\""));
+}
+
+// What only the shader can tell is faulted in the words a material described in code gets,
+// whether the file is read for the first time or was read before.
+TEST_F(RenderKinds, AMaterialTheShaderRefusesIsFaultedAsTheSameDescriptionInCode) {
+  const char* cases[] = {
+      R"({"shader": "No/Such"})",
+      R"({"shader": "UI/Icon Blend", "properties": {"_Glow": 1}})",
+      R"({"shader": "UI/Icon Blend", "properties": {"_Color": 1}})",
+      R"({"shader": "UI/Icon Blend", "properties": {"_Progress": [1, 1, 1, 1]}})",
+      R"({"shader": "UI/Icon Blend", "properties": {"_Progress": "Pics/red"}})",
+      R"({"shader": "UI/Icon Blend", "properties": {"_ToTex": 2}})",
+      R"({"shader": "UI/Icon Blend", "properties": {"_ToTex": ""}})",
+      R"({"shader": "UI/Icon Blend", "properties": {"_Color": [1, 1, 1, 1], "_MainTex": "Pics/bad", "_Progress": 1}})",
+      R"({"shader": "UI/Icon Blend", "properties": {"_Color": [0, 1, 0, 1], "_Progress": "Pics/red", "_ToTex": "Pics/red"}})",
+  };
+  auto textures = [&](std::string_view path) -> Texture* { return res().Load<Texture2D>(path); };
+  for (const char* json : cases) {
+    Write("Mats/refused.material.json", json);
+    std::string error;
+    ASSERT_EQ(Material::MakeFromJson(rt(), nlohmann::json::parse(json), "Mats/refused", textures, error), nullptr) << json;
+    for (int load = 0; load < 2; ++load) {
+      res().UnloadUnused();
+      log().Clear();
+      EXPECT_EQ(res().Load<Material>("Mats/refused"), nullptr) << json;
+      EXPECT_TRUE(log().Contains(LogLevel::Error, "Mats/refused.material.json: " + error)) << json << " gave: "
+          << (log().Records().empty() ? "" : log().Records().back().text);
+    }
+  }
 }
 
 TEST_F(RenderKinds, MeshesArePrimitivesOrTheirOwnGeometry) {

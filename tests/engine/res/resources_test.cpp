@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "content_types.h"
 #include "engine/res/instantiate.h"
@@ -52,6 +53,10 @@ TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefused) {
   }
   EXPECT_TRUE(Resources::IsResourcePath("[Multi-Language Textures]/appIcon"));
   EXPECT_TRUE(Resources::IsResourcePath("Font/Berlin Bold"));
+  for (std::string_view path : {std::string_view("UI/./Button"), std::string_view("UI/.."), std::string_view(".."),
+                                std::string_view("UI/Bu\0tton", 10)})
+    EXPECT_FALSE(Resources::IsResourcePath(path)) << path;
+  for (const char* path : {"...", "UI/.hidden", "a.b/..c", "UI/Button."}) EXPECT_TRUE(Resources::IsResourcePath(path)) << path;
 }
 
 TEST_F(ResourcesTest, PlainKindsReadTheirFiles) {
