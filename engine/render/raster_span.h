@@ -131,8 +131,16 @@ namespace fixed {
 
 template <int Channels>
 [[gnu::always_inline]] inline __m128i LoadTexel(const std::uint8_t* p) {
-  std::uint32_t packed = 0xFF000000u;  // an RGB pixel reads opaque
-  std::memcpy(&packed, p, Channels);
+  std::uint32_t packed = 0;
+  if constexpr (Channels == 4) {
+    std::memcpy(&packed, p, 4);
+  } else {
+    // An RGB pixel reads opaque. Its bytes are put together in a register: copied into the
+    // low bytes of a word in memory they would be read back only once the copies land.
+    std::uint16_t low = 0;
+    std::memcpy(&low, p, 2);
+    packed = 0xFF000000u | (static_cast<std::uint32_t>(p[2]) << 16) | low;
+  }
   return _mm_cvtsi32_si128(static_cast<int>(packed));
 }
 
