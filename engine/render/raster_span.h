@@ -436,17 +436,21 @@ template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
       }
       return;
     }
+    // Taps too far out to step, or a repeating texture of another size. Every corner has the
+    // same 1 / w, which the span carries unchanged, so dividing by it gives affine_w exactly:
+    // the perspective span's pairs tap the same texels with the same tint.
+    FillPerspectiveSpan<SourceChannels, TargetChannels, Blend>(span_in, source, constant_tint, tint);
+    return;
   }
-  // Untextured, or affine with taps too far out to step.
+  // Untextured.
   Lanes geo = s.geo, col = s.col;
   for (int x = s.x0; x <= s.x1; ++x, geo += s.geo_dx, col += s.col_dx) {
     const float z = geo[0];
     if (s.depth_test && !(z <= s.depth_row[x])) continue;
     const float w = Affine ? s.affine_w : 1.0f / geo[1];
-    __m128i sample = _mm_set1_epi16(static_cast<short>(255 * 256));
-    if constexpr (SourceChannels != 0) sample = SampleSpan88<SourceChannels>(source, Lanes{geo[2] * w, geo[3] * w, 0.0f, 0.0f});
+    const __m128i white = _mm_set1_epi16(static_cast<short>(255 * 256));
     const __m128i k = constant_tint ? tint : Fraction16(col * w * s.multiply);
-    Put<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels, _mm_mulhi_epu16(sample, k));
+    Put<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels, _mm_mulhi_epu16(white, k));
     if (s.depth_write) s.depth_row[x] = z;
   }
 }
