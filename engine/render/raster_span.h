@@ -364,8 +364,9 @@ template <int Channels, bool Blend>
 // FillTintedSpan's affine spans of a texture whose taps step in fixed point. Along a row whose
 // v does not change (every upright quad) the texture's two rows and their weights hold for the
 // whole span and are settled once.
-// Inside: the taps need no clamp along x (SteppedTaps::Inside).
-template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow, bool Inside>
+// Inside: the taps need no clamp along x (SteppedTaps::Inside). Magnified (along a constant
+// row only): two pixels or more a texel, so that neighbours mostly tap the same columns.
+template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow, bool Inside, bool Magnified = false>
 [[gnu::always_inline]] inline void FillSteppedSpan(const TintedSpan& s, const SpanSource& source, SteppedTaps taps,
                                                    bool constant_tint, __m128i tint) {
   Lanes col = s.col;
@@ -375,14 +376,15 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow, 
   const TapRows fixed_rows = ConstantRow ? TapRowsOf(source.image, taps.Y()) : TapRows{};
   // Along one texture row, neighbouring pixels of a magnified texture tap the same two
   // columns: each pair is read once and kept as first * 256 and second - first, whose sum with
-  // (second - first) * wx is the mix along x exactly (it stays within 16 bits).
+  // (second - first) * wx is the mix along x exactly (it stays within 16 bits). Where few
+  // neighbours share them, keeping them costs more than it saves.
   int columns_at = -1;
   __m128i base = _mm_setzero_si128(), delta = _mm_setzero_si128();
   for (int x = s.x0; x <= s.x1; ++x, z += dz, col += s.col_dx, taps.Step()) {
     if (s.depth_test && !(z <= s.depth_row[x])) continue;
     const int tx = Inside ? static_cast<int>((taps.u + 128) >> 8) : taps.X();
     __m128i sample;
-    if constexpr (ConstantRow) {
+    if constexpr (ConstantRow && Magnified) {
       const int x0 = tx >> 8, wx = tx & 255;
       if (x0 != columns_at) {
         columns_at = x0;
@@ -394,7 +396,7 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow, 
       sample = MixRows88(_mm_add_epi16(base, _mm_mullo_epi16(delta, _mm_set1_epi16(static_cast<short>(wx)))),
                          fixed_rows.weights);
     } else {
-      sample = Bilinear88<SourceChannels, !Inside>(TapRowsOf(source.image, taps.Y()), width, tx);
+      sample = Bilinear88<SourceChannels, !Inside>(ConstantRow ? fixed_rows : TapRowsOf(source.image, taps.Y()), width, tx);
     }
     const __m128i k = constant_tint ? tint : Fraction16(col * s.affine_w * s.multiply);
     Put<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels, _mm_mulhi_epu16(sample, k));
@@ -460,7 +462,10 @@ template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
     const SteppedTaps taps = SteppedTapsOf(source, s);
     if (taps.on) {
       const bool inside = taps.Inside(s.x1 - s.x0);
-      if (taps.dv == 0) {
+      if (taps.dv == 0 && std::abs(taps.du) < 32768) {
+        inside ? FillSteppedSpan<SourceChannels, TargetChannels, Blend, true, true, true>(s, source, taps, constant_tint, tint)
+               : FillSteppedSpan<SourceChannels, TargetChannels, Blend, true, false, true>(s, source, taps, constant_tint, tint);
+      } else if (taps.dv == 0) {
         inside ? FillSteppedSpan<SourceChannels, TargetChannels, Blend, true, true>(s, source, taps, constant_tint, tint)
                : FillSteppedSpan<SourceChannels, TargetChannels, Blend, true, false>(s, source, taps, constant_tint, tint);
       } else {
