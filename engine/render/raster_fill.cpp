@@ -307,6 +307,50 @@ template <int SourceChannels, int TargetChannels, bool Affine>
   }
 }
 
+// One triangle's rows as they are walked: its edges at the first pixel of the box's first
+// row and their steps, and its attribute planes.
+struct TriangleRows {
+  int x_begin = 0, y_begin = 0, y_last = 0;
+  int64_t last_k = 0;  // the box's last pixel, from x_begin
+  int64_t row0 = 0, row1 = 0, row2 = 0;
+  int64_t step_x0 = 0, step_x1 = 0, step_x2 = 0;
+  int64_t step_y0 = 0, step_y1 = 0, step_y2 = 0;
+  EdgeStep s0, s1, s2;  // only for rows too wide to scan
+  float inv_area = 0.0f;
+  Lanes a2_geo, geo_d0, geo_d1, a2_col, col_d0, col_d1;
+  std::uint8_t* pixels = nullptr;
+  std::size_t width = 0;
+  float* depth = nullptr;
+};
+
+// Calls span(row, depth_row, x0, x1, geo, col) for every row of the triangle that covers a
+// pixel: the covered pixels x0 .. x1 and the attributes at x0 (col only WithColour, else
+// zero). Each span kind gets a loop of its own, which keeps the row's values in registers.
+template <int TargetChannels, bool WithColour, typename Span>
+[[gnu::always_inline]] inline void WalkRows(const TriangleRows& t, Span&& span) {
+  int64_t row0 = t.row0, row1 = t.row1, row2 = t.row2;
+  const int64_t last_k = t.last_k;
+  for (int y = t.y_begin; y <= t.y_last; ++y, row0 += t.step_y0, row1 += t.step_y1, row2 += t.step_y2) {
+    int64_t lo = 0, hi = last_k;
+    if (last_k < kScannedWidth) {
+      ScanRow(row0, row1, row2, t.step_x0, t.step_x1, t.step_x2, lo, hi);
+    } else {
+      Narrow(row0, t.s0, lo, hi);
+      Narrow(row1, t.s1, lo, hi);
+      Narrow(row2, t.s2, lo, hi);
+    }
+    if (lo > hi) continue;
+    float* const depth_row = t.depth != nullptr ? t.depth + static_cast<std::size_t>(y) * t.width : nullptr;
+    std::uint8_t* const row = t.pixels + static_cast<std::size_t>(y) * t.width * TargetChannels;
+    const float l0 = static_cast<float>(row0 + lo * t.step_x0) * t.inv_area;
+    const float l1 = static_cast<float>(row1 + lo * t.step_x1) * t.inv_area;
+    const Lanes geo = t.a2_geo + t.geo_d0 * l0 + t.geo_d1 * l1;
+    Lanes col{};
+    if constexpr (WithColour) col = t.a2_col + t.col_d0 * l0 + t.col_d1 * l1;
+    span(row, depth_row, t.x_begin + static_cast<int>(lo), t.x_begin + static_cast<int>(hi), geo, col);
+  }
+}
+
 // One counter-clockwise (on screen) triangle of positive doubled area.
 template <int SourceChannels, int TargetChannels>
 void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& v1,
@@ -315,38 +359,41 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
   const int64_t half = kSubpixels / 2;
   const int64_t min_x = std::min({v0.x, v1.x, v2.x}), max_x = std::max({v0.x, v1.x, v2.x});
   const int64_t min_y = std::min({v0.y, v1.y, v2.y}), max_y = std::max({v0.y, v1.y, v2.y});
+  TriangleRows t;
   // Pixel i's centre is i * 256 + 128.
-  const int x_begin = static_cast<int>(
-      std::max<int64_t>(s.x, FloorSubpixels(min_x - half + kSubpixels - 1)));
-  const int x_last =
-      static_cast<int>(std::min<int64_t>(s.x + s.width - 1, FloorSubpixels(max_x - half)));
-  const int y_begin = static_cast<int>(
-      std::max<int64_t>(s.y, FloorSubpixels(min_y - half + kSubpixels - 1)));
-  const int y_last =
-      static_cast<int>(std::min<int64_t>(s.y + s.height - 1, FloorSubpixels(max_y - half)));
-  if (x_begin > x_last || y_begin > y_last) return;
+  t.x_begin = static_cast<int>(std::max<int64_t>(s.x, FloorSubpixels(min_x - half + kSubpixels - 1)));
+  const int x_last = static_cast<int>(std::min<int64_t>(s.x + s.width - 1, FloorSubpixels(max_x - half)));
+  t.y_begin = static_cast<int>(std::max<int64_t>(s.y, FloorSubpixels(min_y - half + kSubpixels - 1)));
+  t.y_last = static_cast<int>(std::min<int64_t>(s.y + s.height - 1, FloorSubpixels(max_y - half)));
+  if (t.x_begin > x_last || t.y_begin > t.y_last) return;
 
   const Edge e12 = MakeEdge(v1, v2), e20 = MakeEdge(v2, v0), e01 = MakeEdge(v0, v1);
-  const int64_t px0 = static_cast<int64_t>(x_begin) * kSubpixels + half;
-  const int64_t py0 = static_cast<int64_t>(y_begin) * kSubpixels + half;
-  int64_t row0 = e12.At(px0, py0, v1.x, v1.y);
-  int64_t row1 = e20.At(px0, py0, v2.x, v2.y);
-  int64_t row2 = e01.At(px0, py0, v0.x, v0.y);
-  const int64_t step_x0 = e12.a * kSubpixels, step_x1 = e20.a * kSubpixels,
-                step_x2 = e01.a * kSubpixels;
-  const int64_t step_y0 = e12.b * kSubpixels, step_y1 = e20.b * kSubpixels,
-                step_y2 = e01.b * kSubpixels;
-  const float inv_area = 1.0f / static_cast<float>(area);
+  const int64_t px0 = static_cast<int64_t>(t.x_begin) * kSubpixels + half;
+  const int64_t py0 = static_cast<int64_t>(t.y_begin) * kSubpixels + half;
+  t.row0 = e12.At(px0, py0, v1.x, v1.y);
+  t.row1 = e20.At(px0, py0, v2.x, v2.y);
+  t.row2 = e01.At(px0, py0, v0.x, v0.y);
+  t.step_x0 = e12.a * kSubpixels;
+  t.step_x1 = e20.a * kSubpixels;
+  t.step_x2 = e01.a * kSubpixels;
+  t.step_y0 = e12.b * kSubpixels;
+  t.step_y1 = e20.b * kSubpixels;
+  t.step_y2 = e01.b * kSubpixels;
+  t.inv_area = 1.0f / static_cast<float>(area);
 
   // Attributes are planes over the screen: a2 + l0 (a0 - a2) + l1 (a1 - a2), stepped along a
   // row by their x gradients. Coverage stays exact: each row's span comes from the edges.
   const Attributes a0 = AttributesOf(v0), a1 = AttributesOf(v1), a2 = AttributesOf(v2);
-  const Lanes geo_d0 = a0.geo - a2.geo, geo_d1 = a1.geo - a2.geo;
-  const Lanes col_d0 = a0.col - a2.col, col_d1 = a1.col - a2.col;
-  const float dl0 = static_cast<float>(step_x0) * inv_area;
-  const float dl1 = static_cast<float>(step_x1) * inv_area;
-  const Lanes geo_dx = geo_d0 * dl0 + geo_d1 * dl1;
-  const Lanes col_dx = col_d0 * dl0 + col_d1 * dl1;
+  t.a2_geo = a2.geo;
+  t.a2_col = a2.col;
+  t.geo_d0 = a0.geo - a2.geo;
+  t.geo_d1 = a1.geo - a2.geo;
+  t.col_d0 = a0.col - a2.col;
+  t.col_d1 = a1.col - a2.col;
+  const float dl0 = static_cast<float>(t.step_x0) * t.inv_area;
+  const float dl1 = static_cast<float>(t.step_x1) * t.inv_area;
+  const Lanes geo_dx = t.geo_d0 * dl0 + t.geo_d1 * dl1;
+  const Lanes col_dx = t.col_d0 * dl0 + t.col_d1 * dl1;
 
   // With one w at every corner (orthographic views, screen-space 2D) nothing needs the
   // perspective divide per pixel.
@@ -354,80 +401,64 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
   const float w = 1.0f / v0.inv_w;
   Image& image = *ctx.target->color;
   // Rows by their offsets: Image::Row looks the channel count up on every call.
-  std::uint8_t* const pixels = image.MutableBytes().data();
-  const auto width = static_cast<std::size_t>(image.Width());
-  float* const depth = ctx.target->depth;
-  const bool depth_test = ctx.state->depth_test && depth != nullptr;
-  const bool depth_write = ctx.state->depth_write && depth != nullptr;
-  const bool blend = ctx.state->blend == RasterBlend::AlphaBlend;
-  // Tints within 0 .. 1 shade in integers; a tint the same at every corner is settled once.
-  bool fixed_point = false;
-#if defined(__SSE2__)
-  fixed_point = ctx.tinted && ctx.multiply_in_unit && v0.unit_color && v1.unit_color && v2.unit_color;
-  const bool constant_tint = fixed_point && v0.color == v1.color && v0.color == v2.color;
-  const __m128i tint = constant_tint ? fixed::Fraction16(blend_detail::ToLanes(v0.color) * ctx.multiply)
-                                     : _mm_setzero_si128();
-#endif
+  t.pixels = image.MutableBytes().data();
+  t.width = static_cast<std::size_t>(image.Width());
+  t.depth = ctx.target->depth;
+  const bool depth_test = ctx.state->depth_test && t.depth != nullptr;
+  const bool depth_write = ctx.state->depth_write && t.depth != nullptr;
+  t.last_k = x_last - t.x_begin;
+  if (t.last_k >= kScannedWidth) {
+    t.s0 = StepOf(t.step_x0);
+    t.s1 = StepOf(t.step_x1);
+    t.s2 = StepOf(t.step_x2);
+  }
+  using Yes = std::true_type;
+  using No = std::false_type;
+  if (!ctx.tinted) {
+    const auto gather = [&](auto affine_tag) {
+      WalkRows<TargetChannels, true>(t, [&](std::uint8_t* row, float* depth_row, int x0, int x1, Lanes geo, Lanes col) {
+        GatherRow<SourceChannels, TargetChannels, decltype(affine_tag)::value>(
+            ctx, row, x0, x1, depth_row, depth_test, depth_write, geo, col, geo_dx, col_dx, w);
+      });
+    };
+    affine ? gather(Yes{}) : gather(No{});
+    return;
+  }
   // A copy of its own, which the pixels written cannot alias.
   const SpanSource source = ctx.span_source;
-  const int64_t last_k = x_last - x_begin;
-  // The reciprocals only rows too wide to scan need.
-  EdgeStep s0, s1, s2;
-  if (last_k >= kScannedWidth) {
-    s0 = StepOf(step_x0);
-    s1 = StepOf(step_x1);
-    s2 = StepOf(step_x2);
-  }
-  // The constants of every row's span, set once; each row sets its own fields.
-  TintedSpan span{nullptr, nullptr, depth_test, depth_write, 0, 0, {}, {}, geo_dx, col_dx, w, ctx.multiply};
-  for (int y = y_begin; y <= y_last; ++y, row0 += step_y0, row1 += step_y1, row2 += step_y2) {
-    int64_t lo = 0, hi = last_k;
-    if (last_k < kScannedWidth) {
-      ScanRow(row0, row1, row2, step_x0, step_x1, step_x2, lo, hi);
-    } else {
-      Narrow(row0, s0, lo, hi);
-      Narrow(row1, s1, lo, hi);
-      Narrow(row2, s2, lo, hi);
-    }
-    if (lo > hi) continue;
-    float* depth_row = depth != nullptr ? depth + static_cast<std::size_t>(y) * width : nullptr;
-    std::uint8_t* const row = pixels + static_cast<std::size_t>(y) * width * TargetChannels;
-    const float l0 = static_cast<float>(row0 + lo * step_x0) * inv_area;
-    const float l1 = static_cast<float>(row1 + lo * step_x1) * inv_area;
-    const Lanes geo = a2.geo + geo_d0 * l0 + geo_d1 * l1;
-    const Lanes col = a2.col + col_d0 * l0 + col_d1 * l1;
-    const int x0 = x_begin + static_cast<int>(lo), x1 = x_begin + static_cast<int>(hi);
-    if (ctx.tinted) {
-      span.row = row;
-      span.depth_row = depth_row;
-      span.x0 = x0;
-      span.x1 = x1;
-      span.geo = geo;
-      span.col = col;
-      const auto fill = [&](auto affine_tag, auto blend_tag) {
-        constexpr bool kAffine = decltype(affine_tag)::value, kBlend = decltype(blend_tag)::value;
+  const Lanes multiply = ctx.multiply;
+  const auto tinted = [&](auto affine_tag, auto blend_tag) {
+    constexpr bool kAffine = decltype(affine_tag)::value, kBlend = decltype(blend_tag)::value;
+    const auto span_of = [&](std::uint8_t* row, float* depth_row, int x0, int x1, Lanes geo, Lanes col) {
+      return TintedSpan{row, depth_row, depth_test, depth_write, x0, x1, geo, col, geo_dx, col_dx, w, multiply};
+    };
 #if defined(__SSE2__)
-        if (fixed_point) {
-          fixed::FillTintedSpan<SourceChannels, TargetChannels, kAffine, kBlend>(span, source, constant_tint, tint);
-          return;
-        }
-#endif
-        FillTintedSpan<SourceChannels, TargetChannels, kAffine, kBlend>(span, source);
-      };
-      using Yes = std::true_type;
-      using No = std::false_type;
-      if (affine) {
-        blend ? fill(Yes{}, Yes{}) : fill(Yes{}, No{});
+    // Tints within 0 .. 1 shade in integers; a tint the same at every corner is settled once.
+    if (ctx.multiply_in_unit && v0.unit_color && v1.unit_color && v2.unit_color) {
+      if (v0.color == v1.color && v0.color == v2.color) {
+        const __m128i tint = fixed::Fraction16(blend_detail::ToLanes(v0.color) * multiply);
+        WalkRows<TargetChannels, false>(t, [&](std::uint8_t* row, float* depth_row, int x0, int x1, Lanes geo, Lanes col) {
+          fixed::FillTintedSpan<SourceChannels, TargetChannels, kAffine, kBlend>(span_of(row, depth_row, x0, x1, geo, col),
+                                                                                 source, true, tint);
+        });
       } else {
-        blend ? fill(No{}, Yes{}) : fill(No{}, No{});
+        WalkRows<TargetChannels, true>(t, [&](std::uint8_t* row, float* depth_row, int x0, int x1, Lanes geo, Lanes col) {
+          fixed::FillTintedSpan<SourceChannels, TargetChannels, kAffine, kBlend>(span_of(row, depth_row, x0, x1, geo, col),
+                                                                                 source, false, _mm_setzero_si128());
+        });
       }
-    } else if (affine) {
-      GatherRow<SourceChannels, TargetChannels, true>(ctx, row, x0, x1, depth_row, depth_test, depth_write, geo,
-                                                      col, geo_dx, col_dx, w);
-    } else {
-      GatherRow<SourceChannels, TargetChannels, false>(ctx, row, x0, x1, depth_row, depth_test, depth_write, geo,
-                                                       col, geo_dx, col_dx, w);
+      return;
     }
+#endif
+    WalkRows<TargetChannels, true>(t, [&](std::uint8_t* row, float* depth_row, int x0, int x1, Lanes geo, Lanes col) {
+      FillTintedSpan<SourceChannels, TargetChannels, kAffine, kBlend>(span_of(row, depth_row, x0, x1, geo, col), source);
+    });
+  };
+  const bool blend = ctx.state->blend == RasterBlend::AlphaBlend;
+  if (affine) {
+    blend ? tinted(Yes{}, Yes{}) : tinted(Yes{}, No{});
+  } else {
+    blend ? tinted(No{}, Yes{}) : tinted(No{}, No{});
   }
 }
 

@@ -131,8 +131,16 @@ namespace fixed {
 
 template <int Channels>
 [[gnu::always_inline]] inline __m128i LoadTexel(const std::uint8_t* p) {
-  std::uint32_t packed = 0xFF000000u;  // an RGB pixel reads opaque
-  std::memcpy(&packed, p, Channels);
+  std::uint32_t packed = 0;
+  if constexpr (Channels == 4) {
+    std::memcpy(&packed, p, 4);
+  } else {
+    // An RGB pixel reads opaque. Its bytes are put together in a register: copied into the
+    // low bytes of a word in memory they would be read back only once the copies land.
+    std::uint16_t low = 0;
+    std::memcpy(&low, p, 2);
+    packed = 0xFF000000u | (static_cast<std::uint32_t>(p[2]) << 16) | low;
+  }
   return _mm_cvtsi32_si128(static_cast<int>(packed));
 }
 
@@ -180,26 +188,41 @@ struct TapRows {
   return {low, y0 + 1 < s.height ? low + s.stride : low, _mm_set1_epi32((wy << 16) | (256 - wy))};
 }
 
+// The texels of column x0 and of the next (the last column again at the right edge, unless
+// !ClampRight, where the caller knows the tap is short of it) in both rows: [low row | high
+// row], each channel in 16 bits.
+template <int Channels, bool ClampRight = true>
+[[gnu::always_inline]] inline void ColumnsOf(const TapRows& r, int width, int x0, __m128i& first, __m128i& second) {
+  const auto a = static_cast<std::size_t>(x0) * Channels;
+  const std::size_t b = !ClampRight || x0 + 1 < width ? a + Channels : a;
+  const __m128i zero_i = _mm_setzero_si128();
+  first = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(r.low + a), LoadTexel<Channels>(r.high + a)), zero_i);
+  second = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(r.low + b), LoadTexel<Channels>(r.high + b)), zero_i);
+}
+
+// The columns mixed along y by the rows' weights, to 8.8 in lanes 0 .. 3. `mixed_x` is both
+// rows mixed along x: (256 - wx) * first + wx * second, exactly.
+[[gnu::always_inline]] inline __m128i MixRows88(__m128i mixed_x, __m128i weights) {
+  // Each channel's two rows paired (halved to fit the signed multiply-add).
+  const __m128i halves = _mm_srli_epi16(mixed_x, 1);
+  const __m128i pairs = _mm_unpacklo_epi16(halves, _mm_srli_si128(halves, 8));
+  const __m128i mixed = _mm_madd_epi16(pairs, weights);
+  // 8.15 to 8.8, packed to unsigned 16 bits through the signed pack.
+  const __m128i biased = _mm_sub_epi32(_mm_srli_epi32(mixed, 7), _mm_set1_epi32(32768));
+  return _mm_add_epi16(_mm_packs_epi32(biased, biased), _mm_set1_epi16(static_cast<short>(0x8000)));
+}
+
 // The bilinear tap at tx (in 1/256 texel, within the image) between two rows, in 8.8, lanes 0 .. 3.
 // Without ClampRight the caller knows the tap is short of the last column.
 template <int Channels, bool ClampRight = true>
 [[gnu::always_inline]] inline __m128i Bilinear88(const TapRows& r, int width, int tx) {
   const int x0 = tx >> 8, wx = tx & 255;
-  const auto a = static_cast<std::size_t>(x0) * Channels;
-  const std::size_t b = !ClampRight || x0 + 1 < width ? a + Channels : a;
-  const __m128i zero_i = _mm_setzero_si128();
+  __m128i first, second;
+  ColumnsOf<Channels, ClampRight>(r, width, x0, first, second);
   // Along x first, exactly: [low row | high row], each (256 - wx) * first + wx * second.
-  const __m128i first = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(r.low + a), LoadTexel<Channels>(r.high + a)), zero_i);
-  const __m128i second = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(r.low + b), LoadTexel<Channels>(r.high + b)), zero_i);
   const __m128i rows = _mm_add_epi16(_mm_mullo_epi16(first, _mm_set1_epi16(static_cast<short>(256 - wx))),
                                      _mm_mullo_epi16(second, _mm_set1_epi16(static_cast<short>(wx))));
-  // Then along y, pairing each channel's two rows (halved to fit the signed multiply-add).
-  const __m128i halves = _mm_srli_epi16(rows, 1);
-  const __m128i pairs = _mm_unpacklo_epi16(halves, _mm_srli_si128(halves, 8));
-  const __m128i mixed = _mm_madd_epi16(pairs, r.weights);
-  // 8.15 to 8.8, packed to unsigned 16 bits through the signed pack.
-  const __m128i biased = _mm_sub_epi32(_mm_srli_epi32(mixed, 7), _mm_set1_epi32(32768));
-  return _mm_add_epi16(_mm_packs_epi32(biased, biased), _mm_set1_epi16(static_cast<short>(0x8000)));
+  return MixRows88(rows, r.weights);
 }
 
 // The bilinear tap at (tx, ty) in 1/256 texel (within the image) in 8.8, lanes 0 .. 3.
@@ -341,8 +364,9 @@ template <int Channels, bool Blend>
 // FillTintedSpan's affine spans of a texture whose taps step in fixed point. Along a row whose
 // v does not change (every upright quad) the texture's two rows and their weights hold for the
 // whole span and are settled once.
-// Inside: the taps need no clamp along x (SteppedTaps::Inside).
-template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow, bool Inside>
+// Inside: the taps need no clamp along x (SteppedTaps::Inside). Magnified (along a constant
+// row only): two pixels or more a texel, so that neighbours mostly tap the same columns.
+template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow, bool Inside, bool Magnified = false>
 [[gnu::always_inline]] inline void FillSteppedSpan(const TintedSpan& s, const SpanSource& source, SteppedTaps taps,
                                                    bool constant_tint, __m128i tint) {
   Lanes col = s.col;
@@ -350,11 +374,30 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow, 
   const float dz = s.geo_dx[0];
   const int width = source.image.width;
   const TapRows fixed_rows = ConstantRow ? TapRowsOf(source.image, taps.Y()) : TapRows{};
+  // Along one texture row, neighbouring pixels of a magnified texture tap the same two
+  // columns: each pair is read once and kept as first * 256 and second - first, whose sum with
+  // (second - first) * wx is the mix along x exactly (it stays within 16 bits). Where few
+  // neighbours share them, keeping them costs more than it saves.
+  int columns_at = -1;
+  __m128i base = _mm_setzero_si128(), delta = _mm_setzero_si128();
   for (int x = s.x0; x <= s.x1; ++x, z += dz, col += s.col_dx, taps.Step()) {
     if (s.depth_test && !(z <= s.depth_row[x])) continue;
-    const TapRows rows = ConstantRow ? fixed_rows : TapRowsOf(source.image, taps.Y());
     const int tx = Inside ? static_cast<int>((taps.u + 128) >> 8) : taps.X();
-    const __m128i sample = Bilinear88<SourceChannels, !Inside>(rows, width, tx);
+    __m128i sample;
+    if constexpr (ConstantRow && Magnified) {
+      const int x0 = tx >> 8, wx = tx & 255;
+      if (x0 != columns_at) {
+        columns_at = x0;
+        __m128i first, second;
+        ColumnsOf<SourceChannels, !Inside>(fixed_rows, width, x0, first, second);
+        base = _mm_slli_epi16(first, 8);
+        delta = _mm_sub_epi16(second, first);
+      }
+      sample = MixRows88(_mm_add_epi16(base, _mm_mullo_epi16(delta, _mm_set1_epi16(static_cast<short>(wx)))),
+                         fixed_rows.weights);
+    } else {
+      sample = Bilinear88<SourceChannels, !Inside>(ConstantRow ? fixed_rows : TapRowsOf(source.image, taps.Y()), width, tx);
+    }
     const __m128i k = constant_tint ? tint : Fraction16(col * s.affine_w * s.multiply);
     Put<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels, _mm_mulhi_epu16(sample, k));
     if (s.depth_write) s.depth_row[x] = z;
@@ -419,7 +462,10 @@ template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
     const SteppedTaps taps = SteppedTapsOf(source, s);
     if (taps.on) {
       const bool inside = taps.Inside(s.x1 - s.x0);
-      if (taps.dv == 0) {
+      if (taps.dv == 0 && std::abs(taps.du) < 32768) {
+        inside ? FillSteppedSpan<SourceChannels, TargetChannels, Blend, true, true, true>(s, source, taps, constant_tint, tint)
+               : FillSteppedSpan<SourceChannels, TargetChannels, Blend, true, false, true>(s, source, taps, constant_tint, tint);
+      } else if (taps.dv == 0) {
         inside ? FillSteppedSpan<SourceChannels, TargetChannels, Blend, true, true>(s, source, taps, constant_tint, tint)
                : FillSteppedSpan<SourceChannels, TargetChannels, Blend, true, false>(s, source, taps, constant_tint, tint);
       } else {
@@ -428,17 +474,21 @@ template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
       }
       return;
     }
+    // Taps too far out to step, or a repeating texture of another size. Every corner has the
+    // same 1 / w, which the span carries unchanged, so dividing by it gives affine_w exactly:
+    // the perspective span's pairs tap the same texels with the same tint.
+    FillPerspectiveSpan<SourceChannels, TargetChannels, Blend>(span_in, source, constant_tint, tint);
+    return;
   }
-  // Untextured, or affine with taps too far out to step.
+  // Untextured.
   Lanes geo = s.geo, col = s.col;
   for (int x = s.x0; x <= s.x1; ++x, geo += s.geo_dx, col += s.col_dx) {
     const float z = geo[0];
     if (s.depth_test && !(z <= s.depth_row[x])) continue;
     const float w = Affine ? s.affine_w : 1.0f / geo[1];
-    __m128i sample = _mm_set1_epi16(static_cast<short>(255 * 256));
-    if constexpr (SourceChannels != 0) sample = SampleSpan88<SourceChannels>(source, Lanes{geo[2] * w, geo[3] * w, 0.0f, 0.0f});
+    const __m128i white = _mm_set1_epi16(static_cast<short>(255 * 256));
     const __m128i k = constant_tint ? tint : Fraction16(col * w * s.multiply);
-    Put<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels, _mm_mulhi_epu16(sample, k));
+    Put<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels, _mm_mulhi_epu16(white, k));
     if (s.depth_write) s.depth_row[x] = z;
   }
 }

@@ -214,6 +214,17 @@ TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
   const std::vector<RasterVertex> upright{At(1, 1, 12, 12, Color(1, 0.5f, 0.2f, 0.9f)),
                                           At(1, 11, 12, 12, Color(0.2f, 1, 1, 0.4f)),
                                           At(11, 1, 12, 12, Color(1, 1, 1, 1))};
+  // One colour at every corner, flat and with perspective: the tint is settled once a triangle.
+  const std::vector<RasterVertex> one_tint = [&] {
+    std::vector<RasterVertex> corners = v;
+    for (RasterVertex& c : corners) c.color = Color(0.9f, 0.4f, 0.7f, 0.6f);
+    return corners;
+  }();
+  const std::vector<RasterVertex> deep_one_tint = [&] {
+    std::vector<RasterVertex> corners = deep;
+    for (RasterVertex& c : corners) c.color = Color(0.9f, 0.4f, 0.7f, 0.6f);
+    return corners;
+  }();
   ShaderProperties values;
   values.SetColor("_Color", Color(0.8f, 0.6f, 1, 0.7f));
   int checked = 0;
@@ -225,7 +236,7 @@ TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
     for (RasterBlend blend : {RasterBlend::Opaque, RasterBlend::AlphaBlend})
       for (PixelFormat format : {PixelFormat::RGBA8, PixelFormat::RGB8})
         for (const Mapping& mapping : mappings)
-        for (const std::vector<RasterVertex>* corners : {&v, &deep, &upright})
+        for (const std::vector<RasterVertex>* corners : {&v, &deep, &upright, &one_tint, &deep_one_tint})
         for (const Image* source : {static_cast<const Image*>(&texture), &rgb_texture, static_cast<const Image*>(&square_texture), static_cast<const Image*>(nullptr)})
         // Over clear (a screen's clear colour), partly covered and opaque pixels.
         for (float below : {0.0f, 0.5f, 1.0f}) {
