@@ -180,7 +180,7 @@ std::vector<Object*> Runtime::FindWithTag(std::string_view tag) const {
 void Runtime::Register(Component* c) {
   c->registry_index_ = components_.size();
   components_.push_back(c);
-  ListRunners(c->registry_index_);
+  ListIndexed(c->registry_index_);
   if (construction_depth_ > 0) {  // the scope's end runs the hooks
     deferred_creation_.push_back(c->object_->Id());
     return;
@@ -226,6 +226,7 @@ void Runtime::RunStarts() {
     c->start_queued_ = false;
     if (c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
     c->started_ = true;
+    NoteDue(c);
     Guard(c, "OnStart", [c] { c->OnStart(); });
   }
   starts_scratch_.clear();
@@ -262,6 +263,7 @@ void Runtime::OnActiveChanged(Object* object) {
     bool now = o->active_self_ && (!o->parent_ || o->parent_->active_in_hierarchy_);
     if (now != o->active_in_hierarchy_) {
       o->active_in_hierarchy_ = now;
+      for (Component* c : o->components_) NoteDue(c);
       (now ? activated : deactivated).push_back(o);
     }
     for (Object* c : o->children_) self(self, c);
@@ -339,6 +341,7 @@ void Runtime::DestroyComponentNow(Component* c, bool detach_from_object) {
   if (c->destroyed_) return;
   c->marked_for_destroy_ = true;
   c->destroyed_ = true;  // from here on no hook but the two below
+  NoteDue(c);
   if (c->enable_state_) {
     c->enable_state_ = false;
     if (!killed_) Guard(c, "OnDisable", [c] { c->OnDisable(); });
@@ -423,21 +426,32 @@ void Runtime::FlushDestroyed() {
   // is left.
   if (removed_components_ * 2 > components_.size()) {
     std::erase(components_, nullptr);
-    for (auto& runners : hook_runners_) runners.clear();
+    for (PlaceSet& due : hook_due_) due.Clear();
     for (auto& [type, places] : indexed_) places.clear();
     for (std::size_t i = 0; i < components_.size(); ++i) {
       components_[i]->registry_index_ = i;
-      ListRunners(i);
+      ListIndexed(i);
+      NoteDue(components_[i]);
     }
     removed_components_ = 0;
   }
 }
 
-void Runtime::ListRunners(std::size_t registry_index) {
-  const TypeInfo& type = *components_[registry_index]->type_;
-  for (FrameHook hook : {kFixedStepHook, kFrameHook, kAfterFrameHook})
-    if (type.Runs(hook)) RunnersOf(hook).push_back(registry_index);
-  for (const TypeInfo* t = &type; t != nullptr; t = t->Base()) {
+void Runtime::NoteDue(Component* c) {
+  // A destroyed component leaves its place at once; the place may since belong to another.
+  if (c->registry_index_ >= components_.size() || components_[c->registry_index_] != c) return;
+  const bool due = c->started_ && c->enabled_ && !c->destroyed_ && c->object_->active_in_hierarchy_;
+  for (FrameHook hook : {kFixedStepHook, kFrameHook, kAfterFrameHook}) {
+    if (!c->type_->Runs(hook)) continue;
+    if (due)
+      DueFor(hook).Insert(c->registry_index_);
+    else
+      DueFor(hook).Erase(c->registry_index_);
+  }
+}
+
+void Runtime::ListIndexed(std::size_t registry_index) {
+  for (const TypeInfo* t = components_[registry_index]->type_; t != nullptr; t = t->Base()) {
     if (!t->Indexed()) continue;
     auto it = std::find_if(indexed_.begin(), indexed_.end(), [t](const auto& entry) { return entry.first == t; });
     if (it == indexed_.end()) it = indexed_.insert(indexed_.end(), {t, {}});
@@ -547,10 +561,7 @@ void Runtime::Step(float real_delta) {
   // 3. fixed steps
   while (clock_.TakeFixedStep()) {
     RunStarts();
-    ForEachRunning(kFixedStepHook, [this](Component* c) {
-      if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
-        Guard(c, "OnFixedStep", [c] { c->OnFixedStep(); });
-    });
+    ForEachRunning(kFixedStepHook, [this](Component* c) { Guard(c, "OnFixedStep", [c] { c->OnFixedStep(); }); });
     routines_.ResumeFixedStep();
     ForEachSystem(kPhysicsStepHook, "the physics step", [&](FrameSystem& s) { s.PhysicsStep(clock_.FixedStep()); });
   }
@@ -559,10 +570,7 @@ void Runtime::Step(float real_delta) {
   ForEachSystem(kDispatchInputHook, "the input dispatch", [&](FrameSystem& s) { s.DispatchInput(); });
   // 5. starts, per-frame hooks
   RunStarts();
-  ForEachRunning(kFrameHook, [this](Component* c) {
-    if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
-      Guard(c, "OnFrame", [c] { c->OnFrame(); });
-  });
+  ForEachRunning(kFrameHook, [this](Component* c) { Guard(c, "OnFrame", [c] { c->OnFrame(); }); });
   // 6. delayed calls
   delayed_.RunDue(clock_.TimeExact());
   delayed_real_.RunDue(clock_.RealTimeExact());
@@ -572,10 +580,7 @@ void Runtime::Step(float real_delta) {
   ForEachSystem(kStepTweensHook, "the tween step", [&](FrameSystem& s) { s.StepTweens(); });
   ForEachSystem(kStepAnimationHook, "the animation step", [&](FrameSystem& s) { s.StepAnimation(); });
   // 10. after-frame hooks, layout
-  ForEachRunning(kAfterFrameHook, [this](Component* c) {
-    if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
-      Guard(c, "OnAfterFrame", [c] { c->OnAfterFrame(); });
-  });
+  ForEachRunning(kAfterFrameHook, [this](Component* c) { Guard(c, "OnAfterFrame", [c] { c->OnAfterFrame(); }); });
   ForEachSystem(kLayoutHook, "the layout", [&](FrameSystem& s) { s.Layout(); });
   // 11. renders
   ForEachSystem(kRenderHook, "the render", [&](FrameSystem& s) { s.Render(); });

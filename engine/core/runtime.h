@@ -33,6 +33,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/overrides.h"
+#include "engine/core/place_set.h"
 #include "engine/core/random.h"
 #include "engine/core/services.h"
 #include "engine/core/slot_store.h"
@@ -233,11 +234,14 @@ class Runtime {
   void DetachFromParent(Object* object);
   void ReportHookError(Component* c, const char* hook, const char* what);
   bool DeliverMessage(Component* c, std::string_view name, const Value& arg);
-  // Calls f on each live component whose type runs the hook, in creation order; components
-  // registered meanwhile wait for the next pass.
+  // Calls f on each component that runs the hook when its turn comes (see hook_due_), in
+  // creation order; components registered meanwhile wait for the next pass.
   template <class F>
   void ForEachRunning(FrameHook hook, F&& f);
-  void ListRunners(std::size_t registry_index);
+  // Brings the component's places in hook_due_ in line with its state: called wherever
+  // started_, enabled_, destroyed_ or its object's active_in_hierarchy_ changes.
+  void NoteDue(Component* c);
+  void ListIndexed(std::size_t registry_index);
   // The places in components_ of the live components of an indexed type, or none (not
   // indexed, or not registered).
   const std::vector<std::size_t>* IndexOf(const TypeInfo* type) const;
@@ -245,9 +249,7 @@ class Runtime {
   // in creation order, until f returns false.
   template <class T, class F>
   void ForEachOfType(bool include_inactive, F&& f) const;
-  std::vector<std::size_t>& RunnersOf(FrameHook hook) {
-    return hook_runners_[static_cast<std::size_t>(std::countr_zero(unsigned{hook}))];
-  }
+  PlaceSet& DueFor(FrameHook hook) { return hook_due_[static_cast<std::size_t>(std::countr_zero(unsigned{hook}))]; }
   void AddSystem(FrameSystem* system, SystemOrder order, unsigned hooks);
   // Calls f on each system whose type overrides the hook, in their order.
   template <class F>
@@ -278,13 +280,16 @@ class Runtime {
   ObjectList roots_;
   std::vector<Component*> components_;  // creation order; nullptr where one was removed
   std::size_t removed_components_ = 0;
-  // Per frame hook (by its bit's position), the places in components_ of those whose type
-  // runs it: a frame visits only them, and most types run none. A removed component's place
-  // reads nullptr until components_ is squeezed, when the lists are made again.
-  std::array<std::vector<std::size_t>, 3> hook_runners_;
-  // The same for each indexed component type (TypeInfo::Indexed), kept alike: made again
-  // whenever components_ is squeezed. Listed from the component's registration, not from its
-  // hooks, which a scene load holds back while the component is already there to be found.
+  // Per frame hook (by its bit's position), the places in components_ of those that run it
+  // now: their type overrides it, they have started and are not destroyed, they are enabled
+  // and their objects active. A frame visits only them (most components are idle or of
+  // types that run none) without reading the others. Made again whenever components_ is
+  // squeezed.
+  std::array<PlaceSet, 3> hook_due_;
+  // For each indexed component type (TypeInfo::Indexed), the places in components_ of its
+  // components (a removed one's place reads nullptr), made again whenever components_ is
+  // squeezed. Listed from the component's registration, not from its hooks, which a scene
+  // load holds back while the component is already there to be found.
   std::vector<std::pair<const TypeInfo*, std::vector<std::size_t>>> indexed_;
   const std::vector<std::size_t> no_places_;
   std::vector<EntityId> pending_starts_;
@@ -315,10 +320,10 @@ void Runtime::Guard(Component* c, const char* hook, F&& f) {
 
 template <class F>
 void Runtime::ForEachRunning(FrameHook hook, F&& f) {
-  const std::vector<std::size_t>& runners = RunnersOf(hook);
-  const std::size_t n = runners.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[runners[i]]) f(c);
+  // Read afresh at each step: a hook may change which of the later ones run.
+  const PlaceSet& due = DueFor(hook);
+  const std::size_t end = components_.size();
+  for (std::size_t i = due.NextFrom(0); i < end && i < components_.size(); i = due.NextFrom(i + 1)) f(components_[i]);
 }
 
 template <class T, class F>
