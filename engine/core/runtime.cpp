@@ -64,6 +64,15 @@ void Runtime::AddSystem(FrameSystem* system, SystemOrder order, unsigned hooks) 
   auto after = std::upper_bound(systems_.begin(), systems_.end(), order,
                                 [](SystemOrder o, const SystemEntry& e) { return o < e.order; });
   systems_.insert(after, SystemEntry{system, order, hooks});
+  ListSystemHooks();
+}
+
+void Runtime::ListSystemHooks() {
+  for (std::size_t h = 0; h < kSystemHookCount; ++h) {
+    system_hooks_[h].clear();
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+      if (systems_[i].hooks & (1u << h)) system_hooks_[h].push_back(i);
+  }
 }
 
 void Runtime::RemoveSystem(FrameSystem* system) {
@@ -84,10 +93,10 @@ void Runtime::JoinAddedSystems() {
 template <class F>
 void Runtime::ForEachSystem(SystemHook hook, const char* phase, F&& f) {
   ++system_pass_depth_;
-  const std::size_t n = systems_.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  const std::vector<std::size_t>& places = system_hooks_[static_cast<std::size_t>(std::countr_zero(unsigned{hook}))];
+  for (std::size_t i : places) {
     const SystemEntry& e = systems_[i];
-    if (!e.system || !(e.hooks & hook)) continue;
+    if (!e.system) continue;
     // As for components' hooks: a module that throws must not end the frame before the flush.
     try {
       f(*e.system);
@@ -234,17 +243,18 @@ void Runtime::RunStarts() {
 
 void Runtime::RunCreationHooks(Object* root) {
   if (!root->ActiveInHierarchy()) return;  // waits for the first activation
-  std::vector<Object*> order;
+  std::vector<Ref<Component>>& comps = creation_stack_;  // read by place: hooks may grow it
+  const std::size_t first = comps.size();
   root->VisitSubtree([&](Object* o) {
-    if (o->ActiveInHierarchy()) order.push_back(o);
+    if (o->ActiveInHierarchy())
+      for (Component* c : o->components_) comps.emplace_back(c);
   });
-  std::vector<Ref<Component>> comps;
-  for (Object* o : order)
-    for (Component* c : o->components_) comps.emplace_back(c);
-  for (auto& r : comps)
-    if (Component* c = r.Get()) Awaken(c);
-  for (auto& r : comps)
-    if (Component* c = r.Get()) EnableIfDue(c);
+  const std::size_t end = comps.size();
+  for (std::size_t i = first; i < end; ++i)
+    if (Component* c = comps[i].Get()) Awaken(c);
+  for (std::size_t i = first; i < end; ++i)
+    if (Component* c = comps[i].Get()) EnableIfDue(c);
+  comps.resize(first);
 }
 
 Runtime::ConstructionScope::~ConstructionScope() {
@@ -440,7 +450,8 @@ void Runtime::FlushDestroyed() {
 void Runtime::NoteDue(Component* c) {
   // A destroyed component leaves its place at once; the place may since belong to another.
   if (c->registry_index_ >= components_.size() || components_[c->registry_index_] != c) return;
-  const bool due = c->started_ && c->enabled_ && !c->destroyed_ && c->object_->active_in_hierarchy_;
+  if (!c->started_) return;  // it has never been in hook_due_: a start comes first
+  const bool due = c->enabled_ && !c->destroyed_ && c->object_->active_in_hierarchy_;
   for (FrameHook hook : {kFixedStepHook, kFrameHook, kAfterFrameHook}) {
     if (!c->type_->Runs(hook)) continue;
     if (due)
@@ -590,7 +601,7 @@ void Runtime::Step(float real_delta) {
   FlushDestroyed();
   // 14. scene loads
   ForEachSystem(kApplySceneLoadsHook, "the scene loads", [&](FrameSystem& s) { s.ApplySceneLoads(); });
-  std::erase_if(systems_, [](const SystemEntry& e) { return e.system == nullptr; });
+  if (std::erase_if(systems_, [](const SystemEntry& e) { return e.system == nullptr; }) > 0) ListSystemHooks();
 }
 
 void Runtime::SetFocus(bool focused) {
@@ -633,6 +644,7 @@ void Runtime::Shutdown() {
   services_.Clear();
   systems_.clear();
   added_systems_.clear();
+  ListSystemHooks();
 }
 
 }  // namespace eng

@@ -86,6 +86,7 @@ enum SystemHook : unsigned {
   kPauseHook = 1u << 9,
   kFocusHook = 1u << 10,
 };
+inline constexpr std::size_t kSystemHookCount = 11;
 
 // A system type must be final: hooks a derived type overrode would not be seen. Its
 // overrides must be public, as they are named from here.
@@ -256,6 +257,8 @@ class Runtime {
   void ForEachSystem(SystemHook hook, const char* phase, F&& f);
   void ReportSystemError(SystemOrder order, const char* phase, const char* what);
   void JoinAddedSystems();
+  // Makes system_hooks_ again; called whenever systems_ is changed (never during a pass).
+  void ListSystemHooks();
 
   SlotStore store_;
   Log log_;
@@ -276,6 +279,9 @@ class Runtime {
   };
   std::vector<SystemEntry> systems_;  // by order, then as added
   std::vector<SystemEntry> added_systems_;  // added during a pass
+  // Per system hook (by its bit's position), the places in systems_ of those that override
+  // it: most phases, and each entity's destruction, concern few of the modules.
+  std::array<std::vector<std::size_t>, kSystemHookCount> system_hooks_;
   int system_pass_depth_ = 0;
   ObjectList roots_;
   std::vector<Component*> components_;  // creation order; nullptr where one was removed
@@ -298,6 +304,10 @@ class Runtime {
   std::vector<EntityId> destroy_scratch_;
   std::vector<Object*> dead_scratch_;
   std::vector<EntityId> deferred_creation_;
+  // The components whose held-back hooks are being run, a stack shared by RunCreationHooks
+  // and the calls its hooks make in turn: each takes the part above what it found and gives
+  // it back, so a scene load does not make two lists for every tree it runs the hooks of.
+  std::vector<Ref<Component>> creation_stack_;
   int construction_depth_ = 0;
   int active_scene_ = 1;
   int constructing_scene_ = 0;
