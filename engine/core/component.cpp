@@ -21,6 +21,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   Runtime& rt = GetRuntime();
+  rt.NoteDue(this);
   if (enabled)
     rt.EnableIfDue(this);
   else

@@ -64,6 +64,15 @@ void Runtime::AddSystem(FrameSystem* system, SystemOrder order, unsigned hooks) 
   auto after = std::upper_bound(systems_.begin(), systems_.end(), order,
                                 [](SystemOrder o, const SystemEntry& e) { return o < e.order; });
   systems_.insert(after, SystemEntry{system, order, hooks});
+  ListSystemHooks();
+}
+
+void Runtime::ListSystemHooks() {
+  for (std::size_t h = 0; h < kSystemHookCount; ++h) {
+    system_hooks_[h].clear();
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+      if (systems_[i].hooks & (1u << h)) system_hooks_[h].push_back(i);
+  }
 }
 
 void Runtime::RemoveSystem(FrameSystem* system) {
@@ -84,10 +93,10 @@ void Runtime::JoinAddedSystems() {
 template <class F>
 void Runtime::ForEachSystem(SystemHook hook, const char* phase, F&& f) {
   ++system_pass_depth_;
-  const std::size_t n = systems_.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  const std::vector<std::size_t>& places = system_hooks_[static_cast<std::size_t>(std::countr_zero(unsigned{hook}))];
+  for (std::size_t i : places) {
     const SystemEntry& e = systems_[i];
-    if (!e.system || !(e.hooks & hook)) continue;
+    if (!e.system) continue;
     // As for components' hooks: a module that throws must not end the frame before the flush.
     try {
       f(*e.system);
@@ -180,7 +189,7 @@ std::vector<Object*> Runtime::FindWithTag(std::string_view tag) const {
 void Runtime::Register(Component* c) {
   c->registry_index_ = components_.size();
   components_.push_back(c);
-  ListRunners(c->registry_index_);
+  ListIndexed(c->registry_index_);
   if (construction_depth_ > 0) {  // the scope's end runs the hooks
     deferred_creation_.push_back(c->object_->Id());
     return;
@@ -226,6 +235,7 @@ void Runtime::RunStarts() {
     c->start_queued_ = false;
     if (c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
     c->started_ = true;
+    NoteDue(c);
     Guard(c, "OnStart", [c] { c->OnStart(); });
   }
   starts_scratch_.clear();
@@ -233,17 +243,18 @@ void Runtime::RunStarts() {
 
 void Runtime::RunCreationHooks(Object* root) {
   if (!root->ActiveInHierarchy()) return;  // waits for the first activation
-  std::vector<Object*> order;
+  std::vector<Ref<Component>>& comps = creation_stack_;  // read by place: hooks may grow it
+  const std::size_t first = comps.size();
   root->VisitSubtree([&](Object* o) {
-    if (o->ActiveInHierarchy()) order.push_back(o);
+    if (o->ActiveInHierarchy())
+      for (Component* c : o->components_) comps.emplace_back(c);
   });
-  std::vector<Ref<Component>> comps;
-  for (Object* o : order)
-    for (Component* c : o->components_) comps.emplace_back(c);
-  for (auto& r : comps)
-    if (Component* c = r.Get()) Awaken(c);
-  for (auto& r : comps)
-    if (Component* c = r.Get()) EnableIfDue(c);
+  const std::size_t end = comps.size();
+  for (std::size_t i = first; i < end; ++i)
+    if (Component* c = comps[i].Get()) Awaken(c);
+  for (std::size_t i = first; i < end; ++i)
+    if (Component* c = comps[i].Get()) EnableIfDue(c);
+  comps.resize(first);
 }
 
 Runtime::ConstructionScope::~ConstructionScope() {
@@ -262,6 +273,7 @@ void Runtime::OnActiveChanged(Object* object) {
     bool now = o->active_self_ && (!o->parent_ || o->parent_->active_in_hierarchy_);
     if (now != o->active_in_hierarchy_) {
       o->active_in_hierarchy_ = now;
+      for (Component* c : o->components_) NoteDue(c);
       (now ? activated : deactivated).push_back(o);
     }
     for (Object* c : o->children_) self(self, c);
@@ -339,6 +351,7 @@ void Runtime::DestroyComponentNow(Component* c, bool detach_from_object) {
   if (c->destroyed_) return;
   c->marked_for_destroy_ = true;
   c->destroyed_ = true;  // from here on no hook but the two below
+  NoteDue(c);
   if (c->enable_state_) {
     c->enable_state_ = false;
     if (!killed_) Guard(c, "OnDisable", [c] { c->OnDisable(); });
@@ -423,21 +436,33 @@ void Runtime::FlushDestroyed() {
   // is left.
   if (removed_components_ * 2 > components_.size()) {
     std::erase(components_, nullptr);
-    for (auto& runners : hook_runners_) runners.clear();
+    for (PlaceSet& due : hook_due_) due.Clear();
     for (auto& [type, places] : indexed_) places.clear();
     for (std::size_t i = 0; i < components_.size(); ++i) {
       components_[i]->registry_index_ = i;
-      ListRunners(i);
+      ListIndexed(i);
+      NoteDue(components_[i]);
     }
     removed_components_ = 0;
   }
 }
 
-void Runtime::ListRunners(std::size_t registry_index) {
-  const TypeInfo& type = *components_[registry_index]->type_;
-  for (FrameHook hook : {kFixedStepHook, kFrameHook, kAfterFrameHook})
-    if (type.Runs(hook)) RunnersOf(hook).push_back(registry_index);
-  for (const TypeInfo* t = &type; t != nullptr; t = t->Base()) {
+void Runtime::NoteDue(Component* c) {
+  // A destroyed component leaves its place at once; the place may since belong to another.
+  if (c->registry_index_ >= components_.size() || components_[c->registry_index_] != c) return;
+  if (!c->started_) return;  // it has never been in hook_due_: a start comes first
+  const bool due = c->enabled_ && !c->destroyed_ && c->object_->active_in_hierarchy_;
+  for (FrameHook hook : {kFixedStepHook, kFrameHook, kAfterFrameHook}) {
+    if (!c->type_->Runs(hook)) continue;
+    if (due)
+      DueFor(hook).Insert(c->registry_index_);
+    else
+      DueFor(hook).Erase(c->registry_index_);
+  }
+}
+
+void Runtime::ListIndexed(std::size_t registry_index) {
+  for (const TypeInfo* t = components_[registry_index]->type_; t != nullptr; t = t->Base()) {
     if (!t->Indexed()) continue;
     auto it = std::find_if(indexed_.begin(), indexed_.end(), [t](const auto& entry) { return entry.first == t; });
     if (it == indexed_.end()) it = indexed_.insert(indexed_.end(), {t, {}});
@@ -547,10 +572,7 @@ void Runtime::Step(float real_delta) {
   // 3. fixed steps
   while (clock_.TakeFixedStep()) {
     RunStarts();
-    ForEachRunning(kFixedStepHook, [this](Component* c) {
-      if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
-        Guard(c, "OnFixedStep", [c] { c->OnFixedStep(); });
-    });
+    ForEachRunning(kFixedStepHook, [this](Component* c) { Guard(c, "OnFixedStep", [c] { c->OnFixedStep(); }); });
     routines_.ResumeFixedStep();
     ForEachSystem(kPhysicsStepHook, "the physics step", [&](FrameSystem& s) { s.PhysicsStep(clock_.FixedStep()); });
   }
@@ -559,10 +581,7 @@ void Runtime::Step(float real_delta) {
   ForEachSystem(kDispatchInputHook, "the input dispatch", [&](FrameSystem& s) { s.DispatchInput(); });
   // 5. starts, per-frame hooks
   RunStarts();
-  ForEachRunning(kFrameHook, [this](Component* c) {
-    if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
-      Guard(c, "OnFrame", [c] { c->OnFrame(); });
-  });
+  ForEachRunning(kFrameHook, [this](Component* c) { Guard(c, "OnFrame", [c] { c->OnFrame(); }); });
   // 6. delayed calls
   delayed_.RunDue(clock_.TimeExact());
   delayed_real_.RunDue(clock_.RealTimeExact());
@@ -572,10 +591,7 @@ void Runtime::Step(float real_delta) {
   ForEachSystem(kStepTweensHook, "the tween step", [&](FrameSystem& s) { s.StepTweens(); });
   ForEachSystem(kStepAnimationHook, "the animation step", [&](FrameSystem& s) { s.StepAnimation(); });
   // 10. after-frame hooks, layout
-  ForEachRunning(kAfterFrameHook, [this](Component* c) {
-    if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_)
-      Guard(c, "OnAfterFrame", [c] { c->OnAfterFrame(); });
-  });
+  ForEachRunning(kAfterFrameHook, [this](Component* c) { Guard(c, "OnAfterFrame", [c] { c->OnAfterFrame(); }); });
   ForEachSystem(kLayoutHook, "the layout", [&](FrameSystem& s) { s.Layout(); });
   // 11. renders
   ForEachSystem(kRenderHook, "the render", [&](FrameSystem& s) { s.Render(); });
@@ -585,7 +601,7 @@ void Runtime::Step(float real_delta) {
   FlushDestroyed();
   // 14. scene loads
   ForEachSystem(kApplySceneLoadsHook, "the scene loads", [&](FrameSystem& s) { s.ApplySceneLoads(); });
-  std::erase_if(systems_, [](const SystemEntry& e) { return e.system == nullptr; });
+  if (std::erase_if(systems_, [](const SystemEntry& e) { return e.system == nullptr; }) > 0) ListSystemHooks();
 }
 
 void Runtime::SetFocus(bool focused) {
@@ -628,6 +644,7 @@ void Runtime::Shutdown() {
   services_.Clear();
   systems_.clear();
   added_systems_.clear();
+  ListSystemHooks();
 }
 
 }  // namespace eng

@@ -33,6 +33,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/overrides.h"
+#include "engine/core/place_set.h"
 #include "engine/core/random.h"
 #include "engine/core/services.h"
 #include "engine/core/slot_store.h"
@@ -85,6 +86,7 @@ enum SystemHook : unsigned {
   kPauseHook = 1u << 9,
   kFocusHook = 1u << 10,
 };
+inline constexpr std::size_t kSystemHookCount = 11;
 
 // A system type must be final: hooks a derived type overrode would not be seen. Its
 // overrides must be public, as they are named from here.
@@ -233,11 +235,14 @@ class Runtime {
   void DetachFromParent(Object* object);
   void ReportHookError(Component* c, const char* hook, const char* what);
   bool DeliverMessage(Component* c, std::string_view name, const Value& arg);
-  // Calls f on each live component whose type runs the hook, in creation order; components
-  // registered meanwhile wait for the next pass.
+  // Calls f on each component that runs the hook when its turn comes (see hook_due_), in
+  // creation order; components registered meanwhile wait for the next pass.
   template <class F>
   void ForEachRunning(FrameHook hook, F&& f);
-  void ListRunners(std::size_t registry_index);
+  // Brings the component's places in hook_due_ in line with its state: called wherever
+  // started_, enabled_, destroyed_ or its object's active_in_hierarchy_ changes.
+  void NoteDue(Component* c);
+  void ListIndexed(std::size_t registry_index);
   // The places in components_ of the live components of an indexed type, or none (not
   // indexed, or not registered).
   const std::vector<std::size_t>* IndexOf(const TypeInfo* type) const;
@@ -245,15 +250,15 @@ class Runtime {
   // in creation order, until f returns false.
   template <class T, class F>
   void ForEachOfType(bool include_inactive, F&& f) const;
-  std::vector<std::size_t>& RunnersOf(FrameHook hook) {
-    return hook_runners_[static_cast<std::size_t>(std::countr_zero(unsigned{hook}))];
-  }
+  PlaceSet& DueFor(FrameHook hook) { return hook_due_[static_cast<std::size_t>(std::countr_zero(unsigned{hook}))]; }
   void AddSystem(FrameSystem* system, SystemOrder order, unsigned hooks);
   // Calls f on each system whose type overrides the hook, in their order.
   template <class F>
   void ForEachSystem(SystemHook hook, const char* phase, F&& f);
   void ReportSystemError(SystemOrder order, const char* phase, const char* what);
   void JoinAddedSystems();
+  // Makes system_hooks_ again; called whenever systems_ is changed (never during a pass).
+  void ListSystemHooks();
 
   SlotStore store_;
   Log log_;
@@ -274,17 +279,23 @@ class Runtime {
   };
   std::vector<SystemEntry> systems_;  // by order, then as added
   std::vector<SystemEntry> added_systems_;  // added during a pass
+  // Per system hook (by its bit's position), the places in systems_ of those that override
+  // it: most phases, and each entity's destruction, concern few of the modules.
+  std::array<std::vector<std::size_t>, kSystemHookCount> system_hooks_;
   int system_pass_depth_ = 0;
   ObjectList roots_;
   std::vector<Component*> components_;  // creation order; nullptr where one was removed
   std::size_t removed_components_ = 0;
-  // Per frame hook (by its bit's position), the places in components_ of those whose type
-  // runs it: a frame visits only them, and most types run none. A removed component's place
-  // reads nullptr until components_ is squeezed, when the lists are made again.
-  std::array<std::vector<std::size_t>, 3> hook_runners_;
-  // The same for each indexed component type (TypeInfo::Indexed), kept alike: made again
-  // whenever components_ is squeezed. Listed from the component's registration, not from its
-  // hooks, which a scene load holds back while the component is already there to be found.
+  // Per frame hook (by its bit's position), the places in components_ of those that run it
+  // now: their type overrides it, they have started and are not destroyed, they are enabled
+  // and their objects active. A frame visits only them (most components are idle or of
+  // types that run none) without reading the others. Made again whenever components_ is
+  // squeezed.
+  std::array<PlaceSet, 3> hook_due_;
+  // For each indexed component type (TypeInfo::Indexed), the places in components_ of its
+  // components (a removed one's place reads nullptr), made again whenever components_ is
+  // squeezed. Listed from the component's registration, not from its hooks, which a scene
+  // load holds back while the component is already there to be found.
   std::vector<std::pair<const TypeInfo*, std::vector<std::size_t>>> indexed_;
   const std::vector<std::size_t> no_places_;
   std::vector<EntityId> pending_starts_;
@@ -293,6 +304,10 @@ class Runtime {
   std::vector<EntityId> destroy_scratch_;
   std::vector<Object*> dead_scratch_;
   std::vector<EntityId> deferred_creation_;
+  // The components whose held-back hooks are being run, a stack shared by RunCreationHooks
+  // and the calls its hooks make in turn: each takes the part above what it found and gives
+  // it back, so a scene load does not make two lists for every tree it runs the hooks of.
+  std::vector<Ref<Component>> creation_stack_;
   int construction_depth_ = 0;
   int active_scene_ = 1;
   int constructing_scene_ = 0;
@@ -315,10 +330,10 @@ void Runtime::Guard(Component* c, const char* hook, F&& f) {
 
 template <class F>
 void Runtime::ForEachRunning(FrameHook hook, F&& f) {
-  const std::vector<std::size_t>& runners = RunnersOf(hook);
-  const std::size_t n = runners.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[runners[i]]) f(c);
+  // Read afresh at each step: a hook may change which of the later ones run.
+  const PlaceSet& due = DueFor(hook);
+  const std::size_t end = components_.size();
+  for (std::size_t i = due.NextFrom(0); i < end && i < components_.size(); i = due.NextFrom(i + 1)) f(components_[i]);
 }
 
 template <class T, class F>

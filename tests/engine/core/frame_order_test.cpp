@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <stdexcept>
@@ -197,6 +198,48 @@ TEST_F(FrameOrder, ModulesRunInTheirDeclaredOrderWhateverOrderTheyWereAddedIn) {
   EXPECT_EQ(calls.Joined(), "resources scenes game second-game");
   for (FrameSystem* s : std::initializer_list<FrameSystem*>{&game, &scenes, &resources, &second_game})
     rt().RemoveSystem(s);
+}
+
+// Logs "name.render" and "name.loads"; runs `on_loads` in the latter.
+class ScriptedModule final : public FrameSystem {
+ public:
+  ScriptedModule(testing::CallLog& log, std::string name) : log_(log), name_(std::move(name)) {}
+  void Render() override { log_.Add(name_ + ".render"); }
+  void ApplySceneLoads() override {
+    log_.Add(name_ + ".loads");
+    if (on_loads) on_loads();
+  }
+  std::function<void()> on_loads;
+
+ private:
+  testing::CallLog& log_;
+  std::string name_;
+};
+
+// Each phase reaches the modules that take part in it as the list of modules changes: one
+// removed during a pass is skipped at once, one added joins from the next pass in its place.
+TEST_F(FrameOrder, ModulesAddedOrRemovedDuringAPassLeaveAtOnceAndJoinFromTheNextPass) {
+  ScriptedModule a(calls, "a"), b(calls, "b"), d(calls, "d");
+  LoadPhaseModule loads_only(calls, "l");
+  auto frame = [&] {
+    calls.Clear();
+    Frames(1);
+    return calls.Joined();
+  };
+  rt().AddSystem(&b, SystemOrder::Game);
+  rt().AddSystem(&loads_only, SystemOrder::Render);
+  rt().AddSystem(&a, SystemOrder::Scenes);
+  EXPECT_EQ(frame(), "a.render b.render l a.loads b.loads");
+  a.on_loads = [&] {
+    rt().RemoveSystem(&b);
+    rt().RemoveSystem(&loads_only);
+    rt().AddSystem(&d, SystemOrder::Resources);
+  };
+  EXPECT_EQ(frame(), "a.render b.render l a.loads");
+  a.on_loads = nullptr;
+  EXPECT_EQ(frame(), "d.render a.render d.loads a.loads");
+  rt().RemoveSystem(&a);
+  rt().RemoveSystem(&d);
 }
 
 TEST_F(FrameOrder, AModuleThatThrowsIsLoggedAndTheFrameStillFlushesAndGoesOn) {

@@ -177,6 +177,34 @@ const LifecycleCase kCases[] = {
        t.Frames(1, 0.02f);
      },
      "spawn n.create n.enable n.start n.frame n.after"},
+    {"a scope's end runs each root's hooks in turn, a later child's with its root's",
+     [](auto&, Runtime& rt, auto& log) {
+       Runtime::ConstructionScope scope(rt);
+       Object* a = rt.CreateObject("a");
+       AddProbe(a, log, "a");
+       AddProbe(rt.CreateObject("b"), log, "b");
+       AddProbe(rt.CreateObject("c", a), log, "c");
+       log.Add("|");
+     },
+     "| a.create c.create a.enable c.enable b.create b.enable"},
+    {"objects activated in a scope run their owed hooks at its end, after the hooks run before",
+     [](auto&, Runtime& rt, auto& log) {
+       Object* never = rt.CreateObject("n");  // never active yet: its creation is owed
+       never->SetActive(false);
+       AddProbe(never, log, "n");
+       Object* again = rt.CreateObject("g");  // created, then deactivated: its enable is owed
+       AddProbe(again, log, "g");
+       again->SetActive(false);
+       AddProbe(rt.CreateObject("a"), log, "a");
+       log.Add("|");
+       {
+         Runtime::ConstructionScope scope(rt);
+         never->SetActive(true);
+         again->SetActive(true);
+         log.Add("|");
+       }
+     },
+     "g.create g.enable g.disable a.create a.enable | | n.create n.enable g.enable"},
 };
 
 TEST(LifecycleTable, EveryCaseRunsItsHooksInOrder) {
