@@ -1,19 +1,24 @@
-// The CPU image layer: brush stamps into a paint mask, and PNG in and out at screen size.
-// PNG encoding is measured side by side with libpng's defaults (what the encoder was before:
-// adaptive filters, zlib level 6, one thread): the budget is at least 6 times faster in real
-// time with files at most 1.3 times the size ("bytes" counters), on the same picture; the
-// encoder runs on the worker pool, so "process_cpu_ms" gives the CPU it spent beside the wall.
+// The CPU image layer: brush stamps into a paint mask, PNG in and out at screen size, and the
+// game's content textures decoded. PNG encoding is measured side by side with libpng's
+// defaults (what the encoder was before: adaptive filters, zlib level 6, one thread): the
+// budget is at least 6 times faster in real time with files at most 1.3 times the size
+// ("bytes" counters), on the same picture; the encoder runs on the worker pool, so
+// "process_cpu_ms" gives the CPU it spent beside the wall.
 
 #include <benchmark/benchmark.h>
 
 #include <png.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/render/builtin_shaders.h"
 #include "engine/render/draw2d.h"
 #include "engine/render/image_codec.h"
 #include "bench/process_cpu.h"
+#include "tests/source_tree.h"
 
 namespace eng {
 namespace {
@@ -111,6 +116,29 @@ void BM_PngDecode1024x768(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DecodeImage(png));
 }
 BENCHMARK(BM_PngDecode1024x768)->Unit(benchmark::kMillisecond);
+
+// Every texture of the game's content decoded once, from memory: what a process's cold reads
+// of them cost (the game reads each file once). Budget: under 25 ms for the lot on one core.
+void BM_PngDecodeContentTextures(benchmark::State& state) {
+  std::vector<std::vector<std::uint8_t>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tiara::source_tree::kContentDir)) {
+    if (entry.path().extension() != ".png") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::size_t pixels = 0;
+  for (auto _ : state) {
+    pixels = 0;
+    for (const auto& file : files) {
+      std::optional<Image> image = DecodeImage(file);
+      pixels += image ? static_cast<std::size_t>(image->Width()) * static_cast<std::size_t>(image->Height()) : 0;
+      benchmark::DoNotOptimize(image);
+    }
+  }
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["pixels"] = static_cast<double>(pixels);
+}
+BENCHMARK(BM_PngDecodeContentTextures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace eng

@@ -16,6 +16,11 @@ namespace eng::codec {
 std::string CheckDecodedSize(std::uint64_t width, std::uint64_t height, const DecodeLimits& limits);
 
 std::string DecodePng(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, Image& out);
+// Decodes an 8-bit RGB or RGBA PNG that is not interlaced and holds no chunk that changes how
+// its pixels read, without the zlib stream's Adler-32 (each chunk's CRC-32 still guards it):
+// true, with `error` empty or why it failed. False, with nothing written, for any other PNG.
+bool DecodePlainPng(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, Image& out,
+                    std::string& error);
 std::string DecodeJpeg(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, Image& out);
 std::string EncodePng(const Image& image, std::vector<std::uint8_t>& out,
                       PngCompression compression = PngCompression::Small, PngChannels channels = PngChannels::Own);

@@ -8,6 +8,10 @@
 #include <string>
 #include <type_traits>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 #include "engine/core/check.h"
 #include "engine/platform/worker_pool.h"
 #include "engine/render/pixel_access.h"
@@ -34,10 +38,45 @@ inline void Rgba4ToRgb(const std::uint8_t* from, std::uint8_t* to) {
   }
 }
 
+#if defined(__x86_64__)
+// Four pixels at `p` packed into the low twelve bytes.
+__attribute__((target("ssse3"))) inline __m128i Packed(const std::uint8_t* p) {
+  const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), pack);
+}
+
+// Sixteen pixels a step by byte shuffles (SSSE3, which the build may not assume, so it is
+// asked of the processor once): four loads of four pixels, each packed to twelve bytes, then
+// joined into three stores. Returns the pixels done.
+__attribute__((target("ssse3"))) std::size_t RgbaToRgbShuffled(const std::uint8_t* from, std::uint8_t* to,
+                                                               std::size_t pixels) {
+  std::size_t i = 0;
+  for (; i + 16 <= pixels; i += 16, from += 64, to += 48) {
+    const __m128i a = Packed(from), b = Packed(from + 16), c = Packed(from + 32), d = Packed(from + 48);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(a, _mm_slli_si128(b, 12)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 32), _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+  }
+  return i;
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
 }  // namespace
 
 void RgbaToRgb(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels) {
   std::size_t i = 0;
+#if defined(__x86_64__)
+  if (pixels >= 16 && HasSsse3()) {
+    i = RgbaToRgbShuffled(from, to, pixels);
+    from += 4 * i;
+    to += 3 * i;
+  }
+#endif
   for (; i + 4 <= pixels; i += 4, from += 16, to += 12) Rgba4ToRgb(from, to);
   for (; i < pixels; ++i, from += 4, to += 3) std::memcpy(to, from, 3);
 }

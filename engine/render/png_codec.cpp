@@ -1,5 +1,6 @@
-// PNG decoding through libpng's simplified API: it keeps libpng's longjmp inside libpng's own
-// C frames, so nothing here is skipped by it. Encoding filters and deflates strips of rows in
+// PNG decoding: the common files through libpng's low-level reader (png_plain_read.cpp), the
+// others through its simplified API, which keeps libpng's longjmp inside libpng's own C
+// frames, so nothing here is skipped by it. Encoding filters and deflates strips of rows in
 // parallel (png_deflate.cpp) and lets libpng write the chunks around them.
 
 #include <png.h>
@@ -92,6 +93,7 @@ std::string WritePngContainer(const Image& image, bool rgb, const std::vector<st
 }  // namespace
 
 std::string DecodePng(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, Image& out) {
+  if (std::string error; DecodePlainPng(bytes, limits, out, error)) return error;
   PngImage png;
   if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) {
     return PngMessage(png.image);

@@ -175,6 +175,119 @@ TEST(ImageCodec, PngFilesStoreTheTopRowFirst) {
   EXPECT_EQ(rows[4], 255) << "second file row is the bottom (red)";
 }
 
+// A PNG of noise as libpng's own writer makes it, in any colour type, depth and layout.
+struct PngKind {
+  const char* what;
+  int colour;
+  int depth;
+  int interlace;
+  double gamma;  // a gAMA chunk when not 0
+  bool transparency;  // a tRNS chunk
+  bool plain;  // read by the low-level reader
+};
+
+void AppendBytes(png_structp png, png_bytep bytes, std::size_t length) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), bytes, bytes + length);
+}
+
+int ChannelsOf(int colour) {
+  switch (colour) {
+    case PNG_COLOR_TYPE_RGBA:
+      return 4;
+    case PNG_COLOR_TYPE_RGB:
+      return 3;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+Bytes LibpngFile(const PngKind& kind, int width, int height) {
+  // Everything is made before the setjmp, which a libpng error returns to.
+  const std::size_t pixel_bytes = static_cast<std::size_t>(ChannelsOf(kind.colour) * kind.depth / 8);
+  const std::size_t row_bytes = static_cast<std::size_t>(width) * pixel_bytes;
+  Bytes pixels(row_bytes * static_cast<std::size_t>(height));
+  std::uint32_t state = 77;
+  for (std::uint8_t& b : pixels) b = static_cast<std::uint8_t>((state = state * 1664525u + 1013904223u) >> 24);
+  for (std::size_t at = 0; at + pixel_bytes <= pixels.size(); at += 5 * pixel_bytes)
+    std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(at), pixel_bytes, 0x80);  // the tRNS key's pixels
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < height; ++y) rows.push_back(pixels.data() + static_cast<std::size_t>(y) * row_bytes);
+  png_color palette[256];
+  png_byte alphas[256];
+  for (int i = 0; i < 256; ++i) {
+    palette[i] = {static_cast<png_byte>(i), static_cast<png_byte>(255 - i), static_cast<png_byte>(i * 7)};
+    alphas[i] = static_cast<png_byte>(i * 3);
+  }
+  png_color_16 key{};
+  key.red = key.green = key.blue = key.gray = 0x80;
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    ADD_FAILURE() << kind.what << ": libpng could not write the file";
+    return {};
+  }
+  png_set_write_fn(png, &out, AppendBytes, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), kind.depth, kind.colour,
+               kind.interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (kind.colour == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette, 256);
+  if (kind.transparency) png_set_tRNS(png, info, alphas, kind.colour == PNG_COLOR_TYPE_PALETTE ? 256 : 0, &key);
+  if (kind.gamma != 0) png_set_gAMA(png, info, kind.gamma);
+  png_write_info(png, info);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// The pixels libpng's simplified reader makes of a file, as RGBA rows bottom-up.
+Bytes SimplifiedRead(const Bytes& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  EXPECT_TRUE(png_image_begin_read_from_memory(&image, file.data(), file.size()));
+  image.format = PNG_FORMAT_RGBA;
+  Bytes pixels(PNG_IMAGE_SIZE(image));
+  const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+  EXPECT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), stride, nullptr));
+  png_image_free(&image);
+  return pixels;
+}
+
+// Plain files and every other kind of PNG decode to the pixels of libpng's simplified reader:
+// files whose pixels are more than their stored bytes (gamma, transparency, palettes, other
+// depths and channels, interlacing) never take the low-level reader.
+TEST(ImageCodec, PngDecodesAsLibpngsSimplifiedReader) {
+  const PngKind kinds[] = {
+      {"RGBA", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, 0, false, true},
+      {"RGB", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, 0, false, true},
+      {"RGBA with a linear gamma", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, 1.0, false, false},
+      {"RGB with a gamma of 2.2", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, 1 / 2.2, false, false},
+      {"RGB with a transparent colour", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, 0, true, false},
+      {"interlaced RGBA", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_ADAM7, 0, false, false},
+      {"16-bit RGBA", PNG_COLOR_TYPE_RGBA, 16, PNG_INTERLACE_NONE, 0, false, false},
+      {"palette with alphas", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, 0, true, false},
+      {"grey", PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, 0, false, false},
+      {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, 0, false, false},
+  };
+  for (const PngKind& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    const Bytes file = LibpngFile(kind, 37, 23);
+    std::optional<Image> decoded = DecodeImage(file, kind.what);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->Width(), 37);
+    ASSERT_EQ(decoded->Height(), 23);
+    EXPECT_EQ(Bytes(decoded->Bytes().begin(), decoded->Bytes().end()), SimplifiedRead(file));
+    Image plain;
+    std::string error;
+    EXPECT_EQ(codec::DecodePlainPng(file, {}, plain, error), kind.plain);
+    EXPECT_EQ(error, "");
+  }
+}
+
 TEST(ImageCodec, JpegRoundTripsApproximatelyAsRgb) {
   Image original(32, 16, PixelFormat::RGB8);
   for (int y = 0; y < 16; ++y) {
@@ -225,6 +338,16 @@ TEST(ImageCodec, BadInputsGiveAnErrorAndLeaveTheTargetAlone) {
   const Bytes jpeg = Jpeg(testing::PatternImage(16, 16));
   Bytes bad_crc = png;
   bad_crc[bad_crc.size() - 20] ^= 0x5A;  // inside the image data chunk
+  // The image data chunk holds half its stream, sealed with the right CRC: rows are missing.
+  Bytes cut_stream(png.begin(), png.begin() + 33);
+  const std::uint32_t idat_length = (png[33] << 24) | (png[34] << 16) | (png[35] << 8) | png[36];
+  const std::uint32_t half = idat_length / 2;
+  cut_stream.insert(cut_stream.end(), {0, 0, 0, 0});
+  PutBigEndian32(cut_stream, 33, half);
+  cut_stream.insert(cut_stream.end(), png.begin() + 37, png.begin() + 41 + half);
+  cut_stream.insert(cut_stream.end(), {0, 0, 0, 0});
+  PutBigEndian32(cut_stream, 41 + half, static_cast<std::uint32_t>(crc32(0, cut_stream.data() + 37, 4 + half)));
+  cut_stream.insert(cut_stream.end(), png.end() - 12, png.end());  // IEND
   DecodeLimits tiny;
   tiny.max_width = 8;
   DecodeLimits few_bytes;
@@ -243,7 +366,8 @@ TEST(ImageCodec, BadInputsGiveAnErrorAndLeaveTheTargetAlone) {
       {"signature only", Truncated(png, 8), {}, "PNG"},
       {"truncated PNG header", Truncated(png, 20), {}, "PNG"},
       {"truncated PNG data", Truncated(png, png.size() - 30), {}, "PNG"},
-      {"damaged PNG data", bad_crc, {}, "PNG"},
+      {"damaged PNG data", bad_crc, {}, "PNG: IDAT: CRC error"},
+      {"PNG stream cut short", cut_stream, {}, "PNG: Not enough image data"},
       {"truncated JPEG header", Truncated(jpeg, 40), {}, "JPEG"},
       {"truncated JPEG data", Truncated(jpeg, jpeg.size() - 40), {}, "Premature end"},
       {"PNG oversize", PngClaiming(100000, 100000), {}, "exceeds the limit of 16384 x 16384"},

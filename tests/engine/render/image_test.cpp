@@ -237,6 +237,24 @@ TEST(Image, ConvertedKeepsEveryPixelAcrossFormats) {
   EXPECT_TRUE(std::equal(want.begin(), want.end(), big_rgb.Bytes().begin(), big_rgb.Bytes().end()));
 }
 
+// Alpha dropped from runs of every length around the sixteen pixels converted a step, from and
+// to addresses of every alignment: each pixel's three bytes as they are, and not a byte
+// written past the run's end.
+TEST(Image, RgbaToRgbKeepsColourBytesOfEveryRunLength) {
+  const Image source = testing::NoiseImage(101, 1, PixelFormat::RGBA8, 5);
+  const std::uint8_t* bytes = source.Bytes().data();
+  for (std::size_t pixels : {0u, 1u, 3u, 4u, 5u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 48u, 49u, 100u})
+    for (std::size_t from_offset : {0u, 1u, 3u})
+      for (std::size_t to_offset : {0u, 1u, 7u}) {
+        std::vector<std::uint8_t> out(to_offset + 3 * pixels + 16, 0xA5);
+        RgbaToRgb(bytes + 4 * from_offset, out.data() + to_offset, pixels);
+        std::vector<std::uint8_t> want(to_offset, 0xA5);
+        for (std::size_t i = from_offset; i < from_offset + pixels; ++i) want.insert(want.end(), bytes + 4 * i, bytes + 4 * i + 3);
+        want.resize(out.size(), 0xA5);
+        EXPECT_EQ(out, want) << pixels << " pixels from " << from_offset << " to " << to_offset;
+      }
+}
+
 // The bilinear sample as plain float arithmetic on the texels: the fast sampler must give
 // these values bit for bit, since bakes and captures compare bytes.
 Color ReferenceSample(const Image& image, float u, float v) {
