@@ -1,6 +1,8 @@
 #include "engine/res/json_reader.h"
 
 #include <algorithm>
+#include <exception>
+#include <stdexcept>
 
 #include "engine/core/log_excerpt.h"
 #include "engine/core/nesting.h"
@@ -29,22 +31,100 @@ JsonPointer JsonPointer::operator/(std::size_t index) const {
   return out;
 }
 
+namespace {
+
+// Builds a document from the parser's events as the library's own parse does, refusing one
+// that nests deeper than kMaxJsonNesting as it goes: the documents are copied and printed by
+// recursion, and a depth counted here spares a pass over the bytes before the parse.
+class DocumentBuilder {
+ public:
+  using json = nlohmann::json;
+  explicit DocumentBuilder(json& root) : root_(root) {}
+
+  bool null() { return Add(nullptr); }
+  bool boolean(bool v) { return Add(v); }
+  bool number_integer(json::number_integer_t v) { return Add(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return Add(v); }
+  bool number_float(json::number_float_t v, const json::string_t&) { return Add(v); }
+  bool string(json::string_t& v) { return Add(v); }
+  bool binary(json::binary_t& v) { return Add(json::binary(std::move(v))); }
+  bool start_object(std::size_t) { return Open(json::value_t::object); }
+  bool key(json::string_t& k) {
+    member_ = &open_.back()->get_ref<json::object_t&>()[k];  // a repeated key: the last value holds
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) { return Open(json::value_t::array); }
+  bool end_array() { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const json::exception& e) {
+    // A syntax error is the file's fault here; a number out of range leaves the parse as the
+    // library's parse would have thrown it.
+    if (dynamic_cast<const json::parse_error*>(&e))
+      error_ = e.what();
+    else if (auto* range = dynamic_cast<const json::out_of_range*>(&e))
+      thrown_ = std::make_exception_ptr(*range);
+    else
+      thrown_ = std::make_exception_ptr(std::runtime_error(e.what()));
+    return false;
+  }
+
+  bool TooDeep() const { return too_deep_; }
+  const std::string& Error() const { return error_; }
+  const std::exception_ptr& Thrown() const { return thrown_; }
+
+ private:
+  template <class V>
+  bool Add(V&& v) {
+    Place(std::forward<V>(v));
+    return true;
+  }
+  template <class V>
+  json* Place(V&& v) {
+    if (open_.empty()) return &(root_ = json(std::forward<V>(v)));
+    json& parent = *open_.back();
+    if (parent.is_array()) return &parent.get_ref<json::array_t&>().emplace_back(std::forward<V>(v));
+    *member_ = json(std::forward<V>(v));
+    return member_;
+  }
+  bool Open(json::value_t type) {
+    if (open_.size() >= static_cast<std::size_t>(kMaxJsonNesting)) {
+      too_deep_ = true;
+      return false;
+    }
+    open_.push_back(Place(type));
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  json& root_;
+  std::vector<json*> open_;  // the arrays and objects being filled, outermost first
+  json* member_ = nullptr;   // the member of the innermost object whose key came last
+  std::string error_;
+  std::exception_ptr thrown_;
+  bool too_deep_ = false;
+};
+
+}  // namespace
+
 std::optional<nlohmann::json> ParseJson(std::string_view bytes, const FileFaults& out) {
-  // Before the parse: the documents are copied and printed by recursion.
-  if (JsonNesting(bytes) > kMaxJsonNesting) {
+  nlohmann::json document;
+  DocumentBuilder builder(document);
+  if (nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &builder)) return document;
+  // A document too deep is that fault, wherever its syntax fails.
+  if (builder.TooDeep() || JsonNesting(bytes) > kMaxJsonNesting) {
     out.Add(JsonPointer(), "arrays and objects nest deeper than " + std::to_string(kMaxJsonNesting) + " levels");
     return std::nullopt;
   }
-  try {
-    return nlohmann::json::parse(bytes.begin(), bytes.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " tag; keep line and column.
-    std::string text = e.what();
-    if (auto close = text.find("] "); text.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-      text.erase(0, close + 2);
-    out.Add(JsonPointer(), "not valid JSON: " + LogExcerpt(text));
-    return std::nullopt;
-  }
+  if (builder.Thrown()) std::rethrow_exception(builder.Thrown());
+  // Drop the library's "[json.exception.parse_error.101] " tag; keep line and column.
+  std::string text = builder.Error();
+  if (auto close = text.find("] "); text.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+    text.erase(0, close + 2);
+  out.Add(JsonPointer(), "not valid JSON: " + LogExcerpt(text));
+  return std::nullopt;
 }
 
 std::size_t JsonMemory(const nlohmann::json& value) {

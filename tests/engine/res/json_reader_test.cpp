@@ -1,0 +1,108 @@
+// The whole-file parse of content JSON: the document it builds, and the faults of a file it
+// refuses (too deep, or not JSON), each named once with the file.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/nesting.h"
+#include "engine/res/json_reader.h"
+
+namespace eng {
+namespace {
+
+std::vector<ContentFault> Faults(const std::string& text, std::optional<nlohmann::json>* parsed = nullptr) {
+  ContentFaults faults;
+  std::optional<nlohmann::json> doc = ParseJson(text, FileFaults{"F.json", &faults});
+  EXPECT_EQ(doc.has_value(), faults.Empty()) << text.substr(0, 80);
+  if (parsed) *parsed = std::move(doc);
+  return faults.All();
+}
+
+std::string Nested(int depth, const std::string& inner = "") {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += i % 2 ? "{\"k\":" : "[";
+  text += inner.empty() ? "0" : inner;
+  for (int i = depth - 1; i >= 0; --i) text += i % 2 ? "}" : "]";
+  return text;
+}
+
+TEST(ParseJsonTest, BuildsTheDocumentTheLibraryParseBuilds) {
+  const std::vector<std::string> texts = {
+      "{}",
+      "[]",
+      "7",
+      "\"a\\u00e9\\n\\\"b\"",
+      "null",
+      R"({"b": 1, "a": [true, false, null, -3, 18446744073709551615, 2.5e-3, "x"], "c": {"d": {}}})",
+      R"({"same": 1, "other": [1], "same": {"last": "wins"}})",
+      R"([[[]], [{"a": [{"b": []}]}], {}, 1e308, -0.0, 0])",
+      R"({"name": "Root", "children": [{"name": "A", "components": [{"type": "T", "v": [1, 2, 3]}]}]})",
+      " \n\t[1,\n 2] \n",
+  };
+  for (const std::string& text : texts) {
+    std::optional<nlohmann::json> doc;
+    ASSERT_TRUE(Faults(text, &doc).empty()) << text;
+    const nlohmann::json expected = nlohmann::json::parse(text);
+    EXPECT_EQ(*doc, expected) << text;
+    EXPECT_EQ(doc->dump(), expected.dump()) << text;
+    EXPECT_EQ(JsonMemory(*doc), JsonMemory(expected)) << text;
+  }
+}
+
+TEST(ParseJsonTest, RefusesDeepAndMalformedFilesWithOneFault) {
+  const std::string deep = "arrays and objects nest deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+  struct Case {
+    std::string text;
+    std::string message;  // "" when the file is read
+  };
+  const std::vector<Case> cases = {
+      {Nested(kMaxJsonNesting), ""},
+      {Nested(kMaxJsonNesting + 1), deep},
+      {"[" + Nested(kMaxJsonNesting) + "]", deep},
+      {Nested(100000), deep},
+      // Too deep is the fault whether the syntax fails before or after the depth is reached.
+      {Nested(kMaxJsonNesting + 1) + " trailing", deep},
+      {"[1 2, " + Nested(kMaxJsonNesting + 1) + "]", deep},
+      {"{\"a\": \"[[[[\"}", ""},
+      {"[1, 2", "not valid JSON: parse error at line 1, column 6"},
+      {"{\"a\": 1}\n x", "not valid JSON: parse error at line 2, column 2"},
+      {"", "not valid JSON: parse error at line 1, column 1"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<ContentFault> faults = Faults(c.text);
+    if (c.message.empty()) {
+      EXPECT_TRUE(faults.empty()) << c.text.substr(0, 80);
+      continue;
+    }
+    ASSERT_EQ(faults.size(), 1u) << c.text.substr(0, 80);
+    EXPECT_EQ(faults[0].file, "F.json");
+    EXPECT_EQ(faults[0].pointer, "");
+    EXPECT_EQ(faults[0].message.substr(0, c.message.size()), c.message) << c.text.substr(0, 80);
+  }
+}
+
+TEST(ParseJsonTest, ANumberOutOfRangeLeavesAsTheLibrarysParseThrowsIt) {
+  const std::string text = R"({"a": [1, 1e400]})";
+  std::string expected;
+  try {
+    const nlohmann::json never = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::out_of_range& e) {
+    expected = e.what();
+  }
+  ASSERT_FALSE(expected.empty());
+  ContentFaults faults;
+  try {
+    (void)ParseJson(text, FileFaults{"F.json", &faults});
+    ADD_FAILURE() << "read";
+  } catch (const nlohmann::json::out_of_range& e) {
+    EXPECT_EQ(std::string(e.what()), expected);
+  }
+  EXPECT_TRUE(faults.Empty());
+  // Too deep is still the fault first.
+  EXPECT_EQ(Faults("[1e400, " + Nested(kMaxJsonNesting + 1) + "]").size(), 1u);
+}
+
+}  // namespace
+}  // namespace eng
