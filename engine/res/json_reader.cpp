@@ -169,10 +169,12 @@ JsonObjectReader::JsonObjectReader(const nlohmann::json& value, JsonPointer at, 
 }
 
 JsonObjectReader::Member* JsonObjectReader::FindMember(std::string_view key) {
+  // The first characters tell most keys of the same size apart without a call to compare.
+  auto same = [key](std::string_view k) { return k.size() == key.size() && (k.empty() || k[0] == key[0]) && k == key; };
   for (std::size_t i = 0; i < count_; ++i)
-    if (inline_[i].key == key) return &inline_[i];
+    if (same(inline_[i].key)) return &inline_[i];
   for (Member& m : more_)
-    if (m.key == key) return &m;
+    if (same(m.key)) return &m;
   return nullptr;
 }
 
@@ -189,18 +191,16 @@ const nlohmann::json* JsonObjectReader::Require(std::string_view key) {
   return j;
 }
 
-std::vector<std::pair<std::string_view, const nlohmann::json*>> JsonObjectReader::Unread() const {
-  std::vector<std::pair<std::string_view, const nlohmann::json*>> out;
-  for (std::size_t i = 0; i < count_; ++i)
-    if (!inline_[i].asked) out.emplace_back(inline_[i].key, inline_[i].value);
-  for (const Member& m : more_)
-    if (!m.asked) out.emplace_back(m.key, m.value);
-  return out;
+std::size_t JsonObjectReader::UnreadCount() const {
+  std::size_t n = 0;
+  ForEachUnread([&](std::string_view, const nlohmann::json&) { ++n; });
+  return n;
 }
 
 void JsonObjectReader::RejectUnknown() {
-  for (const auto& [key, value] : Unread())
+  ForEachUnread([&](std::string_view key, const nlohmann::json&) {
     out_.Add(At(key), std::string(what_) + " has no member \"" + std::string(key) + "\"");
+  });
 }
 
 }  // namespace eng

@@ -83,6 +83,42 @@ TEST(ParseJsonTest, RefusesDeepAndMalformedFilesWithOneFault) {
   }
 }
 
+// Objects past the reader's inline members, keys that share their size and first character,
+// and the empty key: each member is found by its own key only, and what no Find asked for is
+// reported once, in key order.
+TEST(JsonObjectReaderTest, FindsEachMemberByItsKeyAndReportsTheRestInKeyOrder) {
+  nlohmann::json object = nlohmann::json::object();
+  for (int i = 0; i < 20; ++i) object["k" + std::to_string(i)] = i;
+  object["ab"] = "ab";
+  object["ac"] = "ac";
+  object[""] = "empty";
+  object["a~/b"] = "escaped";
+  ContentFaults faults;
+  JsonObjectReader r(object, JsonPointer() / "obj", FileFaults{"F.json", &faults}, "a thing");
+  for (const char* key : {"ac", "", "k7", "k19", "k3"}) {
+    const nlohmann::json* found = r.Find(key);
+    ASSERT_NE(found, nullptr) << key;
+    EXPECT_EQ(found, &object[key]) << key;
+  }
+  EXPECT_EQ(r.Find("a"), nullptr);
+  EXPECT_EQ(r.Find("k20"), nullptr);
+  EXPECT_EQ(r.UnreadCount(), object.size() - 5);
+  std::vector<std::string> unread;
+  r.ForEachUnread([&](std::string_view key, const nlohmann::json& value) {
+    EXPECT_EQ(&value, &object[std::string(key)]) << key;
+    unread.emplace_back(key);
+  });
+  std::vector<std::string> expected;
+  for (const auto& [key, value] : object.items())
+    if (key != "ac" && key != "" && key != "k7" && key != "k19" && key != "k3") expected.push_back(key);
+  EXPECT_EQ(unread, expected);
+  r.RejectUnknown();
+  ASSERT_EQ(faults.Count(), expected.size());
+  EXPECT_EQ(faults.All()[0].pointer, "/obj/ab");
+  EXPECT_EQ(faults.All()[1].ToString(), "F.json#/obj/a~0~1b: a thing has no member \"a~/b\"");
+  EXPECT_EQ(faults.All().back().pointer, "/obj/k9");
+}
+
 TEST(ParseJsonTest, ANumberOutOfRangeLeavesAsTheLibrarysParseThrowsIt) {
   const std::string text = R"({"a": [1, 1e400]})";
   std::string expected;
