@@ -1,6 +1,8 @@
 #include "engine/res/json_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 
@@ -107,9 +109,74 @@ class DocumentBuilder {
   bool too_deep_ = false;
 };
 
+// What the pass below does with a byte outside texts.
+enum class Byte : unsigned char { kCopy, kLayout, kQuote };
+
+constexpr std::array<Byte, 256> kBytes = [] {
+  std::array<Byte, 256> bytes{};
+  for (unsigned char c : {' ', '\n', '\r', '\t'}) bytes[c] = Byte::kLayout;
+  bytes[static_cast<unsigned char>('"')] = Byte::kQuote;
+  return bytes;
+}();
+
+// Whether a byte can end or begin a number or a word (true, false, null, or text that is not
+// JSON): two of them apart are two tokens, together one.
+bool JoinsTokens(char c) {
+  switch (c) {
+    case '{': case '}': case '[': case ']': case ',': case ':': case '"': return false;
+    default: return true;
+  }
+}
+
+// The bytes without the whitespace between tokens, which the parser reads a byte at a time at
+// a cost far above this pass: a space stays where two tokens would otherwise join, and where
+// the text begins (so that a byte order mark after it is not taken for one). Texts are copied
+// as they stand. A text that parses so parses as it stands, to the same document.
+std::string WithoutLayout(std::string_view bytes) {
+  std::string out(bytes.size(), '\0');  // never longer: a space stands for one or more bytes
+  char* const begin = out.data();
+  char* w = begin;
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  bool gap = false;
+  while (p != end) {
+    const char c = *p++;
+    const Byte kind = kBytes[static_cast<unsigned char>(c)];
+    if (kind == Byte::kLayout) {
+      gap = true;
+      continue;
+    }
+    if (gap && (w == begin || (JoinsTokens(w[-1]) && JoinsTokens(c)))) *w++ = ' ';
+    gap = false;
+    *w++ = c;
+    if (kind != Byte::kQuote) continue;
+    for (;;) {  // through the closing quote: the first one after an even run of backslashes
+      const auto* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
+      const char* stop = quote ? quote + 1 : end;
+      std::memcpy(w, p, static_cast<std::size_t>(stop - p));
+      w += stop - p;
+      const char* from = p;
+      p = stop;
+      if (!quote) break;
+      const char* run = quote;
+      while (run != from && run[-1] == '\\') --run;
+      if ((quote - run) % 2 == 0) break;
+    }
+  }
+  out.resize(static_cast<std::size_t>(w - begin));
+  return out;
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> ParseJson(std::string_view bytes, const FileFaults& out) {
+  {
+    const std::string compact = WithoutLayout(bytes);
+    nlohmann::json document;
+    DocumentBuilder builder(document);
+    if (nlohmann::json::sax_parse(compact.begin(), compact.end(), &builder)) return document;
+  }
+  // A file refused is parsed as it stands, for faults that name its own lines and columns.
   nlohmann::json document;
   DocumentBuilder builder(document);
   if (nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &builder)) return document;

@@ -51,6 +51,49 @@ TEST(ParseJsonTest, BuildsTheDocumentTheLibraryParseBuilds) {
   }
 }
 
+// Layout between tokens is no part of the document, but a fault names the line and column of
+// the file as it stands; tokens that only layout keeps apart stay apart.
+TEST(ParseJsonTest, ReadsLaidOutTextsAsTheLibraryReadsThem) {
+  const std::vector<std::string> texts = {
+      "{\n \"a\": [\n  1,\n  2.5\n ],\r\n\t\"b\" : { \"c d\" : \" x \\\" y \" }\n}\n",
+      "  [ true , false , null ]  ",
+      "[\"a\\\\\" , 1 ]",
+      "\xEF\xBB\xBF {\"bom\": 1}",
+      " \xEF\xBB\xBF{\"bom\": 1}",
+      "[1 2]",
+      "[1 -2]",
+      "[1 .5]",
+      "[1\n\n  ,, 2]",
+      "{\"a\" 1}",
+      "[tr ue]",
+      "[\"a\" true]",
+      "{\"a\": \"line\nbreak\"}",
+      "{\"a\": \"open",
+      "[1, 2] [3]",
+      "   ",
+      "\n\n  {\"a\": [1, 2,]}",
+  };
+  for (const std::string& text : texts) {
+    std::optional<nlohmann::json> expected;
+    std::string error;
+    try {
+      expected = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+      error = e.what();
+      error.erase(0, error.find("] ") + 2);
+    }
+    std::optional<nlohmann::json> doc;
+    const std::vector<ContentFault> faults = Faults(text, &doc);
+    if (expected) {
+      ASSERT_TRUE(doc) << text;
+      EXPECT_EQ(doc->dump(), expected->dump()) << text;
+    } else {
+      ASSERT_EQ(faults.size(), 1u) << text;
+      EXPECT_EQ(faults[0].message, "not valid JSON: " + error) << text;
+    }
+  }
+}
+
 TEST(ParseJsonTest, RefusesDeepAndMalformedFilesWithOneFault) {
   const std::string deep = "arrays and objects nest deeper than " + std::to_string(kMaxJsonNesting) + " levels";
   struct Case {
