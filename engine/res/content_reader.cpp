@@ -98,7 +98,7 @@ class TreeReader {
   explicit TreeReader(const LoadSource& source)
       : src_(source), rt_(source.GetRuntime()), ctx_(source.GetResources()) {}
 
-  void ReadObject(const nlohmann::json& j, const JsonPointer& at, ObjectNode& node);
+  void ReadObject(const nlohmann::json& j, JsonPointer at, ObjectNode& node);
   // Makes `node` from a node of a kept tree with the loads and field checks of a read, in the
   // order a read makes them. A copy whose template is not the one the kept tree was checked
   // against is read from the document instead. False when any node was read.
@@ -118,7 +118,7 @@ class TreeReader {
   // The template at `path`, loaded once per read (nullptr when unusable).
   TemplateAsset* TemplateAt(const std::string& path);
   const ObjectNode* LoadTemplate(const std::string& path, const JsonPointer& at, AssetRef<Asset>& hold);
-  void ReadComponent(const nlohmann::json& j, const JsonPointer& at, ComponentNode& out);
+  void ReadComponent(const nlohmann::json& j, JsonPointer at, ComponentNode& out);
   void ReadFields(JsonObjectReader& r, const TypeInfo& type, std::vector<FieldValue>& out);
   bool ReadField(Component& scratch, const FieldInfo& field, std::string_view key, const nlohmann::json& value,
                  const JsonPointer& entry);
@@ -221,19 +221,19 @@ const ObjectNode* TreeReader::LoadTemplate(const std::string& path, const JsonPo
   return &tmpl->Root();
 }
 
-void TreeReader::ReadObject(const nlohmann::json& j, const JsonPointer& at, ObjectNode& node) {
+void TreeReader::ReadObject(const nlohmann::json& j, JsonPointer at, ObjectNode& node) {
   if (depth_ >= kMaxDepth) {
     Fault(at, "objects nest more than " + std::to_string(kMaxDepth) + " deep");
     return;
   }
-  JsonObjectReader r(j, at, src_.Faults(), "an object");
+  if (j.is_object()) node.pointer = at;
+  JsonObjectReader r(j, std::move(at), src_.Faults(), "an object");
   if (!r.IsObject()) return;
   ++depth_;
   struct Leave {
     int& depth;
     ~Leave() { --depth; }
   } leave{depth_};
-  node.pointer = at;
   const ObjectNode* tmpl_root = nullptr;
   bool copy = r.Find("template") != nullptr;
   if (copy && r.Read("template", node.template_path))
@@ -253,13 +253,13 @@ void TreeReader::ReadObject(const nlohmann::json& j, const JsonPointer& at, Obje
 
   Grow(node.components, r.Find("components"));
   Grow(node.children, r.Find("children"));
-  ForEachOf(r, "components", "components", [&](const nlohmann::json& c, const JsonPointer& c_at) {
+  ForEachOf(r, "components", "components", [&](const nlohmann::json& c, JsonPointer c_at) {
     node.components.emplace_back();
-    ReadComponent(c, c_at, node.components.back());
+    ReadComponent(c, std::move(c_at), node.components.back());
   });
-  ForEachOf(r, "children", "objects", [&](const nlohmann::json& c, const JsonPointer& c_at) {
+  ForEachOf(r, "children", "objects", [&](const nlohmann::json& c, JsonPointer c_at) {
     node.children.emplace_back();
-    ReadObject(c, c_at, node.children.back());
+    ReadObject(c, std::move(c_at), node.children.back());
   });
   if (const nlohmann::json* overrides = r.Find("overrides")) {
     if (!copy)
@@ -270,10 +270,10 @@ void TreeReader::ReadObject(const nlohmann::json& j, const JsonPointer& at, Obje
   r.RejectUnknown();
 }
 
-void TreeReader::ReadComponent(const nlohmann::json& j, const JsonPointer& at, ComponentNode& out) {
-  JsonObjectReader r(j, at, src_.Faults(), "a component");
+void TreeReader::ReadComponent(const nlohmann::json& j, JsonPointer at, ComponentNode& out) {
+  if (j.is_object()) out.pointer = at;
+  JsonObjectReader r(j, std::move(at), src_.Faults(), "a component");
   if (!r.IsObject()) return;
-  out.pointer = at;
   out.type = ReadType(r);
   r.Read("enabled", out.enabled);
   if (out.type) ReadFields(r, *out.type, out.fields);
@@ -296,14 +296,15 @@ bool TreeReader::ReadField(Component& scratch, const FieldInfo& field, std::stri
 
 void TreeReader::ReadFields(JsonObjectReader& r, const TypeInfo& type, std::vector<FieldValue>& out) {
   Component& scratch = Scratch(type);
-  for (const auto& [key, value] : r.Unread()) {
+  out.reserve(out.size() + r.UnreadCount());
+  r.ForEachUnread([&](std::string_view key, const nlohmann::json& value) {
     const FieldInfo* field = type.FindField(key);
     if (!field || !field->read) {
       Fault(r.At(key), "the component type " + type.Name() + " has no field \"" + std::string(key) + "\"");
-      continue;
+      return;
     }
-    if (ReadField(scratch, *field, key, *value, r.At())) out.push_back(FieldValue{field, value, key});
-  }
+    if (ReadField(scratch, *field, key, value, r.At())) out.push_back(FieldValue{field, &value, key});
+  });
 }
 
 void TreeReader::ReplayFields(const TypeInfo& type, const std::vector<FieldValue>& fields, const JsonPointer& entry) {

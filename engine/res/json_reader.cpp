@@ -1,6 +1,10 @@
 #include "engine/res/json_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
 
 #include "engine/core/log_excerpt.h"
 #include "engine/core/nesting.h"
@@ -29,22 +33,165 @@ JsonPointer JsonPointer::operator/(std::size_t index) const {
   return out;
 }
 
+namespace {
+
+// Builds a document from the parser's events as the library's own parse does, refusing one
+// that nests deeper than kMaxJsonNesting as it goes: the documents are copied and printed by
+// recursion, and a depth counted here spares a pass over the bytes before the parse.
+class DocumentBuilder {
+ public:
+  using json = nlohmann::json;
+  explicit DocumentBuilder(json& root) : root_(root) {}
+
+  bool null() { return Add(nullptr); }
+  bool boolean(bool v) { return Add(v); }
+  bool number_integer(json::number_integer_t v) { return Add(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return Add(v); }
+  bool number_float(json::number_float_t v, const json::string_t&) { return Add(v); }
+  bool string(json::string_t& v) { return Add(v); }
+  bool binary(json::binary_t& v) { return Add(json::binary(std::move(v))); }
+  bool start_object(std::size_t) { return Open(json::value_t::object); }
+  bool key(json::string_t& k) {
+    member_ = &open_.back()->get_ref<json::object_t&>()[k];  // a repeated key: the last value holds
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) { return Open(json::value_t::array); }
+  bool end_array() { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const json::exception& e) {
+    // A syntax error is the file's fault here; a number out of range leaves the parse as the
+    // library's parse would have thrown it.
+    if (dynamic_cast<const json::parse_error*>(&e))
+      error_ = e.what();
+    else if (auto* range = dynamic_cast<const json::out_of_range*>(&e))
+      thrown_ = std::make_exception_ptr(*range);
+    else
+      thrown_ = std::make_exception_ptr(std::runtime_error(e.what()));
+    return false;
+  }
+
+  bool TooDeep() const { return too_deep_; }
+  const std::string& Error() const { return error_; }
+  const std::exception_ptr& Thrown() const { return thrown_; }
+
+ private:
+  template <class V>
+  bool Add(V&& v) {
+    Place(std::forward<V>(v));
+    return true;
+  }
+  template <class V>
+  json* Place(V&& v) {
+    if (open_.empty()) return &(root_ = json(std::forward<V>(v)));
+    json& parent = *open_.back();
+    if (parent.is_array()) return &parent.get_ref<json::array_t&>().emplace_back(std::forward<V>(v));
+    *member_ = json(std::forward<V>(v));
+    return member_;
+  }
+  bool Open(json::value_t type) {
+    if (open_.size() >= static_cast<std::size_t>(kMaxJsonNesting)) {
+      too_deep_ = true;
+      return false;
+    }
+    open_.push_back(Place(type));
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  json& root_;
+  std::vector<json*> open_;  // the arrays and objects being filled, outermost first
+  json* member_ = nullptr;   // the member of the innermost object whose key came last
+  std::string error_;
+  std::exception_ptr thrown_;
+  bool too_deep_ = false;
+};
+
+// What the pass below does with a byte outside texts.
+enum class Byte : unsigned char { kCopy, kLayout, kQuote };
+
+constexpr std::array<Byte, 256> kBytes = [] {
+  std::array<Byte, 256> bytes{};
+  for (unsigned char c : {' ', '\n', '\r', '\t'}) bytes[c] = Byte::kLayout;
+  bytes[static_cast<unsigned char>('"')] = Byte::kQuote;
+  return bytes;
+}();
+
+// Whether a byte can end or begin a number or a word (true, false, null, or text that is not
+// JSON): two of them apart are two tokens, together one.
+bool JoinsTokens(char c) {
+  switch (c) {
+    case '{': case '}': case '[': case ']': case ',': case ':': case '"': return false;
+    default: return true;
+  }
+}
+
+// The bytes without the whitespace between tokens, which the parser reads a byte at a time at
+// a cost far above this pass: a space stays where two tokens would otherwise join, and where
+// the text begins (so that a byte order mark after it is not taken for one). Texts are copied
+// as they stand. A text that parses so parses as it stands, to the same document.
+std::string WithoutLayout(std::string_view bytes) {
+  std::string out(bytes.size(), '\0');  // never longer: a space stands for one or more bytes
+  char* const begin = out.data();
+  char* w = begin;
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  bool gap = false;
+  while (p != end) {
+    const char c = *p++;
+    const Byte kind = kBytes[static_cast<unsigned char>(c)];
+    if (kind == Byte::kLayout) {
+      gap = true;
+      continue;
+    }
+    if (gap && (w == begin || (JoinsTokens(w[-1]) && JoinsTokens(c)))) *w++ = ' ';
+    gap = false;
+    *w++ = c;
+    if (kind != Byte::kQuote) continue;
+    for (;;) {  // through the closing quote: the first one after an even run of backslashes
+      const auto* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
+      const char* stop = quote ? quote + 1 : end;
+      std::memcpy(w, p, static_cast<std::size_t>(stop - p));
+      w += stop - p;
+      const char* from = p;
+      p = stop;
+      if (!quote) break;
+      const char* run = quote;
+      while (run != from && run[-1] == '\\') --run;
+      if ((quote - run) % 2 == 0) break;
+    }
+  }
+  out.resize(static_cast<std::size_t>(w - begin));
+  return out;
+}
+
+}  // namespace
+
 std::optional<nlohmann::json> ParseJson(std::string_view bytes, const FileFaults& out) {
-  // Before the parse: the documents are copied and printed by recursion.
-  if (JsonNesting(bytes) > kMaxJsonNesting) {
+  {
+    const std::string compact = WithoutLayout(bytes);
+    nlohmann::json document;
+    DocumentBuilder builder(document);
+    if (nlohmann::json::sax_parse(compact.begin(), compact.end(), &builder)) return document;
+  }
+  // A file refused is parsed as it stands, for faults that name its own lines and columns.
+  nlohmann::json document;
+  DocumentBuilder builder(document);
+  if (nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &builder)) return document;
+  // A document too deep is that fault, wherever its syntax fails.
+  if (builder.TooDeep() || JsonNesting(bytes) > kMaxJsonNesting) {
     out.Add(JsonPointer(), "arrays and objects nest deeper than " + std::to_string(kMaxJsonNesting) + " levels");
     return std::nullopt;
   }
-  try {
-    return nlohmann::json::parse(bytes.begin(), bytes.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " tag; keep line and column.
-    std::string text = e.what();
-    if (auto close = text.find("] "); text.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-      text.erase(0, close + 2);
-    out.Add(JsonPointer(), "not valid JSON: " + LogExcerpt(text));
-    return std::nullopt;
-  }
+  if (builder.Thrown()) std::rethrow_exception(builder.Thrown());
+  // Drop the library's "[json.exception.parse_error.101] " tag; keep line and column.
+  std::string text = builder.Error();
+  if (auto close = text.find("] "); text.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+    text.erase(0, close + 2);
+  out.Add(JsonPointer(), "not valid JSON: " + LogExcerpt(text));
+  return std::nullopt;
 }
 
 std::size_t JsonMemory(const nlohmann::json& value) {
@@ -89,10 +236,12 @@ JsonObjectReader::JsonObjectReader(const nlohmann::json& value, JsonPointer at, 
 }
 
 JsonObjectReader::Member* JsonObjectReader::FindMember(std::string_view key) {
+  // The first characters tell most keys of the same size apart without a call to compare.
+  auto same = [key](std::string_view k) { return k.size() == key.size() && (k.empty() || k[0] == key[0]) && k == key; };
   for (std::size_t i = 0; i < count_; ++i)
-    if (inline_[i].key == key) return &inline_[i];
+    if (same(inline_[i].key)) return &inline_[i];
   for (Member& m : more_)
-    if (m.key == key) return &m;
+    if (same(m.key)) return &m;
   return nullptr;
 }
 
@@ -109,18 +258,16 @@ const nlohmann::json* JsonObjectReader::Require(std::string_view key) {
   return j;
 }
 
-std::vector<std::pair<std::string_view, const nlohmann::json*>> JsonObjectReader::Unread() const {
-  std::vector<std::pair<std::string_view, const nlohmann::json*>> out;
-  for (std::size_t i = 0; i < count_; ++i)
-    if (!inline_[i].asked) out.emplace_back(inline_[i].key, inline_[i].value);
-  for (const Member& m : more_)
-    if (!m.asked) out.emplace_back(m.key, m.value);
-  return out;
+std::size_t JsonObjectReader::UnreadCount() const {
+  std::size_t n = 0;
+  ForEachUnread([&](std::string_view, const nlohmann::json&) { ++n; });
+  return n;
 }
 
 void JsonObjectReader::RejectUnknown() {
-  for (const auto& [key, value] : Unread())
+  ForEachUnread([&](std::string_view key, const nlohmann::json&) {
     out_.Add(At(key), std::string(what_) + " has no member \"" + std::string(key) + "\"");
+  });
 }
 
 }  // namespace eng

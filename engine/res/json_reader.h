@@ -67,8 +67,12 @@ class JsonObjectReader {
     out_.Add(At(key), error);  // the pointer is made only for a fault
     return false;
   }
-  // Members no Find asked for, in key order (keys and values live as long as the document).
-  std::vector<std::pair<std::string_view, const nlohmann::json*>> Unread() const;
+  // Calls f(key, value) for each member no Find asked for, in key order (keys and values live
+  // as long as the document).
+  template <class F>
+  void ForEachUnread(F f) const;
+  // How many members no Find asked for.
+  std::size_t UnreadCount() const;
   // A fault for each member no Find asked for.
   void RejectUnknown();
 
@@ -99,5 +103,13 @@ class JsonObjectReader {
   std::vector<Member> more_;
   std::size_t count_ = 0;
 };
+
+template <class F>
+void JsonObjectReader::ForEachUnread(F f) const {
+  for (std::size_t i = 0; i < count_ + more_.size(); ++i) {
+    const Member& m = i < count_ ? inline_[i] : more_[i - count_];
+    if (!m.asked) f(m.key, *m.value);
+  }
+}
 
 }  // namespace eng
