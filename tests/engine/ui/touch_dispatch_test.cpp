@@ -271,11 +271,17 @@ TEST_F(Dispatch, EachCastSeesWhatChangedSinceThePreviousOne) {
       {"b alone where a was", [] {}, At(0, 0), "b"},
       {"nothing between them", [] {}, At(150, 0), nullptr},
       {"the group moved back", [&] { group->GetTransform().SetLocalPosition(Vec3(0, 0, 0)); }, At(0, 0), "b"},
-      {"a reparented into the upper panel, deeper than b", [&] { a->GetObject().SetParent(high, false); }, At(0, 0), "a"},
+      {"a reparented into the upper panel, deeper than b", [&] { a->GetObject().SetParent(high, false); }, At(0, 0),
+       "a"},
       {"a put into the lower panel by membership", [&] { a->SetPanel(low_panel); }, At(0, 0), "b"},
       {"a returned to its hierarchy's panel", [&] { a->SetPanel(nullptr); }, At(0, 0), "a"},
       {"a made inactive", [&] { a->GetObject().SetActive(false); }, At(0, 0), "b"},
-      {"a active again, in the lower panel", [&] { a->GetObject().SetActive(true); a->SetPanel(low_panel); }, At(0, 0), "b"},
+      {"a active again, in the lower panel",
+       [&] {
+         a->GetObject().SetActive(true);
+         a->SetPanel(low_panel);
+       },
+       At(0, 0), "b"},
       {"the upper panel gone", [&] { rt().DestroyImmediate(high->GetComponent<UiPanel>()); }, At(0, 0), "a"},
       {"the button's sprite ranks below the plate", [] {}, At(-300, 0), "plate"},
       {"the sprite raised over it", [&] { sprite->SetDepth(2); }, At(-300, 0), "button"},
