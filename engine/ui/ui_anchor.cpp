@@ -102,7 +102,11 @@ bool SameBits(const T& a, const T& b) {
 }  // namespace
 
 const AnchorPass::StampedMatrices& AnchorPass::MatricesOf(Object* parent) {
-  StampedMatrices& kept = carried_.parents.try_emplace(parent, StampedMatrices{0, 0, {}}).first->second;
+  if (parent != last_parent_) {
+    last_parent_ = parent;
+    last_matrices_ = &carried_.parents.try_emplace(parent).first->second;
+  }
+  StampedMatrices& kept = *last_matrices_;
   if (kept.pass != pass_) {
     const Transform& t = parent->GetTransform();
     const ParentMatrices now{t.LocalToWorldMatrix(), t.WorldToLocalMatrix()};

@@ -57,9 +57,9 @@ class AnchorPass {
     Mat4 to_local;
   };
   struct StampedMatrices {
-    std::uint64_t pass;  // the pass that worked them out; 0: stale
-    std::uint64_t serial;  // the same serial: the same matrices, bit for bit
-    ParentMatrices matrices;
+    std::uint64_t pass = 0;    // the pass that worked them out; 0: stale
+    std::uint64_t serial = 0;  // the same serial: the same matrices, bit for bit
+    ParentMatrices matrices{};
   };
   struct Carried {
     std::vector<KeptMap> kept;  // the last pass's maps
@@ -100,6 +100,10 @@ class AnchorPass {
   // The camera found for each layer so far in this pass (anchors without their own camera).
   std::array<Camera*, 32> layer_cameras_{};
   std::uint32_t layers_looked_up_ = 0;
+  // The parent asked for last (siblings come one after another) and its entry; the map's
+  // entries stay where they are until the pass ends.
+  Object* last_parent_ = nullptr;
+  StampedMatrices* last_matrices_ = nullptr;
 };
 
 class UiAnchor : public Component {
