@@ -170,9 +170,10 @@ bool AnchorPass::Place(UiAnchor& anchor) {
   const Vec3 local = pm ? Vec3(pm->to_local * Vec4(target, 1.0f)) : target;
   t.SetLocalPosition(local);
   anchor.applied_ = true;
-  anchor.placed_ = remember ? Placement{m.serial, parent_serial, anchor.side, anchor.pixel_offset,
-                                        anchor.relative_offset, from, local}
-                            : Placement{};
+  if (remember)
+    anchor.placed_ = {m.serial, parent_serial, anchor.side, anchor.pixel_offset, anchor.relative_offset, from, local};
+  else
+    anchor.placed_.map = 0;
   Moved(&o);
   return true;
 }
