@@ -1,6 +1,7 @@
 #include "engine/ui/ui_anchor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -28,6 +29,15 @@ void UiAnchor::LayoutStep(AnchorPass& pass) {
   if (run_only_once && applied_) return;
   pass.Place(*this);
 }
+
+namespace {
+// Serials of camera maps and parents' matrices, one count for the whole process: an anchor
+// never mistakes one pass's serial for another's, whichever layout it last met.
+std::uint64_t NextSerial() {
+  static std::atomic<std::uint64_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}  // namespace
 
 AnchorPass::AnchorPass(Runtime& rt, Carried* carried)
     : carried_(carried ? *carried : own_), carries_(carried != nullptr), pass_(++carried_.passes) {
@@ -72,7 +82,7 @@ const AnchorPass::CameraMap& AnchorPass::MapOf(Camera* cam) {
     if (k.camera == cam && k.pose == pose) return carried_.used.emplace_back(k).map;
 
   CameraMap m;
-  m.serial = ++carried_.serials;
+  m.serial = NextSerial();
   m.screen_min = pose.screen_min;
   m.screen_size = pose.screen_size;
   const Mat4& p = pose.projection;
@@ -112,7 +122,7 @@ const AnchorPass::StampedMatrices& AnchorPass::MatricesOf(Object* parent) {
     const ParentMatrices now{t.LocalToWorldMatrix(), t.WorldToLocalMatrix()};
     const bool same = kept.serial != 0 && SameBits(now.to_world, kept.matrices.to_world) &&
                       SameBits(now.to_local, kept.matrices.to_local);
-    if (!same) kept.serial = ++carried_.serials;
+    if (!same) kept.serial = NextSerial();
     kept.pass = pass_;
     kept.matrices = now;
   }

@@ -72,7 +72,6 @@ class AnchorPass {
     // serial speaks of the values only, whichever object they were read from).
     std::unordered_map<Object*, StampedMatrices> parents;
     std::uint64_t passes = 0;
-    std::uint64_t serials = 0;  // of camera maps and parents' matrices
   };
   // What an anchor was last placed from by a pass with carried storage. Placing again from
   // the same bits gives the same bits, so an anchor whose placement came out where it
@@ -95,7 +94,7 @@ class AnchorPass {
 
   Carried own_;  // a pass on its own keeps nothing
   Carried& carried_;
-  bool carries_;  // placements are remembered only with carried storage (their serials)
+  bool carries_;  // placements are remembered only with carried storage: a pass on its own keeps no map
   std::uint64_t pass_;
   // The camera found for each layer so far in this pass (anchors without their own camera).
   std::array<Camera*, 32> layer_cameras_{};
