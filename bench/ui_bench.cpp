@@ -1,5 +1,6 @@
 // The widget toolkit's costs: dispatching one touch over 2,000 touchable widgets, and a
-// frame of anchor and grid layout over 2,000 widgets.
+// frame of anchor and grid layout over 2,000 widgets (anchors at rest and anchors that must
+// all be placed again).
 
 #include <benchmark/benchmark.h>
 
@@ -83,8 +84,7 @@ void BM_DispatchTap(benchmark::State& state) {
 BENCHMARK(BM_DispatchTap);
 
 // 2,000 widgets, each kept at a side of the screen by an anchor of its own.
-void BM_LayoutAnchors(benchmark::State& state) {
-  Runtime rt;
+Object* BuildAnchored(Runtime& rt) {
   rt.GetLog().SetEcho(false);
   Object* root = &CreateUiRoot(rt)->GetObject();
   for (int i = 0; i < kWidgets; ++i) {
@@ -93,10 +93,31 @@ void BM_LayoutAnchors(benchmark::State& state) {
     a->side = static_cast<AnchorSide>(i % kAnchorSideCount);
     a->pixel_offset = Vec2(float(i % 13), float(i % 5));
   }
+  return root;
+}
+
+// A frame of layout while nothing moves (most frames of a game).
+void BM_LayoutAnchors(benchmark::State& state) {
+  Runtime rt;
+  BuildAnchored(rt);
   UiSystem& ui = UiSystem::Of(rt);
   for (auto _ : state) ui.Layout();
 }
 BENCHMARK(BM_LayoutAnchors);
+
+// A frame of layout while the UI camera moves, so every anchor is placed again.
+void BM_LayoutAnchorsUnderAMovingCamera(benchmark::State& state) {
+  Runtime rt;
+  Transform& camera = BuildAnchored(rt)->FindChild("Camera")->GetTransform();
+  UiSystem& ui = UiSystem::Of(rt);
+  float step = 0.01f;
+  for (auto _ : state) {
+    step = -step;
+    camera.Translate(Vec3(step, 0, 0), Space::World);
+    ui.Layout();
+  }
+}
+BENCHMARK(BM_LayoutAnchorsUnderAMovingCamera);
 
 // A grid of 2,000 widgets asked to reposition every frame.
 void BM_LayoutGrid(benchmark::State& state) {

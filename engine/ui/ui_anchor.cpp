@@ -1,7 +1,9 @@
 #include "engine/ui/ui_anchor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_system.h"
@@ -28,8 +30,17 @@ void UiAnchor::LayoutStep(AnchorPass& pass) {
   pass.Place(*this);
 }
 
+namespace {
+// Serials of camera maps and parents' matrices, one count for the whole process: an anchor
+// never mistakes one pass's serial for another's, whichever layout it last met.
+std::uint64_t NextSerial() {
+  static std::atomic<std::uint64_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}  // namespace
+
 AnchorPass::AnchorPass(Runtime& rt, Carried* carried)
-    : carried_(carried ? *carried : own_), pass_(++carried_.passes) {
+    : carried_(carried ? *carried : own_), carries_(carried != nullptr), pass_(++carried_.passes) {
   carried_.used.clear();
   UiCamera::List(rt, carried_.cameras);
 }
@@ -71,6 +82,7 @@ const AnchorPass::CameraMap& AnchorPass::MapOf(Camera* cam) {
     if (k.camera == cam && k.pose == pose) return carried_.used.emplace_back(k).map;
 
   CameraMap m;
+  m.serial = NextSerial();
   m.screen_min = pose.screen_min;
   m.screen_size = pose.screen_size;
   const Mat4& p = pose.projection;
@@ -90,13 +102,31 @@ const AnchorPass::CameraMap& AnchorPass::MapOf(Camera* cam) {
   return carried_.used.emplace_back(KeptMap{cam, pose, m}).map;
 }
 
-const AnchorPass::ParentMatrices& AnchorPass::MatricesOf(Object* parent) {
-  StampedMatrices& kept = carried_.parents.try_emplace(parent, StampedMatrices{0, {}}).first->second;
+namespace {
+// Bit for bit: only the same bits are sure to lead to the same result (-0 equals +0 but
+// need not round the same way further on).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const AnchorPass::StampedMatrices& AnchorPass::MatricesOf(Object* parent) {
+  if (parent != last_parent_) {
+    last_parent_ = parent;
+    last_matrices_ = &carried_.parents.try_emplace(parent).first->second;
+  }
+  StampedMatrices& kept = *last_matrices_;
   if (kept.pass != pass_) {
     const Transform& t = parent->GetTransform();
-    kept = {pass_, {t.LocalToWorldMatrix(), t.WorldToLocalMatrix()}};
+    const ParentMatrices now{t.LocalToWorldMatrix(), t.WorldToLocalMatrix()};
+    const bool same = kept.serial != 0 && SameBits(now.to_world, kept.matrices.to_world) &&
+                      SameBits(now.to_local, kept.matrices.to_local);
+    if (!same) kept.serial = NextSerial();
+    kept.pass = pass_;
+    kept.matrices = now;
   }
-  return kept.matrices;
+  return kept;
 }
 
 void AnchorPass::Moved(Object* object) {
@@ -108,6 +138,17 @@ void AnchorPass::Moved(Object* object) {
     if (kept.pass == pass_ && parent->IsChildOf(object)) kept.pass = 0;
 }
 
+namespace {
+// Whether placing the anchor again would leave it where it is: its last placement came out
+// where it started and nothing it was made from has changed since.
+bool Settled(const AnchorPass::Placement& last, std::uint64_t map, std::uint64_t parent, const UiAnchor& anchor,
+             Vec3 from) {
+  return last.map == map && last.parent == parent && last.side == anchor.side && SameBits(last.from, last.to) &&
+         SameBits(from, last.to) && SameBits(last.pixel_offset, anchor.pixel_offset) &&
+         SameBits(last.relative_offset, anchor.relative_offset);
+}
+}  // namespace
+
 bool AnchorPass::Place(UiAnchor& anchor) {
   Camera* cam = CameraFor(anchor);
   if (!cam) return false;
@@ -115,8 +156,16 @@ bool AnchorPass::Place(UiAnchor& anchor) {
   Object& o = anchor.GetObject();
   Transform& t = o.GetTransform();
   Object* parent = o.Parent();
-  const ParentMatrices* pm = parent ? &MatricesOf(parent) : nullptr;
-  const Vec3 world = pm ? Vec3(pm->to_world * Vec4(t.LocalPosition(), 1.0f)) : t.LocalPosition();
+  const StampedMatrices* stamped = parent ? &MatricesOf(parent) : nullptr;
+  const ParentMatrices* pm = stamped ? &stamped->matrices : nullptr;
+  const std::uint64_t parent_serial = stamped ? stamped->serial : 0;
+  const bool remember = carries_ && m.affine;
+  const Vec3 from = t.LocalPosition();
+  if (remember && Settled(anchor.placed_, m.serial, parent_serial, anchor, from)) {
+    anchor.applied_ = true;
+    return true;
+  }
+  const Vec3 world = pm ? Vec3(pm->to_world * Vec4(from, 1.0f)) : from;
   const Vec2 fraction = AnchorSideFraction(anchor.side) + anchor.relative_offset;
   Vec3 target;
   if (m.affine) {
@@ -128,8 +177,13 @@ bool AnchorPass::Place(UiAnchor& anchor) {
     float depth = cam->WorldToScreenPoint(world).z;
     target = cam->ScreenToWorldPoint(Vec3(Vec2(screen) + anchor.pixel_offset, depth));
   }
-  t.SetLocalPosition(pm ? Vec3(pm->to_local * Vec4(target, 1.0f)) : target);
+  const Vec3 local = pm ? Vec3(pm->to_local * Vec4(target, 1.0f)) : target;
+  t.SetLocalPosition(local);
   anchor.applied_ = true;
+  if (remember)
+    anchor.placed_ = {m.serial, parent_serial, anchor.side, anchor.pixel_offset, anchor.relative_offset, from, local};
+  else
+    anchor.placed_.map = 0;
   Moved(&o);
   return true;
 }

@@ -33,6 +33,7 @@ class AnchorPass {
   bool Place(UiAnchor& anchor);
 
   struct CameraMap {
+    std::uint64_t serial = 0;  // the same serial: the same map (one pass keeps another's)
     Vec2 screen_min{0.0f}, screen_size{0.0f};
     bool affine = false;  // orthographic: screen and depth map linearly to the world
     Vec3 origin{0.0f}, per_x{0.0f}, per_y{0.0f}, per_depth{0.0f};
@@ -56,8 +57,9 @@ class AnchorPass {
     Mat4 to_local;
   };
   struct StampedMatrices {
-    std::uint64_t pass;  // the pass that worked them out; 0: stale
-    ParentMatrices matrices;
+    std::uint64_t pass = 0;    // the pass that worked them out; 0: stale
+    std::uint64_t serial = 0;  // the same serial: the same matrices, bit for bit
+    ParentMatrices matrices{};
   };
   struct Carried {
     std::vector<KeptMap> kept;  // the last pass's maps
@@ -65,24 +67,42 @@ class AnchorPass {
     std::vector<KeptMap> used;
     std::vector<UiCamera*> cameras;
     // Parents' matrices. Only a pass's own stamps are read (an earlier pass's parent may be
-    // gone); the entries stay from pass to pass, so the same parents allocate nothing.
+    // gone); the entries stay from pass to pass, so the same parents allocate nothing, and an
+    // entry worked out again keeps its serial when its matrices came out the same bits (the
+    // serial speaks of the values only, whichever object they were read from).
     std::unordered_map<Object*, StampedMatrices> parents;
     std::uint64_t passes = 0;
+  };
+  // What an anchor was last placed from by a pass with carried storage. Placing again from
+  // the same bits gives the same bits, so an anchor whose placement came out where it
+  // started, and which still stands there with the same parent matrices, camera map and
+  // offsets, is where a placement would put it.
+  struct Placement {
+    std::uint64_t map = 0;     // the camera map's serial; 0: not placed that way
+    std::uint64_t parent = 0;  // the serial of the parent's matrices; 0: no parent
+    AnchorSide side = AnchorSide::Center;
+    Vec2 pixel_offset{0.0f}, relative_offset{0.0f};
+    Vec3 from{0.0f}, to{0.0f};  // the local position before and after
   };
 
  private:
   Camera* CameraFor(const UiAnchor& anchor);
   // Valid until the next call.
   const CameraMap& MapOf(Camera* cam);
-  const ParentMatrices& MatricesOf(Object* parent);
+  const StampedMatrices& MatricesOf(Object* parent);
   void Moved(Object* object);
 
   Carried own_;  // a pass on its own keeps nothing
   Carried& carried_;
+  bool carries_;  // placements are remembered only with carried storage: a pass on its own keeps no map
   std::uint64_t pass_;
   // The camera found for each layer so far in this pass (anchors without their own camera).
   std::array<Camera*, 32> layer_cameras_{};
   std::uint32_t layers_looked_up_ = 0;
+  // The parent asked for last (siblings come one after another) and its entry; the map's
+  // entries stay where they are until the pass ends.
+  Object* last_parent_ = nullptr;
+  StampedMatrices* last_matrices_ = nullptr;
 };
 
 class UiAnchor : public Component {
@@ -114,6 +134,7 @@ class UiAnchor : public Component {
  private:
   friend class AnchorPass;
   bool applied_ = false;
+  AnchorPass::Placement placed_;
 };
 
 }  // namespace eng

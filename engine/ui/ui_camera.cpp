@@ -1,7 +1,5 @@
 #include "engine/ui/ui_camera.h"
 
-#include <algorithm>
-
 #include "engine/ui/ui_system.h"
 
 namespace eng {
@@ -30,9 +28,15 @@ void UiCamera::List(Runtime& rt, std::vector<UiCamera*>& out) {
     Camera* cam = c->GetCamera();
     if (cam && cam->Enabled()) out.push_back(c);
   }
-  auto deeper = [](UiCamera* a, UiCamera* b) { return a->GetCamera()->depth > b->GetCamera()->depth; };
-  // Usually in order already; the stable sort would take a buffer for nothing.
-  if (!std::is_sorted(out.begin(), out.end(), deeper)) std::stable_sort(out.begin(), out.end(), deeper);
+  // Deepest first, equals in the order they were enabled. The cameras are few and often in
+  // order already: an insertion sort, stable and without the buffer a stable sort takes.
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    UiCamera* moving = out[i];
+    const float depth = moving->GetCamera()->depth;
+    std::size_t j = i;
+    for (; j > 0 && depth > out[j - 1]->GetCamera()->depth; --j) out[j] = out[j - 1];
+    out[j] = moving;
+  }
 }
 
 namespace {

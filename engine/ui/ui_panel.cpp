@@ -2,6 +2,7 @@
 
 #include "engine/render/screen.h"
 #include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_lookup.h"
 #include "engine/ui/ui_mesh.h"
 #include "engine/ui/ui_root.h"
 
@@ -67,10 +68,6 @@ UiPanel* UiPanel::ParentPanel() const {
   return parent ? Above(parent) : nullptr;
 }
 
-UiPanel* UiPanel::Above(const Object* object) {
-  for (const Object* o = object; o; o = o->Parent())
-    if (auto* p = o->GetComponent<UiPanel>()) return p;
-  return nullptr;
-}
+UiPanel* UiPanel::Above(const Object* object) { return NearestAbove<UiPanel>(object); }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/screen.h"
+#include "engine/ui/ui_lookup.h"
 #include "engine/ui/ui_system.h"
 
 namespace eng {
@@ -33,11 +34,7 @@ void UiRoot::UpdateScale() {
   GetTransform().SetLocalScale(Vec3(s, s, s));
 }
 
-UiRoot* UiRoot::Above(const Object* object) {
-  for (const Object* o = object; o; o = o->Parent())
-    if (auto* r = o->GetComponent<UiRoot>()) return r;
-  return nullptr;
-}
+UiRoot* UiRoot::Above(const Object* object) { return NearestAbove<UiRoot>(object); }
 
 const UiRegistry<UiRoot>& UiRoot::List(Runtime& rt) { return UiSystem::Of(rt).List<UiRoot>(); }
 

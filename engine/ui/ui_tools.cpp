@@ -5,6 +5,7 @@
 #include "engine/core/layers.h"
 #include "engine/math/scalar.h"
 #include "engine/ui/ui_collider.h"
+#include "engine/ui/ui_lookup.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_anchor.h"
@@ -42,11 +43,14 @@ Bounds CalculateRelativeWidgetBounds(const Transform& relative_to, Object& conte
   Vec3 lo(kMaxFloat), hi(kLowestFloat);
   bool any = false;
   const Mat4 to_local = relative_to.WorldToLocalMatrix();
+  const TypeInfo* widget_type = RegisteredTypeOf<UiWidget>(content);
+  if (!widget_type) return Bounds();
   auto visit = [&](auto& self, Object* o) -> void {
     if (!include_inactive && !o->ActiveInHierarchy()) return;
     for (Component* c : o->Components()) {
-      auto* w = dynamic_cast<UiWidget*>(c);
-      if (!w || (!include_inactive && !w->Enabled())) continue;
+      if (!c->Type().IsA(widget_type)) continue;
+      auto* w = static_cast<UiWidget*>(c);
+      if (!include_inactive && !w->Enabled()) continue;
       for (Vec3 corner : w->WorldCorners()) {
         Vec3 p = Vec3(to_local * Vec4(corner, 1.0f));
         lo = Min(lo, p);

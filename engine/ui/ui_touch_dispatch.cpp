@@ -4,6 +4,7 @@
 
 #include "engine/input/physics_raycaster.h"
 #include "engine/ui/ui_collider.h"
+#include "engine/ui/ui_lookup.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_system.h"
@@ -63,22 +64,30 @@ struct Candidate {
   }
 };
 
+// The widget types of one runtime's cast, looked up once a cast.
+struct CastTypes {
+  const TypeInfo* widget = nullptr;
+};
+
 // The depth of a collider's object: its own widget's, else the highest of the widgets below it.
-Candidate Rank(Object& o, UiPanel*& panel) {
+Candidate Rank(Object& o, const CastTypes& types, UiPanel*& panel) {
   Candidate c;
   c.object = &o;
   c.order = o.InstanceId();
-  if (auto* w = o.GetComponent<UiWidget>()) {
+  if (auto* w = FirstOfType<UiWidget>(o, types.widget)) {
     c.has_widget = true;
-    c.depth = w->GetDrawDepth();
-    c.order = w->InstanceId();
     panel = w->Panel();
+    c.depth = DrawDepth{panel ? panel->Depth() : 0, w->Depth()};
+    c.order = w->InstanceId();
     return c;
   }
   panel = UiPanel::Above(&o);
+  if (!types.widget) return c;
   o.VisitSubtree([&](Object* below) {
     if (below == &o || !below->ActiveInHierarchy()) return;
-    for (UiWidget* w : below->GetComponents<UiWidget>()) {
+    for (Component* component : below->Components()) {
+      if (!component->Type().IsA(types.widget)) continue;
+      auto* w = static_cast<UiWidget*>(component);
       if (!w->Enabled()) continue;
       DrawDepth d = w->GetDrawDepth();
       if (!c.has_widget || d > c.depth) {
@@ -92,6 +101,22 @@ Candidate Rank(Object& o, UiPanel*& panel) {
 }
 
 }  // namespace
+
+struct TouchDispatcher::CastScratch {
+  struct Kept {
+    std::uint64_t cast = 0;
+    LocalRay ray;
+  };
+  // Stale entries go once they outnumber a cast's own twice over (plus some slack), so the
+  // map stays within a small multiple of the parents one cast visits.
+  static constexpr std::size_t kSlack = 64;
+  std::unordered_map<const Object*, Kept> parents;
+  std::uint64_t casts = 0;
+};
+
+TouchDispatcher::TouchDispatcher(UiSystem& ui) : ui_(ui), scratch_(std::make_unique<CastScratch>()) {}
+
+TouchDispatcher::~TouchDispatcher() = default;
 
 void TouchRecord::RemoveFocus() {
   drag_started = false;
@@ -133,17 +158,22 @@ std::optional<UiHit> TouchDispatcher::Raycast(UiCamera& ui, Vec2 screen) {
 }
 
 std::optional<UiHit> TouchDispatcher::CastUi(UiCamera& ui, const Ray& ray, float max_distance, unsigned mask) {
-  // Rays in the local spaces of parents, so siblings share their parents' work.
-  std::unordered_map<const Object*, LocalRay> parents;
+  // Rays in the local spaces of parents, so siblings share their parents' work. Nothing
+  // moves during a cast, so an entry of this cast holds to its end.
+  CastScratch& scratch = *scratch_;
+  const std::uint64_t cast = ++scratch.casts;
+  std::size_t visited = 0;
   const Object* last_parent = nullptr;  // siblings usually follow each other
   LocalRay last_ray;
   auto in_parent = [&](auto& self, const Object* p) -> LocalRay {
-    auto it = parents.find(p);
-    if (it != parents.end()) return it->second;
+    CastScratch::Kept& kept = scratch.parents[p];
+    if (kept.cast == cast) return kept.ray;
     const Object* pp = p->Parent();
-    LocalRay r = Into(p->GetTransform(), pp ? self(self, pp) : MakeRay(ray.origin, ray.direction));
-    parents.emplace(p, r);
-    return r;
+    // The entry stays where it is while the recursion adds others (the map's nodes never move).
+    kept.ray = Into(p->GetTransform(), pp ? self(self, pp) : MakeRay(ray.origin, ray.direction));
+    kept.cast = cast;
+    ++visited;
+    return kept.ray;
   };
   auto local = [&](const Object* o) -> LocalRay {
     const Object* p = o->Parent();
@@ -154,6 +184,8 @@ std::optional<UiHit> TouchDispatcher::CastUi(UiCamera& ui, const Ray& ray, float
     }
     return Into(o->GetTransform(), last_ray);
   };
+  CastTypes types;
+  types.widget = RuntimeTypes(ui_.GetRuntime()).FindOf<UiWidget>();
   std::optional<Candidate> best;
   for (UiCollider* col : ui_.List<UiCollider>()) {
     Object& o = col->GetObject();
@@ -163,11 +195,13 @@ std::optional<UiHit> TouchDispatcher::CastUi(UiCamera& ui, const Ray& ray, float
     auto t = col->Intersect(r.origin, r.direction, r.inverse_direction);
     if (!t || *t > max_distance) continue;
     UiPanel* panel = nullptr;
-    Candidate c = Rank(o, panel);
+    Candidate c = Rank(o, types, panel);
     c.distance = *t;
     if (panel && !panel->IsVisible(ray.GetPoint(*t))) continue;
     if (!best || c.Beats(*best)) best = c;
   }
+  if (scratch.parents.size() > 2 * visited + CastScratch::kSlack)
+    std::erase_if(scratch.parents, [cast](const auto& e) { return e.second.cast != cast; });
   if (!best) return std::nullopt;
   return UiHit{best->object, ray.GetPoint(best->distance), best->distance, &ui};
 }

@@ -16,6 +16,7 @@
 
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -65,7 +66,10 @@ struct UiHit {
 
 class TouchDispatcher : public InputConsumer {
  public:
-  explicit TouchDispatcher(UiSystem& ui) : ui_(ui) {}
+  explicit TouchDispatcher(UiSystem& ui);
+  ~TouchDispatcher() override;
+  TouchDispatcher(const TouchDispatcher&) = delete;
+  TouchDispatcher& operator=(const TouchDispatcher&) = delete;
 
   // The record of the touch being delivered, or of the touch whose id game code set; none
   // outside delivery.
@@ -97,7 +101,12 @@ class TouchDispatcher : public InputConsumer {
   void Send(const Ref<Object>& to, const char* message, const Value& arg = {});
   std::optional<UiHit> CastUi(UiCamera& cam, const Ray& ray, float max_distance, unsigned mask);
 
+  // What one UI cast works out for the colliders' parents, kept from cast to cast so its
+  // storage is reused; an entry holds only for the cast that made it.
+  struct CastScratch;
+
   UiSystem& ui_;
+  std::unique_ptr<CastScratch> scratch_;
   std::map<int, TouchRecord> records_;
   std::vector<UiCamera*> raycast_cameras_;  // storage for Raycast
   std::vector<Touch> touches_;  // the frame's touches, as they were when its dispatch began

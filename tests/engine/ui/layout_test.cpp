@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,52 @@ TEST_F(Layout, AnAnchorAddsItsPixelOffsetInPixelsWhateverTheUnits) {
   EXPECT_NEAR(local.y, 768 - 40, 1e-2f);
   EXPECT_NEAR(local.z, 7, 1e-3f) << "its distance from the camera stays";
   EXPECT_EQ(anchor->MatchingPivot(), Pivot::TopRight);
+}
+
+// An anchor that stays where its placement put it is left be until something it is placed
+// from changes: its own position, its parent, its offsets or side, the camera, the screen.
+TEST_F(Layout, ASettledAnchorIsPlacedAgainByWhateverChangesUnderIt) {
+  Object* holder = AddChild(rt(), &root_object(), "holder");
+  Object* badge = AddChild(rt(), holder, "badge");
+  auto* anchor = badge->AddComponent<UiAnchor>();
+  anchor->side = AnchorSide::TopRight;
+  anchor->SetPixelOffset(Vec2(-10, -20));
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    Vec2 screen;  // where the badge must show
+  };
+  Camera& cam = ui_camera();
+  const Step steps[] = {
+      {"as placed", [] {}, Vec2(1014, 748)},
+      {"moved away by game code", [&] { badge->GetTransform().SetLocalPosition(Vec3(0, 0, 3)); }, Vec2(1014, 748)},
+      {"its parent moved", [&] { holder->GetTransform().SetLocalPosition(Vec3(50, 50, 0)); }, Vec2(1014, 748)},
+      {"its parent scaled", [&] { holder->GetTransform().SetLocalScale(Vec3(2.0f)); }, Vec2(1014, 748)},
+      {"another pixel offset", [&] { anchor->SetPixelOffset(Vec2(-30, -40)); }, Vec2(994, 728)},
+      {"a relative offset", [&] { anchor->relative_offset = Vec2(-0.5f, 0); }, Vec2(482, 728)},
+      {"another side",
+       [&] {
+         anchor->side = AnchorSide::BottomLeft;
+         anchor->relative_offset = Vec2(0.0f);
+         anchor->SetPixelOffset(Vec2(30, 40));
+       },
+       Vec2(30, 40)},
+      {"the camera moved", [&] { cam.GetTransform().Translate(Vec3(0.25f, -0.5f, 0), Space::World); }, Vec2(30, 40)},
+      {"back to the top right", [&] { anchor->side = AnchorSide::TopRight; anchor->SetPixelOffset(Vec2(-30, -40)); },
+       Vec2(994, 728)},
+      {"only the side", [&] { anchor->side = AnchorSide::Right; }, Vec2(994, 344)},
+      {"a smaller screen", [&] { rt().Service<Screen>().SetSize(800, 600); }, Vec2(770, 260)},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    for (const char* when : {"placed", "a frame later"}) {
+      Frames(1);
+      const Vec3 s = cam.WorldToScreenPoint(badge->GetTransform().Position());
+      EXPECT_NEAR(s.x, step.screen.x, 1e-2f) << step.change << ", " << when;
+      EXPECT_NEAR(s.y, step.screen.y, 1e-2f) << step.change << ", " << when;
+    }
+  }
+  EXPECT_NEAR(badge->GetTransform().LocalPosition().z, 3, 1e-3f) << "its distance from the camera stays";
 }
 
 TEST_F(Layout, ARunOnceAnchorPlacesItselfAgainOnlyWhenReEnabled) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/physics_raycaster.h"
+#include "engine/ui/ui_sprite.h"
 #include "ui_fixture.h"
 
 namespace eng {
@@ -236,6 +237,62 @@ TEST_F(Dispatch, WidgetsOutsideTheirPanelsClipRegionCannotBeTouched) {
   in().Tap(At(300, 0));
   Frames(2);
   EXPECT_EQ(calls.Joined(), "outside.press:1 inside.select:0 outside.select:1 outside.press:0 outside.click");
+}
+
+TEST_F(Dispatch, EachCastSeesWhatChangedSinceThePreviousOne) {
+  // Two panels over each other; "a" sits in a group of the lower one, "b" in the upper one.
+  Object* low = AddChild(rt(), &root_object(), "low");
+  UiPanel* low_panel = low->AddComponent<UiPanel>();
+  low_panel->SetDepth(1);
+  Object* high = AddChild(rt(), &root_object(), "high");
+  high->AddComponent<UiPanel>()->SetDepth(2);
+  Object* group = AddChild(rt(), low, "group");
+  UiWidget* a = Touchable("a", 0, 0, 100, 100, 9, group);
+  Touchable("b", 0, 0, 100, 100, 0, high);
+  // A button whose collider has no widget of its own ranks by the sprite below it.
+  Object* button = AddChild(rt(), &root_object(), "button");
+  button->GetTransform().SetLocalPosition(Vec3(-300, 0, 0));
+  UiSprite* sprite = AddWidget<UiSprite>(button, 0, "sprite");  // a kind of widget
+  sprite->SetDimensions(100, 100);
+  AddWidgetCollider(button);
+  Touchable("plate", -300, 0, 100, 100, 1);
+
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    Vec2 where;
+    const char* hit;  // nullptr: nothing
+  };
+  const Step steps[] = {
+      {"as built: the upper panel wins", [] {}, At(0, 0), "b"},
+      {"the lower panel raised over the upper", [&] { low_panel->SetDepth(3); }, At(0, 0), "a"},
+      {"and lowered again", [&] { low_panel->SetDepth(1); }, At(0, 0), "b"},
+      {"a's group moved away", [&] { group->GetTransform().SetLocalPosition(Vec3(300, 0, 0)); }, At(300, 0), "a"},
+      {"b alone where a was", [] {}, At(0, 0), "b"},
+      {"nothing between them", [] {}, At(150, 0), nullptr},
+      {"the group moved back", [&] { group->GetTransform().SetLocalPosition(Vec3(0, 0, 0)); }, At(0, 0), "b"},
+      {"a reparented into the upper panel, deeper than b", [&] { a->GetObject().SetParent(high, false); }, At(0, 0),
+       "a"},
+      {"a put into the lower panel by membership", [&] { a->SetPanel(low_panel); }, At(0, 0), "b"},
+      {"a returned to its hierarchy's panel", [&] { a->SetPanel(nullptr); }, At(0, 0), "a"},
+      {"a made inactive", [&] { a->GetObject().SetActive(false); }, At(0, 0), "b"},
+      {"a active again, in the lower panel",
+       [&] {
+         a->GetObject().SetActive(true);
+         a->SetPanel(low_panel);
+       },
+       At(0, 0), "b"},
+      {"the upper panel gone", [&] { rt().DestroyImmediate(high->GetComponent<UiPanel>()); }, At(0, 0), "a"},
+      {"the button's sprite ranks below the plate", [] {}, At(-300, 0), "plate"},
+      {"the sprite raised over it", [&] { sprite->SetDepth(2); }, At(-300, 0), "button"},
+      {"the sprite disabled", [&] { sprite->SetEnabled(false); }, At(-300, 0), "plate"},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    auto hit = touches().Raycast(step.where);
+    const std::string got = hit ? hit->object->GetName() : "nothing";
+    EXPECT_EQ(got, step.hit ? step.hit : "nothing") << step.change;
+  }
 }
 
 TEST_F(Dispatch, DisabledComponentsStillReceiveAndInactiveObjectsNothing) {
