@@ -15,6 +15,7 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_collider.h"
 
 namespace eng {
@@ -269,6 +270,22 @@ void DestroyObjectsWithColliders(benchmark::State& state, bool with_bodies) {
 // neighbours, the 16k run reads part of it from main memory twice and its ratio nears the
 // budget, while the instructions per object stay flat under callgrind (about 5,100 at both
 // sizes, 6,700 with bodies).
+// Building an atlas of N sprites one at a time, then finding each by name.
+void BM_AtlasOfSprites(benchmark::State& state) {
+  const int n = Count(state);
+  std::vector<std::string> names;
+  for (int i = 0; i < n; ++i) names.push_back("sprite" + std::to_string(i));
+  OnFreshRuntimes(
+      state, [](Runtime&) { return std::vector<Object*>{}; },
+      [&names](Runtime& rt, const std::vector<Object*>&) {
+        Atlas* atlas = Atlas::Create(rt, "atlas");
+        int x = 0;
+        for (const std::string& name : names) atlas->AddSprite(AtlasSprite{name, x++, 0, 1, 1});
+        for (const std::string& name : names) benchmark::DoNotOptimize(atlas->GetSprite(name));
+      });
+}
+BENCHMARK(BM_AtlasOfSprites)->AT_EACH_SIZE;
+
 void BM_DestroyObjectsWithColliders(benchmark::State& state) { DestroyObjectsWithColliders(state, false); }
 BENCHMARK(BM_DestroyObjectsWithColliders)->AT_EACH_SIZE;
 

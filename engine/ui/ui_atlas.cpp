@@ -80,33 +80,40 @@ Atlas* Atlas::FromJson(Runtime& rt, const nlohmann::json& json, std::string name
   auto sprites = json.find("sprites");
   if (sprites == json.end() || !sprites->is_array()) return fail("sprites: expected an array");
   std::vector<AtlasSprite> read;
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index;
+  read.reserve(sprites->size());
   for (std::size_t i = 0; i < sprites->size(); ++i) {
     std::string error;
     auto s = ReadSprite((*sprites)[i], error);
     if (!s) return fail("sprites[" + std::to_string(i) + "]: " + error);
-    for (const AtlasSprite& other : read)
-      if (other.name == s->name) return fail("sprites[" + std::to_string(i) + "]: a second sprite named \"" + s->name + "\"");
+    if (!index.emplace(s->name, read.size()).second)
+      return fail("sprites[" + std::to_string(i) + "]: a second sprite named \"" + s->name + "\"");
     read.push_back(std::move(*s));
   }
   Atlas* atlas = Create(rt, std::move(name));
   atlas->texture = texture;
   atlas->sprites_ = std::move(read);
+  atlas->index_ = std::move(index);
   return atlas;
 }
 
 void Atlas::AddSprite(AtlasSprite sprite) {
-  for (AtlasSprite& s : sprites_)
-    if (s.name == sprite.name) {
-      s = std::move(sprite);
-      return;
-    }
-  sprites_.push_back(std::move(sprite));
+  auto [at, added] = index_.try_emplace(sprite.name, sprites_.size());
+  if (!added) {
+    sprites_[at->second] = std::move(sprite);
+    return;
+  }
+  try {
+    sprites_.push_back(std::move(sprite));
+  } catch (...) {
+    index_.erase(at);
+    throw;
+  }
 }
 
 const AtlasSprite* Atlas::GetSprite(std::string_view name) const {
-  for (const AtlasSprite& s : sprites_)
-    if (s.name == name) return &s;
-  return nullptr;
+  auto at = index_.find(name);
+  return at == index_.end() ? nullptr : &sprites_[at->second];
 }
 
 std::vector<std::string> Atlas::SpriteNames() const {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/field_codec.h"
@@ -56,8 +57,14 @@ class Atlas final : public Entity {
 
  private:
   explicit Atlas(std::string name) : name_(std::move(name)) {}
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
   std::string name_;
   std::vector<AtlasSprite> sprites_;
+  // Where each name stands in `sprites_`: atlases hold hundreds of sprites, looked up by name.
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index_;
 };
 
 // Atlases by resource path ("UI/Atlas/Main"), for content fields that name one. Atlases

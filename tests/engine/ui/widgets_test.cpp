@@ -183,6 +183,27 @@ TEST_F(Widgets, AtlasesListSpritesInOrderAndReportBadFilesByField) {
   }
 }
 
+TEST_F(Widgets, AddingASpriteOfANameTheAtlasHasReplacesItInItsPlace) {
+  Atlas* atlas = MakeAtlas(rt());
+  ASSERT_NE(atlas, nullptr);
+  atlas->AddSprite(AtlasSprite{"new", 1, 2, 3, 4});
+  atlas->AddSprite(AtlasSprite{"button", 5, 6, 7, 8});
+  atlas->AddSprite(AtlasSprite{"new", 9, 10, 11, 12});
+  EXPECT_EQ(atlas->SpriteNames(), (std::vector<std::string>{"button", "star", "new"}));
+  EXPECT_EQ(atlas->GetSprite("button")->x, 5);
+  EXPECT_EQ(atlas->GetSprite("star")->height, 30);
+  EXPECT_EQ(atlas->GetSprite("new")->x, 9);
+  EXPECT_EQ(atlas->GetSprite("new"), &atlas->Sprites()[2]);
+
+  Atlas* made = Atlas::Create(rt(), "made");
+  for (int i = 0; i < 300; ++i) made->AddSprite(AtlasSprite{"s" + std::to_string(i % 200), i, 0, 1, 1});
+  ASSERT_EQ(made->Sprites().size(), 200u);
+  EXPECT_EQ(made->GetSprite("s7")->x, 207);
+  EXPECT_EQ(made->GetSprite("s150")->x, 150);
+  EXPECT_EQ(made->Sprites()[7].name, "s7");
+  EXPECT_EQ(made->GetSprite("s200"), nullptr);
+}
+
 TEST_F(Widgets, AWidgetCanDrawInAnotherPanelWithoutMovingInTheHierarchy) {
   Object* page = AddChild(rt(), &root_object(), "page");
   auto* page_panel = page->AddComponent<UiPanel>();
