@@ -5,7 +5,6 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -40,21 +39,13 @@ Placement PlacementOf(const Object& o) {
   return Placement{t.Position(), t.Rotation(), t.LossyScale()};
 }
 
-// Nonzero when a link differs from an object's present values, compared bit for bit and
-// without branches: this runs for every watched object before every query.
-[[gnu::always_inline]] inline std::uint32_t Difference(const detail::ChainLink& seen, const Object* parent, Vec3 p,
-                                                       Quat r, Vec3 s) {
-  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
-  std::uint32_t diff = parent != seen.parent;
-  for (int i = 0; i < 3; ++i) diff |= (bits(p[i]) ^ bits(seen.position[i])) | (bits(s[i]) ^ bits(seen.scale[i]));
-  for (int i = 0; i < 4; ++i) diff |= bits(r[i]) ^ bits(seen.rotation[i]);
-  return diff;
-}
+detail::ChainLink LinkOf(const Object* o) { return detail::ChainLink{o, o->Parent(), o->GetTransform().ChangeStamp()}; }
 
-// Whether an object is still where a link saw it.
+// Whether an object is still where a link saw it (under the same parent too, as a new
+// parent gives a new stamp): a look at one number, for every watched object before every
+// query.
 [[gnu::always_inline]] inline bool StillAsSeen(const detail::ChainLink& seen) {
-  const Transform& t = seen.object->GetTransform();
-  return Difference(seen, seen.object->Parent(), t.LocalPosition(), t.LocalRotation(), t.LocalScale()) == 0;
+  return seen.object->GetTransform().ChangeStamp() == seen.stamp;
 }
 
 // Whether a chain copy still matches the scene. It follows the live parents, checking each
@@ -64,13 +55,13 @@ bool ChainCurrent(const ColliderSlot& s) {
   const Object* o = s.chain[0].object;
   for (const detail::ChainLink& l : s.chain) {
     if (o != l.object || !StillAsSeen(l)) return false;
-    o = l.parent;
+    o = o->Parent();
   }
-  return true;
+  return !o;
 }
 
 bool SameLink(const detail::ChainLink& a, const detail::ChainLink& b) {
-  return a.object == b.object && Difference(a, b.parent, b.position, b.rotation, b.scale) == 0;
+  return a.object == b.object && a.parent == b.parent && a.stamp == b.stamp;
 }
 
 // Records the chain; true when the objects in it (not their placements) changed.
@@ -78,8 +69,7 @@ bool CaptureChain(ColliderSlot& s) {
   std::size_t i = 0;
   bool changed = false;
   for (const Object* o = &s.collider->GetObject(); o; o = o->Parent(), ++i) {
-    const Transform& t = o->GetTransform();
-    const detail::ChainLink link{o, o->Parent(), t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    const detail::ChainLink link = LinkOf(o);
     if (i < s.chain.size()) {
       changed |= s.chain[i].object != o;
       s.chain[i] = link;
@@ -501,9 +491,8 @@ void PhysicsWorld::RefreshPlacements() {
     if (!impl.moved[j]) continue;
     detail::ChainLink& seen = impl.watches[j].seen;
     const Object* o = seen.object;
-    const Transform& t = o->GetTransform();
     if (o->Parent() != seen.parent) impl.watches_dirty = true;
-    seen = detail::ChainLink{o, o->Parent(), t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    seen = LinkOf(o);
   }
 }
 

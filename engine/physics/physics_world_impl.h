@@ -4,6 +4,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -27,13 +28,12 @@ struct SimTag {
   BodySlot* body = nullptr;        // the body it moves with; its compound when `single` is none
 };
 
-// One level of an object's parent chain as it was when a collider was placed.
+// One level of an object's parent chain as it was when a collider was placed: the object
+// is as it was while its transform's change stamp is the same (a new parent changes it too).
 struct ChainLink {
   const Object* object;
   const Object* parent;
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale;
+  std::uint64_t stamp;
 };
 
 // An object some collider's placement depends on (its own or an ancestor), once for all
