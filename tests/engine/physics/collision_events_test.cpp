@@ -301,7 +301,7 @@ TEST_F(Contacts, EveryWayOfMovingAColliderReachesTheNextStep) {
     const char* name;
     // May run frames: the probe must not be touched until the step after.
     std::function<void(Scene&)> act;
-    const char* toucher = "mover";
+    const char* touched = "probe.enter(mover)";
   };
   const Case cases[] = {
       {"own position", [](Scene& s) { s.mover->GetTransform().SetLocalPosition({0, 0, -10}); }},
@@ -343,15 +343,24 @@ TEST_F(Contacts, EveryWayOfMovingAColliderReachesTheNextStep) {
          rt().DestroyImmediate(&other->GetObject());
          to_probe(s);
        }},
+      {"moved, the box alone placed again, then another collider joins: its sibling was placed before the move",
+       [&](Scene& s) {
+         AddBox(rt(), "sib", {0, 0, 10})->GetObject().SetParent(s.parent, true);
+         Frames(1, kH);
+         to_probe(s);
+         s.box->GetBounds();
+         AddBox(rt(), "other", {30, 0, 0});
+       },
+       "probe.enter(mover) probe.enter(sib)"},
       {"moved by a fixed-step hook", [&](Scene& s) { s.hooks->fixed_step = [&to_probe, &s] { to_probe(s); }; }},
       {"added by a fixed-step hook",
-       [this](Scene& s) { s.hooks->fixed_step = [this] { AddBox(rt(), "added", {0, 0, 0}); }; }, "added"},
+       [this](Scene& s) { s.hooks->fixed_step = [this] { AddBox(rt(), "added", {0, 0, 0}); }; }, "probe.enter(added)"},
       {"added by a per-frame hook, after the frame's step",
        [this](Scene& s) {
          s.hooks->frame = [this] { AddBox(rt(), "added", {0, 0, 0}); };
          Frames(1, kH);
        },
-       "added"},
+       "probe.enter(added)"},
       {"moved by the handler of another pair's message",
        [&](Scene& s) {
          AddBox(rt(), "switch", {30, 0, 0})->GetObject().AddComponent<SceneHooks>()->touched = [&to_probe, &s] {
@@ -386,7 +395,7 @@ TEST_F(Contacts, EveryWayOfMovingAColliderReachesTheNextStep) {
     calls.Clear();
     c.act(s);
     EXPECT_EQ(calls.Joined(), "") << c.name;
-    EXPECT_EQ(Step(), std::string("probe.enter(") + c.toucher + ")") << c.name;
+    EXPECT_EQ(Step(), c.touched) << c.name;
   }
 }
 
