@@ -4,7 +4,6 @@
 
 #include "engine/core/check.h"
 #include "engine/core/runtime.h"
-#include "engine/core/transform_changes.h"
 
 namespace eng {
 
@@ -47,8 +46,7 @@ void Object::SetParent(Object* parent, bool keep_world) {
   const Vec3 world_scale = keep_world ? transform_.LossyScale() : Vec3(1);
   runtime_->DetachFromParent(this);
   parent_ = parent;
-  NoteTransformChange();
-  transform_.Changed();
+  transform_.ParentChanged();
   if (parent) {
     parent->children_.PushBack(this);
     persistent_ = false;

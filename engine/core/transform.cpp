@@ -61,6 +61,13 @@ void Transform::Assign(V& field, const V& value) {
   if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
   field = value;
   NoteTransformChange();
+  ++change_stamp_;
+  Changed();
+}
+
+void Transform::ParentChanged() {
+  NoteTransformChange();
+  ++change_stamp_;
   Changed();
 }
 

@@ -7,6 +7,8 @@
 // A value with a NaN or an infinity in it is refused with a logged error naming the object;
 // the transform keeps what it had, so one bad number cannot spread to every child.
 
+#include <cstdint>
+
 #include "engine/math/types.h"
 
 namespace eng {
@@ -58,14 +60,21 @@ class Transform {
 
   void Reset();  // position 0, identity, scale 1
 
+  // Changes with every change of the local values or of the parent, and only then (a value
+  // set again to the same bits changes nothing): whoever kept it knows whether this
+  // transform is as it was, without comparing the values.
+  std::uint64_t ChangeStamp() const { return change_stamp_; }
+
  private:
-  friend class Object;  // re-parenting drops the world values
+  friend class Object;  // re-parenting takes a new stamp and drops the world values
   const Transform* ParentTransform() const;
   template <class V>
   bool Accepts(const V& value, const char* what) const;
   // Sets a local value; a value that differs drops what is kept.
   template <class V>
   void Assign(V& field, const V& value);
+  // The parent changed: a new stamp, and the world values are dropped.
+  void ParentChanged();
   // Drops what is kept of this transform's and every descendant's world values.
   void Changed();
   // The world values, derived from the parent's kept ones when they are not kept.
@@ -76,6 +85,7 @@ class Transform {
   Vec3 local_position_{0, 0, 0};
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1, 1, 1};
+  std::uint64_t change_stamp_ = 0;
   // Kept world values. A descendant keeps one only while its parent keeps the same, so a
   // change stops going down at the first transform that keeps nothing.
   mutable bool world_kept_ = false;

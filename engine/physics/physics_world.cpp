@@ -40,21 +40,13 @@ Placement PlacementOf(const Object& o) {
   return Placement{t.Position(), t.Rotation(), t.LossyScale()};
 }
 
-// Nonzero when a link differs from an object's present values, compared bit for bit and
-// without branches: this runs for every watched object before every query.
-[[gnu::always_inline]] inline std::uint32_t Difference(const detail::ChainLink& seen, const Object* parent, Vec3 p,
-                                                       Quat r, Vec3 s) {
-  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
-  std::uint32_t diff = parent != seen.parent;
-  for (int i = 0; i < 3; ++i) diff |= (bits(p[i]) ^ bits(seen.position[i])) | (bits(s[i]) ^ bits(seen.scale[i]));
-  for (int i = 0; i < 4; ++i) diff |= bits(r[i]) ^ bits(seen.rotation[i]);
-  return diff;
-}
+detail::ChainLink LinkOf(const Object* o) { return detail::ChainLink{o, o->Parent(), o->GetTransform().ChangeStamp()}; }
 
-// Whether an object is still where a link saw it.
+// Whether an object is still where a link saw it (under the same parent too, as a new
+// parent gives a new stamp): a look at one number, for every watched object before every
+// query.
 [[gnu::always_inline]] inline bool StillAsSeen(const detail::ChainLink& seen) {
-  const Transform& t = seen.object->GetTransform();
-  return Difference(seen, seen.object->Parent(), t.LocalPosition(), t.LocalRotation(), t.LocalScale()) == 0;
+  return seen.object->GetTransform().ChangeStamp() == seen.stamp;
 }
 
 // Whether a chain copy still matches the scene. It follows the live parents, checking each
@@ -64,13 +56,13 @@ bool ChainCurrent(const ColliderSlot& s) {
   const Object* o = s.chain[0].object;
   for (const detail::ChainLink& l : s.chain) {
     if (o != l.object || !StillAsSeen(l)) return false;
-    o = l.parent;
+    o = o->Parent();
   }
-  return true;
+  return !o;
 }
 
 bool SameLink(const detail::ChainLink& a, const detail::ChainLink& b) {
-  return a.object == b.object && Difference(a, b.parent, b.position, b.rotation, b.scale) == 0;
+  return a.object == b.object && a.parent == b.parent && a.stamp == b.stamp;
 }
 
 // Records the chain; true when the objects in it (not their placements) changed.
@@ -78,8 +70,7 @@ bool CaptureChain(ColliderSlot& s) {
   std::size_t i = 0;
   bool changed = false;
   for (const Object* o = &s.collider->GetObject(); o; o = o->Parent(), ++i) {
-    const Transform& t = o->GetTransform();
-    const detail::ChainLink link{o, o->Parent(), t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    const detail::ChainLink link = LinkOf(o);
     if (i < s.chain.size()) {
       changed |= s.chain[i].object != o;
       s.chain[i] = link;
@@ -218,7 +209,11 @@ bool SetSameBoxAgain(btDbvtBroadphase& bp, btDbvtProxy& proxy) {
 }  // namespace
 
 void detail::HookedWorld::updateAabbs() {
-  auto* dbvt = dynamic_cast<btDbvtBroadphase*>(m_broadphasePairCache);
+  if (cast_from_ != m_broadphasePairCache) {
+    cast_from_ = m_broadphasePairCache;
+    dbvt_ = dynamic_cast<btDbvtBroadphase*>(m_broadphasePairCache);
+  }
+  btDbvtBroadphase* const dbvt = dbvt_;
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
@@ -406,6 +401,14 @@ bool PhysicsWorld::Refresh(Collider& c) {
   return true;
 }
 
+PhysicsWorld::Impl::WatchIndexSlot& PhysicsWorld::Impl::IndexSlot(const Object* o) {
+  const int bits = std::countr_zero(watch_index.size());
+  const std::size_t mask = watch_index.size() - 1;
+  std::size_t at = (reinterpret_cast<std::uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> (64 - bits);
+  while (watch_index[at].object && watch_index[at].object != o) at = (at + 1) & mask;
+  return watch_index[at];
+}
+
 void PhysicsWorld::Impl::BuildWatches() {
   watches.clear();
   watch_of.assign(colliders.size(), -1);
@@ -417,17 +420,11 @@ void PhysicsWorld::Impl::BuildWatches() {
   int bits = 4;
   while ((std::size_t{1} << bits) < 2 * links) ++bits;
   watch_index.assign(std::size_t{1} << bits, WatchIndexSlot{});
-  const std::size_t mask = (std::size_t{1} << bits) - 1;
-  auto slot_of = [&](const Object* o) -> WatchIndexSlot& {
-    std::size_t at = (reinterpret_cast<std::uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> (64 - bits);
-    while (watch_index[at].object && watch_index[at].object != o) at = (at + 1) & mask;
-    return watch_index[at];
-  };
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     ColliderSlot& s = *colliders[i];
     int up = -1;
     for (auto l = s.chain.rbegin(); l != s.chain.rend(); ++l) {
-      WatchIndexSlot& slot = slot_of(l->object);
+      WatchIndexSlot& slot = IndexSlot(l->object);
       if (!slot.object) {
         slot = WatchIndexSlot{l->object, static_cast<int>(watches.size())};
         watches.push_back(detail::Watch{*l, up});
@@ -478,33 +475,35 @@ void PhysicsWorld::RefreshPlacements() {
   const std::uint64_t changes = TransformChanges();
   const bool unchanged = !rebuilt && impl.watched_changes == changes;
   impl.watched_changes = changes;
-  impl.moved.resize(impl.watches.size());
-  bool any_moved = false;
-  for (std::size_t j = 0; !unchanged && j < impl.watches.size(); ++j) {
-    const detail::Watch& w = impl.watches[j];
-    const bool moved = (w.up >= 0 && impl.moved[w.up]) || !StillAsSeen(w.seen);
-    impl.moved[j] = moved;
-    any_moved |= moved;
+  // moved[j + 1] for watch j; moved[0] stands above the roots and stays 0, so the pass
+  // needs no branch for them. Every collider below a moved object is placed again before
+  // anything can move (below), so its watch takes the object as it is now.
+  impl.moved.resize(impl.watches.size() + 1);
+  std::uint8_t* const moved = impl.moved.data();
+  moved[0] = 0;
+  std::uint8_t any_moved = 0;
+  if (!unchanged) {
+    detail::Watch* const watches = impl.watches.data();
+    for (std::size_t j = 0, n = impl.watches.size(); j < n; ++j) {
+      detail::Watch& w = watches[j];
+      const std::uint8_t m = moved[w.up + 1] | static_cast<std::uint8_t>(!StillAsSeen(w.seen));
+      moved[j + 1] = m;
+      any_moved |= m;
+      if (!m) continue;
+      const Object* o = w.seen.object;
+      if (o->Parent() != w.seen.parent) impl.watches_dirty = true;
+      w.seen = LinkOf(o);
+    }
   }
   if (any_moved)
     for (std::size_t i = 0; i < impl.colliders.size(); ++i)
-      if (impl.moved[impl.watch_of[i]]) impl.stale.push_back(impl.colliders[i].get());
+      if (moved[impl.watch_of[i] + 1]) impl.stale.push_back(impl.colliders[i].get());
   if (std::exchange(impl.shapes_stale, false))
     for (auto& s : impl.colliders)
       if (s->shape_version != s->collider->shape_version_) impl.stale.push_back(s.get());
   for (ColliderSlot* s : impl.sourced)
     if (s->collider->SourceChanged()) impl.stale.push_back(s);
   for (ColliderSlot* s : impl.stale) Refresh(*s->collider);
-  // Every collider below a moved object was placed again just now: the watches take the
-  // objects as they are.
-  for (std::size_t j = 0; any_moved && j < impl.watches.size(); ++j) {
-    if (!impl.moved[j]) continue;
-    detail::ChainLink& seen = impl.watches[j].seen;
-    const Object* o = seen.object;
-    const Transform& t = o->GetTransform();
-    if (o->Parent() != seen.parent) impl.watches_dirty = true;
-    seen = detail::ChainLink{o, o->Parent(), t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-  }
 }
 
 void PhysicsWorld::OnEntityDestroyed(const Entity& entity) {
@@ -517,7 +516,10 @@ void PhysicsWorld::OnEntityDestroyed(const Entity& entity) {
     // watches made from them. Until then only Refresh reads chains, and it follows live
     // parents alone.
     if (impl_->colliders.size() == impl_->collider_holes) return;
-    impl_->gone_objects.push_back(static_cast<const Object*>(&entity));
+    const auto* object = static_cast<const Object*>(&entity);
+    // While the watches match the chains, an object no chain names is not among them: the
+    // objects of a scene torn down go by without a look at every chain for each.
+    if (impl_->watches_dirty || impl_->IndexSlot(object).object) impl_->gone_objects.push_back(object);
     return;
   }
   // A collider or body freed without its disable hook (a killed runtime runs no hooks) must

@@ -4,6 +4,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -16,6 +17,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
+class btDbvtBroadphase;
+
 namespace eng::detail {
 
 struct BodySlot;
@@ -27,13 +30,12 @@ struct SimTag {
   BodySlot* body = nullptr;        // the body it moves with; its compound when `single` is none
 };
 
-// One level of an object's parent chain as it was when a collider was placed.
+// One level of an object's parent chain as it was when a collider was placed: the object
+// is as it was while its transform's change stamp is the same (a new parent changes it too).
 struct ChainLink {
   const Object* object;
   const Object* parent;
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale;
+  std::uint64_t stamp;
 };
 
 // An object some collider's placement depends on (its own or an ancestor), once for all
@@ -121,6 +123,11 @@ class HookedWorld : public btDiscreteDynamicsWorld {
   // broadphase is Bullet's tree pair and that box lies in the proxy's leaf, what its call
   // would do (count the update, list the proxy in the current stage) is done in place.
   void updateAabbs() override;
+
+ private:
+  // The broadphase as Bullet's tree pair (or none), cast again only if the broadphase changes.
+  const btBroadphaseInterface* cast_from_ = nullptr;
+  btDbvtBroadphase* dbvt_ = nullptr;
 };
 
 // Keeps colliders of one body apart and applies the static / kinematic / dynamic groups.
@@ -171,12 +178,16 @@ struct PhysicsWorld::Impl {
   // The count of transform changes when the watches last matched every object: while it
   // holds, no watched object can have moved.
   std::uint64_t watched_changes = ~std::uint64_t{0};
-  std::vector<std::uint8_t> moved;  // per watch, scratch
+  std::vector<std::uint8_t> moved;  // per watch, and one above the roots (see RefreshPlacements); scratch
   struct WatchIndexSlot {
     const Object* object = nullptr;
     int watch = -1;
   };
-  std::vector<WatchIndexSlot> watch_index;  // scratch of BuildWatches
+  // Every object of the watches, by address (see BuildWatches); it matches the chains while
+  // `watches_dirty` is false.
+  std::vector<WatchIndexSlot> watch_index;
+  // The object's slot, or the empty one it would take.
+  WatchIndexSlot& IndexSlot(const Object* o);
   std::vector<detail::ColliderSlot*> sourced;  // colliders whose shape comes from a mesh
   std::vector<detail::ColliderSlot*> stale;
   btAlignedObjectArray<const btDbvtNode*> stack;

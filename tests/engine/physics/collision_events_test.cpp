@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "engine/testing/engine_test.h"
 #include "tests/engine/physics/physics_test_util.h"
 
@@ -45,6 +49,25 @@ class Respawner : public Component {
     copy->AddComponent<Rigidbody>();
     GetObject().SetActive(false);
   }
+};
+
+// Runs, once each, what a test gives it from its fixed-step and per-frame hooks and on its
+// first collision.
+class SceneHooks : public Component {
+  ENG_COMPONENT(SceneHooks, Component)
+ public:
+  static void Describe(TypeBuilder<SceneHooks>& b) { b.Method("OnCollisionEnter", &SceneHooks::Touched); }
+  std::function<void()> fixed_step, frame, touched;
+
+ protected:
+  void OnFixedStep() override { RunOnce(fixed_step); }
+  void OnFrame() override { RunOnce(frame); }
+
+ private:
+  static void RunOnce(std::function<void()>& f) {
+    if (f) std::exchange(f, nullptr)();
+  }
+  void Touched(Ref<Object>) { RunOnce(touched); }
 };
 
 namespace {
@@ -259,6 +282,121 @@ TEST_F(Contacts, HandlersMayChangeTheSceneDuringTheMessages) {
   EXPECT_EQ(Step(), "floor.enter(prop) prop.respawned");
   EXPECT_FALSE(prop->GetObject().ActiveSelf());
   EXPECT_EQ(Step(), "floor.exit(prop) floor.enter(prop(Clone))");
+}
+
+// The world looks again only at the objects that changed since it last looked: whatever
+// brings a collider somewhere, the next step must find it there, or Bullet would go on with
+// the collider where it was (and the still ball "probe" would not be touched).
+TEST_F(Contacts, EveryWayOfMovingAColliderReachesTheNextStep) {
+  // grand at (0, 0, 5) > parent at (0, 0, 10) > the box "mover" at (0, 0, 10).
+  struct Scene {
+    Object* grand;
+    Object* parent;
+    Object* mover;
+    BoxCollider* box;
+    SceneHooks* hooks;
+  };
+  auto to_probe = [](Scene& s) { s.grand->GetTransform().SetLocalPosition({0, 0, -5}); };
+  struct Case {
+    const char* name;
+    // May run frames: the probe must not be touched until the step after.
+    std::function<void(Scene&)> act;
+    const char* touched = "probe.enter(mover)";
+  };
+  const Case cases[] = {
+      {"own position", [](Scene& s) { s.mover->GetTransform().SetLocalPosition({0, 0, -10}); }},
+      {"own world position", [](Scene& s) { s.mover->GetTransform().SetPosition({0, 0, 0}); }},
+      {"parent moved", [](Scene& s) { s.parent->GetTransform().SetLocalPosition({0, 0, -5}); }},
+      {"grandparent moved", to_probe},
+      {"grandparent turned", [](Scene& s) { s.grand->GetTransform().SetLocalEulerAngles({0, 180, 0}); }},
+      {"put under a root at the probe, local kept",
+       [this](Scene& s) { s.mover->SetParent(MakeObject(rt(), "spot", {0, 0, 0}), false); }},
+      {"parent put under another root, local kept",
+       [this](Scene& s) { s.parent->SetParent(MakeObject(rt(), "spot", {0, 0, -5}), false); }},
+      {"grandparent put under a root, local kept",
+       [this](Scene& s) { s.grand->SetParent(MakeObject(rt(), "spot", {0, 0, -10}), false); }},
+      {"moved while disabled, then enabled",
+       [&](Scene& s) {
+         s.box->SetEnabled(false);
+         Frames(1, kH);
+         to_probe(s);
+         Frames(1, kH);
+         s.box->SetEnabled(true);
+       }},
+      {"moved while inactive, then reactivated",
+       [&](Scene& s) {
+         s.grand->SetActive(false);
+         Frames(1, kH);
+         to_probe(s);
+         Frames(1, kH);
+         s.grand->SetActive(true);
+       }},
+      {"moved, then placed by a ray cast before the step",
+       [&](Scene& s) {
+         to_probe(s);
+         EXPECT_EQ(PhysicsWorld::Of(rt()).RaycastAll(Ray({0, 5, 0}, {0, -1, 0})).size(), 2u);  // the probe and the box
+       }},
+      {"moved as another collider leaves",
+       [&](Scene& s) {
+         Collider* other = AddBox(rt(), "other", {30, 0, 0});
+         Frames(1, kH);
+         rt().DestroyImmediate(&other->GetObject());
+         to_probe(s);
+       }},
+      {"moved, the box alone placed again, then another collider joins: its sibling was placed before the move",
+       [&](Scene& s) {
+         AddBox(rt(), "sib", {0, 0, 10})->GetObject().SetParent(s.parent, true);
+         Frames(1, kH);
+         to_probe(s);
+         s.box->GetBounds();
+         AddBox(rt(), "other", {30, 0, 0});
+       },
+       "probe.enter(mover) probe.enter(sib)"},
+      {"moved by a fixed-step hook", [&](Scene& s) { s.hooks->fixed_step = [&to_probe, &s] { to_probe(s); }; }},
+      {"added by a fixed-step hook",
+       [this](Scene& s) { s.hooks->fixed_step = [this] { AddBox(rt(), "added", {0, 0, 0}); }; }, "probe.enter(added)"},
+      {"added by a per-frame hook, after the frame's step",
+       [this](Scene& s) {
+         s.hooks->frame = [this] { AddBox(rt(), "added", {0, 0, 0}); };
+         Frames(1, kH);
+       },
+       "probe.enter(added)"},
+      {"moved by the handler of another pair's message",
+       [&](Scene& s) {
+         AddBox(rt(), "switch", {30, 0, 0})->GetObject().AddComponent<SceneHooks>()->touched = [&to_probe, &s] {
+           to_probe(s);
+         };
+         Body(AddSphere(rt(), "bell", {30, 0, 0}));
+         Frames(1, kH);
+       }},
+      {"on a body, moved within it",
+       [&](Scene& s) {
+         s.parent->AddComponent<Rigidbody>()->SetUseGravity(false);
+         Frames(1, kH);
+         s.mover->GetTransform().SetLocalPosition({0, 0, -10});
+       }},
+      {"on a kinematic body whose grandparent moved",
+       [&](Scene& s) {
+         s.parent->AddComponent<Rigidbody>()->SetKinematic(true);
+         Frames(1, kH);
+         to_probe(s);
+       }},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    Body(Logged(AddSphere(rt(), "probe", {0, 0, 0})));
+    Scene s;
+    s.grand = MakeObject(rt(), "grand", {0, 0, 5});
+    s.hooks = s.grand->AddComponent<SceneHooks>();
+    s.parent = MakeObject(rt(), "parent", {0, 0, 10}, s.grand);
+    s.mover = MakeObject(rt(), "mover", {0, 0, 10}, s.parent);
+    s.box = s.mover->AddComponent<BoxCollider>();
+    Frames(2, kH);
+    calls.Clear();
+    c.act(s);
+    EXPECT_EQ(calls.Joined(), "") << c.name;
+    EXPECT_EQ(Step(), c.touched) << c.name;
+  }
 }
 
 }  // namespace
