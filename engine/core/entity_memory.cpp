@@ -3,9 +3,9 @@
 // would merge its block with its neighbours (and, now and then, the allocator would sort
 // every small free block) only for the next scene to split the same memory up again.
 // Blocks are kept per thread in lists by size, in steps of 16 bytes up to 1 KB, up to
-// 4 MB in all (more than the entities of the largest scene take), so memory a scene gave
-// back is not held from other uses beyond that. A sanitizer build keeps none, so that a
-// use of a freed entity is still caught.
+// 4 MB in all (the game's largest scene frees about 1.3 MB of entities as it goes), so
+// memory a scene gave back is not held from other uses beyond that. A sanitizer build
+// keeps none, so that a use of a freed entity is still caught.
 
 #include "engine/core/entity_memory.h"
 
@@ -56,7 +56,7 @@ void ReleaseKeptEntityMemory() {
 
 void* Entity::operator new(std::size_t size) {
   const std::size_t list = (size - 1) / kStep;
-  if (!kKeep || size == 0 || list >= kSizes) return ::operator new(size);
+  if (!kKeep || list >= kSizes) return ::operator new(size);
   KeptBlocks& kept = t_kept;
   const std::size_t bytes = (list + 1) * kStep;
   if (FreeBlock* block = kept.lists[list]) {
@@ -70,7 +70,7 @@ void* Entity::operator new(std::size_t size) {
 void Entity::operator delete(void* memory, std::size_t size) noexcept {
   if (memory == nullptr) return;
   const std::size_t list = (size - 1) / kStep;
-  if (!kKeep || size == 0 || list >= kSizes) {
+  if (!kKeep || list >= kSizes) {
     ::operator delete(memory);
     return;
   }
