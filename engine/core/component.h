@@ -26,7 +26,7 @@ class Component : public Entity {
   static const char* TypeName() { return "Component"; }
   static unsigned OwnFrameHooks() { return 0; }  // its hooks do nothing
 
-  Component() = default;
+  Component() : Entity(Kind::Component) {}
   ~Component() override = default;
 
   const std::string& GetName() const override;

@@ -2,7 +2,9 @@
 // Everything with an identity (scene objects, components, run-time assets) is an Entity,
 // owned by the runtime's slot store and reached across calls only through handles.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 
 namespace eng {
@@ -26,13 +28,27 @@ class Entity {
   virtual std::string Describe() const;
   virtual const char* KindName() const = 0;
 
+  // A scene change frees and makes entities by the thousand: their memory is kept by size
+  // for the next ones instead of going back to the allocator one block at a time
+  // (engine/core/entity_memory.cpp). Over-aligned types go to the allocator as usual.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* memory, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(memory, align);
+  }
+
   int InstanceId() const { return instance_id_; }
   const EntityId& Id() const { return id_; }
   // Marked for destruction at the end of this frame (still fully present until then).
   bool IsMarkedForDestroy() const { return marked_for_destroy_; }
 
  protected:
+  // What an entity is, for the runtime's destruction, which meets every entity: one
+  // comparison instead of casts tried in turn.
+  enum class Kind : std::uint8_t { Other, Object, Component };
   Entity() = default;
+  explicit Entity(Kind kind) : kind_(kind) {}
 
  private:
   friend class SlotStore;
@@ -40,6 +56,7 @@ class Entity {
   EntityId id_;
   int instance_id_ = 0;
   bool marked_for_destroy_ = false;
+  Kind kind_ = Kind::Other;
 };
 
 }  // namespace eng

@@ -26,7 +26,11 @@ class Multicast {
   Multicast(const Multicast&) = delete;
   Multicast& operator=(const Multicast&) = delete;
   ~Multicast() {
-    if (state_) state_->alive = false;
+    if (!state_) return;
+    state_->alive = false;
+    // The handlers go with the state; one whose captures reach this list as they go finds
+    // it empty rather than half destroyed.
+    std::shared_ptr<State> state = std::move(state_);
   }
 
   // Returns an id for Remove (0 for an empty handler, which is not added).
@@ -46,7 +50,8 @@ class Multicast {
       if (e.live && e.id == id) {
         e.live = false;
         --state_->live;
-        state_->Compact();
+        std::shared_ptr<State> state = state_;  // the handler's captures may free this list
+        state->Compact();
         return true;
       }
     }
@@ -56,7 +61,8 @@ class Multicast {
     if (!state_) return;
     for (std::size_t i = 0, n = state_->Size(); i < n; ++i) state_->At(i).live = false;
     state_->live = 0;
-    state_->Compact();
+    std::shared_ptr<State> state = state_;
+    state->Compact();
   }
   std::size_t Count() const { return state_ ? state_->live : 0; }
   bool Empty() const { return Count() == 0; }
@@ -107,6 +113,21 @@ class Multicast {
     }
     void Compact() {
       if (raising > 0 || live == Size()) return;
+      // The removed handlers are destroyed first, while every entry stays in place: their
+      // captures may reach this list as they go (a handler taking itself away again). Those
+      // calls find them gone and change nothing but marks, which the pass takes up too.
+      ++raising;
+      for (bool again = true; again;) {
+        again = false;
+        for (std::size_t i = 0; i < Size(); ++i)
+          if (Entry& e = At(i); !e.live && e.handler) {
+            Handler doomed = std::move(e.handler);
+            e.handler = nullptr;
+            doomed = nullptr;
+            again = true;
+          }
+      }
+      --raising;
       if (rest) std::erase_if(*rest, [](const Entry& e) { return !e.live; });
       if (!first->live) {
         if (rest && !rest->empty()) {

@@ -93,7 +93,8 @@ class Object final : public Entity {
  private:
   friend class Runtime;
   friend struct ObjectPlaces;
-  Object(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)), transform_(*this) {}
+  Object(Runtime& runtime, std::string name)
+      : Entity(Kind::Object), runtime_(&runtime), name_(std::move(name)), transform_(*this) {}
   Component* AddComponentImpl(std::unique_ptr<Component> c, const TypeInfo& type);
   const TypeInfo& TypeOf(const std::type_info& t) const;
   template <class T>

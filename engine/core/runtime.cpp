@@ -7,6 +7,11 @@ namespace {
 Runtime* g_current = nullptr;
 }  // namespace
 
+Object* Runtime::AsObject(Entity* e) { return e->kind_ == Entity::Kind::Object ? static_cast<Object*>(e) : nullptr; }
+Component* Runtime::AsComponent(Entity* e) {
+  return e->kind_ == Entity::Kind::Component ? static_cast<Component*>(e) : nullptr;
+}
+
 TypeRegistry& RuntimeTypes(Runtime& runtime) { return runtime.types_; }
 
 Runtime* Runtime::Current() { return g_current; }
@@ -317,8 +322,9 @@ void Runtime::Destroy(Entity* entity, float delay) {
     });
     return;
   }
-  if (entity->marked_for_destroy_ && dynamic_cast<Object*>(entity) == nullptr) return;
-  if (auto* o = dynamic_cast<Object*>(entity))
+  Object* object = AsObject(entity);
+  if (entity->marked_for_destroy_ && object == nullptr) return;
+  if (auto* o = object)
     MarkSubtree(o);
   else
     entity->marked_for_destroy_ = true;
@@ -327,16 +333,16 @@ void Runtime::Destroy(Entity* entity, float delay) {
 
 void Runtime::DestroyImmediate(Entity* entity) {
   if (!Check(entity != nullptr, "DestroyImmediate: nothing to destroy", LogLevel::Warning)) return;
-  if (auto* o = dynamic_cast<Object*>(entity)) MarkSubtree(o);
+  if (auto* o = AsObject(entity)) MarkSubtree(o);
   DestroyNow(entity);
 }
 
 void Runtime::DestroyNow(Entity* entity) {
-  if (auto* o = dynamic_cast<Object*>(entity)) {
+  if (auto* o = AsObject(entity)) {
     std::vector<Object*> dead;
     Teardown(o, dead);
     ReleaseDead(dead);
-  } else if (auto* c = dynamic_cast<Component*>(entity)) {
+  } else if (auto* c = AsComponent(entity)) {
     DestroyComponentNow(c, true);
   } else {
     entity->marked_for_destroy_ = true;
@@ -405,11 +411,10 @@ void Runtime::ReleaseDead(std::vector<Object*>& dead) {
           found = true;
         }
       if (i < detached) continue;
-      // Detach first (a dying parent's list goes with it), then free the slots.
-      if (!o->parent_)
-        roots_.Remove(o);
-      else if (!o->parent_->dying_)
-        o->parent_->children_.Remove(o);
+      // Detach first, then free the slots. A dying parent's list is left too: the parent
+      // may belong to a teardown still under way (a hook destroyed this object at once),
+      // which reads its children again after this object's memory is gone.
+      (o->parent_ ? o->parent_->children_ : roots_).Remove(o);
       detached = i + 1;
     }
   }
@@ -424,7 +429,7 @@ void Runtime::FlushDestroyed() {
     for (const EntityId& id : destroy_scratch_) {
       Entity* e = store_.Resolve(id);
       if (!e) continue;
-      if (auto* o = dynamic_cast<Object*>(e))
+      if (auto* o = AsObject(e))
         Teardown(o, dead);
       else
         DestroyNow(e);

@@ -227,6 +227,8 @@ class Runtime {
   void OnActiveChanged(Object* object);
   void RunCreationHooks(Object* root);
   void MarkSubtree(Object* object);
+  static Object* AsObject(Entity* entity);
+  static Component* AsComponent(Entity* entity);
   void DestroyNow(Entity* entity);
   void Teardown(Object* object, std::vector<Object*>& dead);
   void ReleaseDead(std::vector<Object*>& dead);
