@@ -37,8 +37,19 @@ struct FreeBlock {
 struct KeptBlocks {
   FreeBlock* lists[kSizes];
   std::size_t bytes;
+  bool closed;  // the thread is ending: what is freed from now on goes straight back
 };
 thread_local KeptBlocks t_kept{};
+
+// Gives a thread's blocks back as it ends, so that a thread that ran a runtime for a while
+// does not take them with it.
+struct ReleaseAtThreadExit {
+  ~ReleaseAtThreadExit() {
+    ReleaseKeptEntityMemory();
+    t_kept.closed = true;
+  }
+};
+thread_local ReleaseAtThreadExit t_release_at_exit;
 
 }  // namespace
 
@@ -76,10 +87,11 @@ void Entity::operator delete(void* memory, std::size_t size) noexcept {
   }
   KeptBlocks& kept = t_kept;
   const std::size_t bytes = (list + 1) * kStep;
-  if (kept.bytes + bytes > kEntityMemoryKept) {
+  if (kept.closed || kept.bytes + bytes > kEntityMemoryKept) {
     ::operator delete(memory);
     return;
   }
+  if (kept.bytes == 0) static_cast<void>(&t_release_at_exit);  // registers its release at the thread's end
   auto* block = static_cast<FreeBlock*>(memory);
   block->next = kept.lists[list];
   kept.lists[list] = block;

@@ -1,7 +1,7 @@
 #pragma once
 // The memory of freed entities that this thread keeps for the next ones (see
 // Entity::operator new): blocks of up to kLargestKeptEntity bytes, kEntityMemoryKept bytes
-// at most. A sanitizer build keeps none.
+// at most, given back as the thread ends. A sanitizer build keeps none.
 
 #include <cstddef>
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/entity.h"
@@ -98,6 +100,32 @@ TEST(EntityMemory, WhatIsKeptStaysWithinItsBound) {
   EXPECT_EQ(KeptEntityMemory(), full - 10 * kLargestKeptEntity);
   ReleaseKeptEntityMemory();
   EXPECT_EQ(KeptEntityMemory(), 0u);
+}
+
+// Made on a thread before it keeps anything, so ended after the thread's blocks went back:
+// what is kept then, and after an entity freed that late.
+struct AtThreadEnd {
+  std::pair<std::size_t, std::size_t>* kept = nullptr;
+  ~AtThreadEnd() {
+    const std::size_t at_end = KeptEntityMemory();
+    delete new Sized<128>;
+    *kept = {at_end, KeptEntityMemory()};
+  }
+};
+thread_local AtThreadEnd t_at_end;
+
+TEST(EntityMemory, AThreadGivesItsBlocksBackAsItEnds) {
+  if (!Kept()) GTEST_SKIP() << "a sanitizer build keeps no freed entity";
+  std::pair<std::size_t, std::size_t> at_end{1, 1};
+  std::size_t kept_while_running = 0;
+  std::thread([&] {
+    t_at_end.kept = &at_end;
+    Make<Sized<300>>(50).clear();
+    kept_while_running = KeptEntityMemory();
+  }).join();
+  EXPECT_GE(kept_while_running, 50u * 300u);
+  EXPECT_EQ(at_end.first, 0u);   // released as the thread ended
+  EXPECT_EQ(at_end.second, 0u);  // and an entity freed after that was not kept
 }
 
 }  // namespace
