@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/transform_changes.h"
+
 namespace eng {
 namespace {
 Runtime* g_current = nullptr;
@@ -133,6 +135,14 @@ void Runtime::Guard(const char* what, const std::function<void()>& f) {
 Object* Runtime::CreateObject(std::string name, Object* parent) {
   auto* o = static_cast<Object*>(store_.Insert(std::unique_ptr<Entity>(new Object(*this, std::move(name)))));
   o->scene_ = ConstructingScene();
+  if (parent && parent->active_in_hierarchy_) {
+    // What SetParent would do to a new object under an active parent: it has nothing below it,
+    // no component and no world values kept, and stays active.
+    o->parent_ = parent;
+    NoteTransformChange();
+    parent->children_.PushBack(o);
+    return o;
+  }
   roots_.PushBack(o);
   if (parent) o->SetParent(parent, false);
   return o;
@@ -259,11 +269,23 @@ void Runtime::RunCreationHooks(Object* root) {
 
 Runtime::ConstructionScope::~ConstructionScope() {
   if (--rt_.construction_depth_ > 0) return;
-  // Run the hooks of every root that was made or changed inside the scope.
+  // Run the hooks of every root that was made or changed inside the scope. An object is listed
+  // once per component and its children after it, but a pass over a subtree leaves nothing in
+  // it to wake (what its hooks add or activate wakes at once) until an object is moved into
+  // it: while none has moved, an entry inside the subtree last passed over would do nothing.
   std::vector<EntityId> objects;
   objects.swap(rt_.deferred_creation_);
-  for (const EntityId& id : objects)
-    if (auto* o = static_cast<Object*>(rt_.store_.Resolve(id))) rt_.RunCreationHooks(o);
+  Ref<Object> passed;
+  std::uint64_t moves_then = 0;
+  for (const EntityId& id : objects) {
+    auto* o = static_cast<Object*>(rt_.store_.Resolve(id));
+    if (!o) continue;
+    if (moves_then == rt_.moves_ && passed && o->IsChildOf(passed.Get())) continue;
+    if (!o->ActiveInHierarchy()) continue;  // waits for the first activation
+    moves_then = rt_.moves_;  // a move made by the pass's own hooks counts too
+    rt_.RunCreationHooks(o);
+    passed = o;
+  }
 }
 
 void Runtime::OnActiveChanged(Object* object) {

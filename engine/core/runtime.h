@@ -20,6 +20,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -309,6 +310,7 @@ class Runtime {
   // it back, so a scene load does not make two lists for every tree it runs the hooks of.
   std::vector<Ref<Component>> creation_stack_;
   int construction_depth_ = 0;
+  std::uint64_t moves_ = 0;  // objects given another parent (Object::SetParent)
   int active_scene_ = 1;
   int constructing_scene_ = 0;
   bool shut_down_ = false;

@@ -104,7 +104,7 @@ Object* ContentBuilder::BuildNode(const ObjectNode& node, Object* parent, std::s
   for (std::size_t i = base + 1; i < end; ++i) scopes_[layers_[i].scope].roots.emplace_back(layers_[i].node->name, o);
   for (std::size_t i = end; i-- > base;)
     for (const ComponentNode& c : layers_[i].node->components) {
-      Component* comp = o->AddComponent(c.type->Name());
+      Component* comp = o->AddComponent(*c.type);
       if (!comp) continue;
       if (!c.enabled) comp->SetEnabled(false);
       ReadFields(*comp, c.fields, c.pointer, layers_[i].scope);

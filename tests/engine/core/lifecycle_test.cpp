@@ -35,6 +35,18 @@ class Spawner : public Component {
   }
 };
 
+// Runs `on_create` from its creation hook.
+class CreationHook : public Component {
+  ENG_COMPONENT(CreationHook, Component)
+ public:
+  std::function<void()> on_create;
+
+ protected:
+  void OnCreate() override {
+    if (on_create) on_create();
+  }
+};
+
 struct LifecycleCase {
   const char* name;
   std::function<void(testing::EngineHarness&, Runtime&, testing::CallLog&)> script;
@@ -187,6 +199,23 @@ const LifecycleCase kCases[] = {
        log.Add("|");
      },
      "| a.create c.create a.enable c.enable b.create b.enable"},
+    {"a creation hook that moves a later root of its scope into its own subtree wakes it there",
+     [](auto&, Runtime& rt, auto& log) {
+       Runtime::ConstructionScope scope(rt);
+       Object* a = rt.CreateObject("a");
+       auto* hook = a->AddComponent<CreationHook>();
+       Object* c = rt.CreateObject("c", a);
+       AddProbe(c, log, "c");
+       Object* b = rt.CreateObject("b");
+       AddProbe(b, log, "b");
+       AddProbe(rt.CreateObject("d"), log, "d");
+       hook->on_create = [b, c, &log] {
+         log.Add("move");
+         b->SetParent(c, false);
+       };
+       log.Add("|");
+     },
+     "| move c.create c.enable b.create b.enable d.create d.enable"},
     {"objects activated in a scope run their owed hooks at its end, after the hooks run before",
      [](auto&, Runtime& rt, auto& log) {
        Object* never = rt.CreateObject("n");  // never active yet: its creation is owed
