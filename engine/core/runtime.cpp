@@ -259,6 +259,11 @@ void Runtime::RunCreationHooks(Object* root) {
     if (o->ActiveInHierarchy())
       for (Component* c : o->components_) comps.emplace_back(c);
   });
+  WakeStacked(first);
+}
+
+void Runtime::WakeStacked(std::size_t first) {
+  std::vector<Ref<Component>>& comps = creation_stack_;  // read by place: hooks may grow it
   const std::size_t end = comps.size();
   for (std::size_t i = first; i < end; ++i)
     if (Component* c = comps[i].Get()) Awaken(c);
@@ -289,36 +294,54 @@ Runtime::ConstructionScope::~ConstructionScope() {
 }
 
 void Runtime::OnActiveChanged(Object* object) {
-  // Recompute active-in-hierarchy below `object`, then run hooks for what changed.
-  std::vector<Object*> activated, deactivated;
+  // Recompute active-in-hierarchy below `object`, then run hooks for what changed: first the
+  // disable hooks of what went inactive, then the creation and enable hooks of what came
+  // active. The objects that changed (with their new state) and the components whose hooks
+  // run are the parts of two shared stacks above what this call found, since the hooks may
+  // change activity again; that way moving a tree in or out of an inactive parent makes no
+  // list of its own.
+  std::vector<std::pair<Object*, bool>>& changed = active_changes_;
+  const std::size_t first = changed.size();
+  struct Pop {
+    std::vector<std::pair<Object*, bool>>& list;
+    std::size_t first;
+    ~Pop() { list.resize(first); }
+  } pop{changed, first};
+  bool any_activated = false;
   auto update = [&](auto& self, Object* o) -> void {
     bool now = o->active_self_ && (!o->parent_ || o->parent_->active_in_hierarchy_);
     if (now != o->active_in_hierarchy_) {
       o->active_in_hierarchy_ = now;
       for (Component* c : o->components_) NoteDue(c);
-      (now ? activated : deactivated).push_back(o);
+      changed.emplace_back(o, now);
+      any_activated |= now;
     }
     for (Object* c : o->children_) self(self, c);
   };
   update(update, object);
-  for (Object* o : deactivated) {
-    std::vector<Ref<Component>> comps(o->components_.begin(), o->components_.end());
-    for (auto& r : comps)
-      if (Component* c = r.Get()) DisableIfDue(c);
+  const std::size_t end = changed.size();
+  std::vector<Ref<Component>>& comps = creation_stack_;  // read by place: hooks may grow it
+  for (std::size_t i = first; i < end; ++i) {
+    if (changed[i].second) continue;
+    Object* o = changed[i].first;
+    const std::size_t from = comps.size();
+    for (Component* c : o->components_) comps.emplace_back(c);
+    const std::size_t to = comps.size();
+    for (std::size_t k = from; k < to; ++k)
+      if (Component* c = comps[k].Get()) DisableIfDue(c);
+    comps.resize(from);
     routines_.StopAllOfObject(o->Id());
   }
-  if (activated.empty()) return;
+  if (!any_activated) return;
   if (construction_depth_ > 0) {
     deferred_creation_.push_back(object->Id());
     return;
   }
-  std::vector<Ref<Component>> comps;
-  for (Object* o : activated)
-    for (Component* c : o->components_) comps.emplace_back(c);
-  for (auto& r : comps)
-    if (Component* c = r.Get()) Awaken(c);
-  for (auto& r : comps)
-    if (Component* c = r.Get()) EnableIfDue(c);
+  const std::size_t from = comps.size();
+  for (std::size_t i = first; i < end; ++i)
+    if (changed[i].second)
+      for (Component* c : changed[i].first->components_) comps.emplace_back(c);
+  WakeStacked(from);
 }
 
 // --- destruction ---
