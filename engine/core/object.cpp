@@ -45,6 +45,7 @@ void Object::SetParent(Object* parent, bool keep_world) {
   const Quat world_rot = keep_world ? transform_.Rotation() : QuatIdentity();
   const Vec3 world_scale = keep_world ? transform_.LossyScale() : Vec3(1);
   runtime_->DetachFromParent(this);
+  ++runtime_->moves_;
   parent_ = parent;
   transform_.ParentChanged();
   if (parent) {
@@ -117,12 +118,16 @@ Component* Object::AddComponent(std::string_view type_name) {
     LogError("no component type is named " + std::string(type_name), name_);
     return nullptr;
   }
-  std::unique_ptr<Component> c = type->Create();
+  return AddComponent(*type);
+}
+
+Component* Object::AddComponent(const TypeInfo& type) {
+  std::unique_ptr<Component> c = type.Create();
   if (!c) {
-    LogError("the component type " + std::string(type_name) + " cannot be created by name", name_);
+    LogError("the component type " + type.Name() + " cannot be created by name", name_);
     return nullptr;
   }
-  return AddComponentImpl(std::move(c), *type);
+  return AddComponentImpl(std::move(c), type);
 }
 
 Component* FirstComponentOfType(Object* object, const std::function<bool(Component*)>& is_type) {

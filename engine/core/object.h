@@ -66,6 +66,9 @@ class Object final : public Entity {
   T* AddComponent();
   // By registered type name; nullptr (and an error logged) when the name is unknown.
   Component* AddComponent(std::string_view type_name);
+  // By a type registered with this object's runtime (content trees hold them): no lookup by
+  // name. nullptr (and an error logged) when the type cannot be made by name.
+  Component* AddComponent(const TypeInfo& type);
   const std::vector<Component*>& Components() const { return components_; }
 
   template <class T>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/transform_changes.h"
+
 namespace eng {
 namespace {
 Runtime* g_current = nullptr;
@@ -138,6 +140,14 @@ void Runtime::Guard(const char* what, const std::function<void()>& f) {
 Object* Runtime::CreateObject(std::string name, Object* parent) {
   auto* o = static_cast<Object*>(store_.Insert(std::unique_ptr<Entity>(new Object(*this, std::move(name)))));
   o->scene_ = ConstructingScene();
+  if (parent && parent->active_in_hierarchy_) {
+    // What SetParent would do to a new object under an active parent: it has nothing below it,
+    // no component and no world values kept, and stays active.
+    o->parent_ = parent;
+    NoteTransformChange();
+    parent->children_.PushBack(o);
+    return o;
+  }
   roots_.PushBack(o);
   if (parent) o->SetParent(parent, false);
   return o;
@@ -254,6 +264,11 @@ void Runtime::RunCreationHooks(Object* root) {
     if (o->ActiveInHierarchy())
       for (Component* c : o->components_) comps.emplace_back(c);
   });
+  WakeStacked(first);
+}
+
+void Runtime::WakeStacked(std::size_t first) {
+  std::vector<Ref<Component>>& comps = creation_stack_;  // read by place: hooks may grow it
   const std::size_t end = comps.size();
   for (std::size_t i = first; i < end; ++i)
     if (Component* c = comps[i].Get()) Awaken(c);
@@ -264,44 +279,74 @@ void Runtime::RunCreationHooks(Object* root) {
 
 Runtime::ConstructionScope::~ConstructionScope() {
   if (--rt_.construction_depth_ > 0) return;
-  // Run the hooks of every root that was made or changed inside the scope.
+  // Run the hooks of every root that was made or changed inside the scope. An object is listed
+  // once per component and its children after it, but a pass over a subtree leaves nothing in
+  // it to wake (what its hooks add or activate wakes at once) until an object is moved into
+  // it: while none has moved, an entry inside the subtree last passed over would do nothing.
   std::vector<EntityId> objects;
   objects.swap(rt_.deferred_creation_);
-  for (const EntityId& id : objects)
-    if (auto* o = static_cast<Object*>(rt_.store_.Resolve(id))) rt_.RunCreationHooks(o);
+  Ref<Object> passed;
+  std::uint64_t moves_then = 0;
+  for (const EntityId& id : objects) {
+    auto* o = static_cast<Object*>(rt_.store_.Resolve(id));
+    if (!o) continue;
+    if (moves_then == rt_.moves_ && passed && o->IsChildOf(passed.Get())) continue;
+    if (!o->ActiveInHierarchy()) continue;  // waits for the first activation
+    moves_then = rt_.moves_;  // a move made by the pass's own hooks counts too
+    rt_.RunCreationHooks(o);
+    passed = o;
+  }
 }
 
 void Runtime::OnActiveChanged(Object* object) {
-  // Recompute active-in-hierarchy below `object`, then run hooks for what changed.
-  std::vector<Object*> activated, deactivated;
+  // Recompute active-in-hierarchy below `object`, then run hooks for what changed: first the
+  // disable hooks of what went inactive, then the creation and enable hooks of what came
+  // active. The objects that changed (with their new state) and the components whose hooks
+  // run are the parts of two shared stacks above what this call found, since the hooks may
+  // change activity again; that way moving a tree in or out of an inactive parent makes no
+  // list of its own.
+  std::vector<std::pair<Object*, bool>>& changed = active_changes_;
+  const std::size_t first = changed.size();
+  struct Pop {
+    std::vector<std::pair<Object*, bool>>& list;
+    std::size_t first;
+    ~Pop() { list.resize(first); }
+  } pop{changed, first};
+  bool any_activated = false;
   auto update = [&](auto& self, Object* o) -> void {
     bool now = o->active_self_ && (!o->parent_ || o->parent_->active_in_hierarchy_);
     if (now != o->active_in_hierarchy_) {
       o->active_in_hierarchy_ = now;
       for (Component* c : o->components_) NoteDue(c);
-      (now ? activated : deactivated).push_back(o);
+      changed.emplace_back(o, now);
+      any_activated |= now;
     }
     for (Object* c : o->children_) self(self, c);
   };
   update(update, object);
-  for (Object* o : deactivated) {
-    std::vector<Ref<Component>> comps(o->components_.begin(), o->components_.end());
-    for (auto& r : comps)
-      if (Component* c = r.Get()) DisableIfDue(c);
+  const std::size_t end = changed.size();
+  std::vector<Ref<Component>>& comps = creation_stack_;  // read by place: hooks may grow it
+  for (std::size_t i = first; i < end; ++i) {
+    if (changed[i].second) continue;
+    Object* o = changed[i].first;
+    const std::size_t from = comps.size();
+    for (Component* c : o->components_) comps.emplace_back(c);
+    const std::size_t to = comps.size();
+    for (std::size_t k = from; k < to; ++k)
+      if (Component* c = comps[k].Get()) DisableIfDue(c);
+    comps.resize(from);
     routines_.StopAllOfObject(o->Id());
   }
-  if (activated.empty()) return;
+  if (!any_activated) return;
   if (construction_depth_ > 0) {
     deferred_creation_.push_back(object->Id());
     return;
   }
-  std::vector<Ref<Component>> comps;
-  for (Object* o : activated)
-    for (Component* c : o->components_) comps.emplace_back(c);
-  for (auto& r : comps)
-    if (Component* c = r.Get()) Awaken(c);
-  for (auto& r : comps)
-    if (Component* c = r.Get()) EnableIfDue(c);
+  const std::size_t from = comps.size();
+  for (std::size_t i = first; i < end; ++i)
+    if (changed[i].second)
+      for (Component* c : changed[i].first->components_) comps.emplace_back(c);
+  WakeStacked(from);
 }
 
 // --- destruction ---

@@ -20,11 +20,13 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/check.h"
@@ -226,6 +228,9 @@ class Runtime {
   void RunStarts();
   void OnActiveChanged(Object* object);
   void RunCreationHooks(Object* root);
+  // Runs the creation hooks of creation_stack_[first, end), then their enable hooks, and
+  // gives the part back.
+  void WakeStacked(std::size_t first);
   void MarkSubtree(Object* object);
   static Object* AsObject(Entity* entity);
   static Component* AsComponent(Entity* entity);
@@ -306,11 +311,16 @@ class Runtime {
   std::vector<EntityId> destroy_scratch_;
   std::vector<Object*> dead_scratch_;
   std::vector<EntityId> deferred_creation_;
-  // The components whose held-back hooks are being run, a stack shared by RunCreationHooks
-  // and the calls its hooks make in turn: each takes the part above what it found and gives
-  // it back, so a scene load does not make two lists for every tree it runs the hooks of.
+  // The components whose held-back hooks are being run, a stack shared by RunCreationHooks,
+  // OnActiveChanged and the calls their hooks make in turn: each takes the part above what it
+  // found and gives it back, so a scene load does not make two lists for every tree it runs
+  // the hooks of.
   std::vector<Ref<Component>> creation_stack_;
+  // The objects whose activity OnActiveChanged changed (and whether they came active), a stack
+  // shared the same way.
+  std::vector<std::pair<Object*, bool>> active_changes_;
   int construction_depth_ = 0;
+  std::uint64_t moves_ = 0;  // objects given another parent (Object::SetParent)
   int active_scene_ = 1;
   int constructing_scene_ = 0;
   bool shut_down_ = false;

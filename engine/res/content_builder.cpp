@@ -104,7 +104,7 @@ Object* ContentBuilder::BuildNode(const ObjectNode& node, Object* parent, std::s
   for (std::size_t i = base + 1; i < end; ++i) scopes_[layers_[i].scope].roots.emplace_back(layers_[i].node->name, o);
   for (std::size_t i = end; i-- > base;)
     for (const ComponentNode& c : layers_[i].node->components) {
-      Component* comp = o->AddComponent(c.type->Name());
+      Component* comp = o->AddComponent(*c.type);
       if (!comp) continue;
       if (!c.enabled) comp->SetEnabled(false);
       ReadFields(*comp, c.fields, c.pointer, layers_[i].scope);
@@ -145,14 +145,19 @@ void ContentBuilder::ReadFields(Component& c, const std::vector<FieldValue>& fie
 }
 
 void ContentBuilder::Finish() {
-  // The first root of each name per file, as the file's reader checked them.
-  std::vector<std::unordered_map<std::string_view, Object*>> roots(scopes_.size());
-  for (std::size_t i = 0; i < scopes_.size(); ++i)
-    for (const auto& [name, object] : scopes_[i].roots) roots[i].emplace(name, object);
+  // The first root of each name per file, as the file's reader checked them: made only for
+  // the files that have references (most copies have none).
+  std::vector<std::unordered_map<std::string_view, Object*>> roots(pending_.empty() ? 0 : scopes_.size());
+  std::vector<bool> listed(roots.size(), false);
   for (Pending& p : pending_) {
+    auto& named = roots[p.scope];
+    if (!listed[p.scope]) {
+      listed[p.scope] = true;
+      for (const auto& [name, object] : scopes_[p.scope].roots) named.emplace(name, object);
+    }
     auto [first, rest] = SplitFirst(p.path);
-    auto it = roots[p.scope].find(first);
-    Object* target = it == roots[p.scope].end() ? nullptr : it->second->FindPath(rest);
+    auto it = named.find(first);
+    Object* target = it == named.end() ? nullptr : it->second->FindPath(rest);
     if (!target) Error(p.scope, p.pointer, "names no object of this file: \"" + p.path + "\"");
     p.assign(target);
   }

@@ -63,7 +63,7 @@ Object* CopyTree(Runtime& rt, Object& original, Object* parent, RefRemap& remap,
     to.SetLocalRotation(from.GetTransform().LocalRotation());
     to.SetLocalScale(from.GetTransform().LocalScale());
     for (Component* c : from.Components()) {
-      Component* twin = copy->AddComponent(c->Type().Name());
+      Component* twin = copy->AddComponent(c->Type());
       if (!twin) continue;  // logged: a type that cannot be made by name
       if (!c->Enabled()) twin->SetEnabled(false);
       remap.map[c->Id()] = twin;

@@ -35,6 +35,22 @@ class Spawner : public Component {
   }
 };
 
+// Runs `on_create` and `on_disable` from those hooks.
+class HookCalls : public Component {
+  ENG_COMPONENT(HookCalls, Component)
+ public:
+  std::function<void()> on_create;
+  std::function<void()> on_disable;
+
+ protected:
+  void OnCreate() override {
+    if (on_create) on_create();
+  }
+  void OnDisable() override {
+    if (on_disable) on_disable();
+  }
+};
+
 struct LifecycleCase {
   const char* name;
   std::function<void(testing::EngineHarness&, Runtime&, testing::CallLog&)> script;
@@ -187,6 +203,45 @@ const LifecycleCase kCases[] = {
        log.Add("|");
      },
      "| a.create c.create a.enable c.enable b.create b.enable"},
+    {"a creation hook that moves a later root of its scope into its own subtree wakes it there",
+     [](auto&, Runtime& rt, auto& log) {
+       Runtime::ConstructionScope scope(rt);
+       Object* a = rt.CreateObject("a");
+       auto* hook = a->AddComponent<HookCalls>();
+       Object* c = rt.CreateObject("c", a);
+       AddProbe(c, log, "c");
+       Object* b = rt.CreateObject("b");
+       AddProbe(b, log, "b");
+       AddProbe(rt.CreateObject("d"), log, "d");
+       hook->on_create = [b, c, &log] {
+         log.Add("move");
+         b->SetParent(c, false);
+       };
+       log.Add("|");
+     },
+     "| move c.create c.enable b.create b.enable d.create d.enable"},
+    {"a disable hook that changes activity elsewhere: those hooks run at once, then the rest of the tree's",
+     [](auto&, Runtime& rt, auto& log) {
+       Object* tray = rt.CreateObject("tray");
+       Object* first = rt.CreateObject("first", tray);
+       auto* hook = first->AddComponent<HookCalls>();
+       AddProbe(first, log, "f");
+       AddProbe(rt.CreateObject("second", first), log, "s");
+       AddProbe(rt.CreateObject("third", tray), log, "t");
+       Object* other = rt.CreateObject("other");
+       other->SetActive(false);
+       AddProbe(other, log, "o");
+       AddProbe(rt.CreateObject("page"), log, "p");
+       hook->on_disable = [other, &rt, &log] {
+         log.Add("|");
+         other->SetActive(true);
+         rt.Find("page")->SetActive(false);
+         log.Add("|");
+       };
+       log.Clear();
+       tray->SetActive(false);
+     },
+     "| o.create o.enable p.disable | f.disable s.disable t.disable"},
     {"objects activated in a scope run their owed hooks at its end, after the hooks run before",
      [](auto&, Runtime& rt, auto& log) {
        Object* never = rt.CreateObject("n");  // never active yet: its creation is owed

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/transform_changes.h"
 #include "engine/math/rotation.h"
 #include "engine/testing/engine_test.h"
 #include "probe.h"
@@ -261,6 +262,58 @@ TEST_F(Objects, ComponentQueriesSeeActiveObjectsUnlessAskedOtherwise) {
   EXPECT_TRUE(log().Contains(LogLevel::Error, "no component type is named NoSuchType"));
   EXPECT_NE(b->AddComponent("Probe"), nullptr);  // registered on first use above
   EXPECT_EQ(b->GetComponents<Probe>().size(), 2u);
+}
+
+// Registered without a factory: content cannot make it.
+struct MadeWithArgument : Component {
+  ENG_COMPONENT(MadeWithArgument, Component)
+ public:
+  explicit MadeWithArgument(int) {}
+};
+
+TEST_F(Objects, AComponentIsAddedByItsRegisteredType) {
+  Object* o = rt().CreateObject("o");
+  o->AddComponent<Probe>();
+  const TypeInfo* probe = rt().Types().FindOf<Probe>();
+  ASSERT_NE(probe, nullptr);
+  Component* added = o->AddComponent(*probe);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(&added->Type(), probe);
+  EXPECT_EQ(o->Components().back(), added);
+  EXPECT_EQ(o->GetComponents<Probe>().size(), 2u);
+
+  const TypeInfo& no_factory = rt().Types().Add<MadeWithArgument>();
+  EXPECT_EQ(o->AddComponent(no_factory), nullptr);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "the component type MadeWithArgument cannot be created by name"));
+  EXPECT_EQ(o->Components().size(), 2u);
+}
+
+TEST_F(Objects, ANewChildJoinsTheEndOfItsParentAndTakesItsActiveState) {
+  for (const bool parent_active : {true, false}) {
+    SCOPED_TRACE(parent_active ? "active parent" : "inactive parent");
+    Object* parent = rt().CreateObject("parent");
+    parent->GetTransform().SetLocalPosition({4, 0, 0});
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+    ExpectNear(parent->GetTransform().Position(), {4, 0, 0});  // world values kept before the child comes
+    Object* first = rt().CreateObject("first", parent);
+    parent->SetActive(parent_active);
+    const auto changes = TransformChanges();
+    Object* child = rt().CreateObject("child", parent);
+    EXPECT_GT(TransformChanges(), changes);
+    EXPECT_EQ(child->Parent(), parent);
+    EXPECT_EQ(child->SiblingIndex(), 1);
+    EXPECT_EQ(parent->Child(1), child);
+    EXPECT_EQ(first->SiblingIndex(), 0);
+    EXPECT_EQ(rt().Roots().back(), parent);  // not among the roots
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_EQ(child->ActiveInHierarchy(), parent_active);
+    EXPECT_EQ(child->Root(), parent);
+    child->GetTransform().SetLocalPosition({1, 0, 0});
+    ExpectNear(child->GetTransform().Position(), {6, 0, 0});
+    parent->SetActive(!parent_active);
+    EXPECT_EQ(child->ActiveInHierarchy(), !parent_active);
+    rt().DestroyImmediate(parent);
+  }
 }
 
 TEST_F(Objects, ReparentingKeepsWorldOrLocalValues) {
