@@ -153,7 +153,9 @@ TEST_F(ConnectorTest, APeerThatClosesBreaksTheConnection) {
   Connector connector;
   connector.Initialize(&receiver);
   connector.Connect("127.0.0.1", server2->Port());
-  ASSERT_TRUE(net_test::FramesUntil(*this, [&] { return connector.IsConnected(); }));
+  // Connected once the server has taken the connection, not only the kernel: closing a
+  // listener with the connection still queued would reset it instead of closing it.
+  ASSERT_TRUE(net_test::FramesUntil(*this, [&] { return connector.IsConnected() && server2->Accepted() == 1; }));
   server2.reset();
   ASSERT_TRUE(net_test::FramesUntil(*this, [&] { return !connector.IsConnected(); }));
   EXPECT_EQ(receiver.events.back(), "broken 1");
