@@ -241,7 +241,7 @@ TEST(Image, ConvertedKeepsEveryPixelAcrossFormats) {
 // to addresses of every alignment: each pixel's three bytes as they are, and not a byte
 // written past the run's end.
 TEST(Image, RgbaToRgbKeepsColourBytesOfEveryRunLength) {
-  const Image source = testing::NoiseImage(101, 1, PixelFormat::RGBA8, 5);
+  const Image source = testing::NoiseImage(103, 1, PixelFormat::RGBA8, 5);  // the longest run from the last offset
   const std::uint8_t* bytes = source.Bytes().data();
   for (std::size_t pixels : {0u, 1u, 3u, 4u, 5u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 48u, 49u, 100u})
     for (std::size_t from_offset : {0u, 1u, 3u})
