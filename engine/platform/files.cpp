@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -87,11 +88,18 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+std::atomic<std::uint64_t> g_disk_syncs{0};
+
+int SyncToDisk(int fd) {
+  g_disk_syncs.fetch_add(1, std::memory_order_relaxed);
+  return ::fsync(fd);
+}
+
 // A rename is only durable once the folder that holds the name is on disk too.
 void SyncFolder(const fs::path& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  SyncToDisk(fd);
   ::close(fd);
 }
 
@@ -318,7 +326,7 @@ std::string ReplaceFile(const fs::path& file, WriteSync sync, const Fill& fill) 
   if (fd < 0) return std::strerror(errno);
   std::string why = fill(fd, temp);
   const bool durable = sync == WriteSync::Durable;
-  if (why.empty() && durable && ::fsync(fd) != 0) why = std::strerror(errno);
+  if (why.empty() && durable && SyncToDisk(fd) != 0) why = std::strerror(errno);
   if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
   if (why.empty() && ::rename(temp.c_str(), file.c_str()) != 0) why = std::strerror(errno);
   if (!why.empty()) {
@@ -331,16 +339,19 @@ std::string ReplaceFile(const fs::path& file, WriteSync sync, const Fill& fill) 
 
 }  // namespace
 
-std::string WriteFileDurably(const fs::path& file, std::span<const std::uint8_t> bytes) {
-  return ReplaceFile(file, WriteSync::Durable, [&](int fd, const std::string&) {
+std::uint64_t DiskSyncCount() { return g_disk_syncs.load(std::memory_order_relaxed); }
+
+std::string WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> bytes, WriteSync sync) {
+  return ReplaceFile(file, sync, [&](int fd, const std::string&) {
     return WriteAll(fd, bytes) ? std::string() : std::string(std::strerror(errno));
   });
 }
 
-std::string SyncFolderDurably(const fs::path& folder) {
+std::string SyncFolderAs(const fs::path& folder, WriteSync sync) {
+  if (sync != WriteSync::Durable) return {};
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::strerror(errno);
-  std::string why = ::fsync(fd) != 0 ? std::strerror(errno) : "";
+  std::string why = SyncToDisk(fd) != 0 ? std::strerror(errno) : "";
   ::close(fd);
   return why;
 }
@@ -422,7 +433,7 @@ bool Files::Rename(const Path& from, const Path& to) {
     FileError("Cannot rename " + Quoted(from) + " to", to, why);
     return false;
   }
-  SyncFolder(to.parent_path());
+  if (default_sync_ == WriteSync::Durable) SyncFolder(to.parent_path());
   Report(from, FileEvent::Deleted);
   Report(to, FileEvent::Written);
   return true;

@@ -59,13 +59,18 @@ std::optional<std::filesystem::path> CreateTemporaryBeside(const std::filesystem
 // names them), for a tool that writes outside the data folder; gives their paths.
 std::vector<std::filesystem::path> RemoveLeftoverTemporariesOf(const std::filesystem::path& target);
 
-// For a worker thread, which may not log: the atomic write of Files::WriteBytes, durable (as
-// saved progress is), with no folder rule checked (the caller asks MayWrite on the main
-// thread first). The reason it failed, `file` then as it was; empty when it did not.
-std::string WriteFileDurably(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
-// Makes the names in `folder` (renames into it, new entries) reach the disk; the reason it
-// failed, or empty. Logs nothing, as the above.
-std::string SyncFolderDurably(const std::filesystem::path& folder);
+// For a worker thread, which may not log: the atomic write of Files::WriteBytes, made as `sync`
+// says (the caller reads Files::DefaultSync on the main thread), with no folder rule checked
+// (the caller asks MayWrite on the main thread first). The reason it failed, `file` then as it
+// was; empty when it did not.
+std::string WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                                WriteSync sync);
+// Makes the names in `folder` (renames into it, new entries) reach the disk when `sync` is
+// Durable; the reason it failed, or empty. Logs nothing, as the above.
+std::string SyncFolderAs(const std::filesystem::path& folder, WriteSync sync);
+// How many times this process has made a file or folder wait for the disk (fsync), from any
+// thread: what a write's sync setting costs, for tests and measurement.
+std::uint64_t DiskSyncCount();
 
 enum class FileEvent { Written, Deleted };
 std::string_view FileEventName(FileEvent event);  // "written", "deleted"
@@ -108,6 +113,7 @@ class Files {
   bool WriteBytes(const Path& file, std::span<const std::uint8_t> bytes, WriteSync sync);
   // How writes that name no sync of their own are made (Durable unless set).
   void SetDefaultSync(WriteSync sync) { default_sync_ = sync; }
+  WriteSync DefaultSync() const { return default_sync_; }
   bool WriteText(const Path& file, std::string_view utf8);  // written without a byte-order mark
   bool Copy(const Path& from, const Path& to);              // replaces `to` atomically
   // False without a log when there was no file; a folder is refused.

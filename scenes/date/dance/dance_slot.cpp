@@ -34,6 +34,7 @@ struct SlotWrite {
   fs::path look;     // "SavedDress<n>"
   fs::path record;   // "SavedVideo<n>.xml"
   fs::path picture;  // "SavedVideo<n>.png"
+  eng::WriteSync sync = eng::WriteSync::Durable;  // the data folder's own
   RoleModel::RolePListFiles look_files;
   std::string record_text;
   std::optional<std::vector<std::uint8_t>> picture_bytes;
@@ -86,8 +87,8 @@ void WriteSlot(SlotWrite& w) {
   Check(fresh, ec);
   fs::create_directory(fresh, ec);
   Check(fresh, ec);
-  for (const auto& [source, name] : w.look_files.copies) Check(fresh / name, eng::WriteFileDurably(fresh / name, ReadAll(source)));
-  Check(fresh / RoleModel::kPlistName, eng::WriteFileDurably(fresh / RoleModel::kPlistName, Bytes(w.look_files.plist)));
+  for (const auto& [source, name] : w.look_files.copies) Check(fresh / name, eng::WriteFileAtomically(fresh / name, ReadAll(source), w.sync));
+  Check(fresh / RoleModel::kPlistName, eng::WriteFileAtomically(fresh / RoleModel::kPlistName, Bytes(w.look_files.plist), w.sync));
 
   fs::remove_all(old, ec);
   Check(old, ec);
@@ -102,11 +103,11 @@ void WriteSlot(SlotWrite& w) {
     fs::remove_all(fresh, ec);
     Fail(w.look, why);
   }
-  Check(w.data, eng::SyncFolderDurably(w.data));
+  Check(w.data, eng::SyncFolderAs(w.data, w.sync));
   fs::remove_all(old, ec);
 
-  Check(w.record, eng::WriteFileDurably(w.record, Bytes(w.record_text)));
-  if (w.picture_bytes) w.picture_error = eng::WriteFileDurably(w.picture, *w.picture_bytes);
+  Check(w.record, eng::WriteFileAtomically(w.record, Bytes(w.record_text), w.sync));
+  if (w.picture_bytes) w.picture_error = eng::WriteFileAtomically(w.picture, *w.picture_bytes, w.sync);
 }
 
 // The main thread's part once the slot is on disk (or not).
@@ -143,6 +144,7 @@ bool Save(RoleXML& record, UserControlAI* princess, const eng::Texture2D* captur
   const int slot = GameProgressData::VideoIndex();
   auto w = std::make_shared<SlotWrite>();
   w->data = files->Roots().data;
+  w->sync = files->DefaultSync();
   w->look = w->data / LookName(slot);
   w->record = w->data / (RecordName(slot) + ".xml");
   w->picture = w->data / (RecordName(slot) + ".png");

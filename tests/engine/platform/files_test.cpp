@@ -266,6 +266,51 @@ TEST(Files, RenameNeverReplacesAFileAndWritesRefuseMissingFolders) {
   EXPECT_TRUE(files.FolderExists(dir.Path()));
 }
 
+// Every way a write reaches the disk waits for it only when its sync says Durable: a data
+// folder deleted at the end of a run, and pictures, are left to the system's write-back.
+TEST(Files, OnlyDurableWritesAndRenamesWaitForTheDisk) {
+  struct Way {
+    const char* name;
+    std::function<bool(Files&, const fs::path&, WriteSync)> run;
+  };
+  const std::vector<Way> ways = {
+      {"WriteBytes by its default", [](Files& f, const fs::path& d, WriteSync s) {
+         f.SetDefaultSync(s);
+         return f.WriteBytes(d / "a", B("A"));
+       }},
+      {"WriteBytes by its own sync",
+       [](Files& f, const fs::path& d, WriteSync s) { return f.WriteBytes(d / "a", B("A"), s); }},
+      {"Copy", [](Files& f, const fs::path& d, WriteSync s) {
+         f.SetDefaultSync(s);
+         return f.WriteBytes(d / "a", B("A"), WriteSync::Deferred) && f.Copy(d / "a", d / "b");
+       }},
+      {"Rename", [](Files& f, const fs::path& d, WriteSync s) {
+         f.SetDefaultSync(s);
+         return f.WriteBytes(d / "a", B("A"), WriteSync::Deferred) && f.Rename(d / "a", d / "c");
+       }},
+      {"WriteFileAtomically",
+       [](Files&, const fs::path& d, WriteSync s) { return WriteFileAtomically(d / "a", B("A"), s).empty(); }},
+      {"SyncFolderAs", [](Files&, const fs::path& d, WriteSync s) { return SyncFolderAs(d, s).empty(); }},
+  };
+  for (const Way& way : ways) {
+    for (WriteSync sync : {WriteSync::Durable, WriteSync::Deferred}) {
+      TempFolder dir;
+      Files files(DataFolder(dir.Path()));
+      const std::uint64_t before = DiskSyncCount();
+      ASSERT_TRUE(way.run(files, dir.Path(), sync)) << way.name;
+      const std::uint64_t syncs = DiskSyncCount() - before;
+      if (sync == WriteSync::Durable) {
+        EXPECT_GE(syncs, 1u) << way.name;
+      } else {
+        EXPECT_EQ(syncs, 0u) << way.name;
+      }
+    }
+  }
+  TempFolder dir;
+  EXPECT_EQ(WriteFileAtomically(dir / "no-such-folder" / "a", B("A"), WriteSync::Deferred), "No such file or directory")
+      << "a deferred write still reports why it failed";
+}
+
 TEST(Files, SizesFirstBytesAndWriteTimes) {
   TempFolder dir;
   Files files(DataFolder(dir.Path()));

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/platform/files.h"
 #include "framework/storage/game_prefs.h"
 #include "framework/storage/game_progress_data.h"
 #include "scenes/date/dance/dance_slot.h"
@@ -106,6 +107,25 @@ TEST_F(DanceRecords, FiveSavesWriteTheRingZeroToThreeThenZero) {
   EXPECT_FALSE(files->Exists(files_folder.Path() / "SavedVideo0.png")) << "no capture, no picture";
   for (const auto& folder : files->ListFolders(files_folder.Path()))
     EXPECT_EQ(folder.filename().string().find('.'), std::string::npos) << "a temporary was left: " << folder;
+}
+
+// A save waits for the disk as the data folder's other writes do: always for a player's own
+// folder, never for one deleted at the end of the run.
+TEST_F(DanceRecords, ASaveWaitsForTheDiskOnlyWhereTheDataFolderDoes) {
+  for (eng::WriteSync sync : {eng::WriteSync::Durable, eng::WriteSync::Deferred}) {
+    files->SetDefaultSync(sync);
+    const std::uint64_t before = eng::DiskSyncCount();
+    ASSERT_TRUE(dance_slot::Save(*holder, walker, nullptr));
+    dance_slot::FinishSaves();
+    EXPECT_TRUE(files->Exists(files_folder.Path() / "SavedDress0" / "role.plist"));
+    const std::uint64_t syncs = eng::DiskSyncCount() - before;
+    if (sync == eng::WriteSync::Durable) {
+      EXPECT_GE(syncs, 4u) << "the look's file and folder, the data folder, the record";
+    } else {
+      EXPECT_EQ(syncs, 0u);
+    }
+    GameProgressData::SetVideoIndex(0);
+  }
 }
 
 TEST_F(DanceRecords, APaintedLayerIsCopiedIntoTheLookByteForByte) {
