@@ -48,7 +48,7 @@ BENCHMARK(BM_ParseContentJson)->Unit(benchmark::kMillisecond);
 
 // The whole content read and checked as `tiara check-content` does: every file read from
 // disk, parsed, decoded and checked once, with nothing cached from an earlier read.
-// Budget: under 250 ms on one core.
+// Budget: under 80 ms on one core.
 void BM_CheckAllContent(benchmark::State& state) {
   Runtime rt;
   rt.GetLog().SetEcho(false);
