@@ -48,7 +48,9 @@ class MemberReader {
   bool Read(std::string_view key, T& out, bool required = false) {
     const nlohmann::json* j = required ? Require(key) : Find(key);
     if (!j || !Ok()) return false;
-    return ReadValue(*j, At(key), out);
+    std::string message;
+    if (FieldCodec<T>::Read(out, *j, context_, message)) return true;
+    return anim_json::Fail(error_, At(key), message);  // the pointer is made only for a fault
   }
   template <class T>
   bool ReadValue(const nlohmann::json& j, const Pointer& at, T& out) {

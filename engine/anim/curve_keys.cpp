@@ -10,7 +10,8 @@ namespace {
 using anim_json::Fault;
 using anim_json::Pointer;
 
-bool ReadTangent(const nlohmann::json& j, const Pointer& at, float& out, Fault& error) {
+template <class At>
+bool ReadTangent(const nlohmann::json& j, const At& at, float& out, Fault& error) {
   if (j.is_number()) {
     out = j.get<float>();
     return true;
@@ -19,7 +20,7 @@ bool ReadTangent(const nlohmann::json& j, const Pointer& at, float& out, Fault& 
     out = (j == "inf" ? 1.0f : -1.0f) * std::numeric_limits<float>::infinity();
     return true;
   }
-  return anim_json::Fail(error, at, "expected a number, \"inf\" or \"-inf\"");
+  return anim_json::Fail(error, at(), "expected a number, \"inf\" or \"-inf\"");
 }
 
 nlohmann::json TangentJson(float t) {
@@ -35,18 +36,19 @@ bool ReadCurveKeys(const nlohmann::json& j, const Pointer& at, Curve& out, Fault
   std::vector<CurveKey> keys;
   for (std::size_t i = 0; i < j.size(); ++i) {
     const nlohmann::json& k = j[i];
-    Pointer here = at / i;
+    // Made only for a fault: a clip has thousands of keys.
+    auto here = [&at, i] { return at / i; };
     if (!k.is_array() || (k.size() != 2 && k.size() != 4))
-      return anim_json::Fail(error, here, "expected [time, value] or [time, value, inTangent, outTangent]");
-    if (!k[0].is_number() || !k[1].is_number()) return anim_json::Fail(error, here, "time and value must be numbers");
+      return anim_json::Fail(error, here(), "expected [time, value] or [time, value, inTangent, outTangent]");
+    if (!k[0].is_number() || !k[1].is_number()) return anim_json::Fail(error, here(), "time and value must be numbers");
     CurveKey key{k[0].get<float>(), k[1].get<float>(), 0.0f, 0.0f};
     if (!std::isfinite(key.time) || !std::isfinite(key.value))
-      return anim_json::Fail(error, here, "time and value must be finite");
-    if (k.size() == 4 && (!ReadTangent(k[2], here / 2, key.inTangent, error) ||
-                          !ReadTangent(k[3], here / 3, key.outTangent, error)))
+      return anim_json::Fail(error, here(), "time and value must be finite");
+    if (k.size() == 4 && (!ReadTangent(k[2], [&] { return here() / 2; }, key.inTangent, error) ||
+                          !ReadTangent(k[3], [&] { return here() / 3; }, key.outTangent, error)))
       return false;
     for (const CurveKey& other : keys)
-      if (other.time == key.time) return anim_json::Fail(error, here / 0, "two keys at the same time");
+      if (other.time == key.time) return anim_json::Fail(error, here() / 0, "two keys at the same time");
     keys.push_back(key);
   }
   out.SetKeys(std::move(keys));

@@ -48,6 +48,8 @@ TEST(CurveField, FaultsNameTheKeyAndLeaveTheCurveAsItWas) {
       {R"([[0, 0], [0, 1]])", "/1/0: two keys at the same time"},
       {R"([[0, "a"]])", "/0: time and value must be numbers"},
       {R"([[0, 0, 1, "up"]])", "/0/3: expected a number, \"inf\" or \"-inf\""},
+      {R"([[0, 0, "up", 1]])", "/0/2: expected a number, \"inf\" or \"-inf\""},
+      {R"([[0, 0], [1, 1, 1, "up"]])", "/1/3: expected a number, \"inf\" or \"-inf\""},
   };
   for (const auto& c : cases) {
     Curve curve = Curve::Linear();
