@@ -162,7 +162,7 @@ void VnFluidWave::Rebuild() {
     for (int i = 0; i < p; ++i)
       mVertices[static_cast<std::size_t>((r - 1) * p + i + 1)] =
           eng::LerpUnclamped(centre, mRayTests[static_cast<std::size_t>(i)], static_cast<float>(r) / static_cast<float>(c));
-  if (eng::Mesh* m = mMesh.Get()) m->SetVertices(mVertices);
+  // The mesh gets these vertices once, with their heights, from whoever rebuilt.
   mBaseHeightDirty = false;
 
   Vec3 lo = mRayTests[0], hi = mRayTests[0];
