@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/math/vector.h"
@@ -196,6 +198,7 @@ void VnFluidWave::BuildTriangles() {
       tri(ring(r, i), ring(r + 1, next(i)), ring(r + 1, i));
       tri(ring(r, i), ring(r, next(i)), ring(r + 1, next(i)));
     }
+  mTopIndexEnd = mIndices.size();
   for (int i = 0; i < p; ++i) tri(last, bottom(i), bottom(next(i)));
   for (int i = 0; i < p; ++i) {
     tri(bottom(i), ring(c, i), bottom(next(i)));
@@ -246,11 +249,10 @@ void VnFluidWave::UpdateNormals() {
   const int e = mWaveVerticeEndIndex;
   for (int v = 0; v <= e; ++v) mNormals[static_cast<std::size_t>(v)] = Vec3(0.0f);
   // Every top-surface triangle adds its (area-weighted) face normal to its corners.
-  for (std::size_t k = 0; k + 2 < mIndices.size(); k += 3) {
+  for (std::size_t k = 0; k < mTopIndexEnd; k += 3) {
     const int a = mIndices[k], b = mIndices[k + 1], c = mIndices[k + 2];
-    if (a > e || b > e || c > e) continue;
     const Vec3& pa = mVertices[static_cast<std::size_t>(a)];
-    const Vec3 n = eng::Cross(mVertices[static_cast<std::size_t>(b)] - pa, mVertices[static_cast<std::size_t>(c)] - pa);
+    const Vec3 n = glm::cross(mVertices[static_cast<std::size_t>(b)] - pa, mVertices[static_cast<std::size_t>(c)] - pa);
     for (int v : {a, b, c}) mNormals[static_cast<std::size_t>(v)] += n;
   }
   for (int v = 0; v <= e; ++v) {
