@@ -24,16 +24,21 @@ namespace {
 constexpr float kTurn = 6.28f;  // the outline's full turn, as the content was tuned with
 }  // namespace
 
-float VnWaveInfo::DepthAt(Vec2 p) const {
-  const float d = eng::Distance(p, Position);
+namespace {
+// Inline for the surface's loop, which calls it for every wave at every vertex.
+inline float WaveDepth(const VnWaveInfo& w, Vec2 p) {
+  const float d = eng::Distance(p, w.Position);
   // A wave that does not travel stays at its source.
-  const float since = MoveSpeed > 0.0f ? Time - d / MoveSpeed : (d == 0.0f ? Time : 0.0f);
+  const float since = w.MoveSpeed > 0.0f ? w.Time - d / w.MoveSpeed : (d == 0.0f ? w.Time : 0.0f);
   const float t = std::max(since, 0.0f);
-  float a = MaxRange;
-  if (Duration >= 0.0f && Duration < t) a -= (t - Duration) * DestoryDamping;
-  a = std::max(0.0f, a - d * Damping);
-  return a * std::sin(t * Frequency);
+  float a = w.MaxRange;
+  if (w.Duration >= 0.0f && w.Duration < t) a -= (t - w.Duration) * w.DestoryDamping;
+  a = std::max(0.0f, a - d * w.Damping);
+  return a * std::sin(t * w.Frequency);
 }
+}  // namespace
+
+float VnWaveInfo::DepthAt(Vec2 p) const { return WaveDepth(*this, p); }
 
 void VnFluidWave::Describe(eng::TypeBuilder<VnFluidWave>& b) {
   b.Field("MoveSpeed", &VnFluidWave::MoveSpeed)
@@ -228,7 +233,7 @@ void VnFluidWave::UpdateHeights() {
   for (int v = 0; v <= mWaveVerticeEndIndex; ++v) {
     Vec3& p = mVertices[static_cast<std::size_t>(v)];
     float y = mBaseHeight;
-    for (const VnWaveInfo& w : mWaves) y += w.DepthAt(Vec2(p.x, p.z));
+    for (const VnWaveInfo& w : mWaves) y += WaveDepth(w, Vec2(p.x, p.z));
     p.y = std::max(0.0f, y);
   }
   if (eng::Mesh* m = mMesh.Get()) m->SetVertices(mVertices);
