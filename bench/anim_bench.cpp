@@ -1,5 +1,6 @@
 // The animation phase: 50 characters, each an animator with three layers driving a dozen
-// bones, changing state every second, must step in well under half a millisecond a frame.
+// bones, changing state every second, must step in well under half a millisecond a frame;
+// the state polls the game makes of them each frame add under 25 us.
 
 #include <benchmark/benchmark.h>
 
@@ -63,30 +64,64 @@ Ref<AnimatorController> MakeController(Runtime& rt) {
   return controller;
 }
 
-void BM_FiftyAnimatorsOfThreeLayers(benchmark::State& state) {
+// Fifty characters of a dozen bones, each with an animator on the shared controller.
+struct Crowd {
   Runtime rt;
-  rt.GetLog().SetEcho(false);
-  Ref<AnimatorController> controller = MakeController(rt);
   std::vector<Animator*> animators;
-  for (int i = 0; i < 50; ++i) {
-    Object* root = rt.CreateObject("Character" + std::to_string(i));
-    Object* hips = rt.CreateObject("Hips", root);
-    for (int b = 0; b < kBones; ++b) rt.CreateObject("Bone" + std::to_string(b), hips);
-    Animator* a = root->AddComponent<Animator>();
-    a->SetController(controller);
-    animators.push_back(a);
+
+  Crowd() {
+    rt.GetLog().SetEcho(false);
+    Ref<AnimatorController> controller = MakeController(rt);
+    for (int i = 0; i < 50; ++i) {
+      Object* root = rt.CreateObject("Character" + std::to_string(i));
+      Object* hips = rt.CreateObject("Hips", root);
+      for (int b = 0; b < kBones; ++b) rt.CreateObject("Bone" + std::to_string(b), hips);
+      Animator* a = root->AddComponent<Animator>();
+      a->SetController(controller);
+      animators.push_back(a);
+    }
+    rt.Step();
   }
-  AnimationSystem& system = rt.Service<AnimationSystem>();
-  rt.Step();
+  void ChangeStatesEverySecond(int frame) {
+    if (frame % 60 == 0)
+      for (std::size_t i = 0; i < animators.size(); ++i) animators[i]->SetInteger("Move", (frame / 60 + int(i)) % 3);
+  }
+};
+
+void BM_FiftyAnimatorsOfThreeLayers(benchmark::State& state) {
+  Crowd crowd;
+  AnimationSystem& system = crowd.rt.Service<AnimationSystem>();
   int frame = 0;
   for (auto _ : state) {
-    if (++frame % 60 == 0)
-      for (std::size_t i = 0; i < animators.size(); ++i) animators[i]->SetInteger("Move", (frame / 60 + int(i)) % 3);
+    crowd.ChangeStatesEverySecond(++frame);
     system.StepAnimation();
   }
   state.counters["animators"] = static_cast<double>(system.AnimatorCount());
 }
 BENCHMARK(BM_FiftyAnimatorsOfThreeLayers)->Unit(benchmark::kMicrosecond);
+
+// What the game's watchers ask of the same crowd every frame, a third of it mid-transition:
+// each layer's current state and whether it is in a transition. Target: under 25 us a frame
+// for the 150 layers.
+void BM_StatePollsOfFiftyAnimators(benchmark::State& state) {
+  Crowd crowd;
+  AnimationSystem& system = crowd.rt.Service<AnimationSystem>();
+  crowd.ChangeStatesEverySecond(60);
+  for (int frame = 0; frame < 5; ++frame) system.StepAnimation();
+  int moving = 0;
+  for (auto _ : state) {
+    for (Animator* a : crowd.animators)
+      for (int l = 0; l < a->LayerCount(); ++l) {
+        const AnimatorStateInfo info = a->CurrentStateInfo(l);
+        moving += a->IsInTransition(l) || info.normalized_time > 1;
+      }
+  }
+  benchmark::DoNotOptimize(moving);
+  state.counters["in transition"] = 0;
+  for (Animator* a : crowd.animators)
+    for (int l = 0; l < a->LayerCount(); ++l) state.counters["in transition"] += a->IsInTransition(l);
+}
+BENCHMARK(BM_StatePollsOfFiftyAnimators)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace eng

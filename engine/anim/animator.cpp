@@ -79,10 +79,10 @@ const AnimatorController* Animator::Live() const {
 const AnimatorController* Animator::LiveLayer(int layer) const {
   const AnimatorController* c = Live();
   if (!c) return nullptr;
-  if (!Check(layer >= 0 && layer < c->LayerCount(), "Animator: no layer " + std::to_string(layer), LogLevel::Warning,
-             GetName()))
-    return nullptr;
-  return c;
+  // Asked every frame by the game's polls: the warning's text is made only when it is written.
+  if (layer >= 0 && layer < c->LayerCount()) return c;
+  Check(false, "Animator: no layer " + std::to_string(layer), LogLevel::Warning, GetName());
+  return nullptr;
 }
 
 // --- parameters ---

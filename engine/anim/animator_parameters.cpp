@@ -19,26 +19,6 @@ int AnimatorParameters::Find(std::string_view name) const {
   return it == index_.end() ? -1 : it->second;
 }
 
-bool AnimatorParameters::Holds(const TransitionConditionData& c) const {
-  const Slot& v = values_[c.parameter_index];
-  const bool is_int = types_[c.parameter_index] == AnimatorParameterType::Int;
-  switch (c.mode) {
-    case ConditionMode::If: return v.b;
-    case ConditionMode::IfNot: return !v.b;
-    case ConditionMode::Greater: return is_int ? v.i > c.threshold : v.f > c.threshold;
-    case ConditionMode::Less: return is_int ? v.i < c.threshold : v.f < c.threshold;
-    case ConditionMode::Equals: return v.i == c.threshold;
-    case ConditionMode::NotEqual: return v.i != c.threshold;
-  }
-  return false;
-}
-
-bool AnimatorParameters::Holds(const TransitionData& transition) const {
-  for (const TransitionConditionData& c : transition.conditions)
-    if (!Holds(c)) return false;
-  return true;
-}
-
 void AnimatorParameters::Consume(const TransitionData& transition) {
   for (const TransitionConditionData& c : transition.conditions)
     if (types_[c.parameter_index] == AnimatorParameterType::Trigger) consumed_.push_back(c.parameter_index);

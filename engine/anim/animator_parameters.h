@@ -50,4 +50,25 @@ class AnimatorParameters {
   std::unordered_map<std::string, int, Hash, std::equal_to<>> index_;
 };
 
+// Inline: every layer tests its transitions' conditions every step.
+inline bool AnimatorParameters::Holds(const TransitionConditionData& c) const {
+  const Slot& v = values_[c.parameter_index];
+  const bool is_int = types_[c.parameter_index] == AnimatorParameterType::Int;
+  switch (c.mode) {
+    case ConditionMode::If: return v.b;
+    case ConditionMode::IfNot: return !v.b;
+    case ConditionMode::Greater: return is_int ? v.i > c.threshold : v.f > c.threshold;
+    case ConditionMode::Less: return is_int ? v.i < c.threshold : v.f < c.threshold;
+    case ConditionMode::Equals: return v.i == c.threshold;
+    case ConditionMode::NotEqual: return v.i != c.threshold;
+  }
+  return false;
+}
+
+inline bool AnimatorParameters::Holds(const TransitionData& transition) const {
+  for (const TransitionConditionData& c : transition.conditions)
+    if (!Holds(c)) return false;
+  return true;
+}
+
 }  // namespace eng

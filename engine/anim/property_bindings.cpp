@@ -37,7 +37,8 @@ void WriteGroup(Transform& t, const int* slot, const std::vector<float>& values,
     t.SetLocalRotation(len > 0 ? q / len : Quat(1, 0, 0, 0));
   }
   if (on(3) || on(4) || on(5)) {
-    Vec3 e = t.LocalEulerAngles();
+    // The present angles are a conversion from the rotation: made only for a channel kept.
+    Vec3 e = on(3) && on(4) && on(5) ? Vec3(0.0f) : t.LocalEulerAngles();
     for (int k = 0; k < 3; ++k)
       if (on(3 + k)) e[k] = values[slot[3 + k]];
     t.SetLocalEulerAngles(e);

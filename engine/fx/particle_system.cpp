@@ -140,6 +140,8 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Step(float dt) {
   if (paused_ || dt <= 0) return;
+  // A stopped system with nothing left is stepped every frame for nothing.
+  if (!playing_ && particles_.empty() && hits_.empty()) return;
   // Particles already out age and move first; the ones born this step start at rest at
   // the emitter.
   std::erase_if(particles_, [dt](Particle& p) { return (p.age += dt) >= p.lifetime; });

@@ -57,12 +57,18 @@ const std::vector<int>& Mesh::Triangles() const { return Readable("triangles") ?
 
 bool Mesh::SetVertices(std::vector<Vec3> vertices) {
   if (!Readable("vertices")) return false;
-  int used = 0;
-  for (int i : data_.triangles) used = std::max(used, i + 1);
-  if (!Check(static_cast<int>(vertices.size()) >= used,
-             "Mesh '" + GetName() + "': the vertex array has fewer vertices than the triangles use (" +
-                 std::to_string(vertices.size()) + " < " + std::to_string(used) + ")"))
-    return false;
+  // Every index is below the present vertex count (the triangle setters check it and the
+  // builders keep to it), so only a shorter array needs the triangles scanned; dynamic
+  // meshes set theirs every frame at the same length.
+  if (vertices.size() < data_.vertices.size()) {
+    int used = 0;
+    for (int i : data_.triangles) used = std::max(used, i + 1);
+    if (static_cast<int>(vertices.size()) < used) {
+      Check(false, "Mesh '" + GetName() + "': the vertex array has fewer vertices than the triangles use (" +
+                       std::to_string(vertices.size()) + " < " + std::to_string(used) + ")");
+      return false;
+    }
+  }
   // Per-vertex arrays of another length no longer fit and go.
   if (vertices.size() != data_.vertices.size()) {
     data_.uv.clear();
@@ -78,10 +84,11 @@ namespace {
 template <class T>
 bool SetPerVertex(std::vector<T>& target, std::vector<T> values, std::size_t vertex_count, const std::string& mesh,
                   const char* what) {
-  if (!Check(values.empty() || values.size() == vertex_count,
-             "Mesh '" + mesh + "': the number of " + what + " (" + std::to_string(values.size()) +
-                 ") must match the number of vertices (" + std::to_string(vertex_count) + ")"))
+  if (!values.empty() && values.size() != vertex_count) {
+    Check(false, "Mesh '" + mesh + "': the number of " + what + " (" + std::to_string(values.size()) +
+                     ") must match the number of vertices (" + std::to_string(vertex_count) + ")");
     return false;
+  }
   target = std::move(values);
   return true;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/math/vector.h"
@@ -22,16 +24,21 @@ namespace {
 constexpr float kTurn = 6.28f;  // the outline's full turn, as the content was tuned with
 }  // namespace
 
-float VnWaveInfo::DepthAt(Vec2 p) const {
-  const float d = eng::Distance(p, Position);
+namespace {
+// Inline for the surface's loop, which calls it for every wave at every vertex.
+inline float WaveDepth(const VnWaveInfo& w, Vec2 p) {
+  const float d = eng::Distance(p, w.Position);
   // A wave that does not travel stays at its source.
-  const float since = MoveSpeed > 0.0f ? Time - d / MoveSpeed : (d == 0.0f ? Time : 0.0f);
+  const float since = w.MoveSpeed > 0.0f ? w.Time - d / w.MoveSpeed : (d == 0.0f ? w.Time : 0.0f);
   const float t = std::max(since, 0.0f);
-  float a = MaxRange;
-  if (Duration >= 0.0f && Duration < t) a -= (t - Duration) * DestoryDamping;
-  a = std::max(0.0f, a - d * Damping);
-  return a * std::sin(t * Frequency);
+  float a = w.MaxRange;
+  if (w.Duration >= 0.0f && w.Duration < t) a -= (t - w.Duration) * w.DestoryDamping;
+  a = std::max(0.0f, a - d * w.Damping);
+  return a * std::sin(t * w.Frequency);
 }
+}  // namespace
+
+float VnWaveInfo::DepthAt(Vec2 p) const { return WaveDepth(*this, p); }
 
 void VnFluidWave::Describe(eng::TypeBuilder<VnFluidWave>& b) {
   b.Field("MoveSpeed", &VnFluidWave::MoveSpeed)
@@ -162,7 +169,7 @@ void VnFluidWave::Rebuild() {
     for (int i = 0; i < p; ++i)
       mVertices[static_cast<std::size_t>((r - 1) * p + i + 1)] =
           eng::LerpUnclamped(centre, mRayTests[static_cast<std::size_t>(i)], static_cast<float>(r) / static_cast<float>(c));
-  if (eng::Mesh* m = mMesh.Get()) m->SetVertices(mVertices);
+  // The mesh gets these vertices once, with their heights, from whoever rebuilt.
   mBaseHeightDirty = false;
 
   Vec3 lo = mRayTests[0], hi = mRayTests[0];
@@ -196,6 +203,7 @@ void VnFluidWave::BuildTriangles() {
       tri(ring(r, i), ring(r + 1, next(i)), ring(r + 1, i));
       tri(ring(r, i), ring(r, next(i)), ring(r + 1, next(i)));
     }
+  mTopIndexEnd = mIndices.size();
   for (int i = 0; i < p; ++i) tri(last, bottom(i), bottom(next(i)));
   for (int i = 0; i < p; ++i) {
     tri(bottom(i), ring(c, i), bottom(next(i)));
@@ -225,7 +233,7 @@ void VnFluidWave::UpdateHeights() {
   for (int v = 0; v <= mWaveVerticeEndIndex; ++v) {
     Vec3& p = mVertices[static_cast<std::size_t>(v)];
     float y = mBaseHeight;
-    for (const VnWaveInfo& w : mWaves) y += w.DepthAt(Vec2(p.x, p.z));
+    for (const VnWaveInfo& w : mWaves) y += WaveDepth(w, Vec2(p.x, p.z));
     p.y = std::max(0.0f, y);
   }
   if (eng::Mesh* m = mMesh.Get()) m->SetVertices(mVertices);
@@ -246,11 +254,10 @@ void VnFluidWave::UpdateNormals() {
   const int e = mWaveVerticeEndIndex;
   for (int v = 0; v <= e; ++v) mNormals[static_cast<std::size_t>(v)] = Vec3(0.0f);
   // Every top-surface triangle adds its (area-weighted) face normal to its corners.
-  for (std::size_t k = 0; k + 2 < mIndices.size(); k += 3) {
+  for (std::size_t k = 0; k < mTopIndexEnd; k += 3) {
     const int a = mIndices[k], b = mIndices[k + 1], c = mIndices[k + 2];
-    if (a > e || b > e || c > e) continue;
     const Vec3& pa = mVertices[static_cast<std::size_t>(a)];
-    const Vec3 n = eng::Cross(mVertices[static_cast<std::size_t>(b)] - pa, mVertices[static_cast<std::size_t>(c)] - pa);
+    const Vec3 n = glm::cross(mVertices[static_cast<std::size_t>(b)] - pa, mVertices[static_cast<std::size_t>(c)] - pa);
     for (int v : {a, b, c}) mNormals[static_cast<std::size_t>(v)] += n;
   }
   for (int v = 0; v <= e; ++v) {

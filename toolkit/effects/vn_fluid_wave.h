@@ -109,6 +109,7 @@ class VnFluidWave : public eng::Component {
   int mWaveVerticeEndIndex = 0;
   std::vector<eng::Vec3> mRayTests;
   std::vector<VnWaveInfo> mWaves;
+  std::size_t mTopIndexEnd = 0;  // the top surface's triangles come first in mIndices
   bool mBaseHeightDirty = false;
   bool mSettled = false;  // the last update had no wave: until one comes or the level moves, none is needed
   eng::Ref<eng::BoxCollider> mCollider;

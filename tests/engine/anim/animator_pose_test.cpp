@@ -3,6 +3,7 @@
 // component and material floats, and targets that are not there.
 
 #include <map>
+#include <vector>
 
 #include "anim_fixture.h"
 
@@ -97,6 +98,34 @@ TEST_F(AnimatorPose, CurvesDriveTheirChannelsOnly) {
   Step(64);  // looping: a pass later, the same place
   EXPECT_NEAR(ArmPosition().x, 0.25f, 1e-5f);
   EXPECT_EQ(animator->CurrentClipCount(0), 1);
+}
+
+// Angles written over a turned object: the channels written take their values, the others
+// (not driven, or driven but not written this time) keep the object's own.
+TEST_F(AnimTest, EulerChannelsWriteTheirsAndKeepTheRest) {
+  Object* arm = rt().CreateObject("Arm");
+  const Vec3 own(10, 20, 30), driven(40, 55, 70);
+  struct Case { std::vector<int> axes; std::vector<char> written; } cases[] = {
+      {{1}, {}}, {{0, 2}, {}}, {{0, 1, 2}, {}}, {{0, 1, 2}, {1, 0, 1}}, {{0, 1, 2}, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.axes.size() << " axes, " << c.written.size() << " flags");
+    arm->GetTransform().SetLocalEulerAngles(own);
+    PropertyBindings bindings;
+    std::vector<float> values;
+    for (int axis : c.axes) {
+      CurveTarget target;
+      target.channel = static_cast<TransformChannel>(static_cast<int>(TransformChannel::EulerX) + axis);
+      bindings.Add(target);
+      values.push_back(driven[axis]);
+    }
+    bindings.Resolve(*arm, nullptr, "test");
+    bindings.Write(values, c.written);
+    Vec3 want = own;
+    for (std::size_t k = 0; k < c.axes.size(); ++k)
+      if (c.written.empty() || c.written[k]) want[c.axes[k]] = driven[c.axes[k]];
+    const Vec3 got = arm->GetTransform().LocalEulerAngles();
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(got[axis], want[axis], 1e-3f) << "axis " << axis;
+  }
 }
 
 TEST_F(AnimatorPose, AStateThatDoesNotDriveAPropertyLeavesItAtItsDefault) {

@@ -89,12 +89,19 @@ TEST_F(Meshes, SettersRefuseArraysThatDoNotFit) {
   EXPECT_EQ(m->Data().uv, before.uv);
   EXPECT_EQ(log().Count(LogLevel::Error), 7u);
   EXPECT_TRUE(log().Contains("Mesh 'Quad': triangle index 4 at 2 is out of range"));
+  EXPECT_TRUE(log().Contains("Mesh 'Quad': the number of colors (5) must match the number of vertices (4)"));
+  EXPECT_TRUE(log().Contains("Mesh 'Quad': the vertex array has fewer vertices than the triangles use (2 < 4)"));
   // The same number of vertices keeps the per-vertex arrays; another number drops them.
   EXPECT_TRUE(m->SetVertices(std::vector<Vec3>(4, Vec3(1.0f))));
   EXPECT_EQ(m->Data().uv.size(), 4u);
   EXPECT_TRUE(m->SetVertices(std::vector<Vec3>(6, Vec3(1.0f))));
   EXPECT_TRUE(m->Data().uv.empty());
   EXPECT_TRUE(m->SetColors(std::vector<Color>(6, Color::kRed)));
+  // Grown past what the triangles use, a shorter array is still held to it.
+  EXPECT_TRUE(m->SetVertices(std::vector<Vec3>(5, Vec3(0.0f))));
+  EXPECT_FALSE(m->SetVertices(std::vector<Vec3>(3, Vec3(0.0f))));
+  EXPECT_EQ(m->VertexCount(), 5);
+  EXPECT_TRUE(m->SetVertices(std::vector<Vec3>(4, Vec3(0.0f))));
 }
 
 TEST_F(Meshes, AnUnreadableMeshRefusesGameReadsButKeepsItsData) {

@@ -92,6 +92,8 @@ TEST_F(FluidTest, TheMeshHas194VerticesAnd384TrianglesInItsLayout) {
   // Still water lies flat at the level, its normals straight up.
   for (int v = 0; v <= 180; ++v) EXPECT_NEAR(TopY(f, v), 0.5f, 1e-6f);
   EXPECT_NEAR(m->Normals()[7].y, 1.0f, 1e-5f);
+  // Only the top's triangles shape its normals: the outline's too point straight up.
+  EXPECT_NEAR(m->Normals()[169].y, 1.0f, 1e-5f);
 }
 
 TEST_F(FluidTest, AWaveAtTheCentreLiftsItThenFadesAndIsRemoved) {
