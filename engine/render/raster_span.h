@@ -305,10 +305,19 @@ struct SteppedTaps {
   }
   // True when u of a texture that does not repeat stays, over `steps` steps, inside the texture
   // and short of its last column: X() then clamps nothing, nor does the tap of the next column.
-  bool Inside(int steps) const {
+  bool Inside(int steps) const { return Within(steps, u_last - 128); }
+  // True when u of a texture that does not repeat stays within [0, last) over `steps` steps.
+  bool Within(int steps, std::int64_t last) const {
     if (u_wrap != -1 || bias != 0) return false;
     const std::int64_t end = u + du * steps;
-    return std::min(u, end) >= 0 && std::max(u, end) < u_last - 128;
+    return std::min(u, end) >= 0 && std::max(u, end) < last;
+  }
+  // True when every tap of a span whose v does not change falls on a texel's centre: its
+  // weights along x and y are 0 at each step. Wrapping and the clamps at the edges keep them 0
+  // (they move a tap by whole texels), so the first step's fraction and du settle it.
+  bool OnTexels() const {
+    const auto on_texel = [this](std::int64_t t) { return (((t - bias) + 128) & 0xFF00) == 0; };
+    return dv == 0 && (du & 0xFFFF) == 0 && on_texel(u) && on_texel(v);
   }
 };
 
@@ -404,6 +413,28 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow, 
   }
 }
 
+// FillSteppedSpan's spans whose taps all fall on texel centres (SteppedTaps::OnTexels: a
+// texture drawn texel for pixel, or by whole texels). The bilinear mix of weights 0 is the
+// texel itself in 8.8, exactly, so each pixel reads one texel. Within: every tap inside the
+// texture, where its column is u rounded to whole texels without a clamp.
+template <int SourceChannels, int TargetChannels, bool Blend, bool Within>
+[[gnu::always_inline]] inline void FillTexelSpan(const TintedSpan& s, const SpanSource& source, SteppedTaps taps,
+                                                 bool constant_tint, __m128i tint) {
+  Lanes col = s.col;
+  float z = s.geo[0];
+  const float dz = s.geo_dx[0];
+  const std::uint8_t* texels = source.image.data + static_cast<std::size_t>(taps.Y() >> 8) * source.image.stride;
+  for (int x = s.x0; x <= s.x1; ++x, z += dz, col += s.col_dx, taps.Step()) {
+    if (s.depth_test && !(z <= s.depth_row[x])) continue;
+    const int column = Within ? static_cast<int>((taps.u + 128) >> 16) : taps.X() >> 8;
+    const __m128i texel = LoadTexel<SourceChannels>(texels + static_cast<std::size_t>(column) * SourceChannels);
+    const __m128i sample = _mm_slli_epi16(_mm_unpacklo_epi8(texel, _mm_setzero_si128()), 8);
+    const __m128i k = constant_tint ? tint : Fraction16(col * s.affine_w * s.multiply);
+    Put<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels, _mm_mulhi_epu16(sample, k));
+    if (s.depth_write) s.depth_row[x] = z;
+  }
+}
+
 // FillTintedSpan's perspective spans of a texture, two pixels at a time: the attributes still
 // step pixel by pixel (the same sums), while the divide by w and the taps' arithmetic run on
 // both pixels' (u, v) in one vector, lane for lane the operations SampleSpan88 does.
@@ -460,6 +491,12 @@ template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
   const TintedSpan s = span_in;
   if constexpr (Affine && SourceChannels != 0) {
     const SteppedTaps taps = SteppedTapsOf(source, s);
+    if (taps.on && taps.OnTexels()) {
+      taps.Within(s.x1 - s.x0, taps.u_last + 1)
+          ? FillTexelSpan<SourceChannels, TargetChannels, Blend, true>(s, source, taps, constant_tint, tint)
+          : FillTexelSpan<SourceChannels, TargetChannels, Blend, false>(s, source, taps, constant_tint, tint);
+      return;
+    }
     if (taps.on) {
       const bool inside = taps.Inside(s.x1 - s.x0);
       if (taps.dv == 0 && std::abs(taps.du) < 32768) {

@@ -259,5 +259,44 @@ TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
   EXPECT_GE(checked, 5);
 }
 
+// A texture drawn texel for pixel (or by whole texels) reads each texel as it stands: an opaque
+// white tint copies it, clamped at the texture's edges or wrapped when it repeats.
+TEST(Rasterizer, TexelAlignedTexturesCopyTheirTexels) {
+  constexpr int kSize = 16;
+  struct Mapping {
+    const char* name;
+    Vec2 scale, offset;
+    bool repeat;
+    int column_scale, column_offset, row_offset;  // texel (x * column_scale + column_offset, y + row_offset)
+  };
+  const Mapping mappings[] = {
+      {"texel for pixel", Vec2(1.0f), Vec2(0.0f), false, 1, 0, 0},
+      {"shifted past the edges", Vec2(1.0f), Vec2(3.0f / kSize, -2.0f / kSize), false, 1, 3, -2},
+      {"every third texel", Vec2(3.0f, 1.0f), Vec2(0.0f), false, 3, 1, 0},
+      {"mirrored", Vec2(-1.0f, 1.0f), Vec2(1.0f, 0.0f), false, -1, kSize - 1, 0},
+      {"wrapped", Vec2(1.0f), Vec2(5.0f / kSize, 9.0f / kSize), true, 1, 5, 9},
+  };
+  const auto texel_at = [](int i, bool repeat) {
+    return repeat ? ((i % kSize) + kSize) % kSize : std::clamp(i, 0, kSize - 1);
+  };
+  const std::vector<RasterVertex> quad{At(0, 0, kSize, kSize), At(0, kSize, kSize, kSize),
+                                       At(kSize, kSize, kSize, kSize), At(kSize, 0, kSize, kSize)};
+  const std::vector<int> idx{0, 1, 2, 2, 3, 0};
+  for (PixelFormat source_format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+    for (PixelFormat target_format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+      for (const Mapping& m : mappings) {
+        const Image texture = testing::NoiseImage(kSize, kSize, source_format, 7);
+        Image image = testing::Filled(kSize, kSize, kBlack, target_format);
+        DrawTrianglesTinted(Whole(image), Flat(), quad, idx, {&texture, m.scale, m.offset, m.repeat}, Color(1, 1, 1, 1));
+        for (int y = 0; y < kSize; ++y)
+          for (int x = 0; x < kSize; ++x) {
+            Color32 expected = texture.GetPixel32(texel_at(x * m.column_scale + m.column_offset, m.repeat),
+                                                  texel_at(y + m.row_offset, m.repeat));
+            expected.a = 255;
+            ASSERT_EQ(image.GetPixel32(x, y), expected) << m.name << " at " << x << "," << y;
+          }
+      }
+}
+
 }  // namespace
 }  // namespace eng
