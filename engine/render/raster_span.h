@@ -256,17 +256,29 @@ template <int Channels>
 // a = sa + da (1 - sa) and its colour the mix of source and destination by sa / a.
 template <int Channels>
 [[gnu::always_inline]] inline void Blend(std::uint8_t* p, __m128i shaded) {
+  const __m128i destination = _mm_slli_epi16(_mm_unpacklo_epi8(LoadTexel<Channels>(p), _mm_setzero_si128()), 8);
+  if (Channels == 3 || p[3] == 255) {
+    // Over an opaque pixel (most of them) the source's weight is sa and the result opaque,
+    // worked out in the vector alone. A clear source writes the pixel's bytes back as they
+    // were: d 256 x 65535 / 65536 rounds to d.
+    const __m128i alpha = _mm_shufflelo_epi16(shaded, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i sa = _mm_adds_epu16(alpha, _mm_srli_epi16(alpha, 8));  // 0 .. 1 as 0 .. 65535
+    const __m128i mixed = _mm_add_epi16(_mm_mulhi_epu16(shaded, sa),
+                                        _mm_mulhi_epu16(destination, _mm_xor_si128(sa, _mm_set1_epi32(-1))));
+    Store<Channels>(p, Bytes88(mixed) | 0xFF000000u);
+    return;
+  }
   const int alpha = _mm_extract_epi16(shaded, 3);
   if (alpha == 0) return;  // a clear source leaves the pixel as it was
   const int sa = std::min(alpha + (alpha >> 8), 65535);  // 0 .. 1 as 0 .. 65535
-  const int destination_alpha = Channels == 4 ? p[3] : 255;
-  int weight = sa;  // of the source, over an opaque pixel
-  std::uint32_t out_alpha = 0xFF000000u;
+  const int destination_alpha = p[3];
+  int weight = 0;  // of the source
+  std::uint32_t out_alpha = 0;
   if (destination_alpha == 0) {
     // Over a clear pixel the source stands as it is (a = sa, so the weight is whole).
     weight = 65535;
     out_alpha = static_cast<std::uint32_t>(std::min((sa + 128) / 257, 255)) << 24;
-  } else if (destination_alpha != 255) {
+  } else {
     // Unsigned: 255 * 257 * 65535 is past the range of an int.
     const int da = static_cast<int>((static_cast<std::uint32_t>(destination_alpha) * 257u *
                                      static_cast<std::uint32_t>(65535 - sa)) >> 16);
@@ -278,7 +290,6 @@ template <int Channels>
     weight = std::min(static_cast<int>(quotient), 65535);
     out_alpha = static_cast<std::uint32_t>(std::min((a + 128) / 257, 255)) << 24;
   }
-  const __m128i destination = _mm_slli_epi16(_mm_unpacklo_epi8(LoadTexel<Channels>(p), _mm_setzero_si128()), 8);
   const __m128i mixed = _mm_add_epi16(_mm_mulhi_epu16(shaded, _mm_set1_epi16(static_cast<short>(weight))),
                                       _mm_mulhi_epu16(destination, _mm_set1_epi16(static_cast<short>(65535 - weight))));
   Store<Channels>(p, (Bytes88(mixed) & 0x00FFFFFFu) | out_alpha);

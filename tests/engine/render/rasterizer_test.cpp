@@ -296,6 +296,19 @@ TEST(Rasterizer, TexelAlignedTexturesCopyTheirTexels) {
             ASSERT_EQ(image.GetPixel32(x, y), expected) << m.name << " at " << x << "," << y;
           }
       }
+  // Blended over opaque pixels: an opaque source replaces them, a clear one leaves them as they were.
+  const Image opaque_texture = testing::NoiseImage(kSize, kSize, PixelFormat::RGB8, 11);
+  for (PixelFormat target_format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+    for (float alpha : {1.0f, 0.0f}) {
+      Image below(kSize, kSize, target_format);
+      CopyImage(testing::NoiseImage(kSize, kSize, PixelFormat::RGB8, 5), below);
+      Image image = below;
+      DrawTrianglesTinted(Whole(image), Flat(RasterBlend::AlphaBlend), quad, idx, {&opaque_texture}, Color(1, 1, 1, alpha));
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+          ASSERT_EQ(image.GetPixel32(x, y), (alpha == 1.0f ? opaque_texture : below).GetPixel32(x, y))
+              << "alpha " << alpha << " at " << x << "," << y;
+    }
 }
 
 }  // namespace
