@@ -144,6 +144,23 @@ template <int Channels>
   return _mm_cvtsi32_si128(static_cast<int>(packed));
 }
 
+// Two neighbouring pixels, as LoadTexel reads each, in the low 32 bits and the next 32.
+template <int Channels>
+[[gnu::always_inline]] inline __m128i LoadTexels2(const std::uint8_t* p) {
+  std::uint64_t packed = 0;
+  if constexpr (Channels == 4) {
+    std::memcpy(&packed, p, 8);
+  } else {
+    std::uint32_t low = 0;
+    std::uint16_t high = 0;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + 4, 2);
+    const std::uint64_t second = (low >> 24) | (static_cast<std::uint32_t>(high) << 8);
+    packed = 0xFF000000FF000000u | (second << 32) | (low & 0x00FFFFFFu);
+  }
+  return _mm_cvtsi64_si128(static_cast<long long>(packed));
+}
+
 template <int Channels>
 __m128i Bilinear88(const pixel_access::ImageView& image, int tx, int ty);
 
@@ -252,6 +269,29 @@ template <int Channels>
   std::memcpy(p, &packed, Channels);
 }
 
+// Bytes88 of two pixels (lanes 0 .. 3 and 4 .. 7) into the low 32 bits and the next 32.
+[[gnu::always_inline]] inline std::uint64_t Bytes88x2(__m128i c) {
+  const __m128i rounded = _mm_srli_epi16(_mm_add_epi16(c, _mm_set1_epi16(128)), 8);
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(rounded, rounded)));
+}
+
+template <int Channels>
+[[gnu::always_inline]] inline void Store2(std::uint8_t* p, std::uint64_t packed) {
+  if constexpr (Channels == 4) {
+    std::memcpy(p, &packed, 8);
+  } else {
+    Store<3>(p, static_cast<std::uint32_t>(packed));
+    Store<3>(p + 3, static_cast<std::uint32_t>(packed >> 32));
+  }
+}
+
+// `shaded` over opaque pixels `destination` (8.8): the source's weight is sa, its alpha (in
+// each lane of `alpha`) to 0 .. 65535.
+[[gnu::always_inline]] inline __m128i OverOpaque88(__m128i shaded, __m128i destination, __m128i alpha) {
+  const __m128i sa = _mm_adds_epu16(alpha, _mm_srli_epi16(alpha, 8));
+  return _mm_add_epi16(_mm_mulhi_epu16(shaded, sa), _mm_mulhi_epu16(destination, _mm_xor_si128(sa, _mm_set1_epi32(-1))));
+}
+
 // `shaded` (8.8, straight alpha) over the pixel at p, as Over: the result's alpha is
 // a = sa + da (1 - sa) and its colour the mix of source and destination by sa / a.
 template <int Channels>
@@ -261,10 +301,7 @@ template <int Channels>
     // Over an opaque pixel (most of them) the source's weight is sa and the result opaque,
     // worked out in the vector alone. A clear source writes the pixel's bytes back as they
     // were: d 256 x 65535 / 65536 rounds to d.
-    const __m128i alpha = _mm_shufflelo_epi16(shaded, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128i sa = _mm_adds_epu16(alpha, _mm_srli_epi16(alpha, 8));  // 0 .. 1 as 0 .. 65535
-    const __m128i mixed = _mm_add_epi16(_mm_mulhi_epu16(shaded, sa),
-                                        _mm_mulhi_epu16(destination, _mm_xor_si128(sa, _mm_set1_epi32(-1))));
+    const __m128i mixed = OverOpaque88(shaded, destination, _mm_shufflelo_epi16(shaded, _MM_SHUFFLE(3, 3, 3, 3)));
     Store<Channels>(p, Bytes88(mixed) | 0xFF000000u);
     return;
   }
@@ -446,6 +483,35 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool Within>
   }
 }
 
+// FillTexelSpan's runs of one texel a pixel, in order, of one tint, with no depth: two pixels at
+// a time, lane for lane the same arithmetic. `texel` is the first pixel's.
+template <int SourceChannels, int TargetChannels, bool Blend>
+[[gnu::always_inline]] inline void FillTexelRun(const TintedSpan& s, const std::uint8_t* texel, __m128i tint) {
+  const __m128i zero = _mm_setzero_si128();
+  std::uint8_t* p = s.row + static_cast<std::size_t>(s.x0) * TargetChannels;
+  int x = s.x0;
+  for (; x < s.x1; x += 2, texel += 2 * SourceChannels, p += 2 * TargetChannels) {
+    // Fraction16 fills lanes 4 .. 7 of the tint as 0 .. 3.
+    const __m128i shaded = _mm_mulhi_epu16(_mm_slli_epi16(_mm_unpacklo_epi8(LoadTexels2<SourceChannels>(texel), zero), 8), tint);
+    if constexpr (Blend) {
+      if (TargetChannels == 3 || (p[3] == 255 && p[7] == 255)) {
+        const __m128i destination = _mm_slli_epi16(_mm_unpacklo_epi8(LoadTexels2<TargetChannels>(p), zero), 8);
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shaded, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        Store2<TargetChannels>(p, Bytes88x2(OverOpaque88(shaded, destination, alpha)) | 0xFF000000FF000000u);
+      } else {
+        fixed::Blend<TargetChannels>(p, shaded);
+        fixed::Blend<TargetChannels>(p + TargetChannels, _mm_srli_si128(shaded, 8));
+      }
+    } else {
+      Store2<TargetChannels>(p, Bytes88x2(shaded) | 0xFF000000FF000000u);
+    }
+  }
+  if (x == s.x1) {
+    const __m128i shaded = _mm_mulhi_epu16(_mm_slli_epi16(_mm_unpacklo_epi8(LoadTexel<SourceChannels>(texel), zero), 8), tint);
+    Put<TargetChannels, Blend>(p, shaded);
+  }
+}
+
 // FillTintedSpan's perspective spans of a texture, two pixels at a time: the attributes still
 // step pixel by pixel (the same sums), while the divide by w and the taps' arithmetic run on
 // both pixels' (u, v) in one vector, lane for lane the operations SampleSpan88 does.
@@ -503,9 +569,15 @@ template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
   if constexpr (Affine && SourceChannels != 0) {
     const SteppedTaps taps = SteppedTapsOf(source, s);
     if (taps.on && taps.OnTexels()) {
-      taps.Within(s.x1 - s.x0, taps.u_last + 1)
-          ? FillTexelSpan<SourceChannels, TargetChannels, Blend, true>(s, source, taps, constant_tint, tint)
-          : FillTexelSpan<SourceChannels, TargetChannels, Blend, false>(s, source, taps, constant_tint, tint);
+      if (!taps.Within(s.x1 - s.x0, taps.u_last + 1)) {
+        FillTexelSpan<SourceChannels, TargetChannels, Blend, false>(s, source, taps, constant_tint, tint);
+      } else if (taps.du == 65536 && constant_tint && !s.depth_test && !s.depth_write) {
+        const std::uint8_t* texel = source.image.data + static_cast<std::size_t>(taps.Y() >> 8) * source.image.stride +
+                                    static_cast<std::size_t>((taps.u + 128) >> 16) * SourceChannels;
+        FillTexelRun<SourceChannels, TargetChannels, Blend>(s, texel, tint);
+      } else {
+        FillTexelSpan<SourceChannels, TargetChannels, Blend, true>(s, source, taps, constant_tint, tint);
+      }
       return;
     }
     if (taps.on) {

@@ -311,5 +311,38 @@ TEST(Rasterizer, TexelAlignedTexturesCopyTheirTexels) {
     }
 }
 
+// Texel for pixel without a depth buffer the pixels go two at a time; with one, each alone. Both
+// must give the same bytes, over clear, partly covered and opaque pixels.
+TEST(Rasterizer, TexelForPixelCopiesTheSameWithAndWithoutADepthTest) {
+  constexpr int kSize = 15;
+  const std::vector<RasterVertex> quad{At(0, 0, kSize, kSize), At(0, kSize, kSize, kSize),
+                                       At(kSize, kSize, kSize, kSize), At(kSize, 0, kSize, kSize)};
+  const std::vector<int> idx{0, 1, 2, 2, 3, 0};
+  for (PixelFormat source_format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+    for (PixelFormat target_format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+      for (RasterBlend blend : {RasterBlend::Opaque, RasterBlend::AlphaBlend})
+        for (const Color& tint : {Color(1, 1, 1, 1), Color(0.9f, 0.5f, 0.2f, 0.6f)}) {
+          const Image texture = testing::NoiseImage(kSize, kSize, source_format, 3);
+          // Noise alphas, with whole columns clear and opaque.
+          Image below = testing::NoiseImage(kSize, kSize, PixelFormat::RGBA8, 9);
+          for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; x += 3) {
+              Color32 c = below.GetPixel32(x, y);
+              c.a = x % 2 == 0 ? 255 : 0;
+              below.SetPixel32(x, y, c);
+            }
+          Image paired(kSize, kSize, target_format);
+          CopyImage(below, paired);
+          Image single = paired;
+          std::vector<float> depth(kSize * kSize, 1.0f);
+          const RasterTexture sampled{&texture};
+          DrawTrianglesTinted(Whole(paired), Flat(blend), quad, idx, sampled, tint);
+          DrawTrianglesTinted(Whole(single, &depth), {CullMode::Off, true, false, blend}, quad, idx, sampled, tint);
+          for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+              ASSERT_EQ(paired.GetPixel32(x, y), single.GetPixel32(x, y)) << x << "," << y;
+        }
+}
+
 }  // namespace
 }  // namespace eng
