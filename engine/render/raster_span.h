@@ -147,18 +147,11 @@ template <int Channels>
 // Two neighbouring pixels, as LoadTexel reads each, in the low 32 bits and the next 32.
 template <int Channels>
 [[gnu::always_inline]] inline __m128i LoadTexels2(const std::uint8_t* p) {
-  std::uint64_t packed = 0;
   if constexpr (Channels == 4) {
-    std::memcpy(&packed, p, 8);
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
   } else {
-    std::uint32_t low = 0;
-    std::uint16_t high = 0;
-    std::memcpy(&low, p, 4);
-    std::memcpy(&high, p + 4, 2);
-    const std::uint64_t second = (low >> 24) | (static_cast<std::uint32_t>(high) << 8);
-    packed = 0xFF000000FF000000u | (second << 32) | (low & 0x00FFFFFFu);
+    return _mm_unpacklo_epi32(LoadTexel<Channels>(p), LoadTexel<Channels>(p + Channels));
   }
-  return _mm_cvtsi64_si128(static_cast<long long>(packed));
 }
 
 template <int Channels>
