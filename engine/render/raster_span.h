@@ -508,12 +508,26 @@ template <int SourceChannels, int TargetChannels, bool Blend>
 // FillTintedSpan's perspective spans of a texture, two pixels at a time: the attributes still
 // step pixel by pixel (the same sums), while the divide by w and the taps' arithmetic run on
 // both pixels' (u, v) in one vector, lane for lane the operations SampleSpan88 does.
-template <int SourceChannels, int TargetChannels, bool Blend>
+// ConstantRow: 1 / w and v / w do not step along the span (an affine span along which v stays
+// the same), so neither do w and the texture's two rows, which are worked out once.
+template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow = false>
 [[gnu::always_inline]] inline void FillPerspectiveSpan(const TintedSpan& s, const SpanSource& source,
                                                        bool constant_tint, __m128i tint) {
   const __m128 scale = std::bit_cast<__m128>(source.scale2), offset = std::bit_cast<__m128>(source.offset2);
   const __m128 size = std::bit_cast<__m128>(source.size2), last = std::bit_cast<__m128>(source.last2);
   Lanes geo = s.geo, col = s.col;
+  __m128 constant_w = _mm_setzero_ps();
+  TapRows constant_rows{};
+  if constexpr (ConstantRow) {
+    constant_w = _mm_div_ps(_mm_set1_ps(1.0f), _mm_set1_ps(geo[1]));
+    const __m128 uv = std::bit_cast<__m128>(Lanes{geo[2], geo[3], geo[2], geo[3]});
+    const LaneInts at = TapsOf(_mm_mul_ps(uv, constant_w), scale, offset, size, last, source.repeat);
+    constant_rows = TapRowsOf(source.image, at[1]);
+  }
+  const auto sample = [&](int tx, int ty) {
+    return ConstantRow ? Bilinear88<SourceChannels>(constant_rows, source.image.width, tx)
+                       : Bilinear88<SourceChannels>(source.image, tx, ty);
+  };
   int x = s.x0;
   for (; x < s.x1; x += 2) {
     const Lanes geo0 = geo, geo1 = geo0 + s.geo_dx, col0 = col, col1 = col0 + s.col_dx;
@@ -524,20 +538,19 @@ template <int SourceChannels, int TargetChannels, bool Blend>
     if (!draw0 && !draw1) continue;
     const __m128 a = std::bit_cast<__m128>(geo0), b = std::bit_cast<__m128>(geo1);
     // (w0, w0, w1, w1) and (u0, v0, u1, v1).
-    const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 1, 1)));
+    const __m128 w = ConstantRow ? constant_w : _mm_div_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 1, 1)));
     const LaneInts at = TapsOf(_mm_mul_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 3, 2)), w), scale, offset, size, last,
                                source.repeat);
     const Lanes ws = std::bit_cast<Lanes>(w);
     std::uint8_t* p = s.row + static_cast<std::size_t>(x) * TargetChannels;
     if (draw0) {
       const __m128i k = constant_tint ? tint : Fraction16(col0 * ws[0] * s.multiply);
-      Put<TargetChannels, Blend>(p, _mm_mulhi_epu16(Bilinear88<SourceChannels>(source.image, at[0], at[1]), k));
+      Put<TargetChannels, Blend>(p, _mm_mulhi_epu16(sample(at[0], at[1]), k));
       if (s.depth_write) s.depth_row[x] = geo0[0];
     }
     if (draw1) {
       const __m128i k = constant_tint ? tint : Fraction16(col1 * ws[2] * s.multiply);
-      Put<TargetChannels, Blend>(p + TargetChannels,
-                                 _mm_mulhi_epu16(Bilinear88<SourceChannels>(source.image, at[2], at[3]), k));
+      Put<TargetChannels, Blend>(p + TargetChannels, _mm_mulhi_epu16(sample(at[2], at[3]), k));
       if (s.depth_write) s.depth_row[x + 1] = geo1[0];
     }
   }
@@ -590,7 +603,11 @@ template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
     // Taps too far out to step, or a repeating texture of another size. Every corner has the
     // same 1 / w, which the span carries unchanged, so dividing by it gives affine_w exactly:
     // the perspective span's pairs tap the same texels with the same tint.
-    FillPerspectiveSpan<SourceChannels, TargetChannels, Blend>(span_in, source, constant_tint, tint);
+    if (s.geo_dx[1] == 0.0f && s.geo_dx[3] == 0.0f) {
+      FillPerspectiveSpan<SourceChannels, TargetChannels, Blend, true>(span_in, source, constant_tint, tint);
+    } else {
+      FillPerspectiveSpan<SourceChannels, TargetChannels, Blend>(span_in, source, constant_tint, tint);
+    }
     return;
   }
   // Untextured.
