@@ -192,10 +192,15 @@ struct TapRows {
   __m128i weights;  // (256 - wy, wy) in each 32-bit lane
 };
 
-[[gnu::always_inline]] inline TapRows TapRowsOf(const pixel_access::ImageView& s, int ty) {
-  const int y0 = ty >> 8, wy = ty & 255;
+// The rows from texel row y0 (within the image) with the given weights.
+[[gnu::always_inline]] inline TapRows RowsAt(const pixel_access::ImageView& s, int y0, __m128i weights) {
   const std::uint8_t* low = s.data + static_cast<std::size_t>(y0) * s.stride;
-  return {low, y0 + 1 < s.height ? low + s.stride : low, _mm_set1_epi32((wy << 16) | (256 - wy))};
+  return {low, y0 + 1 < s.height ? low + s.stride : low, weights};
+}
+
+[[gnu::always_inline]] inline TapRows TapRowsOf(const pixel_access::ImageView& s, int ty) {
+  const int wy = ty & 255;
+  return RowsAt(s, ty >> 8, _mm_set1_epi32((wy << 16) | (256 - wy)));
 }
 
 // The texels of column x0 and of the next (the last column again at the right edge, unless
@@ -224,15 +229,44 @@ template <int Channels, bool ClampRight = true>
 
 // The bilinear tap at tx (in 1/256 texel, within the image) between two rows, in 8.8, lanes 0 .. 3.
 // Without ClampRight the caller knows the tap is short of the last column.
+// The same for column x0 with the weights along x given (wx and 256 - wx in every lane).
 template <int Channels, bool ClampRight = true>
-[[gnu::always_inline]] inline __m128i Bilinear88(const TapRows& r, int width, int tx) {
-  const int x0 = tx >> 8, wx = tx & 255;
+[[gnu::always_inline]] inline __m128i MixTap88(const TapRows& r, int width, int x0, __m128i wx, __m128i wx_inverse) {
   __m128i first, second;
   ColumnsOf<Channels, ClampRight>(r, width, x0, first, second);
   // Along x first, exactly: [low row | high row], each (256 - wx) * first + wx * second.
-  const __m128i rows = _mm_add_epi16(_mm_mullo_epi16(first, _mm_set1_epi16(static_cast<short>(256 - wx))),
-                                     _mm_mullo_epi16(second, _mm_set1_epi16(static_cast<short>(wx))));
+  const __m128i rows = _mm_add_epi16(_mm_mullo_epi16(first, wx_inverse), _mm_mullo_epi16(second, wx));
   return MixRows88(rows, r.weights);
+}
+
+template <int Channels, bool ClampRight = true>
+[[gnu::always_inline]] inline __m128i Bilinear88(const TapRows& r, int width, int tx) {
+  const int wx = tx & 255;
+  return MixTap88<Channels, ClampRight>(r, width, tx >> 8, _mm_set1_epi16(static_cast<short>(wx)),
+                                        _mm_set1_epi16(static_cast<short>(256 - wx)));
+}
+
+// The weights of two taps at once, (tx, ty) in lanes 0, 1 and 2, 3 of `at` (1/256 texel): for
+// each tap k, wx and 256 - wx in every 16-bit lane and the rows' (256 - wy, wy) in each 32-bit
+// lane, as Bilinear88 and TapRowsOf make them.
+struct PairWeights {
+  __m128i wx[2], wx_inverse[2], wy[2];
+};
+
+[[gnu::always_inline]] inline PairWeights PairWeightsOf(LaneInts at) {
+  const __m128i fraction = _mm_and_si128(std::bit_cast<__m128i>(at), _mm_set1_epi32(255));
+  const __m128i inverse = _mm_sub_epi32(_mm_set1_epi32(256), fraction);
+  const __m128i rows = _mm_or_si128(_mm_slli_epi32(fraction, 16), inverse);
+  // 16-bit lanes 0 .. 3: (wx0, wy0, wx1, wy1), of each tap's x weight broadcast.
+  const __m128i x = _mm_packs_epi32(fraction, fraction), x_inverse = _mm_packs_epi32(inverse, inverse);
+  PairWeights w;
+  w.wx[0] = _mm_shuffle_epi32(_mm_shufflelo_epi16(x, _MM_SHUFFLE(0, 0, 0, 0)), 0);
+  w.wx[1] = _mm_shuffle_epi32(_mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 2, 2, 2)), 0);
+  w.wx_inverse[0] = _mm_shuffle_epi32(_mm_shufflelo_epi16(x_inverse, _MM_SHUFFLE(0, 0, 0, 0)), 0);
+  w.wx_inverse[1] = _mm_shuffle_epi32(_mm_shufflelo_epi16(x_inverse, _MM_SHUFFLE(2, 2, 2, 2)), 0);
+  w.wy[0] = _mm_shuffle_epi32(rows, _MM_SHUFFLE(1, 1, 1, 1));
+  w.wy[1] = _mm_shuffle_epi32(rows, _MM_SHUFFLE(3, 3, 3, 3));
+  return w;
 }
 
 // The bilinear tap at (tx, ty) in 1/256 texel (within the image) in 8.8, lanes 0 .. 3.
@@ -524,9 +558,11 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow =
     const LaneInts at = TapsOf(_mm_mul_ps(uv, constant_w), scale, offset, size, last, source.repeat);
     constant_rows = TapRowsOf(source.image, at[1]);
   }
-  const auto sample = [&](int tx, int ty) {
-    return ConstantRow ? Bilinear88<SourceChannels>(constant_rows, source.image.width, tx)
-                       : Bilinear88<SourceChannels>(source.image, tx, ty);
+  // Tap k of a pair (k = 0, 1), its weights worked out for both at once.
+  const auto sample = [&](const LaneInts& at, const PairWeights& weights, int k) {
+    const int tx = at[2 * k], ty = at[2 * k + 1];
+    const TapRows rows = ConstantRow ? constant_rows : RowsAt(source.image, ty >> 8, weights.wy[k]);
+    return MixTap88<SourceChannels>(rows, source.image.width, tx >> 8, weights.wx[k], weights.wx_inverse[k]);
   };
   int x = s.x0;
   for (; x < s.x1; x += 2) {
@@ -542,15 +578,16 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow =
     const LaneInts at = TapsOf(_mm_mul_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 3, 2)), w), scale, offset, size, last,
                                source.repeat);
     const Lanes ws = std::bit_cast<Lanes>(w);
+    const PairWeights weights = PairWeightsOf(at);
     std::uint8_t* p = s.row + static_cast<std::size_t>(x) * TargetChannels;
     if (draw0) {
       const __m128i k = constant_tint ? tint : Fraction16(col0 * ws[0] * s.multiply);
-      Put<TargetChannels, Blend>(p, _mm_mulhi_epu16(sample(at[0], at[1]), k));
+      Put<TargetChannels, Blend>(p, _mm_mulhi_epu16(sample(at, weights, 0), k));
       if (s.depth_write) s.depth_row[x] = geo0[0];
     }
     if (draw1) {
       const __m128i k = constant_tint ? tint : Fraction16(col1 * ws[2] * s.multiply);
-      Put<TargetChannels, Blend>(p + TargetChannels, _mm_mulhi_epu16(sample(at[2], at[3]), k));
+      Put<TargetChannels, Blend>(p + TargetChannels, _mm_mulhi_epu16(sample(at, weights, 1), k));
       if (s.depth_write) s.depth_row[x + 1] = geo1[0];
     }
   }
