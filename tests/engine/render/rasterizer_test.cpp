@@ -296,6 +296,35 @@ TEST(Rasterizer, TexelAlignedTexturesCopyTheirTexels) {
             ASSERT_EQ(image.GetPixel32(x, y), expected) << m.name << " at " << x << "," << y;
           }
       }
+  // Turned a quarter (u down the screen, v across it): the taps still fall on texel centres,
+  // each pixel (x, y) reading texel (y, x).
+  std::vector<RasterVertex> turned = quad;
+  for (RasterVertex& corner : turned) corner.uv = Vec2(corner.uv.y, corner.uv.x);
+  for (PixelFormat source_format : {PixelFormat::RGBA8, PixelFormat::RGB8}) {
+    const Image texture = testing::NoiseImage(kSize, kSize, source_format, 13);
+    Image image = testing::Filled(kSize, kSize, kBlack);
+    DrawTrianglesTinted(Whole(image), Flat(), turned, idx, {&texture}, Color(1, 1, 1, 1));
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        Color32 expected = texture.GetPixel32(y, x);
+        expected.a = 255;
+        ASSERT_EQ(image.GetPixel32(x, y), expected) << "turned at " << x << "," << y;
+      }
+  }
+  // A few 256ths of a texel off the centres the taps mix in the next column: black columns
+  // beside white ones come out a little grey.
+  {
+    Image stripes(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) stripes.SetPixel32(x, y, x % 2 == 0 ? Color32(0, 0, 0, 255) : Color32(255, 255, 255, 255));
+    Image image = testing::Filled(kSize, kSize, kBlack);
+    DrawTrianglesTinted(Whole(image), Flat(), quad, idx, {&stripes, Vec2(1.0f), Vec2(3.0f / 256 / kSize, 0.0f)},
+                        Color(1, 1, 1, 1));
+    for (int x = 0; x + 1 < kSize; x += 2) {
+      const int grey = image.GetPixel32(x, kSize / 2).r;
+      EXPECT_TRUE(grey >= 2 && grey <= 4) << "column " << x << ": " << grey;
+    }
+  }
   // Blended over opaque pixels: an opaque source replaces them, a clear one leaves them as they were.
   const Image opaque_texture = testing::NoiseImage(kSize, kSize, PixelFormat::RGB8, 11);
   for (PixelFormat target_format : {PixelFormat::RGBA8, PixelFormat::RGB8})
