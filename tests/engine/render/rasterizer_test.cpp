@@ -311,14 +311,14 @@ TEST(Rasterizer, TexelAlignedTexturesCopyTheirTexels) {
         ASSERT_EQ(image.GetPixel32(x, y), expected) << "turned at " << x << "," << y;
       }
   }
-  // A few 256ths of a texel off the centres the taps mix in the next column: black columns
-  // beside white ones come out a little grey.
+  // A few 256ths of a texel off the centres (along both axes) the taps mix in the next column:
+  // black columns beside white ones come out a little grey.
   {
     Image stripes(kSize, kSize);
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x) stripes.SetPixel32(x, y, x % 2 == 0 ? Color32(0, 0, 0, 255) : Color32(255, 255, 255, 255));
     Image image = testing::Filled(kSize, kSize, kBlack);
-    DrawTrianglesTinted(Whole(image), Flat(), quad, idx, {&stripes, Vec2(1.0f), Vec2(3.0f / 256 / kSize, 0.0f)},
+    DrawTrianglesTinted(Whole(image), Flat(), quad, idx, {&stripes, Vec2(1.0f), Vec2(3.0f / 256 / kSize)},
                         Color(1, 1, 1, 1));
     for (int x = 0; x + 1 < kSize; x += 2) {
       const int grey = image.GetPixel32(x, kSize / 2).r;
