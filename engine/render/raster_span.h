@@ -144,6 +144,16 @@ template <int Channels>
   return _mm_cvtsi32_si128(static_cast<int>(packed));
 }
 
+// Two neighbouring pixels, as LoadTexel reads each, in the low 32 bits and the next 32.
+template <int Channels>
+[[gnu::always_inline]] inline __m128i LoadTexels2(const std::uint8_t* p) {
+  if constexpr (Channels == 4) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  } else {
+    return _mm_unpacklo_epi32(LoadTexel<Channels>(p), LoadTexel<Channels>(p + Channels));
+  }
+}
+
 template <int Channels>
 __m128i Bilinear88(const pixel_access::ImageView& image, int tx, int ty);
 
@@ -182,10 +192,15 @@ struct TapRows {
   __m128i weights;  // (256 - wy, wy) in each 32-bit lane
 };
 
-[[gnu::always_inline]] inline TapRows TapRowsOf(const pixel_access::ImageView& s, int ty) {
-  const int y0 = ty >> 8, wy = ty & 255;
+// The rows from texel row y0 (within the image) with the given weights.
+[[gnu::always_inline]] inline TapRows RowsAt(const pixel_access::ImageView& s, int y0, __m128i weights) {
   const std::uint8_t* low = s.data + static_cast<std::size_t>(y0) * s.stride;
-  return {low, y0 + 1 < s.height ? low + s.stride : low, _mm_set1_epi32((wy << 16) | (256 - wy))};
+  return {low, y0 + 1 < s.height ? low + s.stride : low, weights};
+}
+
+[[gnu::always_inline]] inline TapRows TapRowsOf(const pixel_access::ImageView& s, int ty) {
+  const int wy = ty & 255;
+  return RowsAt(s, ty >> 8, _mm_set1_epi32((wy << 16) | (256 - wy)));
 }
 
 // The texels of column x0 and of the next (the last column again at the right edge, unless
@@ -214,15 +229,44 @@ template <int Channels, bool ClampRight = true>
 
 // The bilinear tap at tx (in 1/256 texel, within the image) between two rows, in 8.8, lanes 0 .. 3.
 // Without ClampRight the caller knows the tap is short of the last column.
+// The same for column x0 with the weights along x given (wx and 256 - wx in every lane).
 template <int Channels, bool ClampRight = true>
-[[gnu::always_inline]] inline __m128i Bilinear88(const TapRows& r, int width, int tx) {
-  const int x0 = tx >> 8, wx = tx & 255;
+[[gnu::always_inline]] inline __m128i MixTap88(const TapRows& r, int width, int x0, __m128i wx, __m128i wx_inverse) {
   __m128i first, second;
   ColumnsOf<Channels, ClampRight>(r, width, x0, first, second);
   // Along x first, exactly: [low row | high row], each (256 - wx) * first + wx * second.
-  const __m128i rows = _mm_add_epi16(_mm_mullo_epi16(first, _mm_set1_epi16(static_cast<short>(256 - wx))),
-                                     _mm_mullo_epi16(second, _mm_set1_epi16(static_cast<short>(wx))));
+  const __m128i rows = _mm_add_epi16(_mm_mullo_epi16(first, wx_inverse), _mm_mullo_epi16(second, wx));
   return MixRows88(rows, r.weights);
+}
+
+template <int Channels, bool ClampRight = true>
+[[gnu::always_inline]] inline __m128i Bilinear88(const TapRows& r, int width, int tx) {
+  const int wx = tx & 255;
+  return MixTap88<Channels, ClampRight>(r, width, tx >> 8, _mm_set1_epi16(static_cast<short>(wx)),
+                                        _mm_set1_epi16(static_cast<short>(256 - wx)));
+}
+
+// The weights of two taps at once, (tx, ty) in lanes 0, 1 and 2, 3 of `at` (1/256 texel): for
+// each tap k, wx and 256 - wx in every 16-bit lane and the rows' (256 - wy, wy) in each 32-bit
+// lane, as Bilinear88 and TapRowsOf make them.
+struct PairWeights {
+  __m128i wx[2], wx_inverse[2], wy[2];
+};
+
+[[gnu::always_inline]] inline PairWeights PairWeightsOf(LaneInts at) {
+  const __m128i fraction = _mm_and_si128(std::bit_cast<__m128i>(at), _mm_set1_epi32(255));
+  const __m128i inverse = _mm_sub_epi32(_mm_set1_epi32(256), fraction);
+  const __m128i rows = _mm_or_si128(_mm_slli_epi32(fraction, 16), inverse);
+  // 16-bit lanes 0 .. 3: (wx0, wy0, wx1, wy1), of each tap's x weight broadcast.
+  const __m128i x = _mm_packs_epi32(fraction, fraction), x_inverse = _mm_packs_epi32(inverse, inverse);
+  PairWeights w;
+  w.wx[0] = _mm_shuffle_epi32(_mm_shufflelo_epi16(x, _MM_SHUFFLE(0, 0, 0, 0)), 0);
+  w.wx[1] = _mm_shuffle_epi32(_mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 2, 2, 2)), 0);
+  w.wx_inverse[0] = _mm_shuffle_epi32(_mm_shufflelo_epi16(x_inverse, _MM_SHUFFLE(0, 0, 0, 0)), 0);
+  w.wx_inverse[1] = _mm_shuffle_epi32(_mm_shufflelo_epi16(x_inverse, _MM_SHUFFLE(2, 2, 2, 2)), 0);
+  w.wy[0] = _mm_shuffle_epi32(rows, _MM_SHUFFLE(1, 1, 1, 1));
+  w.wy[1] = _mm_shuffle_epi32(rows, _MM_SHUFFLE(3, 3, 3, 3));
+  return w;
 }
 
 // The bilinear tap at (tx, ty) in 1/256 texel (within the image) in 8.8, lanes 0 .. 3.
@@ -252,21 +296,53 @@ template <int Channels>
   std::memcpy(p, &packed, Channels);
 }
 
+// Bytes88 of two pixels (lanes 0 .. 3 and 4 .. 7) into the low 32 bits and the next 32.
+[[gnu::always_inline]] inline std::uint64_t Bytes88x2(__m128i c) {
+  const __m128i rounded = _mm_srli_epi16(_mm_add_epi16(c, _mm_set1_epi16(128)), 8);
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(rounded, rounded)));
+}
+
+template <int Channels>
+[[gnu::always_inline]] inline void Store2(std::uint8_t* p, std::uint64_t packed) {
+  if constexpr (Channels == 4) {
+    std::memcpy(p, &packed, 8);
+  } else {
+    Store<3>(p, static_cast<std::uint32_t>(packed));
+    Store<3>(p + 3, static_cast<std::uint32_t>(packed >> 32));
+  }
+}
+
+// `shaded` over opaque pixels `destination` (8.8): the source's weight is sa, its alpha (in
+// each lane of `alpha`) to 0 .. 65535.
+[[gnu::always_inline]] inline __m128i OverOpaque88(__m128i shaded, __m128i destination, __m128i alpha) {
+  const __m128i sa = _mm_adds_epu16(alpha, _mm_srli_epi16(alpha, 8));
+  return _mm_add_epi16(_mm_mulhi_epu16(shaded, sa), _mm_mulhi_epu16(destination, _mm_xor_si128(sa, _mm_set1_epi32(-1))));
+}
+
 // `shaded` (8.8, straight alpha) over the pixel at p, as Over: the result's alpha is
 // a = sa + da (1 - sa) and its colour the mix of source and destination by sa / a.
 template <int Channels>
 [[gnu::always_inline]] inline void Blend(std::uint8_t* p, __m128i shaded) {
+  const __m128i destination = _mm_slli_epi16(_mm_unpacklo_epi8(LoadTexel<Channels>(p), _mm_setzero_si128()), 8);
+  if (Channels == 3 || p[3] == 255) {
+    // Over an opaque pixel (most of them) the source's weight is sa and the result opaque,
+    // worked out in the vector alone. A clear source writes the pixel's bytes back as they
+    // were: d 256 x 65535 / 65536 rounds to d.
+    const __m128i mixed = OverOpaque88(shaded, destination, _mm_shufflelo_epi16(shaded, _MM_SHUFFLE(3, 3, 3, 3)));
+    Store<Channels>(p, Bytes88(mixed) | 0xFF000000u);
+    return;
+  }
   const int alpha = _mm_extract_epi16(shaded, 3);
   if (alpha == 0) return;  // a clear source leaves the pixel as it was
   const int sa = std::min(alpha + (alpha >> 8), 65535);  // 0 .. 1 as 0 .. 65535
-  const int destination_alpha = Channels == 4 ? p[3] : 255;
-  int weight = sa;  // of the source, over an opaque pixel
-  std::uint32_t out_alpha = 0xFF000000u;
+  const int destination_alpha = p[3];
+  int weight = 0;  // of the source
+  std::uint32_t out_alpha = 0;
   if (destination_alpha == 0) {
     // Over a clear pixel the source stands as it is (a = sa, so the weight is whole).
     weight = 65535;
     out_alpha = static_cast<std::uint32_t>(std::min((sa + 128) / 257, 255)) << 24;
-  } else if (destination_alpha != 255) {
+  } else {
     // Unsigned: 255 * 257 * 65535 is past the range of an int.
     const int da = static_cast<int>((static_cast<std::uint32_t>(destination_alpha) * 257u *
                                      static_cast<std::uint32_t>(65535 - sa)) >> 16);
@@ -278,7 +354,6 @@ template <int Channels>
     weight = std::min(static_cast<int>(quotient), 65535);
     out_alpha = static_cast<std::uint32_t>(std::min((a + 128) / 257, 255)) << 24;
   }
-  const __m128i destination = _mm_slli_epi16(_mm_unpacklo_epi8(LoadTexel<Channels>(p), _mm_setzero_si128()), 8);
   const __m128i mixed = _mm_add_epi16(_mm_mulhi_epu16(shaded, _mm_set1_epi16(static_cast<short>(weight))),
                                       _mm_mulhi_epu16(destination, _mm_set1_epi16(static_cast<short>(65535 - weight))));
   Store<Channels>(p, (Bytes88(mixed) & 0x00FFFFFFu) | out_alpha);
@@ -305,10 +380,19 @@ struct SteppedTaps {
   }
   // True when u of a texture that does not repeat stays, over `steps` steps, inside the texture
   // and short of its last column: X() then clamps nothing, nor does the tap of the next column.
-  bool Inside(int steps) const {
+  bool Inside(int steps) const { return Within(steps, u_last - 128); }
+  // True when u of a texture that does not repeat stays within [0, last) over `steps` steps.
+  bool Within(int steps, std::int64_t last) const {
     if (u_wrap != -1 || bias != 0) return false;
     const std::int64_t end = u + du * steps;
-    return std::min(u, end) >= 0 && std::max(u, end) < u_last - 128;
+    return std::min(u, end) >= 0 && std::max(u, end) < last;
+  }
+  // True when every tap of a span whose v does not change falls on a texel's centre: its
+  // weights along x and y are 0 at each step. Wrapping and the clamps at the edges keep them 0
+  // (they move a tap by whole texels), so the first step's fraction and du settle it.
+  bool OnTexels() const {
+    const auto on_texel = [this](std::int64_t t) { return (((t - bias) + 128) & 0xFF00) == 0; };
+    return dv == 0 && (du & 0xFFFF) == 0 && on_texel(u) && on_texel(v);
   }
 };
 
@@ -404,15 +488,82 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow, 
   }
 }
 
+// FillSteppedSpan's spans whose taps all fall on texel centres (SteppedTaps::OnTexels: a
+// texture drawn texel for pixel, or by whole texels). The bilinear mix of weights 0 is the
+// texel itself in 8.8, exactly, so each pixel reads one texel. Within: every tap inside the
+// texture, where its column is u rounded to whole texels without a clamp.
+template <int SourceChannels, int TargetChannels, bool Blend, bool Within>
+[[gnu::always_inline]] inline void FillTexelSpan(const TintedSpan& s, const SpanSource& source, SteppedTaps taps,
+                                                 bool constant_tint, __m128i tint) {
+  Lanes col = s.col;
+  float z = s.geo[0];
+  const float dz = s.geo_dx[0];
+  const std::uint8_t* texels = source.image.data + static_cast<std::size_t>(taps.Y() >> 8) * source.image.stride;
+  for (int x = s.x0; x <= s.x1; ++x, z += dz, col += s.col_dx, taps.Step()) {
+    if (s.depth_test && !(z <= s.depth_row[x])) continue;
+    const int column = Within ? static_cast<int>((taps.u + 128) >> 16) : taps.X() >> 8;
+    const __m128i texel = LoadTexel<SourceChannels>(texels + static_cast<std::size_t>(column) * SourceChannels);
+    const __m128i sample = _mm_slli_epi16(_mm_unpacklo_epi8(texel, _mm_setzero_si128()), 8);
+    const __m128i k = constant_tint ? tint : Fraction16(col * s.affine_w * s.multiply);
+    Put<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels, _mm_mulhi_epu16(sample, k));
+    if (s.depth_write) s.depth_row[x] = z;
+  }
+}
+
+// FillTexelSpan's runs of one texel a pixel, in order, of one tint, with no depth: two pixels at
+// a time, lane for lane the same arithmetic. `texel` is the first pixel's.
+template <int SourceChannels, int TargetChannels, bool Blend>
+[[gnu::always_inline]] inline void FillTexelRun(const TintedSpan& s, const std::uint8_t* texel, __m128i tint) {
+  const __m128i zero = _mm_setzero_si128();
+  std::uint8_t* p = s.row + static_cast<std::size_t>(s.x0) * TargetChannels;
+  int x = s.x0;
+  for (; x < s.x1; x += 2, texel += 2 * SourceChannels, p += 2 * TargetChannels) {
+    // Fraction16 fills lanes 4 .. 7 of the tint as 0 .. 3.
+    const __m128i shaded = _mm_mulhi_epu16(_mm_slli_epi16(_mm_unpacklo_epi8(LoadTexels2<SourceChannels>(texel), zero), 8), tint);
+    if constexpr (Blend) {
+      if (TargetChannels == 3 || (p[3] == 255 && p[7] == 255)) {
+        const __m128i destination = _mm_slli_epi16(_mm_unpacklo_epi8(LoadTexels2<TargetChannels>(p), zero), 8);
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shaded, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        Store2<TargetChannels>(p, Bytes88x2(OverOpaque88(shaded, destination, alpha)) | 0xFF000000FF000000u);
+      } else {
+        fixed::Blend<TargetChannels>(p, shaded);
+        fixed::Blend<TargetChannels>(p + TargetChannels, _mm_srli_si128(shaded, 8));
+      }
+    } else {
+      Store2<TargetChannels>(p, Bytes88x2(shaded) | 0xFF000000FF000000u);
+    }
+  }
+  if (x == s.x1) {
+    const __m128i shaded = _mm_mulhi_epu16(_mm_slli_epi16(_mm_unpacklo_epi8(LoadTexel<SourceChannels>(texel), zero), 8), tint);
+    Put<TargetChannels, Blend>(p, shaded);
+  }
+}
+
 // FillTintedSpan's perspective spans of a texture, two pixels at a time: the attributes still
 // step pixel by pixel (the same sums), while the divide by w and the taps' arithmetic run on
 // both pixels' (u, v) in one vector, lane for lane the operations SampleSpan88 does.
-template <int SourceChannels, int TargetChannels, bool Blend>
+// ConstantRow: 1 / w and v / w do not step along the span (an affine span along which v stays
+// the same), so neither do w and the texture's two rows, which are worked out once.
+template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow = false>
 [[gnu::always_inline]] inline void FillPerspectiveSpan(const TintedSpan& s, const SpanSource& source,
                                                        bool constant_tint, __m128i tint) {
   const __m128 scale = std::bit_cast<__m128>(source.scale2), offset = std::bit_cast<__m128>(source.offset2);
   const __m128 size = std::bit_cast<__m128>(source.size2), last = std::bit_cast<__m128>(source.last2);
   Lanes geo = s.geo, col = s.col;
+  __m128 constant_w = _mm_setzero_ps();
+  TapRows constant_rows{};
+  if constexpr (ConstantRow) {
+    constant_w = _mm_div_ps(_mm_set1_ps(1.0f), _mm_set1_ps(geo[1]));
+    const __m128 uv = std::bit_cast<__m128>(Lanes{geo[2], geo[3], geo[2], geo[3]});
+    const LaneInts at = TapsOf(_mm_mul_ps(uv, constant_w), scale, offset, size, last, source.repeat);
+    constant_rows = TapRowsOf(source.image, at[1]);
+  }
+  // Tap k of a pair (k = 0, 1), its weights worked out for both at once.
+  const auto sample = [&](const LaneInts& at, const PairWeights& weights, int k) {
+    const int tx = at[2 * k], ty = at[2 * k + 1];
+    const TapRows rows = ConstantRow ? constant_rows : RowsAt(source.image, ty >> 8, weights.wy[k]);
+    return MixTap88<SourceChannels>(rows, source.image.width, tx >> 8, weights.wx[k], weights.wx_inverse[k]);
+  };
   int x = s.x0;
   for (; x < s.x1; x += 2) {
     const Lanes geo0 = geo, geo1 = geo0 + s.geo_dx, col0 = col, col1 = col0 + s.col_dx;
@@ -423,20 +574,20 @@ template <int SourceChannels, int TargetChannels, bool Blend>
     if (!draw0 && !draw1) continue;
     const __m128 a = std::bit_cast<__m128>(geo0), b = std::bit_cast<__m128>(geo1);
     // (w0, w0, w1, w1) and (u0, v0, u1, v1).
-    const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 1, 1)));
+    const __m128 w = ConstantRow ? constant_w : _mm_div_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 1, 1)));
     const LaneInts at = TapsOf(_mm_mul_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 3, 2)), w), scale, offset, size, last,
                                source.repeat);
     const Lanes ws = std::bit_cast<Lanes>(w);
+    const PairWeights weights = PairWeightsOf(at);
     std::uint8_t* p = s.row + static_cast<std::size_t>(x) * TargetChannels;
     if (draw0) {
       const __m128i k = constant_tint ? tint : Fraction16(col0 * ws[0] * s.multiply);
-      Put<TargetChannels, Blend>(p, _mm_mulhi_epu16(Bilinear88<SourceChannels>(source.image, at[0], at[1]), k));
+      Put<TargetChannels, Blend>(p, _mm_mulhi_epu16(sample(at, weights, 0), k));
       if (s.depth_write) s.depth_row[x] = geo0[0];
     }
     if (draw1) {
       const __m128i k = constant_tint ? tint : Fraction16(col1 * ws[2] * s.multiply);
-      Put<TargetChannels, Blend>(p + TargetChannels,
-                                 _mm_mulhi_epu16(Bilinear88<SourceChannels>(source.image, at[2], at[3]), k));
+      Put<TargetChannels, Blend>(p + TargetChannels, _mm_mulhi_epu16(sample(at, weights, 1), k));
       if (s.depth_write) s.depth_row[x + 1] = geo1[0];
     }
   }
@@ -460,6 +611,18 @@ template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
   const TintedSpan s = span_in;
   if constexpr (Affine && SourceChannels != 0) {
     const SteppedTaps taps = SteppedTapsOf(source, s);
+    if (taps.on && taps.OnTexels()) {
+      if (!taps.Within(s.x1 - s.x0, taps.u_last + 1)) {
+        FillTexelSpan<SourceChannels, TargetChannels, Blend, false>(s, source, taps, constant_tint, tint);
+      } else if (taps.du == 65536 && constant_tint && !s.depth_test && !s.depth_write) {
+        const std::uint8_t* texel = source.image.data + static_cast<std::size_t>(taps.Y() >> 8) * source.image.stride +
+                                    static_cast<std::size_t>((taps.u + 128) >> 16) * SourceChannels;
+        FillTexelRun<SourceChannels, TargetChannels, Blend>(s, texel, tint);
+      } else {
+        FillTexelSpan<SourceChannels, TargetChannels, Blend, true>(s, source, taps, constant_tint, tint);
+      }
+      return;
+    }
     if (taps.on) {
       const bool inside = taps.Inside(s.x1 - s.x0);
       if (taps.dv == 0 && std::abs(taps.du) < 32768) {
@@ -477,7 +640,11 @@ template <int SourceChannels, int TargetChannels, bool Affine, bool Blend>
     // Taps too far out to step, or a repeating texture of another size. Every corner has the
     // same 1 / w, which the span carries unchanged, so dividing by it gives affine_w exactly:
     // the perspective span's pairs tap the same texels with the same tint.
-    FillPerspectiveSpan<SourceChannels, TargetChannels, Blend>(span_in, source, constant_tint, tint);
+    if (s.geo_dx[1] == 0.0f && s.geo_dx[3] == 0.0f) {
+      FillPerspectiveSpan<SourceChannels, TargetChannels, Blend, true>(span_in, source, constant_tint, tint);
+    } else {
+      FillPerspectiveSpan<SourceChannels, TargetChannels, Blend>(span_in, source, constant_tint, tint);
+    }
     return;
   }
   // Untextured.

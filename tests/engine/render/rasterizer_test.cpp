@@ -259,5 +259,119 @@ TEST(Rasterizer, InlineTintedShadingMatchesTheProgramsThatDeclareIt) {
   EXPECT_GE(checked, 5);
 }
 
+// A texture drawn texel for pixel (or by whole texels) reads each texel as it stands: an opaque
+// white tint copies it, clamped at the texture's edges or wrapped when it repeats.
+TEST(Rasterizer, TexelAlignedTexturesCopyTheirTexels) {
+  constexpr int kSize = 16;
+  struct Mapping {
+    const char* name;
+    Vec2 scale, offset;
+    bool repeat;
+    int column_scale, column_offset, row_offset;  // texel (x * column_scale + column_offset, y + row_offset)
+  };
+  const Mapping mappings[] = {
+      {"texel for pixel", Vec2(1.0f), Vec2(0.0f), false, 1, 0, 0},
+      {"shifted past the edges", Vec2(1.0f), Vec2(3.0f / kSize, -2.0f / kSize), false, 1, 3, -2},
+      {"every third texel", Vec2(3.0f, 1.0f), Vec2(0.0f), false, 3, 1, 0},
+      {"mirrored", Vec2(-1.0f, 1.0f), Vec2(1.0f, 0.0f), false, -1, kSize - 1, 0},
+      {"wrapped", Vec2(1.0f), Vec2(5.0f / kSize, 9.0f / kSize), true, 1, 5, 9},
+  };
+  const auto texel_at = [](int i, bool repeat) {
+    return repeat ? ((i % kSize) + kSize) % kSize : std::clamp(i, 0, kSize - 1);
+  };
+  const std::vector<RasterVertex> quad{At(0, 0, kSize, kSize), At(0, kSize, kSize, kSize),
+                                       At(kSize, kSize, kSize, kSize), At(kSize, 0, kSize, kSize)};
+  const std::vector<int> idx{0, 1, 2, 2, 3, 0};
+  for (PixelFormat source_format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+    for (PixelFormat target_format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+      for (const Mapping& m : mappings) {
+        const Image texture = testing::NoiseImage(kSize, kSize, source_format, 7);
+        Image image = testing::Filled(kSize, kSize, kBlack, target_format);
+        DrawTrianglesTinted(Whole(image), Flat(), quad, idx, {&texture, m.scale, m.offset, m.repeat}, Color(1, 1, 1, 1));
+        for (int y = 0; y < kSize; ++y)
+          for (int x = 0; x < kSize; ++x) {
+            Color32 expected = texture.GetPixel32(texel_at(x * m.column_scale + m.column_offset, m.repeat),
+                                                  texel_at(y + m.row_offset, m.repeat));
+            expected.a = 255;
+            ASSERT_EQ(image.GetPixel32(x, y), expected) << m.name << " at " << x << "," << y;
+          }
+      }
+  // Turned a quarter (u down the screen, v across it): the taps still fall on texel centres,
+  // each pixel (x, y) reading texel (y, x).
+  std::vector<RasterVertex> turned = quad;
+  for (RasterVertex& corner : turned) corner.uv = Vec2(corner.uv.y, corner.uv.x);
+  for (PixelFormat source_format : {PixelFormat::RGBA8, PixelFormat::RGB8}) {
+    const Image texture = testing::NoiseImage(kSize, kSize, source_format, 13);
+    Image image = testing::Filled(kSize, kSize, kBlack);
+    DrawTrianglesTinted(Whole(image), Flat(), turned, idx, {&texture}, Color(1, 1, 1, 1));
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        Color32 expected = texture.GetPixel32(y, x);
+        expected.a = 255;
+        ASSERT_EQ(image.GetPixel32(x, y), expected) << "turned at " << x << "," << y;
+      }
+  }
+  // A few 256ths of a texel off the centres (along both axes) the taps mix in the next column:
+  // black columns beside white ones come out a little grey.
+  {
+    Image stripes(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) stripes.SetPixel32(x, y, x % 2 == 0 ? Color32(0, 0, 0, 255) : Color32(255, 255, 255, 255));
+    Image image = testing::Filled(kSize, kSize, kBlack);
+    DrawTrianglesTinted(Whole(image), Flat(), quad, idx, {&stripes, Vec2(1.0f), Vec2(3.0f / 256 / kSize)},
+                        Color(1, 1, 1, 1));
+    for (int x = 0; x + 1 < kSize; x += 2) {
+      const int grey = image.GetPixel32(x, kSize / 2).r;
+      EXPECT_TRUE(grey >= 2 && grey <= 4) << "column " << x << ": " << grey;
+    }
+  }
+  // Blended over opaque pixels: an opaque source replaces them, a clear one leaves them as they were.
+  const Image opaque_texture = testing::NoiseImage(kSize, kSize, PixelFormat::RGB8, 11);
+  for (PixelFormat target_format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+    for (float alpha : {1.0f, 0.0f}) {
+      Image below(kSize, kSize, target_format);
+      CopyImage(testing::NoiseImage(kSize, kSize, PixelFormat::RGB8, 5), below);
+      Image image = below;
+      DrawTrianglesTinted(Whole(image), Flat(RasterBlend::AlphaBlend), quad, idx, {&opaque_texture}, Color(1, 1, 1, alpha));
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+          ASSERT_EQ(image.GetPixel32(x, y), (alpha == 1.0f ? opaque_texture : below).GetPixel32(x, y))
+              << "alpha " << alpha << " at " << x << "," << y;
+    }
+}
+
+// Texel for pixel without a depth buffer the pixels go two at a time; with one, each alone. Both
+// must give the same bytes, over clear, partly covered and opaque pixels.
+TEST(Rasterizer, TexelForPixelCopiesTheSameWithAndWithoutADepthTest) {
+  constexpr int kSize = 15;
+  const std::vector<RasterVertex> quad{At(0, 0, kSize, kSize), At(0, kSize, kSize, kSize),
+                                       At(kSize, kSize, kSize, kSize), At(kSize, 0, kSize, kSize)};
+  const std::vector<int> idx{0, 1, 2, 2, 3, 0};
+  for (PixelFormat source_format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+    for (PixelFormat target_format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+      for (RasterBlend blend : {RasterBlend::Opaque, RasterBlend::AlphaBlend})
+        for (const Color& tint : {Color(1, 1, 1, 1), Color(0.9f, 0.5f, 0.2f, 0.6f)}) {
+          const Image texture = testing::NoiseImage(kSize, kSize, source_format, 3);
+          // Noise alphas, with whole columns clear and opaque.
+          Image below = testing::NoiseImage(kSize, kSize, PixelFormat::RGBA8, 9);
+          for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; x += 3) {
+              Color32 c = below.GetPixel32(x, y);
+              c.a = x % 2 == 0 ? 255 : 0;
+              below.SetPixel32(x, y, c);
+            }
+          Image paired(kSize, kSize, target_format);
+          CopyImage(below, paired);
+          Image single = paired;
+          std::vector<float> depth(kSize * kSize, 1.0f);
+          const RasterTexture sampled{&texture};
+          DrawTrianglesTinted(Whole(paired), Flat(blend), quad, idx, sampled, tint);
+          DrawTrianglesTinted(Whole(single, &depth), {CullMode::Off, true, false, blend}, quad, idx, sampled, tint);
+          for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+              ASSERT_EQ(paired.GetPixel32(x, y), single.GetPixel32(x, y)) << x << "," << y;
+        }
+}
+
 }  // namespace
 }  // namespace eng
