@@ -42,6 +42,9 @@ class Entity {
   const EntityId& Id() const { return id_; }
   // Marked for destruction at the end of this frame (still fully present until then).
   bool IsMarkedForDestroy() const { return marked_for_destroy_; }
+  // A scene object; a component (neither: an asset or another thing with an identity).
+  bool IsObject() const { return kind_ == Kind::Object; }
+  bool IsComponent() const { return kind_ == Kind::Component; }
 
  protected:
   // What an entity is, for the runtime's destruction, which meets every entity: one

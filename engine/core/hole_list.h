@@ -41,6 +41,7 @@ class HoleList {
   }
   bool Contains(const T* item) const { return PlaceOf(item) != kNone; }
 
+  void Reserve(std::size_t n) { items_.reserve(n); }
   void PushBack(T* item) {
     if (holes_ * 2 > items_.size()) Squeeze();
     places_.Set(item, items_.size());

@@ -70,6 +70,11 @@ class Object final : public Entity {
   // name. nullptr (and an error logged) when the type cannot be made by name.
   Component* AddComponent(const TypeInfo& type);
   const std::vector<Component*>& Components() const { return components_; }
+  // Room for that many components and children, for a maker that knows how many come.
+  void Reserve(std::size_t components, std::size_t children) {
+    components_.reserve(components);
+    children_.Reserve(children);
+  }
 
   template <class T>
   T* GetComponent() const;

@@ -35,6 +35,7 @@ class ObjectList {
     return std::vector<Object*>(begin(), end());
   }
 
+  void Reserve(std::size_t n) { list_.Reserve(n); }
   void PushBack(Object* o);
   // Before the index-th object (clamped to the end).
   void Insert(std::size_t index, Object* o);

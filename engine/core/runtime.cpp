@@ -284,6 +284,10 @@ Runtime::ConstructionScope::~ConstructionScope() {
   // it to wake (what its hooks add or activate wakes at once) until an object is moved into
   // it: while none has moved, an entry inside the subtree last passed over would do nothing.
   std::vector<EntityId> objects;
+  if (!rt_.spare_deferred_.empty()) {
+    objects = std::move(rt_.spare_deferred_.back());
+    rt_.spare_deferred_.pop_back();
+  }
   objects.swap(rt_.deferred_creation_);
   Ref<Object> passed;
   std::uint64_t moves_then = 0;
@@ -296,6 +300,8 @@ Runtime::ConstructionScope::~ConstructionScope() {
     rt_.RunCreationHooks(o);
     passed = o;
   }
+  objects.clear();
+  rt_.spare_deferred_.push_back(std::move(objects));
 }
 
 void Runtime::OnActiveChanged(Object* object) {

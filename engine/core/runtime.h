@@ -311,6 +311,9 @@ class Runtime {
   std::vector<EntityId> destroy_scratch_;
   std::vector<Object*> dead_scratch_;
   std::vector<EntityId> deferred_creation_;
+  // Emptied lists of ended scopes, their room kept for the next: a scene load ends a scope
+  // for every template it copies, and hooks that copy more end theirs inside it.
+  std::vector<std::vector<EntityId>> spare_deferred_;
   // The components whose held-back hooks are being run, a stack shared by RunCreationHooks,
   // OnActiveChanged and the calls their hooks make in turn: each takes the part above what it
   // found and gives it back, so a scene load does not make two lists for every tree it runs

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 
@@ -508,9 +507,8 @@ void PhysicsWorld::RefreshPlacements() {
 
 void PhysicsWorld::OnEntityDestroyed(const Entity& entity) {
   // Every entity of the runtime comes by here, most of them neither objects nor physics
-  // components: the two tests below are a type comparison (objects are of one final class)
-  // and a lookup, not casts tried in turn.
-  if (typeid(entity) == typeid(Object)) {
+  // components: what it is comes from its kind tag, then a lookup, not casts tried in turn.
+  if (entity.IsObject()) {
     // No chain may keep pointing at a destroyed object (a collider moved away from it since
     // it was placed): such chains are taken afresh by the next placement pass, and so are the
     // watches made from them. Until then only Refresh reads chains, and it follows live
@@ -524,6 +522,7 @@ void PhysicsWorld::OnEntityDestroyed(const Entity& entity) {
   }
   // A collider or body freed without its disable hook (a killed runtime runs no hooks) must
   // leave the world's lists with it, or the world would touch it after it is gone.
+  if (!entity.IsComponent()) return;
   const auto member = impl_->members.find(&entity);
   if (member == impl_->members.end()) return;
   if (member->second == Impl::Member::Collider)

@@ -34,7 +34,11 @@ void DrawTexture(Runtime& rt, const PixelRect& rect, const Texture& source) {
 
 void ClearRenderTarget(Runtime& rt, bool clear_depth, bool clear_color, const Color& color) {
   RenderSystem& system = RenderSystem::Of(rt);
-  if (clear_color) ClearImage(system.ActiveImage(), color);
+  // A paint board cleared as it starts is still as it was made: its pixels are not written
+  // again (for a transparent clear, what the fill would write is what they hold).
+  RenderTexture* active = system.ActiveTarget();
+  const bool unchanged = active != nullptr && active->StillBlank() && ToColor32(color) == Color32{};
+  if (clear_color && !unchanged) ClearImage(system.ActiveImage(), color);
   if (!clear_depth) return;
   std::vector<float>& depth = system.ActiveTarget() != nullptr
                                   ? system.ActiveTarget()->DepthBuffer()

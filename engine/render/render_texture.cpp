@@ -39,6 +39,7 @@ bool RenderTexture::Allocate() {
   if (created_) return true;
   if (!image_.Reinitialize(width_, height_, format_)) return false;
   created_ = true;
+  blank_ = true;
   return true;
 }
 
@@ -50,6 +51,7 @@ std::vector<float>& RenderTexture::DepthBuffer() {
 
 void RenderTexture::Release() {
   image_ = Image();
+  blank_ = false;
   depth_.clear();
   depth_.shrink_to_fit();
   created_ = false;
@@ -68,6 +70,7 @@ bool RenderTexture::SetSize(int width, int height) {
 
 Image& RenderTexture::Target() {
   Allocate();
+  blank_ = false;  // whoever holds the pixels may write them
   return image_;
 }
 

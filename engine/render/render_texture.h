@@ -44,6 +44,9 @@ class RenderTexture final : public Texture {
 
   // The pixels to draw into, made first when needed.
   Image& Target();
+  // Made transparent black and not handed out to draw into since (by Target): a clear to
+  // transparent black would change nothing.
+  bool StillBlank() const { return blank_; }
   // One float a pixel (0 near .. 1 far), rows bottom-up; empty without depth bits or
   // before the texture is created. Filled far at the first use, not at creation: many
   // textures (paint boards, captures) are never drawn into with depth.
@@ -70,6 +73,7 @@ class RenderTexture final : public Texture {
   PixelFormat format_ = PixelFormat::ARGB32;
   bool created_ = false;
   bool temporary_ = false;
+  bool blank_ = false;
   std::vector<float> depth_;
 };
 

@@ -97,6 +97,12 @@ Object* ContentBuilder::BuildNode(const ObjectNode& node, Object* parent, std::s
   }
   const std::size_t end = layers_.size();
   Object* o = rt_.CreateObject(layers_[end - 1].node->name, parent);
+  std::size_t components = 0, children = 0;
+  for (std::size_t i = base; i < end; ++i) {
+    components += layers_[i].node->components.size();
+    children += layers_[i].node->children.size();
+  }
+  o->Reserve(components, children);
   for (std::size_t i = end; i-- > base;) {
     if (layers_[i].node->has_name) o->SetName(layers_[i].node->name);
     ApplyProperties(o, *layers_[i].node);

@@ -99,6 +99,16 @@ void Resources::Report(const ContentFaults& faults) {
 }
 
 Asset* Resources::Load(std::string_view path, std::string_view kind_name) {
+  // A loaded asset first: its key was stored only once its kind and path had passed the
+  // checks below, and kinds are never removed. A fallback comes before the cache, so only
+  // without one. The key is made in a buffer kept for it, which a hit leaves as it was.
+  if (!fallback_) {
+    lookup_key_.assign(kind_name);
+    lookup_key_ += '\n';
+    lookup_key_ += path;
+    if (auto it = cache_.find(lookup_key_); it != cache_.end())
+      if (Asset* a = it->second.Get()) return a;
+  }
   const AssetKind* kind = kinds_.Find(kind_name);
   if (!kind) {
     rt_.GetLog().Write(LogLevel::Error, "no kind of resource is named " + std::string(kind_name));

@@ -115,6 +115,7 @@ class Resources final : public FrameSystem {
   std::filesystem::path root_ = "content";
   KindRegistry kinds_;
   std::unordered_map<std::string, Ref<Asset>> cache_;
+  std::string lookup_key_;  // Load's key of a cache look-up, made in place (see Key)
   std::unordered_set<std::string> loading_;
   std::vector<std::shared_ptr<AssetOperation>> pending_unloads_;
   ContentFaults* sink_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/builtin_shaders.h"
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
@@ -133,6 +135,63 @@ TEST_F(Graphics, ImmediateTrianglesUseTheUnitProjectionAndTheMaterialsQueue) {
   EXPECT_EQ(target->GetImage().GetPixel(8, 1), kBlue);
   DrawImmediateTriangles(rt(), *ribbon, 3, tri);
   EXPECT_TRUE(log().Contains(LogLevel::Error, "has no pass 3"));
+}
+
+// A clear to transparent black may leave a target alone only while nothing can have drawn into
+// it since it was made blank: every way of drawing in between must make the clear write again.
+TEST_F(Graphics, ATransparentClearWipesWhateverWasDrawnSinceTheTargetWasMade) {
+  Material* brush = Material::Create(rt(), kDrawTextureShader, "brush");
+  brush->SetMainColor(kRed);
+  Texture2D* dot = Solid(2, 2, Color(1, 1, 1, 1));
+  struct Case {
+    const char* what;
+    std::function<void(RenderTexture&)> draw;
+  };
+  const Case cases[] = {
+      {"nothing", [](RenderTexture&) {}},
+      {"a pixel set through Target", [](RenderTexture& t) { t.Target().SetPixel(1, 1, kRed); }},
+      {"a stamp while active",
+       [&](RenderTexture& t) {
+         ActiveTargetScope scope(rt(), &t);
+         DrawTexture(rt(), PixelRect::Centred({2, 2}, 2, 2), dot, *brush);
+       }},
+      {"a blit into it", [&](RenderTexture& t) { Blit(rt(), *dot, &t); }},
+      {"a red clear", [&](RenderTexture& t) {
+         ActiveTargetScope scope(rt(), &t);
+         ClearRenderTarget(rt(), false, true, kRed);
+       }},
+  };
+  for (const Case& c : cases) {
+    RenderTexture* target = RenderTexture::Create(rt(), 4, 4, 0);
+    ASSERT_TRUE(target->Allocate());
+    c.draw(*target);
+    {
+      ActiveTargetScope scope(rt(), target);
+      ClearRenderTarget(rt(), false, true, kClear);
+    }
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x)
+        ASSERT_EQ(target->GetImage().GetPixel(x, y), kClear) << c.what << " at " << x << "," << y;
+  }
+  // A pooled target comes back with what it held: drawn into before, it is no longer blank.
+  RenderTexture* pooled = RenderTexture::GetTemporary(rt(), 4, 4);
+  pooled->Target().Fill(kBlue);
+  RenderTexture::ReleaseTemporary(pooled);
+  ASSERT_EQ(RenderTexture::GetTemporary(rt(), 4, 4), pooled);
+  {
+    ActiveTargetScope scope(rt(), pooled);
+    ClearRenderTarget(rt(), false, true, kClear);
+  }
+  EXPECT_EQ(pooled->GetImage().GetPixel(3, 3), kClear);
+  // Released and made again, a target is blank again, and a coloured clear still paints it.
+  pooled->Release();
+  ASSERT_TRUE(pooled->Allocate());
+  EXPECT_TRUE(pooled->StillBlank());
+  {
+    ActiveTargetScope scope(rt(), pooled);
+    ClearRenderTarget(rt(), false, true, kRed);
+  }
+  EXPECT_EQ(pooled->GetImage().GetPixel(0, 0), kRed);
 }
 
 }  // namespace
