@@ -17,6 +17,7 @@
 #include "engine/physics/physics_world_impl.h"
 #include "engine/physics/shape_geometry.h"
 #include "engine/physics/spring_joint.h"
+#include "engine/render/mesh.h"
 
 namespace eng {
 
@@ -501,8 +502,14 @@ void PhysicsWorld::RefreshPlacements() {
   if (std::exchange(impl.shapes_stale, false))
     for (auto& s : impl.colliders)
       if (s->shape_version != s->collider->shape_version_) impl.stale.push_back(s.get());
-  for (ColliderSlot* s : impl.sourced)
-    if (s->collider->SourceChanged()) impl.stale.push_back(s);
+  // A mesh collider's source changes only when a mesh is edited or destroyed: while no mesh
+  // anywhere changed since the last look, none of them is asked.
+  const std::uint64_t mesh_changes = Mesh::Changes();
+  if (rebuilt || impl.mesh_changes != mesh_changes) {
+    impl.mesh_changes = mesh_changes;
+    for (ColliderSlot* s : impl.sourced)
+      if (s->collider->SourceChanged()) impl.stale.push_back(s);
+  }
   for (ColliderSlot* s : impl.stale) Refresh(*s->collider);
 }
 

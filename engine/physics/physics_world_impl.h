@@ -189,6 +189,7 @@ struct PhysicsWorld::Impl {
   // The object's slot, or the empty one it would take.
   WatchIndexSlot& IndexSlot(const Object* o);
   std::vector<detail::ColliderSlot*> sourced;  // colliders whose shape comes from a mesh
+  std::uint64_t mesh_changes = ~std::uint64_t{0};  // Mesh::Changes() when `sourced` was last asked
   std::vector<detail::ColliderSlot*> stale;
   btAlignedObjectArray<const btDbvtNode*> stack;
 
