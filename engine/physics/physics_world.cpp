@@ -119,7 +119,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::Unplace(ColliderSlot& s) {
-  if (s.leaf) tree.remove(s.leaf);
+  if (s.leaf) tree.remove(s.leaf), tree_changed = true;
   s.leaf = nullptr;
   s.placed = false;
 }
@@ -399,6 +399,7 @@ bool PhysicsWorld::Refresh(Collider& c) {
     impl_->tree.update(s.leaf, volume);
   else
     s.leaf = impl_->tree.insert(volume, &s);
+  impl_->tree_changed = true;
   return true;
 }
 

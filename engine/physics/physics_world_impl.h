@@ -168,6 +168,9 @@ struct PhysicsWorld::Impl {
   detail::HookedWorld world{&dispatcher, &broadphase, &solver, &config};
 
   btDbvt tree;  // colliders' world boxes, for queries
+  // A leaf joined, moved or left since the tree was last optimized: a tree that stays as it
+  // is needs no more passes (queries read the same colliders, whatever its shape).
+  bool tree_changed = false;
   // The objects the colliders' placements depend on, parents before children, so that a
   // query's check that nothing moved costs one pass over the distinct objects.
   std::vector<detail::Watch> watches;
