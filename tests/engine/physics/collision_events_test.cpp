@@ -426,6 +426,17 @@ TEST_F(Contacts, EveryWayOfMovingAColliderReachesTheNextStep) {
          Frames(1, kH);
        },
        "probe.enter(shell)"},
+      {"moved while it had no mesh, then given its mesh",
+       [&](Scene&) {
+         MeshCollider* c = shell();
+         Mesh* mesh = c->SharedMesh();
+         c->SetSharedMesh(nullptr);
+         Frames(1, kH);
+         c->GetTransform().SetPosition({0, 0, 0});
+         Frames(1, kH);
+         c->SetSharedMesh(mesh);
+       },
+       "probe.enter(shell)"},
       {"its mesh destroyed while it held the probe",
        [&](Scene&) {
          Mesh* mesh = shell()->SharedMesh();
