@@ -486,7 +486,13 @@ void PhysicsWorld::RefreshPlacements() {
   std::uint8_t any_moved = 0;
   if (!unchanged) {
     detail::Watch* const watches = impl.watches.data();
-    for (std::size_t j = 0, n = impl.watches.size(); j < n; ++j) {
+    const std::size_t n = impl.watches.size();
+    // The objects before the first that moved have nothing to pass on: a look at each stamp,
+    // which is the whole pass when none of them moved.
+    std::size_t first = 0;
+    while (first < n && StillAsSeen(watches[first].seen)) ++first;
+    std::fill(moved + 1, moved + 1 + first, std::uint8_t{0});
+    for (std::size_t j = first; j < n; ++j) {
       detail::Watch& w = watches[j];
       const std::uint8_t m = moved[w.up + 1] | static_cast<std::uint8_t>(!StillAsSeen(w.seen));
       moved[j + 1] = m;
