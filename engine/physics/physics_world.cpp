@@ -147,6 +147,11 @@ namespace {
 constexpr int kNotInMovingList = -2;
 }  // namespace
 
+void detail::HookedWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+  object->setUserIndex2(-1);  // no box derived for this proxy yet (see updateAabbs)
+  btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+}
+
 void detail::HookedWorld::addRigidBody(btRigidBody* body, int group, int mask) {
   btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
   const int last = m_nonStaticRigidBodies.size() - 1;

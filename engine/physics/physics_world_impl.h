@@ -118,6 +118,9 @@ class HookedWorld : public btDiscreteDynamicsWorld {
   }
   void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
+  // An object that joins (again) has a new proxy, whose box Bullet derives at the next pass.
+  void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::StaticFilter,
+                          int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override;
   // Bullet's own pass, except that a static collider whose frame was not set since its box
   // was derived hands the broadphase that box again instead of deriving it anew; when the
   // broadphase is Bullet's tree pair and that box lies in the proxy's leaf, what its call
