@@ -192,11 +192,14 @@ namespace {
 // What btDbvtBroadphase::setAabb does when handed again the box a proxy of its dynamic set
 // holds, inside the proxy's leaf: it counts the update and moves the proxy to the front of
 // the current stage's list, and leaves the trees and the pairs as they are. False (nothing
-// done) in any other case, which the broadphase's own call must handle.
-bool SetSameBoxAgain(btDbvtBroadphase& bp, btDbvtProxy& proxy) {
+// done) in any other case, which the broadphase's own call must handle. `known_inside`: the
+// leaf was seen to hold the box, and neither changed since.
+bool SetSameBoxAgain(btDbvtBroadphase& bp, btDbvtProxy& proxy, bool known_inside) {
   if (proxy.stage == btDbvtBroadphase::STAGECOUNT) return false;  // the fixed set's proxies change sets
-  const btDbvtVolume box = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
-  if (!Intersect(proxy.leaf->volume, box) || !proxy.leaf->volume.Contain(box)) return false;
+  if (!known_inside) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+    if (!Intersect(proxy.leaf->volume, box) || !proxy.leaf->volume.Contain(box)) return false;
+  }
   ++bp.m_updates_call;
   btDbvtProxy*& from = bp.m_stageRoots[proxy.stage];
   if (proxy.links[0])
@@ -218,20 +221,28 @@ void detail::HookedWorld::updateAabbs() {
   if (cast_from_ != m_broadphasePairCache) {
     cast_from_ = m_broadphasePairCache;
     dbvt_ = dynamic_cast<btDbvtBroadphase*>(m_broadphasePairCache);
+    inside_.clear();  // another broadphase numbers its proxies afresh
   }
   btDbvtBroadphase* const dbvt = dbvt_;
+  inside_.resize(static_cast<std::size_t>(m_collisionObjects.size()), -1);
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    int& inside = inside_[static_cast<std::size_t>(i)];
     // The box a static collider's shape and frame give is the one the broadphase holds while
     // the frame stays: the same call with it leaves the broadphase exactly as Bullet would.
     if (proxy && o->isStaticObject() && o->getUserIndex2() == o->getUpdateRevisionInternal()) {
-      if (dbvt && SetSameBoxAgain(*dbvt, *static_cast<btDbvtProxy*>(proxy))) continue;
+      if (dbvt && SetSameBoxAgain(*dbvt, *static_cast<btDbvtProxy*>(proxy), inside == proxy->m_uniqueId)) {
+        inside = proxy->m_uniqueId;
+        continue;
+      }
+      inside = -1;
       const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
       m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
       continue;
     }
+    inside = -1;
     updateSingleAabb(o);
     if (o->isStaticObject()) o->setUserIndex2(o->getUpdateRevisionInternal());
   }

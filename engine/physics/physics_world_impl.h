@@ -123,14 +123,22 @@ class HookedWorld : public btDiscreteDynamicsWorld {
                           int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override;
   // Bullet's own pass, except that a static collider whose frame was not set since its box
   // was derived hands the broadphase that box again instead of deriving it anew; when the
-  // broadphase is Bullet's tree pair and that box lies in the proxy's leaf, what its call
-  // would do (count the update, list the proxy in the current stage) is done in place.
+  // broadphase is Bullet's tree pair and that box lies in the proxy's leaf (known from the
+  // last pass while nothing set its box), what its call would do (count the update, list the
+  // proxy in the current stage) is done in place.
   void updateAabbs() override;
 
  private:
   // The broadphase as Bullet's tree pair (or none), cast again only if the broadphase changes.
   const btBroadphaseInterface* cast_from_ = nullptr;
   btDbvtBroadphase* dbvt_ = nullptr;
+  // Per collision object, by its place in the world's list (one int each, resized to the
+  // list every pass): the proxy (by its unique id, -1 for none) whose leaf this pass saw
+  // holding its box, with no box set by the pass since. Only the broadphase's setAabb moves
+  // a dynamic-set leaf, and it leaves the leaf around the box it sets; a proxy that changed
+  // sets is seen by its stage, and an object moved to another place in the list meets
+  // another's id, so it is looked at again.
+  std::vector<int> inside_;
 };
 
 // Keeps colliders of one body apart and applies the static / kinematic / dynamic groups.
