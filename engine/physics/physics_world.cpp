@@ -386,8 +386,9 @@ bool PhysicsWorld::IsCollisionIgnored(const Collider* a, const Collider* b) cons
 
 bool PhysicsWorld::Refresh(Collider& c) {
   ColliderSlot& s = *c.slot_;
-  const bool moved = !ChainCurrent(s);
   const bool reshaped = s.shape_version != c.shape_version_ || c.SourceChanged();
+  if (s.nothing_to_place && !reshaped) return false;
+  const bool moved = !ChainCurrent(s);
   if (!moved && !reshaped) return s.placed;
   s.unsynced = true;
   if (moved && CaptureChain(s)) {
@@ -398,8 +399,13 @@ bool PhysicsWorld::Refresh(Collider& c) {
   // Reading the placement derives the world values of the object and of its parents: not
   // for a collider that has nothing to place (an unplaced one takes its scale and a new
   // shape afresh when it is placed again).
-  if (!c.PrepareShape()) {
+  s.nothing_to_place = !c.PrepareShape();
+  if (s.nothing_to_place) {
     impl_->Unplace(s);
+    // Where it is matters again only once its shape changes: until then it keeps no chain,
+    // so no watch looks at its objects for it; the chain taken then tells whether its
+    // parents changed.
+    s.chain.clear();
     return false;
   }
   const Placement p = PlacementOf(c.GetObject());

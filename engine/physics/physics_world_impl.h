@@ -58,6 +58,7 @@ struct ColliderSlot {
   unsigned shape_version = 0;
   Vec3 scale{1.0f};
   bool placed = false;            // has geometry to take part with
+  bool nothing_to_place = false;  // whatever its placement, until its shape changes (PrepareShape)
   bool geometry_changed = true;   // since the simulation last made its shape
   bool parents_changed = true;    // since the body it moves with was last looked up
   // Placed again (moved, reshaped or under other parents) since the sync last looked at it.

@@ -388,12 +388,16 @@ TEST_F(Raycasts, AHitNamesTheBodyItsColliderMovesWithNow) {
 TEST_F(Raycasts, AMeshColliderGivenAMeshAgainIsWhereItsObjectWentMeanwhile) {
   Object* holder = MakeObject(rt(), "holder", {0, 0, 0});
   holder->AddComponent<Rigidbody>()->SetUseGravity(false);
+  Object* first = MakeObject(rt(), "first", {20, 0, 0});
   MeshCollider* c = AddMesh(rt(), "part", {20, 0, 0}, PrimitiveType::Box);
+  c->GetObject().SetParent(first, true);
   Mesh* mesh = c->SharedMesh();
+  Frames(1, 0.02f);
   c->SetSharedMesh(nullptr);
   Frames(1, 0.02f);
   c->GetObject().SetParent(holder, true);
   c->GetTransform().SetPosition({0, 0, 5});
+  rt().DestroyImmediate(first);  // the parent it had when it last had a mesh
   Frames(1, 0.02f);
   EXPECT_FALSE(world().Raycast(kAlongZ));
   c->SetSharedMesh(mesh);
