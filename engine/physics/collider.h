@@ -77,7 +77,8 @@ class Collider : public Component {
  protected:
   // --- the shape, as the physics world uses it ---
   // Before each placement: false when there is nothing to place whatever the placement (a
-  // mesh collider without a mesh), which spares the world reading it.
+  // mesh collider without a mesh), which spares the world reading it. The answer changes
+  // only with the shape (ShapeChanged or SourceChanged): until then moves are not looked at.
   virtual bool PrepareShape() { return true; }
   // Caches the world geometry for the placement; false when there is none to place (a
   // mesh collider without a usable mesh), which takes the collider out of queries and

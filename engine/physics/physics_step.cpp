@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "engine/math/vector.h"
 #include "engine/physics/physics_material.h"
@@ -341,7 +342,7 @@ void PhysicsWorld::PhysicsStep(float h) {
   impl_->touching.clear();
   impl_->world.stepSimulation(h, 0);
   WriteBack();
-  impl_->tree.optimizeIncremental(1);
+  if (std::exchange(impl_->tree_changed, false)) impl_->tree.optimizeIncremental(1);
   SendMessages();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/physics/physics_world_impl.h"
 #include "engine/physics/shape_geometry.h"
 #include "engine/physics/spring_joint.h"
+#include "engine/render/mesh.h"
 
 namespace eng {
 
@@ -117,7 +118,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::Unplace(ColliderSlot& s) {
-  if (s.leaf) tree.remove(s.leaf);
+  if (s.leaf) tree.remove(s.leaf), tree_changed = true;
   s.leaf = nullptr;
   s.placed = false;
 }
@@ -144,6 +145,11 @@ namespace {
 // kinematic one); -1, Bullet's default, says nothing.
 constexpr int kNotInMovingList = -2;
 }  // namespace
+
+void detail::HookedWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+  object->setUserIndex2(-1);  // no box derived for this proxy yet (see updateAabbs)
+  btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+}
 
 void detail::HookedWorld::addRigidBody(btRigidBody* body, int group, int mask) {
   btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
@@ -185,11 +191,14 @@ namespace {
 // What btDbvtBroadphase::setAabb does when handed again the box a proxy of its dynamic set
 // holds, inside the proxy's leaf: it counts the update and moves the proxy to the front of
 // the current stage's list, and leaves the trees and the pairs as they are. False (nothing
-// done) in any other case, which the broadphase's own call must handle.
-bool SetSameBoxAgain(btDbvtBroadphase& bp, btDbvtProxy& proxy) {
+// done) in any other case, which the broadphase's own call must handle. `known_inside`: the
+// leaf was seen to hold the box, and neither changed since.
+bool SetSameBoxAgain(btDbvtBroadphase& bp, btDbvtProxy& proxy, bool known_inside) {
   if (proxy.stage == btDbvtBroadphase::STAGECOUNT) return false;  // the fixed set's proxies change sets
-  const btDbvtVolume box = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
-  if (!Intersect(proxy.leaf->volume, box) || !proxy.leaf->volume.Contain(box)) return false;
+  if (!known_inside) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+    if (!Intersect(proxy.leaf->volume, box) || !proxy.leaf->volume.Contain(box)) return false;
+  }
   ++bp.m_updates_call;
   btDbvtProxy*& from = bp.m_stageRoots[proxy.stage];
   if (proxy.links[0])
@@ -211,20 +220,28 @@ void detail::HookedWorld::updateAabbs() {
   if (cast_from_ != m_broadphasePairCache) {
     cast_from_ = m_broadphasePairCache;
     dbvt_ = dynamic_cast<btDbvtBroadphase*>(m_broadphasePairCache);
+    inside_.clear();  // another broadphase numbers its proxies afresh
   }
   btDbvtBroadphase* const dbvt = dbvt_;
+  inside_.resize(static_cast<std::size_t>(m_collisionObjects.size()), -1);
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    int& inside = inside_[static_cast<std::size_t>(i)];
     // The box a static collider's shape and frame give is the one the broadphase holds while
     // the frame stays: the same call with it leaves the broadphase exactly as Bullet would.
     if (proxy && o->isStaticObject() && o->getUserIndex2() == o->getUpdateRevisionInternal()) {
-      if (dbvt && SetSameBoxAgain(*dbvt, *static_cast<btDbvtProxy*>(proxy))) continue;
+      if (dbvt && SetSameBoxAgain(*dbvt, *static_cast<btDbvtProxy*>(proxy), inside == proxy->m_uniqueId)) {
+        inside = proxy->m_uniqueId;
+        continue;
+      }
+      inside = -1;
       const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
       m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
       continue;
     }
+    inside = -1;
     updateSingleAabb(o);
     if (o->isStaticObject()) o->setUserIndex2(o->getUpdateRevisionInternal());
   }
@@ -368,8 +385,9 @@ bool PhysicsWorld::IsCollisionIgnored(const Collider* a, const Collider* b) cons
 
 bool PhysicsWorld::Refresh(Collider& c) {
   ColliderSlot& s = *c.slot_;
-  const bool moved = !ChainCurrent(s);
   const bool reshaped = s.shape_version != c.shape_version_ || c.SourceChanged();
+  if (s.nothing_to_place && !reshaped) return false;
+  const bool moved = !ChainCurrent(s);
   if (!moved && !reshaped) return s.placed;
   s.unsynced = true;
   if (moved && CaptureChain(s)) {
@@ -380,8 +398,13 @@ bool PhysicsWorld::Refresh(Collider& c) {
   // Reading the placement derives the world values of the object and of its parents: not
   // for a collider that has nothing to place (an unplaced one takes its scale and a new
   // shape afresh when it is placed again).
-  if (!c.PrepareShape()) {
+  s.nothing_to_place = !c.PrepareShape();
+  if (s.nothing_to_place) {
     impl_->Unplace(s);
+    // Where it is matters again only once its shape changes: until then it keeps no chain,
+    // so no watch looks at its objects for it; the chain taken then tells whether its
+    // parents changed.
+    s.chain.clear();
     return false;
   }
   const Placement p = PlacementOf(c.GetObject());
@@ -397,6 +420,7 @@ bool PhysicsWorld::Refresh(Collider& c) {
     impl_->tree.update(s.leaf, volume);
   else
     s.leaf = impl_->tree.insert(volume, &s);
+  impl_->tree_changed = true;
   return true;
 }
 
@@ -483,7 +507,13 @@ void PhysicsWorld::RefreshPlacements() {
   std::uint8_t any_moved = 0;
   if (!unchanged) {
     detail::Watch* const watches = impl.watches.data();
-    for (std::size_t j = 0, n = impl.watches.size(); j < n; ++j) {
+    const std::size_t n = impl.watches.size();
+    // The objects before the first that moved have nothing to pass on: a look at each stamp,
+    // which is the whole pass when none of them moved.
+    std::size_t first = 0;
+    while (first < n && StillAsSeen(watches[first].seen)) ++first;
+    std::fill(moved + 1, moved + 1 + first, std::uint8_t{0});
+    for (std::size_t j = first; j < n; ++j) {
       detail::Watch& w = watches[j];
       const std::uint8_t m = moved[w.up + 1] | static_cast<std::uint8_t>(!StillAsSeen(w.seen));
       moved[j + 1] = m;
@@ -500,8 +530,14 @@ void PhysicsWorld::RefreshPlacements() {
   if (std::exchange(impl.shapes_stale, false))
     for (auto& s : impl.colliders)
       if (s->shape_version != s->collider->shape_version_) impl.stale.push_back(s.get());
-  for (ColliderSlot* s : impl.sourced)
-    if (s->collider->SourceChanged()) impl.stale.push_back(s);
+  // A mesh collider's source changes only when a mesh is edited or destroyed: while no mesh
+  // anywhere changed since the last look, none of them is asked.
+  const std::uint64_t mesh_changes = Mesh::Changes();
+  if (rebuilt || impl.mesh_changes != mesh_changes) {
+    impl.mesh_changes = mesh_changes;
+    for (ColliderSlot* s : impl.sourced)
+      if (s->collider->SourceChanged()) impl.stale.push_back(s);
+  }
   for (ColliderSlot* s : impl.stale) Refresh(*s->collider);
 }
 

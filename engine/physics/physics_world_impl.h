@@ -58,6 +58,7 @@ struct ColliderSlot {
   unsigned shape_version = 0;
   Vec3 scale{1.0f};
   bool placed = false;            // has geometry to take part with
+  bool nothing_to_place = false;  // whatever its placement, until its shape changes (PrepareShape)
   bool geometry_changed = true;   // since the simulation last made its shape
   bool parents_changed = true;    // since the body it moves with was last looked up
   // Placed again (moved, reshaped or under other parents) since the sync last looked at it.
@@ -118,16 +119,27 @@ class HookedWorld : public btDiscreteDynamicsWorld {
   }
   void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
+  // An object that joins (again) has a new proxy, whose box Bullet derives at the next pass.
+  void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::StaticFilter,
+                          int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override;
   // Bullet's own pass, except that a static collider whose frame was not set since its box
   // was derived hands the broadphase that box again instead of deriving it anew; when the
-  // broadphase is Bullet's tree pair and that box lies in the proxy's leaf, what its call
-  // would do (count the update, list the proxy in the current stage) is done in place.
+  // broadphase is Bullet's tree pair and that box lies in the proxy's leaf (known from the
+  // last pass while nothing set its box), what its call would do (count the update, list the
+  // proxy in the current stage) is done in place.
   void updateAabbs() override;
 
  private:
   // The broadphase as Bullet's tree pair (or none), cast again only if the broadphase changes.
   const btBroadphaseInterface* cast_from_ = nullptr;
   btDbvtBroadphase* dbvt_ = nullptr;
+  // Per collision object, by its place in the world's list (one int each, resized to the
+  // list every pass): the proxy (by its unique id, -1 for none) whose leaf this pass saw
+  // holding its box, with no box set by the pass since. Only the broadphase's setAabb moves
+  // a dynamic-set leaf, and it leaves the leaf around the box it sets; a proxy that changed
+  // sets is seen by its stage, and an object moved to another place in the list meets
+  // another's id, so it is looked at again.
+  std::vector<int> inside_;
 };
 
 // Keeps colliders of one body apart and applies the static / kinematic / dynamic groups.
@@ -168,6 +180,9 @@ struct PhysicsWorld::Impl {
   detail::HookedWorld world{&dispatcher, &broadphase, &solver, &config};
 
   btDbvt tree;  // colliders' world boxes, for queries
+  // A leaf joined, moved or left since the tree was last optimized: a tree that stays as it
+  // is needs no more passes (queries read the same colliders, whatever its shape).
+  bool tree_changed = false;
   // The objects the colliders' placements depend on, parents before children, so that a
   // query's check that nothing moved costs one pass over the distinct objects.
   std::vector<detail::Watch> watches;
@@ -189,6 +204,7 @@ struct PhysicsWorld::Impl {
   // The object's slot, or the empty one it would take.
   WatchIndexSlot& IndexSlot(const Object* o);
   std::vector<detail::ColliderSlot*> sourced;  // colliders whose shape comes from a mesh
+  std::uint64_t mesh_changes = ~std::uint64_t{0};  // Mesh::Changes() when `sourced` was last asked
   std::vector<detail::ColliderSlot*> stale;
   btAlignedObjectArray<const btDbvtNode*> stack;
 

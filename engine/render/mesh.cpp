@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,8 @@
 namespace eng {
 namespace {
 
+std::atomic<std::uint64_t> mesh_changes{0};
+
 template <class T>
 const std::vector<T>& Empty() {
   static const std::vector<T> empty;
@@ -18,6 +21,15 @@ const std::vector<T>& Empty() {
 }
 
 }  // namespace
+
+Mesh::~Mesh() { mesh_changes.fetch_add(1, std::memory_order_relaxed); }
+
+std::uint64_t Mesh::Changes() { return mesh_changes.load(std::memory_order_relaxed); }
+
+void Mesh::Touch() {
+  ++version_;
+  mesh_changes.fetch_add(1, std::memory_order_relaxed);
+}
 
 std::unique_ptr<Mesh> Mesh::Make(std::string name) {
   std::unique_ptr<Mesh> mesh(new Mesh());

@@ -100,13 +100,18 @@ class Mesh final : public Asset {
 
   // Changes whenever the geometry changes; users that derive data from it compare it.
   std::uint64_t Version() const { return version_; }
+  // Counts every geometry change and every destruction of any mesh, in any runtime: a user
+  // that saw the same count before has no mesh's version or handle to look at again.
+  static std::uint64_t Changes();
   // Engine-side access to the arrays, readable or not.
   const MeshData& Data() const { return data_; }
+
+  ~Mesh() override;
 
  private:
   Mesh() = default;
   bool Readable(const char* what) const;
-  void Touch() { ++version_; }
+  void Touch();
 
   MeshData data_;
   Bounds bounds_;

@@ -297,6 +297,18 @@ TEST_F(Contacts, EveryWayOfMovingAColliderReachesTheNextStep) {
     SceneHooks* hooks;
   };
   auto to_probe = [](Scene& s) { s.grand->GetTransform().SetLocalPosition({0, 0, -5}); };
+  // A solid mesh collider "shell" away from the probe, and the edit that brings its mesh
+  // onto the probe while its object stays.
+  auto shell = [this] {
+    MeshCollider* c = testing::AddMesh(rt(), "shell", {30, 0, 0}, PrimitiveType::Box, true);
+    Frames(1, kH);
+    return c;
+  };
+  auto onto_probe = [](Mesh* mesh) {
+    std::vector<Vec3> vertices = mesh->Vertices();
+    for (Vec3& v : vertices) v.x -= 30.0f;
+    mesh->SetVertices(vertices);
+  };
   struct Case {
     const char* name;
     // May run frames: the probe must not be touched until the step after.
@@ -381,6 +393,59 @@ TEST_F(Contacts, EveryWayOfMovingAColliderReachesTheNextStep) {
          Frames(1, kH);
          to_probe(s);
        }},
+      {"its mesh edited", [&](Scene&) { onto_probe(shell()->SharedMesh()); }, "probe.enter(shell)"},
+      {"its mesh edited by a fixed-step hook",
+       [&](Scene& s) {
+         Mesh* mesh = shell()->SharedMesh();
+         s.hooks->fixed_step = [&onto_probe, mesh] { onto_probe(mesh); };
+       },
+       "probe.enter(shell)"},
+      {"its mesh edited, then placed by a ray cast before the step",
+       [&](Scene&) {
+         onto_probe(shell()->SharedMesh());
+         EXPECT_EQ(PhysicsWorld::Of(rt()).RaycastAll(Ray({0, 5, 0}, {0, -1, 0})).size(), 2u);  // the probe and the shell
+       },
+       "probe.enter(shell)"},
+      {"its mesh edited while it was disabled, then enabled",
+       [&](Scene&) {
+         MeshCollider* c = shell();
+         c->SetEnabled(false);
+         Frames(1, kH);
+         onto_probe(c->SharedMesh());
+         Frames(1, kH);
+         c->SetEnabled(true);
+       },
+       "probe.enter(shell)"},
+      {"another mesh edited first, then its own",
+       [&](Scene& s) {
+         Mesh* mesh = shell()->SharedMesh();
+         Mesh* other = testing::AddMesh(rt(), "other", {-30, 0, 0}, PrimitiveType::Box, true)->SharedMesh();
+         Frames(1, kH);
+         other->SetVertices(other->Vertices());
+         s.hooks->frame = [&onto_probe, mesh] { onto_probe(mesh); };
+         Frames(1, kH);
+       },
+       "probe.enter(shell)"},
+      {"moved while it had no mesh, then given its mesh",
+       [&](Scene&) {
+         MeshCollider* c = shell();
+         Mesh* mesh = c->SharedMesh();
+         c->SetSharedMesh(nullptr);
+         Frames(1, kH);
+         c->GetTransform().SetPosition({0, 0, 0});
+         Frames(1, kH);
+         c->SetSharedMesh(mesh);
+       },
+       "probe.enter(shell)"},
+      {"its mesh destroyed while it held the probe",
+       [&](Scene&) {
+         Mesh* mesh = shell()->SharedMesh();
+         onto_probe(mesh);
+         Frames(1, kH);
+         calls.Clear();
+         rt().DestroyImmediate(mesh);
+       },
+       "probe.exit(shell)"},
   };
   for (const Case& c : cases) {
     Restart();

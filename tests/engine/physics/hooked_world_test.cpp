@@ -131,7 +131,12 @@ struct FloorOf {
   }
   void Step(int step) {
     // Tile 1 slides every tenth step, tile 4 is set again where it is every step, tile 2
-    // drops out from under the balls once.
+    // drops out from under the balls once, tile 0 leaves the world for a while (the last
+    // object takes its place in the world's list) and comes back with a new proxy.
+    if (step == 70) world.removeCollisionObject(tiles[0].get());
+    if (step == 80)
+      world.addCollisionObject(tiles[0].get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     if (step % 10 == 5) tiles[1]->getWorldTransform().getOrigin() += btVector3(0.05f, 0.02f, 0);
     if (step % 10 == 5) tiles[1]->setWorldTransform(tiles[1]->getWorldTransform());
     tiles[4]->setWorldTransform(btTransform(tiles[4]->getWorldTransform()));

@@ -383,6 +383,30 @@ TEST_F(Raycasts, AHitNamesTheBodyItsColliderMovesWithNow) {
   EXPECT_EQ(hit_body(), own);  // the nearest body counts
 }
 
+// Without a mesh a mesh collider has nothing to place, wherever it goes: once it has one
+// again it is where its object went, and moves with the body it went under.
+TEST_F(Raycasts, AMeshColliderGivenAMeshAgainIsWhereItsObjectWentMeanwhile) {
+  Object* holder = MakeObject(rt(), "holder", {0, 0, 0});
+  holder->AddComponent<Rigidbody>()->SetUseGravity(false);
+  Object* first = MakeObject(rt(), "first", {20, 0, 0});
+  MeshCollider* c = AddMesh(rt(), "part", {20, 0, 0}, PrimitiveType::Box);
+  c->GetObject().SetParent(first, true);
+  Mesh* mesh = c->SharedMesh();
+  Frames(1, 0.02f);
+  c->SetSharedMesh(nullptr);
+  Frames(1, 0.02f);
+  c->GetObject().SetParent(holder, true);
+  c->GetTransform().SetPosition({0, 0, 5});
+  rt().DestroyImmediate(first);  // the parent it had when it last had a mesh
+  Frames(1, 0.02f);
+  EXPECT_FALSE(world().Raycast(kAlongZ));
+  c->SetSharedMesh(mesh);
+  std::optional<RaycastHit> hit = world().Raycast(kAlongZ);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-5f);
+  EXPECT_EQ(hit->rigidbody.Get(), holder->GetComponent<Rigidbody>());
+}
+
 TEST_F(Raycasts, OverlapSphereListsCollidersByDistanceThenCreationOrder) {
   AddBox(rt(), "box", {3, 0, 0});             // surface 2.5 away
   AddSphere(rt(), "ball", {0, 2, 0}, 0.5f);   // surface 1.5 away
