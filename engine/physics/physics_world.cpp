@@ -556,9 +556,14 @@ void PhysicsWorld::OnEntityDestroyed(const Entity& entity) {
     if (impl_->watches_dirty || impl_->IndexSlot(object).object) impl_->gone_objects.push_back(object);
     return;
   }
+  if (!entity.IsComponent()) {
+    // A mesh destroyed in the middle of a teardown is freed, and counted as changed, only as
+    // the teardown ends; its colliders read it as gone at once, so they are asked again now.
+    if (dynamic_cast<const Mesh*>(&entity)) impl_->mesh_changes = ~std::uint64_t{0};
+    return;
+  }
   // A collider or body freed without its disable hook (a killed runtime runs no hooks) must
   // leave the world's lists with it, or the world would touch it after it is gone.
-  if (!entity.IsComponent()) return;
   const auto member = impl_->members.find(&entity);
   if (member == impl_->members.end()) return;
   if (member->second == Impl::Member::Collider)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -405,6 +406,37 @@ TEST_F(Raycasts, AMeshColliderGivenAMeshAgainIsWhereItsObjectWentMeanwhile) {
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 4.5f, 1e-5f);
   EXPECT_EQ(hit->rigidbody.Get(), holder->GetComponent<Rigidbody>());
+}
+
+// Runs what it is given from its destruction hook.
+class DestroyHook : public Component {
+  ENG_COMPONENT(DestroyHook, Component)
+ public:
+  std::function<void()> run;
+
+ protected:
+  void OnDestroy() override { run(); }
+};
+
+// A mesh destroyed at once inside a teardown is gone for the casts that follow in it, although
+// it is freed only as the teardown ends.
+TEST_F(Raycasts, AMeshDestroyedDuringATeardownIsGoneForTheCastsAfterIt) {
+  rt().Types().Add<DestroyHook>();
+  MeshCollider* c = AddMesh(rt(), "part", {0, 0, 5}, PrimitiveType::Box);
+  Frames(1, 0.02f);
+  ASSERT_TRUE(world().Raycast(kAlongZ));
+  std::optional<RaycastHit> hit;
+  bool cast = false;
+  Object* doomed = rt().CreateObject("doomed");
+  doomed->AddComponent<DestroyHook>()->run = [&, mesh = c->SharedMesh()] {
+    rt().DestroyImmediate(mesh);
+    hit = world().Raycast(kAlongZ);
+    cast = true;
+  };
+  rt().DestroyImmediate(doomed);
+  ASSERT_TRUE(cast);
+  EXPECT_FALSE(hit) << "the collider still had its destroyed mesh";
+  EXPECT_FALSE(world().Raycast(kAlongZ));
 }
 
 TEST_F(Raycasts, OverlapSphereListsCollidersByDistanceThenCreationOrder) {
