@@ -83,7 +83,9 @@ TEST(TintedOver, StampsLeaveTheBytesOfThePassProgram) {
                           {1, 1, 1, 0},          {0.2f, 0.4f, 0.9f, 0.01f}, {nan, 0.5f, 0.5f, 1},
                           {0.5f, 0.5f, 0.5f, nan}, {0.8f, 0.6f, 0.4f, 1e-33f},
                           // Alpha over 1 clamps to opaque; shades out of range still round as the program's.
-                          {2.0f, -0.5f, inf, 1.5f}, {0.6f, 0.1f, 0.9f, 0.9999f}};
+                          {2.0f, -0.5f, inf, 1.5f}, {0.6f, 0.1f, 0.9f, 0.9999f},
+                          // Channels of 0 (and -0) shade nothing, opaque or not.
+                          {0.0f, 0.7f, -0.0f, 0.8f}, {0.0f, 0.0f, 0.9f, 1.0f}};
   int draws = 0, wrong = 0;
   std::string first_wrong;
   for (const Brush& brush : Brushes()) {
