@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <vector>
 
 #include "engine/render/builtin_shaders.h"
 #include "engine/render/draw2d.h"
@@ -47,30 +50,49 @@ Image Photo(int width, int height) {
   return image;
 }
 
-// 100 stamps of a 32 x 32 brush into a 512 x 512 mask, as a stroke of touches paints them,
-// at the brush's size and magnified 2.2 times (the spa's cleanser). Budget: the 100 stamps in
-// under 1 ms at the brush's size and under 4 ms magnified (a stroke stays a small part of a
-// phone's frame).
-void BrushStampPass(benchmark::State& state, float scale) {
+// The game's own brush, every texel of it opaque.
+Image GameBrush() {
+  const std::filesystem::path path = std::filesystem::path(tiara::source_tree::kContentDir) / "Effect/Texture/Brush.png";
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::optional<Image> brush = DecodeImage(file, path.string());
+  if (!brush) throw std::runtime_error("cannot decode " + path.string());
+  return std::move(*brush);
+}
+
+// 100 stamps of a brush into a 512 x 512 mask, as a stroke of touches paints them.
+void BrushStampPass(benchmark::State& state, const Image& brush, float scale) {
   ShaderRegistry registry;
   RegisterBuiltinShaders(registry);
   const Shader2D& shader = *registry.Find(kDrawTextureShader);
-  const Image brush = SoftBrush(32);
   Image mask(512, 512);
   ShaderProperties properties;
   properties.SetColor("_Color", Color(1, 0, 0, 1));
+  const float w = static_cast<float>(brush.Width()) * scale, h = static_cast<float>(brush.Height()) * scale;
   for (auto _ : state) {
     for (int i = 0; i < 100; ++i) {
       const Vec2 at(16.0f + 4.8f * i, 256.0f + 200.0f * std::sin(i * 0.1f));
-      DrawImage(mask, PixelRect::Centred(at, 32.0f * scale, 32.0f * scale), &brush, shader, properties);
+      DrawImage(mask, PixelRect::Centred(at, w, h), &brush, shader, properties);
     }
     benchmark::DoNotOptimize(mask.Bytes().data());
   }
 }
-void BM_BrushStampPass(benchmark::State& state) { BrushStampPass(state, 1.0f); }
+
+// A soft 32 x 32 brush at its size and magnified 2.2 times (the spa's cleanser). Budget: the
+// 100 stamps in under 1 ms at the brush's size and under 4 ms magnified (a stroke stays a
+// small part of a phone's frame).
+void BM_BrushStampPass(benchmark::State& state) { BrushStampPass(state, SoftBrush(32), 1.0f); }
 BENCHMARK(BM_BrushStampPass)->Unit(benchmark::kMillisecond);
-void BM_BrushStampPassMagnified(benchmark::State& state) { BrushStampPass(state, 2.2f); }
+void BM_BrushStampPassMagnified(benchmark::State& state) { BrushStampPass(state, SoftBrush(32), 2.2f); }
 BENCHMARK(BM_BrushStampPassMagnified)->Unit(benchmark::kMillisecond);
+
+// The game's 16 x 16 opaque brush as the make-up stamps it (1.1 times) and as the nail
+// polish does (3 times). Budget: the 100 stamps in under 0.4 ms and under 1 ms (1.4 ms when
+// every opaque shade was still blended over the destination).
+void BM_GameBrushStroke(benchmark::State& state) { BrushStampPass(state, GameBrush(), 1.1f); }
+BENCHMARK(BM_GameBrushStroke)->Unit(benchmark::kMicrosecond);
+void BM_GameBrushStrokeMagnified(benchmark::State& state) { BrushStampPass(state, GameBrush(), 3.0f); }
+BENCHMARK(BM_GameBrushStrokeMagnified)->Unit(benchmark::kMicrosecond);
 
 void BM_PngEncode1024x768(benchmark::State& state) {
   const Image photo = Photo(1024, 768);

@@ -42,8 +42,15 @@ class PixelBuffer {
     *this = ForOverwrite(other.size_);
     if (size_) std::memcpy(bytes_.get(), other.bytes_.get(), size_);
   }
+  // A copy into a block of its own of the same size is written over it in place: no new block
+  // whose fresh pages each fault in (a capture kept in a texture of its size).
   PixelBuffer& operator=(const PixelBuffer& other) {
-    if (this != &other) *this = PixelBuffer(other);
+    if (this == &other) return *this;
+    if (!shared_ && !other.shared_ && bytes_ && size_ == other.size_) {
+      if (size_) std::memcpy(bytes_.get(), other.bytes_.get(), size_);
+      return *this;
+    }
+    *this = PixelBuffer(other);
     return *this;
   }
   PixelBuffer(PixelBuffer&& other) noexcept

@@ -121,7 +121,19 @@ class FourAtATime {
     };
     const __m128 src_a = channel(3);
     const __m128 drawn = _mm_cmpgt_ps(src_a, zero);
-    if ((_mm_movemask_ps(drawn) & ((1 << n) - 1)) == 0) return;  // all clear: left as they are
+    const int lanes = (1 << n) - 1;
+    if ((_mm_movemask_ps(drawn) & lanes) == 0) return;  // all clear: left as they are
+    const __m128 sa = _mm_min_ps(_mm_max_ps(src_a, zero), one);
+    if ((_mm_movemask_ps(_mm_cmpeq_ps(sa, one)) & lanes) == lanes) {
+      // All opaque (a solid brush, a solid colour): Over weighs the destination by exactly 0
+      // and divides by exactly 1, so the bytes are the shade's with an alpha of 255 and the
+      // destination need not be read.
+      const __m128i bytes = _mm_or_si128(
+          _mm_or_si128(ToBytes(channel(0)), _mm_slli_epi32(ToBytes(channel(1)), 8)),
+          _mm_or_si128(_mm_slli_epi32(ToBytes(channel(2)), 16), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+      Store(out, n, bytes);
+      return;
+    }
     __m128i before;
     if (n == 4) {
       before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
@@ -132,7 +144,6 @@ class FourAtATime {
     }
     const Planes dst = Split(before);
     // Over, lane by lane.
-    const __m128 sa = _mm_min_ps(_mm_max_ps(src_a, zero), one);
     const __m128 da = _mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_mul_ps(dst.a, per_byte), zero), one), _mm_sub_ps(one, sa));
     const __m128 a = _mm_add_ps(sa, da);
     const __m128 inv = _mm_div_ps(one, _mm_max_ps(a, _mm_set1_ps(1e-30f)));
@@ -144,12 +155,16 @@ class FourAtATime {
                                        _mm_or_si128(_mm_slli_epi32(ToBytes(blend(channel(2), dst.b)), 16),
                                                     _mm_slli_epi32(ToBytes(a), 24)));
     const __m128i keep = _mm_castps_si128(drawn);
-    const __m128i result = _mm_or_si128(_mm_and_si128(keep, bytes), _mm_andnot_si128(keep, before));
+    Store(out, n, _mm_or_si128(_mm_and_si128(keep, bytes), _mm_andnot_si128(keep, before)));
+  }
+
+  // The first n (at most 4) of four pixels to out.
+  static void Store(std::uint8_t* out, std::size_t n, __m128i pixels) {
     if (n == 4) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
     } else {
       alignas(16) std::uint8_t partial[16];
-      _mm_store_si128(reinterpret_cast<__m128i*>(partial), result);
+      _mm_store_si128(reinterpret_cast<__m128i*>(partial), pixels);
       std::memcpy(out, partial, n * 4);
     }
   }

@@ -331,5 +331,42 @@ TEST(Image, OneSharingAKeptPictureCopiesItsPixelsAtItsFirstWrite) {
   }
 }
 
+// Copying an image over another: the target takes the source's size, format and bytes, into
+// its own block when that has the same size; a kept picture's pixels stay shared, and a copy
+// over an image sharing them never writes into the picture.
+TEST(Image, ACopyOverAnotherTakesItsPixelsAndWritesNoOneElses) {
+  const Color red(1, 0, 0, 1), blue(0, 0, 1, 1);
+  const Image source = testing::Filled(3, 2, red);
+  Image same(3, 2);
+  const std::uint8_t* block = same.Bytes().data();
+  same = source;
+  EXPECT_EQ(same, source);
+  EXPECT_EQ(same.Bytes().data(), block) << "written in place";
+  same.SetPixel(0, 0, blue);
+  EXPECT_EQ(source.GetPixel(0, 0), red) << "the copy has bytes of its own";
+
+  struct Target {
+    const char* name;
+    Image image;
+  } targets[] = {{"smaller", Image(2, 2)}, {"larger", Image(5, 4)}, {"RGB of as many bytes", Image(2, 4, PixelFormat::RGB8)},
+                 {"empty", Image()}};
+  for (Target& t : targets) {
+    t.image = source;
+    EXPECT_EQ(t.image, source) << t.name;
+    EXPECT_EQ(t.image.Format(), PixelFormat::RGBA8) << t.name;
+  }
+
+  auto kept = std::make_shared<Image>(testing::Filled(3, 2, red));
+  Image sharing = Image::SharingPixelsOf(kept);
+  sharing = testing::Filled(3, 2, blue);
+  EXPECT_EQ(sharing.GetPixel(2, 1), blue);
+  EXPECT_EQ(kept->GetPixel(2, 1), red) << "a copy over a sharer leaves the picture";
+  Image over(3, 2);
+  over = Image::SharingPixelsOf(kept);
+  EXPECT_EQ(over.Bytes().data(), kept->Bytes().data()) << "a sharer's copy shares";
+  over.Fill(blue);
+  EXPECT_EQ(kept->GetPixel(0, 0), red);
+}
+
 }  // namespace
 }  // namespace eng

@@ -30,13 +30,13 @@ struct Brush {
 };
 
 // Noise colours under an alpha of 1 - distance from the centre: clear corners, an opaque
-// centre (when `hard`, alpha is only 0 or 255).
-Image RoundBrush(int width, int height, bool hard, std::uint32_t seed) {
+// centre (when `hard`, alpha is only 0 or 255: 255 nearer the centre than `radius`; at 2, everywhere).
+Image RoundBrush(int width, int height, bool hard, std::uint32_t seed, float radius = 0.8f) {
   Image brush = testing::NoiseImage(width, height, PixelFormat::RGBA8, seed);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const float d = std::hypot((x + 0.5f) / width - 0.5f, (y + 0.5f) / height - 0.5f) * 2.0f;
-      const float alpha = hard ? (d < 0.8f ? 1.0f : 0.0f) : std::clamp(1.2f - d, 0.0f, 1.0f);
+      const float alpha = hard ? (d < radius ? 1.0f : 0.0f) : std::clamp(1.2f - d, 0.0f, 1.0f);
       Color32 c = brush.GetPixel32(x, y);
       c.a = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
       brush.SetPixel32(x, y, c);
@@ -50,6 +50,8 @@ std::vector<Brush> Brushes() {
   brushes.push_back({"soft 32x32", RoundBrush(32, 32, false, 1)});
   brushes.push_back({"hard 17x9", RoundBrush(17, 9, true, 2)});
   brushes.push_back({"noise 33x31", testing::NoiseImage(33, 31, PixelFormat::RGBA8, 3)});
+  // Every texel opaque, as the game's own brush: whole runs of opaque shades.
+  brushes.push_back({"opaque 16x16", RoundBrush(16, 16, true, 6, /*radius=*/2.0f)});
   brushes.push_back({"noise RGB 3x5", testing::NoiseImage(3, 5, PixelFormat::RGB8, 4)});
   brushes.push_back({"noise RGB 32x32", testing::NoiseImage(32, 32, PixelFormat::RGB8, 5)});
   brushes.push_back({"one texel", testing::Filled(1, 1, Color(1.0f, 0.5f, 0.0f, 0.8f))});
@@ -71,6 +73,7 @@ TEST(TintedOver, StampsLeaveTheBytesOfThePassProgram) {
   RegisterBuiltinShaders(registry);
   const Shader2D& shader = *registry.Find(kDrawTextureShader);
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   // Centres inside at fractions of a pixel, half outside each border and a corner, and on
   // whole and half pixels (an even and an odd brush then sit on whole pixels).
   const Vec2 centres[] = {{20.3f, 17.8f}, {-3.4f, 20.1f}, {62.7f, 10.5f}, {30.25f, -2.2f},
@@ -78,7 +81,11 @@ TEST(TintedOver, StampsLeaveTheBytesOfThePassProgram) {
   const Vec2 scales[] = {{1.0f, 1.0f}, {2.0f, 2.0f}, {1.2f, 2.0f}, {2.2f, 2.2f}, {0.5f, 0.7f}};
   const Color colors[] = {{1, 1, 1, 1},          {1, 0, 0, 1},      {0.3f, 0.8f, 0.5f, 0.6f},
                           {1, 1, 1, 0},          {0.2f, 0.4f, 0.9f, 0.01f}, {nan, 0.5f, 0.5f, 1},
-                          {0.5f, 0.5f, 0.5f, nan}, {0.8f, 0.6f, 0.4f, 1e-33f}};
+                          {0.5f, 0.5f, 0.5f, nan}, {0.8f, 0.6f, 0.4f, 1e-33f},
+                          // Alpha over 1 clamps to opaque; shades out of range still round as the program's.
+                          {2.0f, -0.5f, inf, 1.5f}, {0.6f, 0.1f, 0.9f, 0.9999f},
+                          // Channels of 0 (and -0) shade nothing, opaque or not.
+                          {0.0f, 0.7f, -0.0f, 0.8f}, {0.0f, 0.0f, 0.9f, 1.0f}};
   int draws = 0, wrong = 0;
   std::string first_wrong;
   for (const Brush& brush : Brushes()) {
