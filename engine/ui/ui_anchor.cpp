@@ -52,18 +52,21 @@ AnchorPass::~AnchorPass() {
   std::erase_if(carried_.parents, [this](const auto& e) { return e.second.pass != pass_; });
 }
 
-Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
+inline Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
   if (Camera* c = anchor.ui_camera.Get()) return c;
   const unsigned layer = static_cast<unsigned>(anchor.GetObject().Layer());
-  const std::uint32_t bit = 1u << layer;
-  if (layers_looked_up_ & bit) return layer_cameras_[layer];
+  if (layers_looked_up_ & (1u << layer)) return layer_cameras_[layer];
+  return FindLayerCamera(layer);
+}
+
+Camera* AnchorPass::FindLayerCamera(unsigned layer) {
   Camera* found = nullptr;
   for (UiCamera* ui : carried_.cameras)
     if (ui->event_type == UiEventType::UI && ((static_cast<unsigned>(ui->GetCamera()->culling_mask) >> layer) & 1u)) {
       found = ui->GetCamera();
       break;
     }
-  layers_looked_up_ |= bit;
+  layers_looked_up_ |= 1u << layer;
   layer_cameras_[layer] = found;
   return found;
 }
@@ -105,7 +108,7 @@ bool SameBits(const T& a, const T& b) {
 }
 }  // namespace
 
-const AnchorPass::StampedMatrices& AnchorPass::MatricesOf(Object* parent) {
+const AnchorPass::StampedMatrices& AnchorPass::WorkOutMatrices(Object* parent) {
   if (parent != last_parent_) {
     last_parent_ = parent;
     last_matrices_ = &carried_.parents.try_emplace(parent).first->second;

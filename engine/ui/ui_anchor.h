@@ -77,10 +77,17 @@ class AnchorPass {
   };
 
  private:
+  // The lookups below are asked for by every anchor of a pass and answered from what the pass
+  // found before nearly always: that answer is kept apart from the work of finding one.
   Camera* CameraFor(const UiAnchor& anchor);
+  Camera* FindLayerCamera(unsigned layer);
   // Valid until the next call.
   const CameraMap& MapOf(Camera* cam);
-  const StampedMatrices& MatricesOf(Object* parent);
+  const StampedMatrices& MatricesOf(Object* parent) {
+    if (parent == last_parent_ && last_matrices_->pass == pass_) return *last_matrices_;
+    return WorkOutMatrices(parent);
+  }
+  const StampedMatrices& WorkOutMatrices(Object* parent);
   void Moved(Object* object);
 
   Carried own_;  // a pass on its own keeps nothing
