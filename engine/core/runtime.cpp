@@ -577,9 +577,15 @@ bool Runtime::DeliverMessage(Component* c, std::string_view name, const Value& a
 bool Runtime::SendMessage(Object* object, std::string_view name, const Value& arg, bool required) {
   bool received = false;
   if (object && object->ActiveInHierarchy()) {
-    std::vector<Ref<Component>> comps(object->components_.begin(), object->components_.end());
-    for (auto& r : comps)
-      if (Component* c = r.Get()) received |= DeliverMessage(c, name, arg);
+    // The receivers are taken first (a method may add or remove components), on a stack shared
+    // with the messages their methods send in turn: read by place, since those may grow it.
+    std::vector<Ref<Component>>& comps = message_stack_;
+    const std::size_t first = comps.size();
+    comps.insert(comps.end(), object->components_.begin(), object->components_.end());
+    const std::size_t end = comps.size();
+    for (std::size_t i = first; i < end; ++i)
+      if (Component* c = comps[i].Get()) received |= DeliverMessage(c, name, arg);
+    comps.resize(first);
   }
   if (!received && required)
     log_.Write(LogLevel::Error, "SendMessage " + std::string(name) + " has no receiver!",

@@ -322,6 +322,8 @@ class Runtime {
   // The objects whose activity OnActiveChanged changed (and whether they came active), a stack
   // shared the same way.
   std::vector<std::pair<Object*, bool>> active_changes_;
+  // The receivers of the messages being sent (SendMessage), a stack shared the same way.
+  std::vector<Ref<Component>> message_stack_;
   int construction_depth_ = 0;
   std::uint64_t moves_ = 0;  // objects given another parent (Object::SetParent)
   int active_scene_ = 1;

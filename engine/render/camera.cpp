@@ -1,7 +1,9 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "engine/math/matrix.h"
 #include "engine/math/vector.h"
@@ -21,6 +23,12 @@ ViewPixels PixelsOf(std::pair<int, int> full, const Rect& rect) {
   const auto [full_w, full_h] = full;
   return {full_w, full_h, std::max(1, static_cast<int>(std::lround(full_w * rect.width))),
           std::max(1, static_cast<int>(std::lround(full_h * rect.height)))};
+}
+
+// Pose serials, one count for the whole process: a serial names one pose of one camera.
+std::uint64_t NextPoseSerial() {
+  static std::atomic<std::uint64_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 Vec3 NdcOf(Vec2 viewport) { return Vec3(viewport.x * 2 - 1, viewport.y * 2 - 1, 0); }
@@ -99,25 +107,60 @@ float Camera::Aspect() const {
   return static_cast<float>(pixels.width) / static_cast<float>(pixels.height);
 }
 
-Mat4 Camera::WorldToCameraMatrix() const {
-  if (view_override_) return *view_override_;
+const Camera::Pose& Camera::CurrentPose() const {
+  static_assert(sizeof(PoseInputs) == 8 + 12 + 16 + 16 + 8 + 16 + 4, "compared as bytes: no padding allowed");
   const Transform& t = GetTransform();
-  return InverseTRS(t.Position(), t.Rotation(), Vec3(1));
+  const auto [full_width, full_height] = FullTargetSize();
+  PoseInputs now;
+  now.overrides = overrides_;
+  now.position = t.Position();
+  now.rotation = t.Rotation();
+  now.rect = rect;
+  now.full_width = full_width;
+  now.full_height = full_height;
+  now.field_of_view = field_of_view;
+  now.orthographic_size = orthographic_size;
+  now.near_clip = near_clip;
+  now.far_clip = far_clip;
+  now.orthographic = orthographic ? 1u : 0u;
+  // The same bits make the same matrices (-0 equals +0 but need not round the same way).
+  if (pose_.serial != 0 && std::memcmp(&now, &pose_.inputs, sizeof(PoseInputs)) == 0) return pose_;
+  pose_.inputs = now;
+  pose_.view = view_override_ ? *view_override_ : InverseTRS(now.position, now.rotation, Vec3(1));
+  if (projection_override_) {
+    pose_.projection = *projection_override_;
+  } else {
+    const ViewPixels pixels = PixelsOf({full_width, full_height}, rect);
+    const float aspect = static_cast<float>(pixels.width) / static_cast<float>(pixels.height);
+    if (orthographic) {
+      const float h = orthographic_size, w = orthographic_size * aspect;
+      pose_.projection = Orthographic(-w, w, -h, h, near_clip, far_clip);
+    } else {
+      pose_.projection = Perspective(field_of_view, aspect, near_clip, far_clip);
+    }
+  }
+  pose_.inverse_kept = false;
+  pose_.serial = NextPoseSerial();
+  return pose_;
 }
 
-Mat4 Camera::ProjectionMatrix() const {
-  if (projection_override_) return *projection_override_;
-  float aspect = Aspect();
-  if (orthographic) {
-    float h = orthographic_size, w = orthographic_size * aspect;
-    return Orthographic(-w, w, -h, h, near_clip, far_clip);
+const Mat4& Camera::InverseViewProjection() const {
+  const Pose& pose = CurrentPose();
+  if (!pose.inverse_kept) {
+    pose_.inverse = Inverse(pose.projection * pose.view);
+    pose_.inverse_kept = true;
   }
-  return Perspective(field_of_view, aspect, near_clip, far_clip);
+  return pose_.inverse;
 }
+
+Mat4 Camera::WorldToCameraMatrix() const { return CurrentPose().view; }
+
+Mat4 Camera::ProjectionMatrix() const { return CurrentPose().projection; }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
-  Vec4 view = WorldToCameraMatrix() * Vec4(world, 1);
-  Vec4 clip = ProjectionMatrix() * view;
+  const Pose& pose = CurrentPose();
+  Vec4 view = pose.view * Vec4(world, 1);
+  Vec4 clip = pose.projection * view;
   float w = clip.w != 0 ? clip.w : 1.0f;
   return Vec3((clip.x / w + 1) * 0.5f, (clip.y / w + 1) * 0.5f, view.z);
 }
@@ -136,9 +179,7 @@ Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
 
 Vec3 Camera::ViewportToNdc(Vec2 v) const { return NdcOf(v); }
 
-Ray Camera::ViewportPointToRay(Vec2 viewport) const {
-  return RayThrough(Inverse(ProjectionMatrix() * WorldToCameraMatrix()), viewport);
-}
+Ray Camera::ViewportPointToRay(Vec2 viewport) const { return RayThrough(InverseViewProjection(), viewport); }
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
   Vec3 v = ScreenToViewportPoint(Vec3(screen, 0));
@@ -146,15 +187,17 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
-  const Mat4 view = WorldToCameraMatrix();
-  return WorldAtDepth(view, Inverse(ProjectionMatrix() * view), viewport);
+  const Mat4& inverse = InverseViewProjection();
+  return WorldAtDepth(pose_.view, inverse, viewport);
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ScreenToWorldMap(*this)(screen); }
 
 ScreenToWorldMap::ScreenToWorldMap(const Camera& camera)
-    : rect_(camera.rect), view_(camera.WorldToCameraMatrix()), inverse_(Inverse(camera.ProjectionMatrix() * view_)) {
-  const ViewPixels p = PixelsOf(camera.FullTargetSize(), camera.rect);
+    : rect_(camera.rect), inverse_(camera.InverseViewProjection()) {
+  const Camera::Pose& pose = camera.pose_;  // made current by InverseViewProjection
+  view_ = pose.view;
+  const ViewPixels p = PixelsOf({pose.inputs.full_width, pose.inputs.full_height}, camera.rect);
   full_w_ = p.full_w;
   full_h_ = p.full_h;
   width_ = p.width;

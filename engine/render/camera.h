@@ -1,10 +1,13 @@
 #pragma once
 // Cameras: projection, placement and the conversions between screen (pixels, origin
 // bottom left), viewport (0..1) and world space. Every conversion is evaluated from the
-// camera's placement at the time of the call (nothing is cached), so a camera moved for a
-// moment inside a call converts at its new pose. Rendering belongs to the render system
-// (render_system.h); Render() asks it to draw this camera's view at once.
+// camera's placement at the time of the call, so a camera moved for a moment inside a call
+// converts at its new pose. The camera keeps its matrices (and their inverse) and works them
+// out again whenever anything they are made from differs, bit for bit, from what they were
+// made from. Rendering belongs to the render system (render_system.h); Render() asks it to
+// draw this camera's view at once.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -61,11 +64,16 @@ class Camera : public Component {
   // World to camera (view space looks along +z) and the projection. Setting either
   // overrides it until the matching Reset call.
   Mat4 WorldToCameraMatrix() const;
-  void SetWorldToCameraMatrix(const Mat4& m) { view_override_ = m; }
-  void ResetWorldToCameraMatrix() { view_override_.reset(); }
+  void SetWorldToCameraMatrix(const Mat4& m) { Override(view_override_, m); }
+  void ResetWorldToCameraMatrix() { Override(view_override_, std::nullopt); }
   Mat4 ProjectionMatrix() const;
-  void SetProjectionMatrix(const Mat4& m) { projection_override_ = m; }
-  void ResetProjectionMatrix() { projection_override_.reset(); }
+  void SetProjectionMatrix(const Mat4& m) { Override(projection_override_, m); }
+  void ResetProjectionMatrix() { Override(projection_override_, std::nullopt); }
+  // Changes whenever anything the camera's matrices and pixel size are made from changes (its
+  // world placement, projection fields, rect, target size, a matrix set or reset), and only
+  // then. Serials are never reused, by this camera or any other: the same serial, the same
+  // conversions.
+  std::uint64_t PoseSerial() const { return CurrentPose().serial; }
 
   // Screen x, y in pixels; z is the distance in front of the camera (along its forward).
   Vec3 WorldToScreenPoint(Vec3 world) const;
@@ -81,6 +89,30 @@ class Camera : public Component {
 
  private:
   friend class ScreenToWorldMap;
+  // Everything the matrices are made from, as read at a call. No padding: compared as bytes.
+  struct PoseInputs {
+    std::uint64_t overrides;
+    Vec3 position;
+    Quat rotation;
+    Rect rect;
+    std::int32_t full_width, full_height;
+    float field_of_view, orthographic_size, near_clip, far_clip;
+    std::uint32_t orthographic;
+  };
+  struct Pose {
+    PoseInputs inputs;
+    std::uint64_t serial = 0;  // 0: nothing kept yet
+    Mat4 view, projection;
+    bool inverse_kept = false;
+    Mat4 inverse;  // of projection x view, worked out on first use
+  };
+  void Override(std::optional<Mat4>& matrix, std::optional<Mat4> value) {
+    matrix = value;
+    ++overrides_;
+  }
+  // The kept pose, worked out again first when what it was made from differs.
+  const Pose& CurrentPose() const;
+  const Mat4& InverseViewProjection() const;
   Vec3 ViewportToNdc(Vec2 viewport) const;
   // The whole target's size, before `rect`.
   std::pair<int, int> FullTargetSize() const;
@@ -88,6 +120,8 @@ class Camera : public Component {
   std::optional<std::pair<int, int>> target_size_;
   std::optional<Mat4> view_override_;
   std::optional<Mat4> projection_override_;
+  std::uint64_t overrides_ = 0;  // counts every set and reset of the two matrices
+  mutable Pose pose_;  // the game's thread only, as transforms are
 };
 
 // Camera::ScreenToWorldPoint for many points of one pose: the camera's target, placement and

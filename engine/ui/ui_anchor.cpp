@@ -31,8 +31,9 @@ void UiAnchor::LayoutStep(AnchorPass& pass) {
 }
 
 namespace {
-// Serials of camera maps and parents' matrices, one count for the whole process: an anchor
-// never mistakes one pass's serial for another's, whichever layout it last met.
+// Serials of parents' matrices, one count for the whole process: an anchor never mistakes one
+// pass's serial for another's, whichever layout it last met. (Camera maps take their camera's
+// pose serial, which is unique in the same way.)
 std::uint64_t NextSerial() {
   static std::atomic<std::uint64_t> next{0};
   return next.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -51,18 +52,21 @@ AnchorPass::~AnchorPass() {
   std::erase_if(carried_.parents, [this](const auto& e) { return e.second.pass != pass_; });
 }
 
-Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
+inline Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
   if (Camera* c = anchor.ui_camera.Get()) return c;
   const unsigned layer = static_cast<unsigned>(anchor.GetObject().Layer());
-  const std::uint32_t bit = 1u << layer;
-  if (layers_looked_up_ & bit) return layer_cameras_[layer];
+  if (layers_looked_up_ & (1u << layer)) return layer_cameras_[layer];
+  return FindLayerCamera(layer);
+}
+
+Camera* AnchorPass::FindLayerCamera(unsigned layer) {
   Camera* found = nullptr;
   for (UiCamera* ui : carried_.cameras)
     if (ui->event_type == UiEventType::UI && ((static_cast<unsigned>(ui->GetCamera()->culling_mask) >> layer) & 1u)) {
       found = ui->GetCamera();
       break;
     }
-  layers_looked_up_ |= bit;
+  layers_looked_up_ |= 1u << layer;
   layer_cameras_[layer] = found;
   return found;
 }
@@ -70,22 +74,15 @@ Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
 const AnchorPass::CameraMap& AnchorPass::MapOf(Camera* cam) {
   for (const KeptMap& k : carried_.used)
     if (k.camera == cam) return k.map;
-  CameraPose pose;
-  pose.rect = cam->rect;
-  pose.screen_min = Vec2(cam->ViewportToScreenPoint(Vec3(0.0f)));
-  pose.screen_size = Vec2(cam->ViewportToScreenPoint(Vec3(1.0f, 1.0f, 0.0f))) - pose.screen_min;
-  pose.projection = cam->ProjectionMatrix();
-  pose.view = cam->WorldToCameraMatrix();
-  pose.near_clip = cam->near_clip;
-  pose.far_clip = cam->far_clip;
+  const std::uint64_t pose = cam->PoseSerial();
   for (const KeptMap& k : carried_.kept)
-    if (k.camera == cam && k.pose == pose) return carried_.used.emplace_back(k).map;
+    if (k.camera == cam && k.map.serial == pose) return carried_.used.emplace_back(k).map;
 
   CameraMap m;
-  m.serial = NextSerial();
-  m.screen_min = pose.screen_min;
-  m.screen_size = pose.screen_size;
-  const Mat4& p = pose.projection;
+  m.serial = pose;
+  m.screen_min = Vec2(cam->ViewportToScreenPoint(Vec3(0.0f)));
+  m.screen_size = Vec2(cam->ViewportToScreenPoint(Vec3(1.0f, 1.0f, 0.0f))) - m.screen_min;
+  const Mat4 p = cam->ProjectionMatrix();
   m.affine = p[0][3] == 0.0f && p[1][3] == 0.0f && p[2][3] == 0.0f && p[3][3] == 1.0f;
   if (m.affine) {
     // Measured across the whole view, so rounding spreads thin.
@@ -97,9 +94,9 @@ const AnchorPass::CameraMap& AnchorPass::MapOf(Camera* cam) {
     m.per_y = (to_world(Vec3(m.screen_min + Vec2(0.0f, size.y), 0.0f)) - corner) / size.y;
     m.per_depth = (to_world(Vec3(m.screen_min, span)) - corner) / span;
     m.origin = corner - m.per_x * m.screen_min.x - m.per_y * m.screen_min.y;
-    m.depth_row = glm::row(pose.view, 2);
+    m.depth_row = glm::row(cam->WorldToCameraMatrix(), 2);
   }
-  return carried_.used.emplace_back(KeptMap{cam, pose, m}).map;
+  return carried_.used.emplace_back(KeptMap{cam, m}).map;
 }
 
 namespace {
@@ -111,7 +108,7 @@ bool SameBits(const T& a, const T& b) {
 }
 }  // namespace
 
-const AnchorPass::StampedMatrices& AnchorPass::MatricesOf(Object* parent) {
+const AnchorPass::StampedMatrices& AnchorPass::WorkOutMatrices(Object* parent) {
   if (parent != last_parent_) {
     last_parent_ = parent;
     last_matrices_ = &carried_.parents.try_emplace(parent).first->second;

@@ -23,7 +23,7 @@ class AnchorPass {
  public:
   struct Carried;
   // `carried`, when given, carries camera maps from one pass to the next (a map is used again
-  // while its camera's pose, projection and view on the screen are exactly as they were) and
+  // while its camera's pose serial is the one it was made at) and
   // lends the pass its storage, which grows once instead of every frame.
   explicit AnchorPass(Runtime& rt, Carried* carried = nullptr);
   ~AnchorPass();
@@ -33,23 +33,14 @@ class AnchorPass {
   bool Place(UiAnchor& anchor);
 
   struct CameraMap {
-    std::uint64_t serial = 0;  // the same serial: the same map (one pass keeps another's)
+    std::uint64_t serial = 0;  // the camera's pose serial: the same serial, the same map
     Vec2 screen_min{0.0f}, screen_size{0.0f};
     bool affine = false;  // orthographic: screen and depth map linearly to the world
     Vec3 origin{0.0f}, per_x{0.0f}, per_y{0.0f}, per_depth{0.0f};
     Vec4 depth_row{0.0f};  // the view matrix's z row: depth = dot(row, (p, 1))
   };
-  // Everything a camera's map is made from.
-  struct CameraPose {
-    Rect rect;
-    Vec2 screen_min, screen_size;
-    Mat4 projection, view;
-    float near_clip, far_clip;
-    bool operator==(const CameraPose&) const = default;
-  };
   struct KeptMap {
     Camera* camera;
-    CameraPose pose;
     CameraMap map;
   };
   struct ParentMatrices {
@@ -86,10 +77,17 @@ class AnchorPass {
   };
 
  private:
+  // The lookups below are asked for by every anchor of a pass and answered from what the pass
+  // found before nearly always: that answer is kept apart from the work of finding one.
   Camera* CameraFor(const UiAnchor& anchor);
+  Camera* FindLayerCamera(unsigned layer);
   // Valid until the next call.
   const CameraMap& MapOf(Camera* cam);
-  const StampedMatrices& MatricesOf(Object* parent);
+  const StampedMatrices& MatricesOf(Object* parent) {
+    if (parent == last_parent_ && last_matrices_->pass == pass_) return *last_matrices_;
+    return WorkOutMatrices(parent);
+  }
+  const StampedMatrices& WorkOutMatrices(Object* parent);
   void Moved(Object* object);
 
   Carried own_;  // a pass on its own keeps nothing

@@ -207,9 +207,10 @@ std::optional<UiHit> TouchDispatcher::CastUi(UiCamera& ui, const Ray& ray, float
 }
 
 void TouchDispatcher::ConsumeInput(Input& input) {
-  UiCamera* main = UiCamera::Main(ui_.GetRuntime());
-  const bool multi = !main || main->multi_touch;
   touches_ = input.Touches();  // handlers may queue more input
+  // Most frames have no finger down: the main camera is looked for only when one is.
+  UiCamera* main = touches_.empty() ? nullptr : UiCamera::Main(ui_.GetRuntime());
+  const bool multi = !main || main->multi_touch;
   for (const Touch& t : touches_) {
     if (!multi) {
       if (single_touch_ == kNoTouchId && t.phase == TouchPhase::Began) single_touch_ = t.id;

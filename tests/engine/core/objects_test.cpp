@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/transform_changes.h"
@@ -385,6 +386,57 @@ TEST_F(Objects, MessagesReachDisabledComponentsButNotInactiveObjects) {
   EXPECT_FALSE(rt().SendMessage(child, "Ping", {}, true));
   EXPECT_TRUE(log().Contains(LogLevel::Error, "SendMessage Ping has no receiver!"));
   EXPECT_TRUE(calls.Entries().empty());
+}
+
+// Hears "Hop" and, from inside the call, sends "Hop" on to another object, destroys a
+// component at once and adds one to its own object.
+class Relay : public Component {
+  ENG_COMPONENT(Relay, Component)
+ public:
+  static void Describe(TypeBuilder<Relay>& b) { b.Method("Hop", &Relay::Hop); }
+  std::string* heard = nullptr;
+  std::string tag;
+  Object* next = nullptr;
+  Component* victim = nullptr;
+  bool grow = false;
+
+  void Hop(int depth) {
+    *heard += tag + ":" + std::to_string(depth) + " ";
+    if (victim) GetRuntime().DestroyImmediate(std::exchange(victim, nullptr));
+    if (grow) GetObject().AddComponent<Relay>()->heard = heard;  // silent: no tag is heard as ":"
+    if (next && depth > 0) GetRuntime().SendMessage(next, "Hop", depth - 1);
+  }
+};
+
+// A message's receivers are the components its object had when it was sent, in order, whatever
+// their methods do meanwhile: send messages of their own to objects with many receivers, destroy
+// a receiver still to come, add one.
+TEST_F(Objects, AMessageReachesTheReceiversItWasSentToWhatTheirMethodsSendMeanwhile) {
+  std::string heard;
+  auto relays = [&](const char* name, int count) {
+    Object* o = rt().CreateObject(name);
+    std::vector<Relay*> out;
+    for (int i = 0; i < count; ++i) {
+      out.push_back(o->AddComponent<Relay>());
+      out.back()->heard = &heard;
+      out.back()->tag = std::string(name) + std::to_string(i);
+    }
+    return out;
+  };
+  const std::vector<Relay*> a = relays("a", 3);
+  const std::vector<Relay*> b = relays("b", 20);  // more than the senders before it kept room for
+  const std::vector<Relay*> c = relays("c", 2);
+  a[0]->next = &b[0]->GetObject();
+  b[0]->victim = b[2];
+  b[1]->next = &c[0]->GetObject();
+  a[1]->grow = true;
+  a[2]->next = &c[0]->GetObject();
+  c[0]->victim = c[1];
+  ASSERT_TRUE(rt().SendMessage(&a[0]->GetObject(), "Hop", 2));
+  std::string want = "a0:2 b0:1 b1:1 c0:0 ";
+  for (int i = 3; i < 20; ++i) want += "b" + std::to_string(i) + ":1 ";
+  want += "a1:2 a2:2 c0:1 ";
+  EXPECT_EQ(heard, want);
 }
 
 TEST_F(Objects, PersistentRootsAreDetachedFirst) {

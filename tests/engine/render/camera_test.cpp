@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scenes.h"
 #include "engine/testing/engine_test.h"
@@ -86,6 +90,103 @@ TEST_F(Cameras, AViewportRectangleAndATargetSetThePixelSize) {
   c->rect = Rect(0, 0, 1, 1);
   EXPECT_EQ(c->PixelWidth(), 256);
   EXPECT_FLOAT_EQ(c->Aspect(), 2.0f);
+}
+
+// What a camera answers, bit for bit, to every kind of conversion.
+struct Answers {
+  Mat4 view, projection;
+  Ray ray;
+  Vec3 world, screen, viewport_world;
+  int width;
+};
+
+Answers AskEverything(const Camera& c) {
+  return {c.WorldToCameraMatrix(),
+          c.ProjectionMatrix(),
+          c.ScreenPointToRay({130, 70}),
+          c.ScreenToWorldPoint({200, 90, 12}),
+          c.WorldToScreenPoint({1, -2, 15}),
+          c.ViewportToWorldPoint({0.3f, 0.8f, 7}),
+          c.PixelWidth()};
+}
+
+bool SameBits(const Answers& a, const Answers& b) {
+  auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; };
+  return same(a.view, b.view) && same(a.projection, b.projection) && same(a.ray.origin, b.ray.origin) &&
+         same(a.ray.direction, b.ray.direction) && same(a.world, b.world) && same(a.screen, b.screen) &&
+         same(a.viewport_world, b.viewport_world) && a.width == b.width;
+}
+
+// A camera keeps its matrices between calls. After each change of what they are made from, a
+// camera that was asked before the change must answer as a twin that never was, and its pose
+// serial must move; setting the same values again must not move it.
+TEST_F(Cameras, ACameraAskedBeforeAChangeAnswersAfterItAsOneNeverAskedBefore) {
+  rt().Service<Screen>().SetSize(800, 600);
+  RenderTexture* texture = RenderTexture::Create(rt(), 320, 200);
+  ASSERT_NE(texture, nullptr);
+  struct Change {
+    const char* what;
+    std::function<void(Camera&)> apply;
+    bool moves = true;       // whether the answers change
+    bool same_bits = false;  // the same values set again
+  };
+  auto parent = [](Camera& c) -> Transform& { return c.GetObject().Parent()->GetTransform(); };
+  auto grandparent = [](Camera& c) -> Transform& { return c.GetObject().Parent()->Parent()->GetTransform(); };
+  const Change changes[] = {
+      {"its own position", [](Camera& c) { c.GetTransform().SetLocalPosition({1, 2, -10}); }},
+      {"the same position again", [](Camera& c) { c.GetTransform().SetLocalPosition({1, 2, -10}); }, false, true},
+      {"its own rotation", [](Camera& c) { c.GetTransform().SetLocalEulerAngles({10, 20, 0}); }},
+      {"its parent moved", [&](Camera& c) { parent(c).SetLocalPosition({3, 0, 1}); }},
+      {"its grandparent turned", [&](Camera& c) { grandparent(c).SetLocalEulerAngles({0, -15, 5}); }},
+      {"its grandparent scaled", [&](Camera& c) { grandparent(c).SetLocalScale(Vec3(2.0f)); }},
+      {"another field of view", [](Camera& c) { c.field_of_view = 40; }},
+      {"the near plane", [](Camera& c) { c.near_clip = 1; }},
+      {"the far plane", [](Camera& c) { c.far_clip = 50; }},
+      {"a viewport rectangle", [](Camera& c) { c.rect = Rect(0.25f, 0.0f, 0.5f, 1.0f); }},
+      {"orthographic", [](Camera& c) { c.orthographic = true; }},
+      {"another orthographic size", [](Camera& c) { c.orthographic_size = 3; }},
+      {"the same size again", [](Camera& c) { c.orthographic_size = 3; }, false, true},
+      {"a bigger screen", [&](Camera&) { rt().Service<Screen>().SetSize(1000, 500); }},
+      {"a target size", [](Camera& c) { c.SetTargetSize(std::make_pair(256, 128)); }},
+      {"a target texture", [&](Camera& c) { c.SetTargetTexture(texture); }},
+      {"the texture resized", [&](Camera&) { texture->SetSize(640, 200); }},
+      {"back to perspective", [](Camera& c) { c.orthographic = false; }},
+      {"a view matrix set",
+       [](Camera& c) { c.SetWorldToCameraMatrix(InverseTRS(Vec3(0, 5, -3), QuatFromEuler({30, 0, 0}), Vec3(1))); }},
+      {"moved under a set view", [](Camera& c) { c.GetTransform().SetLocalPosition({9, 9, 9}); }, false},
+      {"a projection set", [](Camera& c) { c.SetProjectionMatrix(Orthographic(-4, 4, -2, 2, 0.5f, 30)); }},
+      {"the view matrix reset", [](Camera& c) { c.ResetWorldToCameraMatrix(); }},
+      {"the projection reset", [](Camera& c) { c.ResetProjectionMatrix(); }},
+  };
+  // A camera two levels down, so that changes above it reach it only through its parents.
+  auto make = [&](const char* name) {
+    Object* top = rt().CreateObject(std::string(name) + " top");
+    Object* middle = rt().CreateObject(std::string(name) + " middle", top);
+    Object* o = rt().CreateObject(name, middle);
+    return o->AddComponent<Camera>();
+  };
+  Camera* asked = make("asked");
+  Answers before = AskEverything(*asked);
+  std::uint64_t serial = asked->PoseSerial();
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    const Change& change = changes[i];
+    change.apply(*asked);
+    const Answers after = AskEverything(*asked);
+    Camera* twin = make("twin");
+    for (std::size_t j = 0; j <= i; ++j) changes[j].apply(*twin);
+    EXPECT_TRUE(SameBits(after, AskEverything(*twin))) << change.what;
+    EXPECT_EQ(!SameBits(after, before), change.moves) << change.what;
+    if (change.same_bits) {
+      EXPECT_EQ(asked->PoseSerial(), serial) << change.what;
+    }
+    if (change.moves) {
+      EXPECT_NE(asked->PoseSerial(), serial) << change.what;
+    }
+    EXPECT_NE(twin->PoseSerial(), asked->PoseSerial()) << "serials are never shared: " << change.what;
+    before = after;
+    serial = asked->PoseSerial();
+    rt().DestroyImmediate(twin->GetObject().Parent()->Parent());
+  }
 }
 
 // What the camera queries answer, checked against a look at every component (the runtime keeps

@@ -78,6 +78,26 @@ TEST_F(Layout, AnchorsFollowTheCameraAsItMovesZoomsAndChangesItsView) {
   expect_at_corner("a smaller view");
 }
 
+// Anchors `first` (top right, 5 pixels in), `mover` (centre) and `last` (bottom left, at 40, 25),
+// enabled in that order, then gives `mover` an offset so that the next pass moves it between
+// the other two. Where `last` shows on the screen after that pass.
+Vec2 LastAfterAMoveBetween(Object* first, Object* mover, Object* last) {
+  auto anchor = [](Object* o, AnchorSide side, Vec2 offset) {
+    o->SetLayer(o->GetRuntime().Find("UI Root")->Layer());  // where the UI camera looks
+    auto* a = o->AddComponent<UiAnchor>();
+    a->side = side;
+    a->SetPixelOffset(offset);
+    return a;
+  };
+  anchor(first, AnchorSide::TopRight, Vec2(-5, -5));  // asks for its parent's matrices first
+  UiAnchor* moving = anchor(mover, AnchorSide::Center, Vec2(0, 0));
+  anchor(last, AnchorSide::BottomLeft, Vec2(40, 25));
+  moving->SetPixelOffset(Vec2(-100, 60));
+  Runtime& rt = first->GetRuntime();
+  rt.Step(testing::kFrame);
+  return Vec2(UiCamera::Main(rt)->GetCamera()->WorldToScreenPoint(last->GetTransform().Position()));
+}
+
 // Anchors are placed in the order they were enabled; one that moves an ancestor of later
 // anchors' parents must not leave them placed through that ancestor's old matrices.
 TEST_F(Layout, AnAnchorThatMovesAnAncestorIsSeenByTheAnchorsPlacedAfterIt) {
@@ -88,21 +108,20 @@ TEST_F(Layout, AnAnchorThatMovesAnAncestorIsSeenByTheAnchorsPlacedAfterIt) {
   inner->GetTransform().SetLocalScale(Vec3(0.5f));
   Object* first = rt().CreateObject("first", inner);
   Object* last = rt().CreateObject("last", inner);
-  auto anchor = [&](Object* o, AnchorSide side, Vec2 offset) {
-    o->SetLayer(root_object().Layer());  // where the UI camera looks
-    auto* a = o->AddComponent<UiAnchor>();
-    a->side = side;
-    a->SetPixelOffset(offset);
-    return a;
-  };
-  anchor(first, AnchorSide::TopRight, Vec2(-5, -5));  // asks for inner's matrices first
-  UiAnchor* panel_anchor = anchor(panel, AnchorSide::Center, Vec2(0, 0));
-  anchor(last, AnchorSide::BottomLeft, Vec2(40, 25));
-  panel_anchor->SetPixelOffset(Vec2(-100, 60));  // the next pass moves the panel between the two
-  Frames(1);
-  const Vec3 s = ui_camera().WorldToScreenPoint(last->GetTransform().Position());
+  const Vec2 s = LastAfterAMoveBetween(first, panel, last);
   EXPECT_NEAR(s.x, 40, 1e-2f);
   EXPECT_NEAR(s.y, 25, 1e-2f);
+}
+
+// The same when the anchor that moves is a root and the anchors before and after it share one
+// parent below it, so that no other parent is asked for in between.
+TEST_F(Layout, ARootAnchorMovedBetweenTwoSiblingAnchorsIsSeenByTheSecond) {
+  Object* top = rt().CreateObject("top");
+  Object* holder = rt().CreateObject("holder", top);
+  holder->GetTransform().SetLocalScale(Vec3(0.01f));
+  std::vector<Object*> anchored;  // made in this order: the order their anchors are enabled in
+  for (const char* name : {"first", "last"}) anchored.push_back(rt().CreateObject(name, holder));
+  EXPECT_LT(glm::distance(LastAfterAMoveBetween(anchored[0], top, anchored[1]), Vec2(40, 25)), 1e-2f);
 }
 
 // Anchors without a camera of their own follow the UI camera that shows their layer; a pass
