@@ -403,8 +403,12 @@ bool PhysicsWorld::Refresh(Collider& c) {
     impl_->Unplace(s);
     // Where it is matters again only once its shape changes: until then it keeps no chain,
     // so no watch looks at its objects for it; the chain taken then tells whether its
-    // parents changed.
-    s.chain.clear();
+    // parents changed. The watches are made again without the chain: until they are, a
+    // destroyed object they still name is queued like any other.
+    if (!s.chain.empty()) {
+      s.chain.clear();
+      impl_->watches_dirty = true;
+    }
     return false;
   }
   const Placement p = PlacementOf(c.GetObject());
