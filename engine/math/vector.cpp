@@ -2,7 +2,6 @@
 
 namespace eng {
 
-Vec3 Cross(Vec3 a, Vec3 b) { return glm::cross(a, b); }
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 Vec2 Perpendicular(Vec2 v) { return Vec2(-v.y, v.x); }
 

@@ -108,7 +108,8 @@ bool ApproxEqual(VecN<L> a, VecN<L> b, float tolerance = 1e-5f) {
   return SqrDistance(a, b) <= tolerance * tolerance;
 }
 
-Vec3 Cross(Vec3 a, Vec3 b);
+// Inline: a per-frame normal pass takes one for every triangle.
+inline Vec3 Cross(Vec3 a, Vec3 b) { return glm::cross(a, b); }
 // The z of the 3D cross product: positive when `to` lies anticlockwise of `from`.
 float Cross(Vec2 a, Vec2 b);
 // Anticlockwise perpendicular: (-y, x).

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include <glm/geometric.hpp>
-
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/math/vector.h"
@@ -257,7 +255,7 @@ void VnFluidWave::UpdateNormals() {
   for (std::size_t k = 0; k < mTopIndexEnd; k += 3) {
     const int a = mIndices[k], b = mIndices[k + 1], c = mIndices[k + 2];
     const Vec3& pa = mVertices[static_cast<std::size_t>(a)];
-    const Vec3 n = glm::cross(mVertices[static_cast<std::size_t>(b)] - pa, mVertices[static_cast<std::size_t>(c)] - pa);
+    const Vec3 n = eng::Cross(mVertices[static_cast<std::size_t>(b)] - pa, mVertices[static_cast<std::size_t>(c)] - pa);
     for (int v : {a, b, c}) mNormals[static_cast<std::size_t>(v)] += n;
   }
   for (int v = 0; v <= e; ++v) {
