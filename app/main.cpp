@@ -1,7 +1,6 @@
 // tiara: runs the game headless, drives it with scenario scripts, checks content.
 
 #include <CLI/CLI.hpp>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "app/check_content_command.h"
 #include "app/game_host.h"
 #include "app/play_summary.h"
+#include "app/process_heap.h"
 #include "app/run_setup.h"
 #include "app/scenario_commands.h"
 #include "app/scenario_runner.h"
@@ -29,15 +29,8 @@
 namespace {
 
 constexpr int kBadArguments = 2;
-
-// Pictures, render targets and depth buffers (a few MB each) are made and dropped scene after
-// scene. Left to the allocator's defaults each one is a fresh mapping whose pages fault in
-// again and are unmapped when dropped (a quarter of the demo's page faults); kept on the heap,
-// and the heap's top not given back below 64 MB, the same pages serve the next one.
-void KeepLargeBuffersOnTheHeap() {
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
-}
+// The game's heap is reserved in steps of this: above what an hour of play holds.
+constexpr std::size_t kGameHeapStep = std::size_t{64} << 20;
 
 struct PlayArgs {
   std::string script;
@@ -123,7 +116,7 @@ int Play(const PlayArgs& args, std::chrono::steady_clock::time_point started) {
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
-  KeepLargeBuffersOnTheHeap();
+  tiara::KeepLargeBuffersOnTheHeap();
   CLI::App app{"tiara: the game, headless"};
   app.set_version_flag("--version", std::string("tiara ") + TIARA_VERSION);
   app.require_subcommand(1);
@@ -190,6 +183,8 @@ int main(int argc, char** argv) {
     int code = app.exit(e);
     return code == 0 ? 0 : kBadArguments;
   }
+  // Only the game's runs: the quick commands would pay for huge pages they hardly touch.
+  if (play->parsed() || window->parsed()) tiara::ReserveHeapOnHugePages(kGameHeapStep);
   if (play->parsed()) return Play(play_args, started);
   if (window->parsed()) return tiara::WindowCommand(window_options);
   if (check->parsed()) return tiara::CheckContentCommand(content_dir);

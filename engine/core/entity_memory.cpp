@@ -9,22 +9,13 @@
 
 #include "engine/core/entity_memory.h"
 
+#include "engine/core/address_sanitizer.h"
 #include "engine/core/entity.h"
 
 namespace eng {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeep = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKeep = false;
-#else
-constexpr bool kKeep = true;
-#endif
-#else
-constexpr bool kKeep = true;
-#endif
+constexpr bool kKeep = !kAddressSanitizer;
 
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kSizes = kLargestKeptEntity / kStep;
