@@ -597,24 +597,25 @@ struct TreeSegment {
   }
 };
 
-std::optional<TreeSegment> SegmentThrough(const btDbvtNode* root, const Ray& ray, float max_distance) {
-  if (!root) return std::nullopt;
+// False when the ray misses the tree. Inlined: every query takes it.
+[[gnu::always_inline]] inline bool SegmentThrough(const btDbvtNode* root, const Ray& ray, float max_distance,
+                                                  TreeSegment& s) {
+  if (!root) return false;
   float t_in, t_out;
   if (!shapes::RaySpanInBox(ray.origin, ray.direction, detail::ToVec(root->volume.Mins()),
                             detail::ToVec(root->volume.Maxs()), t_in, t_out))
-    return std::nullopt;
-  TreeSegment s;
+    return false;
   s.length = std::min(max_distance, t_out + 1.0f);
   for (int i = 0; i < 3; ++i) {
     s.inverse[i] = ray.direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / ray.direction[i];
     s.signs[i] = s.inverse[i] < 0.0f;
   }
   s.from = ToBt(ray.origin);
-  return s;
+  return true;
 }
 
 // By distance, then collider creation order.
-std::vector<RaycastHit> ByDistance(std::vector<std::pair<int, RaycastHit>>& found) {
+[[gnu::always_inline]] inline std::vector<RaycastHit> ByDistance(std::vector<std::pair<int, RaycastHit>>& found) {
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
   });
@@ -631,12 +632,12 @@ void PhysicsWorld::VisitRay(const Ray& ray, float max_distance, F&& visit) {
   if (ray.direction == Vec3(0.0f) || !(max_distance >= 0.0f)) return;
   RefreshPlacements();
   const btDbvtNode* root = impl_->tree.m_root;
-  std::optional<TreeSegment> segment = SegmentThrough(root, ray, max_distance);
-  if (!segment) return;
+  TreeSegment segment;
+  if (!SegmentThrough(root, ray, max_distance, segment)) return;
   LeafVisitor visitor(visit);
   const btVector3 zero(0, 0, 0);
-  impl_->tree.rayTestInternal(root, segment->from, ToBt(ray.GetPoint(segment->length)), segment->inverse,
-                              segment->signs, segment->length, zero, zero, impl_->stack, visitor);
+  impl_->tree.rayTestInternal(root, segment.from, ToBt(ray.GetPoint(segment.length)), segment.inverse, segment.signs,
+                              segment.length, zero, zero, impl_->stack, visitor);
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float max_distance, unsigned mask) {
@@ -672,15 +673,15 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAllOn(const Object& object, const R
   std::vector<std::pair<int, RaycastHit>> found;
   if (ray.direction == Vec3(0.0f) || !(max_distance >= 0.0f)) return {};
   RefreshPlacements();
-  const std::optional<TreeSegment> segment = SegmentThrough(impl_->tree.m_root, ray, max_distance);
-  if (!segment) return {};
+  TreeSegment segment;
+  if (!SegmentThrough(impl_->tree.m_root, ray, max_distance, segment)) return {};
   // The leaves the tree walk would reach, of this object's colliders only.
   const TypeInfo* collider_type = RuntimeTypes(rt_).FindOf<Collider>();
   for (Component* component : object.Components()) {
     if (!collider_type || !component->Type().IsA(collider_type)) continue;
     auto* collider = static_cast<Collider*>(component);
     ColliderSlot* s = collider->slot_;
-    if (!s || s->owner != impl_.get() || !s->leaf || !segment->Meets(s->leaf->volume)) continue;
+    if (!s || s->owner != impl_.get() || !s->leaf || !segment.Meets(s->leaf->volume)) continue;
     RaycastHit hit;
     if (InMask(*collider, mask) && collider->RayTest(ray, max_distance, hit)) {
       FillRefs(*collider, hit, PlacedBody(*s));
