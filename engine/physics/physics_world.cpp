@@ -578,28 +578,66 @@ void PhysicsWorld::OnEntityDestroyed(const Entity& entity) {
 
 // --- queries ---
 
+namespace {
+
+// The segment Bullet's tree walks for a ray: the ray up to where it leaves the root's box.
+struct TreeSegment {
+  btVector3 from;
+  btVector3 inverse;
+  unsigned signs[3];
+  float length;
+
+  // Bullet's own test of one node's box, as its ray walk makes it. A box within another
+  // passes only if the outer one does (the slab bounds only widen), so a leaf that passes
+  // here is one the walk from the root reaches.
+  bool Meets(const btDbvtVolume& box) const {
+    btVector3 bounds[2] = {box.Mins(), box.Maxs()};
+    btScalar t_min = 1.0f;
+    return btRayAabb2(from, inverse, signs, bounds, t_min, 0.0f, length);
+  }
+};
+
+// False when the ray misses the tree. Inlined: every query takes it.
+[[gnu::always_inline]] inline bool SegmentThrough(const btDbvtNode* root, const Ray& ray, float max_distance,
+                                                  TreeSegment& s) {
+  if (!root) return false;
+  float t_in, t_out;
+  if (!shapes::RaySpanInBox(ray.origin, ray.direction, detail::ToVec(root->volume.Mins()),
+                            detail::ToVec(root->volume.Maxs()), t_in, t_out))
+    return false;
+  s.length = std::min(max_distance, t_out + 1.0f);
+  for (int i = 0; i < 3; ++i) {
+    s.inverse[i] = ray.direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / ray.direction[i];
+    s.signs[i] = s.inverse[i] < 0.0f;
+  }
+  s.from = ToBt(ray.origin);
+  return true;
+}
+
+// By distance, then collider creation order.
+[[gnu::always_inline]] inline std::vector<RaycastHit> ByDistance(std::vector<std::pair<int, RaycastHit>>& found) {
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
+  });
+  std::vector<RaycastHit> out;
+  out.reserve(found.size());
+  for (auto& f : found) out.push_back(std::move(f.second));
+  return out;
+}
+
+}  // namespace
+
 template <class F>
 void PhysicsWorld::VisitRay(const Ray& ray, float max_distance, F&& visit) {
   if (ray.direction == Vec3(0.0f) || !(max_distance >= 0.0f)) return;
   RefreshPlacements();
   const btDbvtNode* root = impl_->tree.m_root;
-  if (!root) return;
-  // Bullet's tree walks a segment: the ray up to where it leaves the root's box.
-  float t_in, t_out;
-  if (!shapes::RaySpanInBox(ray.origin, ray.direction, detail::ToVec(root->volume.Mins()), detail::ToVec(root->volume.Maxs()), t_in,
-                            t_out))
-    return;
-  const float length = std::min(max_distance, t_out + 1.0f);
-  btVector3 inv;
-  unsigned signs[3];
-  for (int i = 0; i < 3; ++i) {
-    inv[i] = ray.direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / ray.direction[i];
-    signs[i] = inv[i] < 0.0f;
-  }
+  TreeSegment segment;
+  if (!SegmentThrough(root, ray, max_distance, segment)) return;
   LeafVisitor visitor(visit);
-  const btVector3 from = ToBt(ray.origin), zero(0, 0, 0);
-  impl_->tree.rayTestInternal(root, from, ToBt(ray.GetPoint(length)), inv, signs, length, zero, zero, impl_->stack,
-                              visitor);
+  const btVector3 zero(0, 0, 0);
+  impl_->tree.rayTestInternal(root, segment.from, ToBt(ray.GetPoint(segment.length)), segment.inverse, segment.signs,
+                              segment.length, zero, zero, impl_->stack, visitor);
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float max_distance, unsigned mask) {
@@ -627,13 +665,30 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float max_dista
       found.emplace_back(s.order, std::move(hit));
     }
   });
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
-  });
-  std::vector<RaycastHit> out;
-  out.reserve(found.size());
-  for (auto& f : found) out.push_back(std::move(f.second));
-  return out;
+  return ByDistance(found);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAllOn(const Object& object, const Ray& ray, float max_distance,
+                                                   unsigned mask) {
+  std::vector<std::pair<int, RaycastHit>> found;
+  if (ray.direction == Vec3(0.0f) || !(max_distance >= 0.0f)) return {};
+  RefreshPlacements();
+  TreeSegment segment;
+  if (!SegmentThrough(impl_->tree.m_root, ray, max_distance, segment)) return {};
+  // The leaves the tree walk would reach, of this object's colliders only.
+  const TypeInfo* collider_type = RuntimeTypes(rt_).FindOf<Collider>();
+  for (Component* component : object.Components()) {
+    if (!collider_type || !component->Type().IsA(collider_type)) continue;
+    auto* collider = static_cast<Collider*>(component);
+    ColliderSlot* s = collider->slot_;
+    if (!s || s->owner != impl_.get() || !s->leaf || !segment.Meets(s->leaf->volume)) continue;
+    RaycastHit hit;
+    if (InMask(*collider, mask) && collider->RayTest(ray, max_distance, hit)) {
+      FillRefs(*collider, hit, PlacedBody(*s));
+      found.emplace_back(s->order, std::move(hit));
+    }
+  }
+  return ByDistance(found);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, unsigned mask) {

@@ -66,6 +66,10 @@ class PhysicsWorld final : public FrameSystem {
   // One hit per collider, by distance, then collider creation order.
   std::vector<RaycastHit> RaycastAll(const Ray& ray, float max_distance = kInfinity,
                                      unsigned mask = LayerTable::kDefaultRaycastMask);
+  // RaycastAll's hits on `object`'s own colliders, in its order, without looking at the
+  // rest of the world.
+  std::vector<RaycastHit> RaycastAllOn(const Object& object, const Ray& ray, float max_distance = kInfinity,
+                                       unsigned mask = LayerTable::kDefaultRaycastMask);
   // Colliders within `radius` of `centre` (inside a solid counts), by their distance from
   // the centre, then creation order.
   std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, unsigned mask = kAllLayers);

@@ -69,6 +69,9 @@ void Camera::Describe(TypeBuilder<Camera>& b) {
 }
 
 Camera* Camera::Main(Runtime& rt) {
+  // Most scenes make their main camera first: the list is made only when another comes first.
+  Camera* first = rt.FindComponent<Camera>();
+  if (!first || first->GetObject().CompareTag("MainCamera")) return first;
   for (Camera* c : rt.FindComponents<Camera>())
     if (c->GetObject().CompareTag("MainCamera")) return c;
   return nullptr;

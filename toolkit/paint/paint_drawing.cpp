@@ -31,9 +31,9 @@ void Stamp(eng::Runtime& rt, eng::RenderTexture& target, const eng::Texture* bru
 
 std::vector<eng::Vec2> OwnMeshHits(eng::Runtime& rt, const eng::Ray& ray, const eng::Object& own) {
   std::vector<eng::Vec2> coords;
-  for (const eng::RaycastHit& hit : eng::PhysicsWorld::Of(rt).RaycastAll(ray)) {
+  for (const eng::RaycastHit& hit : eng::PhysicsWorld::Of(rt).RaycastAllOn(own, ray)) {
     const auto* mesh = dynamic_cast<const eng::MeshCollider*>(hit.collider.Get());
-    if (!mesh || mesh->Convex() || hit.object.Get() != &own) continue;
+    if (!mesh || mesh->Convex()) continue;
     coords.push_back(hit.texture_coord);
   }
   return coords;

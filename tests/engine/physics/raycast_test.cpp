@@ -137,6 +137,10 @@ TEST_P(RayRules, NearestHit) {
   ASSERT_FALSE(all.empty());
   EXPECT_EQ(all[0].collider, hit->collider);
   EXPECT_EQ(hit->collider->Raycast(c.ray, c.max_distance)->distance, hit->distance);
+  std::vector<RaycastHit> own = PhysicsWorld::Of(h.rt()).RaycastAllOn(*hit->object, c.ray, c.max_distance, c.mask);
+  ASSERT_FALSE(own.empty());
+  EXPECT_EQ(own[0].collider, hit->collider);
+  EXPECT_EQ(own[0].distance, hit->distance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RayRules, ::testing::ValuesIn(kRayCases), [](const auto& info) {
@@ -165,6 +169,64 @@ TEST_F(Raycasts, AllHitsComeByDistanceThenCreationOrder) {
   rt().Find("near")->SetActive(false);
   EXPECT_EQ(world().Raycast(kAlongZ)->object.Get(), twin1);
   EXPECT_EQ(world().RaycastAll(kAlongZ, 6.0f).size(), 2u);
+}
+
+// The hits on one object are RaycastAll's on it, in its order, whatever else is in the world.
+TEST_F(Raycasts, HitsOnOneObjectAreTheWorldsHitsOnIt) {
+  Object* own = MakeObject(rt(), "own", {0, 0, 6});
+  own->AddComponent<BoxCollider>();
+  own->AddComponent<SphereCollider>()->SetRadius(1.5f);  // entered before the box
+  auto* quad = own->AddComponent<MeshCollider>();
+  quad->SetSharedMesh(Mesh::CreatePrimitive(rt(), PrimitiveType::Quad));
+  own->AddComponent<BoxCollider>()->SetCenter({0, 0, 3});  // a second box further on
+  auto* off = own->AddComponent<BoxCollider>();
+  off->SetCenter({0, 0, -2});
+  off->SetEnabled(false);
+  AddBox(rt(), "in front", {0, 0, 2});
+  AddBox(rt(), "beside", {3, 0, 6});
+  Object* child = MakeObject(rt(), "child", {0, 0, 1}, own);  // below it, but not its own
+  child->AddComponent<BoxCollider>();
+  const struct {
+    const char* name;
+    Ray ray;
+    float max_distance;
+    unsigned mask;
+  } kCases[] = {
+      {"along the axis", kAlongZ, kInf, kDefaultMask},
+      {"cut short", kAlongZ, 5.0f, kDefaultMask},
+      {"from behind", Ray({0, 0, 20}, {0, 0, -1}), kInf, kDefaultMask},
+      {"slanted", Ray({-2, 0.3f, 0}, glm::normalize(Vec3(0.35f, 0, 1))), kInf, kDefaultMask},
+      {"past the object", Ray({0, 5, 0}, {0, 0, 1}), kInf, kDefaultMask},
+      {"grazing the sphere", Ray({1.5f, 0, 0}, {0, 0, 1}), kInf, kDefaultMask},
+      {"masked out", kAlongZ, kInf, 0u},
+      {"no direction", Ray({0, 0, 0}, {0, 0, 0}), kInf, kDefaultMask},
+  };
+  auto describe = [](const std::vector<RaycastHit>& hits) {
+    std::vector<std::string> out;
+    for (const RaycastHit& h : hits)
+      out.push_back(h.collider->Type().Name() + "@" + std::to_string(h.distance) + " uv " +
+                    std::to_string(h.texture_coord.x) + "," + std::to_string(h.texture_coord.y));
+    return out;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::string(c.name) + (pass ? " (moved)" : ""));
+      std::vector<RaycastHit> expected;
+      for (RaycastHit& h : world().RaycastAll(c.ray, c.max_distance, c.mask))
+        if (h.object.Get() == own) expected.push_back(h);
+      const std::vector<RaycastHit> got = world().RaycastAllOn(*own, c.ray, c.max_distance, c.mask);
+      EXPECT_EQ(describe(got), describe(expected));
+      for (const RaycastHit& h : got) EXPECT_EQ(h.object.Get(), own);
+    }
+    if (pass == 0) {
+      // The box along the axis is hit; what moves is seen by the next query.
+      ASSERT_GE(world().RaycastAllOn(*own, kAlongZ).size(), 3u);
+      own->GetTransform().SetPosition({0.5f, 0, 8});
+    }
+  }
+  // Colliders that left the world with their object have no hits.
+  own->SetActive(false);
+  EXPECT_TRUE(world().RaycastAllOn(*own, kAlongZ).empty());
 }
 
 TEST_F(Raycasts, AQuadReportsTheBarycentricTextureCoordinate) {
