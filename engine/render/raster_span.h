@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -630,6 +631,10 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow =
     const LaneInts at = TapsOf(_mm_mul_ps(uv, constant_w), scale, offset, size, last, source.repeat);
     constant_rows = TapRowsOf(source.image, at[1]);
   }
+  // A tap's next column and row are within the image when short of these (each tap: width,
+  // height; no limit on the rows where they are settled for the span).
+  const int row_limit = ConstantRow ? INT_MAX : source.image.height;
+  const __m128i limits = _mm_setr_epi32(source.image.width, row_limit, source.image.width, row_limit);
   // Tap k of a pair (k = 0, 1) mixed along x, its weights worked out for both at once, and the
   // weights of its rows.
   const auto mixed = [&](const LaneInts& at, const PairWeights& weights, int k, __m128i& row_weights)
@@ -664,9 +669,27 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow =
     const Lanes ws = std::bit_cast<Lanes>(w);
     const PairWeights weights = PairWeightsOf(at);
     if (draw0 && draw1) {
-      __m128i row_weights0, row_weights1;
-      const __m128i mixed0 = mixed(at, weights, 0, row_weights0);
-      const __m128i mixed1 = mixed(at, weights, 1, row_weights1);
+      // Mostly both taps are short of the texture's last column and row: their texels are then
+      // found without a clamp, the tests made for both at once.
+      const __m128i texel = _mm_srai_epi32(std::bit_cast<__m128i>(at), 8);
+      const bool inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(_mm_add_epi32(texel, _mm_set1_epi32(1)), limits))) == 15;
+      __m128i row_weights0, row_weights1, mixed0, mixed1;
+      if (inside) {
+        const LaneInts at_texel = std::bit_cast<LaneInts>(texel);
+        const auto rows_of = [&](int k) __attribute__((always_inline)) {
+          if constexpr (ConstantRow) return constant_rows;
+          const std::uint8_t* low = source.image.data + static_cast<std::size_t>(at_texel[2 * k + 1]) * source.image.stride;
+          return TapRows{low, low + source.image.stride, weights.wy[k]};
+        };
+        const TapRows rows0 = rows_of(0), rows1 = rows_of(1);
+        row_weights0 = rows0.weights;
+        row_weights1 = rows1.weights;
+        mixed0 = MixColumns<SourceChannels, false>(rows0, source.image.width, at_texel[0], weights.wx[0]);
+        mixed1 = MixColumns<SourceChannels, false>(rows1, source.image.width, at_texel[2], weights.wx[1]);
+      } else {
+        mixed0 = mixed(at, weights, 0, row_weights0);
+        mixed1 = mixed(at, weights, 1, row_weights1);
+      }
       const __m128i k = PairTint(s, constant_tint, tint, col0, ws[0], col1, ws[2]);
       Put2<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels,
                                   _mm_mulhi_epu16(MixRows88x2(mixed0, row_weights0, mixed1, row_weights1), k));
