@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -209,10 +210,16 @@ struct TapRows {
 template <int Channels, bool ClampRight = true>
 [[gnu::always_inline]] inline void ColumnsOf(const TapRows& r, int width, int x0, __m128i& first, __m128i& second) {
   const auto a = static_cast<std::size_t>(x0) * Channels;
-  const std::size_t b = !ClampRight || x0 + 1 < width ? a + Channels : a;
   const __m128i zero_i = _mm_setzero_si128();
+  if (!ClampRight || x0 + 1 < width) {
+    // Both columns of a row in one read: [low first, high first, low second, high second].
+    const __m128i both = _mm_unpacklo_epi32(LoadTexels2<Channels>(r.low + a), LoadTexels2<Channels>(r.high + a));
+    first = _mm_unpacklo_epi8(both, zero_i);
+    second = _mm_unpackhi_epi8(both, zero_i);
+    return;
+  }
   first = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(r.low + a), LoadTexel<Channels>(r.high + a)), zero_i);
-  second = _mm_unpacklo_epi8(_mm_unpacklo_epi32(LoadTexel<Channels>(r.low + b), LoadTexel<Channels>(r.high + b)), zero_i);
+  second = first;
 }
 
 // The columns mixed along y by the rows' weights, to 8.8 in lanes 0 .. 3. `mixed_x` is both
@@ -227,43 +234,49 @@ template <int Channels, bool ClampRight = true>
   return _mm_add_epi16(_mm_packs_epi32(biased, biased), _mm_set1_epi16(static_cast<short>(0x8000)));
 }
 
-// The bilinear tap at tx (in 1/256 texel, within the image) between two rows, in 8.8, lanes 0 .. 3.
-// Without ClampRight the caller knows the tap is short of the last column.
-// The same for column x0 with the weights along x given (wx and 256 - wx in every lane).
-template <int Channels, bool ClampRight = true>
-[[gnu::always_inline]] inline __m128i MixTap88(const TapRows& r, int width, int x0, __m128i wx, __m128i wx_inverse) {
-  __m128i first, second;
-  ColumnsOf<Channels, ClampRight>(r, width, x0, first, second);
-  // Along x first, exactly: [low row | high row], each (256 - wx) * first + wx * second.
-  const __m128i rows = _mm_add_epi16(_mm_mullo_epi16(first, wx_inverse), _mm_mullo_epi16(second, wx));
-  return MixRows88(rows, r.weights);
+// MixRows88 of two taps at once: the first's in lanes 0 .. 3, the second's in 4 .. 7.
+[[gnu::always_inline]] inline __m128i MixRows88x2(__m128i mixed_x0, __m128i weights0, __m128i mixed_x1, __m128i weights1) {
+  const __m128i halves0 = _mm_srli_epi16(mixed_x0, 1), halves1 = _mm_srli_epi16(mixed_x1, 1);
+  const __m128i low_rows = _mm_unpacklo_epi64(halves0, halves1), high_rows = _mm_unpackhi_epi64(halves0, halves1);
+  const __m128i bias = _mm_set1_epi32(32768);
+  const __m128i biased0 = _mm_sub_epi32(_mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(low_rows, high_rows), weights0), 7), bias);
+  const __m128i biased1 = _mm_sub_epi32(_mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(low_rows, high_rows), weights1), 7), bias);
+  return _mm_add_epi16(_mm_packs_epi32(biased0, biased1), _mm_set1_epi16(static_cast<short>(0x8000)));
 }
 
+// Column x0 and the next mixed along x by wx (in every lane): first * 256 + (second - first) *
+// wx, which is (256 - wx) * first + wx * second, exactly (the sum is within 16 bits, however
+// the product wraps). Without ClampRight the caller knows the tap is short of the last column.
+template <int Channels, bool ClampRight = true>
+[[gnu::always_inline]] inline __m128i MixColumns(const TapRows& r, int width, int x0, __m128i wx) {
+  __m128i first, second;
+  ColumnsOf<Channels, ClampRight>(r, width, x0, first, second);
+  return _mm_add_epi16(_mm_slli_epi16(first, 8), _mm_mullo_epi16(_mm_sub_epi16(second, first), wx));
+}
+
+// The bilinear tap at tx (in 1/256 texel, within the image) between two rows, in 8.8, lanes 0 .. 3.
 template <int Channels, bool ClampRight = true>
 [[gnu::always_inline]] inline __m128i Bilinear88(const TapRows& r, int width, int tx) {
-  const int wx = tx & 255;
-  return MixTap88<Channels, ClampRight>(r, width, tx >> 8, _mm_set1_epi16(static_cast<short>(wx)),
-                                        _mm_set1_epi16(static_cast<short>(256 - wx)));
+  return MixRows88(MixColumns<Channels, ClampRight>(r, width, tx >> 8, _mm_set1_epi16(static_cast<short>(tx & 255))),
+                   r.weights);
 }
 
 // The weights of two taps at once, (tx, ty) in lanes 0, 1 and 2, 3 of `at` (1/256 texel): for
-// each tap k, wx and 256 - wx in every 16-bit lane and the rows' (256 - wy, wy) in each 32-bit
-// lane, as Bilinear88 and TapRowsOf make them.
+// each tap k, wx in every 16-bit lane and the rows' (256 - wy, wy) in each 32-bit lane, as
+// Bilinear88 and TapRowsOf make them.
 struct PairWeights {
-  __m128i wx[2], wx_inverse[2], wy[2];
+  __m128i wx[2], wy[2];
 };
 
 [[gnu::always_inline]] inline PairWeights PairWeightsOf(LaneInts at) {
   const __m128i fraction = _mm_and_si128(std::bit_cast<__m128i>(at), _mm_set1_epi32(255));
   const __m128i inverse = _mm_sub_epi32(_mm_set1_epi32(256), fraction);
+  // Each lane's fraction in both of its 16-bit halves; (256 - f, f) in the same way.
+  const __m128i doubled = _mm_or_si128(_mm_slli_epi32(fraction, 16), fraction);
   const __m128i rows = _mm_or_si128(_mm_slli_epi32(fraction, 16), inverse);
-  // 16-bit lanes 0 .. 3: (wx0, wy0, wx1, wy1), of each tap's x weight broadcast.
-  const __m128i x = _mm_packs_epi32(fraction, fraction), x_inverse = _mm_packs_epi32(inverse, inverse);
   PairWeights w;
-  w.wx[0] = _mm_shuffle_epi32(_mm_shufflelo_epi16(x, _MM_SHUFFLE(0, 0, 0, 0)), 0);
-  w.wx[1] = _mm_shuffle_epi32(_mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 2, 2, 2)), 0);
-  w.wx_inverse[0] = _mm_shuffle_epi32(_mm_shufflelo_epi16(x_inverse, _MM_SHUFFLE(0, 0, 0, 0)), 0);
-  w.wx_inverse[1] = _mm_shuffle_epi32(_mm_shufflelo_epi16(x_inverse, _MM_SHUFFLE(2, 2, 2, 2)), 0);
+  w.wx[0] = _mm_shuffle_epi32(doubled, _MM_SHUFFLE(0, 0, 0, 0));
+  w.wx[1] = _mm_shuffle_epi32(doubled, _MM_SHUFFLE(2, 2, 2, 2));
   w.wy[0] = _mm_shuffle_epi32(rows, _MM_SHUFFLE(1, 1, 1, 1));
   w.wy[1] = _mm_shuffle_epi32(rows, _MM_SHUFFLE(3, 3, 3, 3));
   return w;
@@ -359,6 +372,20 @@ template <int Channels>
   Store<Channels>(p, (Bytes88(mixed) & 0x00FFFFFFu) | out_alpha);
 }
 
+// Blend of two pixels at once (`shaded`: the first's lanes 0 .. 3, the second's 4 .. 7), the
+// same bytes as each alone.
+template <int Channels>
+[[gnu::always_inline]] inline void Blend2(std::uint8_t* p, __m128i shaded) {
+  if (Channels == 3 || (p[3] == 255 && p[7] == 255)) {
+    const __m128i destination = _mm_slli_epi16(_mm_unpacklo_epi8(LoadTexels2<Channels>(p), _mm_setzero_si128()), 8);
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shaded, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    Store2<Channels>(p, Bytes88x2(OverOpaque88(shaded, destination, alpha)) | 0xFF000000FF000000u);
+  } else {
+    Blend<Channels>(p, shaded);
+    Blend<Channels>(p + Channels, _mm_srli_si128(shaded, 8));
+  }
+}
+
 // On an affine span the taps move by the same amount each pixel: stepped in 1/65536 texel
 // from the span's first pixel (so a row's taps do not depend on the band drawn), wrapped
 // (textures of power-of-two sizes) and clamped at the edges per pixel.
@@ -445,9 +472,27 @@ template <int Channels, bool Blend>
   }
 }
 
-// FillTintedSpan's affine spans of a texture whose taps step in fixed point. Along a row whose
-// v does not change (every upright quad) the texture's two rows and their weights hold for the
-// whole span and are settled once.
+// Put of two neighbouring pixels at once (the first's lanes 0 .. 3, the second's 4 .. 7).
+template <int Channels, bool Blend>
+[[gnu::always_inline]] inline void Put2(std::uint8_t* p, __m128i shaded) {
+  if constexpr (Blend) {
+    Blend2<Channels>(p, shaded);
+  } else {
+    Store2<Channels>(p, Bytes88x2(shaded) | 0xFF000000FF000000u);
+  }
+}
+
+// The tints of two pixels, for Put2: `tint` when the span's is constant, else each pixel's.
+[[gnu::always_inline]] inline __m128i PairTint(const TintedSpan& s, bool constant_tint, __m128i tint, Lanes col0, float w0,
+                                               Lanes col1, float w1) {
+  if (constant_tint) return tint;  // Fraction16 fills lanes 4 .. 7 as 0 .. 3
+  return _mm_unpacklo_epi64(Fraction16(col0 * w0 * s.multiply), Fraction16(col1 * w1 * s.multiply));
+}
+
+// FillTintedSpan's affine spans of a texture whose taps step in fixed point, two pixels at a
+// time (lane for lane each pixel's arithmetic). Along a row whose v does not change (every
+// upright quad) the texture's two rows and their weights hold for the whole span and are
+// settled once.
 // Inside: the taps need no clamp along x (SteppedTaps::Inside). Magnified (along a constant
 // row only): two pixels or more a texel, so that neighbours mostly tap the same columns.
 template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow, bool Inside, bool Magnified = false>
@@ -464,12 +509,12 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow, 
   // neighbours share them, keeping them costs more than it saves.
   int columns_at = -1;
   __m128i base = _mm_setzero_si128(), delta = _mm_setzero_si128();
-  for (int x = s.x0; x <= s.x1; ++x, z += dz, col += s.col_dx, taps.Step()) {
-    if (s.depth_test && !(z <= s.depth_row[x])) continue;
-    const int tx = Inside ? static_cast<int>((taps.u + 128) >> 8) : taps.X();
-    __m128i sample;
+  // The tap at (tx, ty) mixed along x ([low row | high row]), and its rows' weights.
+  const auto mixed = [&](int tx, int ty, __m128i& weights) __attribute__((always_inline)) {
+    const int x0 = tx >> 8;
+    const __m128i wx = _mm_set1_epi16(static_cast<short>(tx & 255));
     if constexpr (ConstantRow && Magnified) {
-      const int x0 = tx >> 8, wx = tx & 255;
+      weights = fixed_rows.weights;
       if (x0 != columns_at) {
         columns_at = x0;
         __m128i first, second;
@@ -477,15 +522,54 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow, 
         base = _mm_slli_epi16(first, 8);
         delta = _mm_sub_epi16(second, first);
       }
-      sample = MixRows88(_mm_add_epi16(base, _mm_mullo_epi16(delta, _mm_set1_epi16(static_cast<short>(wx)))),
-                         fixed_rows.weights);
+      return _mm_add_epi16(base, _mm_mullo_epi16(delta, wx));
     } else {
-      sample = Bilinear88<SourceChannels, !Inside>(ConstantRow ? fixed_rows : TapRowsOf(source.image, taps.Y()), width, tx);
+      const TapRows rows = ConstantRow ? fixed_rows : TapRowsOf(source.image, ty);
+      weights = rows.weights;
+      return MixColumns<SourceChannels, !Inside>(rows, width, x0, wx);
     }
-    const __m128i k = constant_tint ? tint : Fraction16(col * s.affine_w * s.multiply);
+  };
+  // Where the pixel the taps stand at taps (ty only where the rows change).
+  const auto tap_x = [&]() __attribute__((always_inline)) { return Inside ? static_cast<int>((taps.u + 128) >> 8) : taps.X(); };
+  const auto tap_y = [&]() __attribute__((always_inline)) { return ConstantRow ? 0 : taps.Y(); };
+  const auto one = [&](int x, int tx, int ty, float at_z, Lanes at_col) __attribute__((always_inline)) {
+    __m128i weights;
+    const __m128i mixed_x = mixed(tx, ty, weights);
+    const __m128i sample = MixRows88(mixed_x, weights);
+    const __m128i k = constant_tint ? tint : Fraction16(at_col * s.affine_w * s.multiply);
     Put<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels, _mm_mulhi_epu16(sample, k));
-    if (s.depth_write) s.depth_row[x] = z;
+    if (s.depth_write) s.depth_row[x] = at_z;
+  };
+  int x = s.x0;
+  for (; x < s.x1; x += 2) {
+    const float z0 = z, z1 = z0 + dz;
+    z = z1 + dz;
+    const Lanes col0 = col, col1 = col0 + s.col_dx;
+    col = col1 + s.col_dx;
+    const int tx0 = tap_x(), ty0 = tap_y();
+    taps.Step();
+    const int tx1 = tap_x(), ty1 = tap_y();
+    taps.Step();
+    const bool draw0 = !s.depth_test || z0 <= s.depth_row[x];
+    const bool draw1 = !s.depth_test || z1 <= s.depth_row[x + 1];
+    if (draw0 && draw1) {
+      __m128i weights0, weights1;
+      const __m128i mixed0 = mixed(tx0, ty0, weights0);
+      const __m128i mixed1 = mixed(tx1, ty1, weights1);
+      const __m128i k = PairTint(s, constant_tint, tint, col0, s.affine_w, col1, s.affine_w);
+      Put2<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels,
+                                  _mm_mulhi_epu16(MixRows88x2(mixed0, weights0, mixed1, weights1), k));
+      if (s.depth_write) {
+        s.depth_row[x] = z0;
+        s.depth_row[x + 1] = z1;
+      }
+    } else if (draw0) {
+      one(x, tx0, ty0, z0, col0);
+    } else if (draw1) {
+      one(x + 1, tx1, ty1, z1, col1);
+    }
   }
+  if (x == s.x1 && (!s.depth_test || z <= s.depth_row[x])) one(x, tap_x(), tap_y(), z, col);
 }
 
 // FillSteppedSpan's spans whose taps all fall on texel centres (SteppedTaps::OnTexels: a
@@ -520,18 +604,7 @@ template <int SourceChannels, int TargetChannels, bool Blend>
   for (; x < s.x1; x += 2, texel += 2 * SourceChannels, p += 2 * TargetChannels) {
     // Fraction16 fills lanes 4 .. 7 of the tint as 0 .. 3.
     const __m128i shaded = _mm_mulhi_epu16(_mm_slli_epi16(_mm_unpacklo_epi8(LoadTexels2<SourceChannels>(texel), zero), 8), tint);
-    if constexpr (Blend) {
-      if (TargetChannels == 3 || (p[3] == 255 && p[7] == 255)) {
-        const __m128i destination = _mm_slli_epi16(_mm_unpacklo_epi8(LoadTexels2<TargetChannels>(p), zero), 8);
-        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shaded, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-        Store2<TargetChannels>(p, Bytes88x2(OverOpaque88(shaded, destination, alpha)) | 0xFF000000FF000000u);
-      } else {
-        fixed::Blend<TargetChannels>(p, shaded);
-        fixed::Blend<TargetChannels>(p + TargetChannels, _mm_srli_si128(shaded, 8));
-      }
-    } else {
-      Store2<TargetChannels>(p, Bytes88x2(shaded) | 0xFF000000FF000000u);
-    }
+    Put2<TargetChannels, Blend>(p, shaded);
   }
   if (x == s.x1) {
     const __m128i shaded = _mm_mulhi_epu16(_mm_slli_epi16(_mm_unpacklo_epi8(LoadTexel<SourceChannels>(texel), zero), 8), tint);
@@ -558,11 +631,27 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow =
     const LaneInts at = TapsOf(_mm_mul_ps(uv, constant_w), scale, offset, size, last, source.repeat);
     constant_rows = TapRowsOf(source.image, at[1]);
   }
-  // Tap k of a pair (k = 0, 1), its weights worked out for both at once.
-  const auto sample = [&](const LaneInts& at, const PairWeights& weights, int k) {
+  // A tap's next column and row are within the image when short of these (each tap: width,
+  // height; no limit on the rows where they are settled for the span).
+  const int row_limit = ConstantRow ? INT_MAX : source.image.height;
+  const __m128i limits = _mm_setr_epi32(source.image.width, row_limit, source.image.width, row_limit);
+  // Tap k of a pair (k = 0, 1) mixed along x, its weights worked out for both at once, and the
+  // weights of its rows.
+  const auto mixed = [&](const LaneInts& at, const PairWeights& weights, int k, __m128i& row_weights)
+                         __attribute__((always_inline)) {
     const int tx = at[2 * k], ty = at[2 * k + 1];
     const TapRows rows = ConstantRow ? constant_rows : RowsAt(source.image, ty >> 8, weights.wy[k]);
-    return MixTap88<SourceChannels>(rows, source.image.width, tx >> 8, weights.wx[k], weights.wx_inverse[k]);
+    row_weights = rows.weights;
+    return MixColumns<SourceChannels>(rows, source.image.width, tx >> 8, weights.wx[k]);
+  };
+  const auto one = [&](int x, const LaneInts& at, const PairWeights& weights, int k, float z, Lanes c, float w)
+                       __attribute__((always_inline)) {
+    __m128i row_weights;
+    const __m128i mixed_x = mixed(at, weights, k, row_weights);
+    const __m128i sample = MixRows88(mixed_x, row_weights);
+    const __m128i tint_k = constant_tint ? tint : Fraction16(c * w * s.multiply);
+    Put<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels, _mm_mulhi_epu16(sample, tint_k));
+    if (s.depth_write) s.depth_row[x] = z;
   };
   int x = s.x0;
   for (; x < s.x1; x += 2) {
@@ -579,16 +668,39 @@ template <int SourceChannels, int TargetChannels, bool Blend, bool ConstantRow =
                                source.repeat);
     const Lanes ws = std::bit_cast<Lanes>(w);
     const PairWeights weights = PairWeightsOf(at);
-    std::uint8_t* p = s.row + static_cast<std::size_t>(x) * TargetChannels;
-    if (draw0) {
-      const __m128i k = constant_tint ? tint : Fraction16(col0 * ws[0] * s.multiply);
-      Put<TargetChannels, Blend>(p, _mm_mulhi_epu16(sample(at, weights, 0), k));
-      if (s.depth_write) s.depth_row[x] = geo0[0];
-    }
-    if (draw1) {
-      const __m128i k = constant_tint ? tint : Fraction16(col1 * ws[2] * s.multiply);
-      Put<TargetChannels, Blend>(p + TargetChannels, _mm_mulhi_epu16(sample(at, weights, 1), k));
-      if (s.depth_write) s.depth_row[x + 1] = geo1[0];
+    if (draw0 && draw1) {
+      // Mostly both taps are short of the texture's last column and row: their texels are then
+      // found without a clamp, the tests made for both at once.
+      const __m128i texel = _mm_srai_epi32(std::bit_cast<__m128i>(at), 8);
+      const bool inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(_mm_add_epi32(texel, _mm_set1_epi32(1)), limits))) == 15;
+      __m128i row_weights0, row_weights1, mixed0, mixed1;
+      if (inside) {
+        const LaneInts at_texel = std::bit_cast<LaneInts>(texel);
+        const auto rows_of = [&](int k) __attribute__((always_inline)) {
+          if constexpr (ConstantRow) return constant_rows;
+          const std::uint8_t* low = source.image.data + static_cast<std::size_t>(at_texel[2 * k + 1]) * source.image.stride;
+          return TapRows{low, low + source.image.stride, weights.wy[k]};
+        };
+        const TapRows rows0 = rows_of(0), rows1 = rows_of(1);
+        row_weights0 = rows0.weights;
+        row_weights1 = rows1.weights;
+        mixed0 = MixColumns<SourceChannels, false>(rows0, source.image.width, at_texel[0], weights.wx[0]);
+        mixed1 = MixColumns<SourceChannels, false>(rows1, source.image.width, at_texel[2], weights.wx[1]);
+      } else {
+        mixed0 = mixed(at, weights, 0, row_weights0);
+        mixed1 = mixed(at, weights, 1, row_weights1);
+      }
+      const __m128i k = PairTint(s, constant_tint, tint, col0, ws[0], col1, ws[2]);
+      Put2<TargetChannels, Blend>(s.row + static_cast<std::size_t>(x) * TargetChannels,
+                                  _mm_mulhi_epu16(MixRows88x2(mixed0, row_weights0, mixed1, row_weights1), k));
+      if (s.depth_write) {
+        s.depth_row[x] = geo0[0];
+        s.depth_row[x + 1] = geo1[0];
+      }
+    } else if (draw0) {
+      one(x, at, weights, 0, geo0[0], col0, ws[0]);
+    } else {
+      one(x + 1, at, weights, 1, geo1[0], col1, ws[2]);
     }
   }
   if (x == s.x1 && (!s.depth_test || geo[0] <= s.depth_row[x])) {

@@ -340,6 +340,20 @@ TEST(Rasterizer, TexelAlignedTexturesCopyTheirTexels) {
     }
 }
 
+// Pixels to draw over: noise alphas, with whole columns clear and opaque.
+Image MixedCover(int width, int height, PixelFormat format) {
+  Image below = testing::NoiseImage(width, height, PixelFormat::RGBA8, 9);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; x += 3) {
+      Color32 c = below.GetPixel32(x, y);
+      c.a = x % 2 == 0 ? 255 : 0;
+      below.SetPixel32(x, y, c);
+    }
+  Image image(width, height, format);
+  CopyImage(below, image);
+  return image;
+}
+
 // Texel for pixel without a depth buffer the pixels go two at a time; with one, each alone. Both
 // must give the same bytes, over clear, partly covered and opaque pixels.
 TEST(Rasterizer, TexelForPixelCopiesTheSameWithAndWithoutADepthTest) {
@@ -352,16 +366,7 @@ TEST(Rasterizer, TexelForPixelCopiesTheSameWithAndWithoutADepthTest) {
       for (RasterBlend blend : {RasterBlend::Opaque, RasterBlend::AlphaBlend})
         for (const Color& tint : {Color(1, 1, 1, 1), Color(0.9f, 0.5f, 0.2f, 0.6f)}) {
           const Image texture = testing::NoiseImage(kSize, kSize, source_format, 3);
-          // Noise alphas, with whole columns clear and opaque.
-          Image below = testing::NoiseImage(kSize, kSize, PixelFormat::RGBA8, 9);
-          for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; x += 3) {
-              Color32 c = below.GetPixel32(x, y);
-              c.a = x % 2 == 0 ? 255 : 0;
-              below.SetPixel32(x, y, c);
-            }
-          Image paired(kSize, kSize, target_format);
-          CopyImage(below, paired);
+          Image paired = MixedCover(kSize, kSize, target_format);
           Image single = paired;
           std::vector<float> depth(kSize * kSize, 1.0f);
           const RasterTexture sampled{&texture};
@@ -371,6 +376,71 @@ TEST(Rasterizer, TexelForPixelCopiesTheSameWithAndWithoutADepthTest) {
             for (int x = 0; x < kSize; ++x)
               ASSERT_EQ(paired.GetPixel32(x, y), single.GetPixel32(x, y)) << x << "," << y;
         }
+}
+
+// Spans shade two pixels at a time where both are drawn and one at a time beside a pixel the
+// depth test rejects. Every pixel must come out the same either way: drawn over a depth buffer
+// that rejects a scattered few, the others match the draw without one byte for byte, for each
+// kind of span (magnified, minified, turned, with perspective, a repeating texture of an odd
+// size) and tint.
+TEST(Rasterizer, PixelsComeOutTheSameWhicheverNeighboursTheDepthTestRejects) {
+  constexpr int kWidth = 17, kHeight = 13;
+  struct Case {
+    const char* name;
+    int texture_size;
+    Vec2 scale, offset;
+    bool repeat;
+    float angle;                  // the uv turned about the centre, in radians
+    std::array<float, 4> depths;  // each corner's w
+  };
+  const std::array<float, 4> flat{1, 1, 1, 1}, deep{1, 2.5f, 1.6f, 1.2f};
+  const Case cases[] = {
+      {"magnified", 4, Vec2(1.0f), Vec2(0.0f), false, 0.0f, flat},
+      {"magnified past the edges", 4, Vec2(1.3f, 1.0f), Vec2(-0.15f, 0.0f), false, 0.0f, flat},
+      {"minified", 40, Vec2(1.0f), Vec2(0.0f), false, 0.0f, flat},
+      {"turned", 8, Vec2(1.0f), Vec2(0.0f), false, 0.4f, flat},
+      {"with perspective", 8, Vec2(1.0f), Vec2(0.0f), false, 0.0f, deep},
+      {"repeating, odd size", 5, Vec2(2.3f, 1.7f), Vec2(0.1f, 0.3f), true, 0.0f, flat},
+      {"repeating with perspective", 8, Vec2(2.0f), Vec2(0.25f), true, 0.2f, deep},
+  };
+  const std::vector<int> idx{0, 1, 2, 2, 3, 0};
+  const Color tints[][4] = {{Color(1, 1, 1, 1), Color(1, 1, 1, 1), Color(1, 1, 1, 1), Color(1, 1, 1, 1)},
+                            {Color(0.9f, 0.5f, 0.2f, 0.6f), Color(0.9f, 0.5f, 0.2f, 0.6f),
+                             Color(0.9f, 0.5f, 0.2f, 0.6f), Color(0.9f, 0.5f, 0.2f, 0.6f)},
+                            {Color(1, 0.5f, 0.2f, 0.9f), Color(0.2f, 1, 1, 0.4f), Color(1, 1, 1, 1),
+                             Color(0.6f, 0.3f, 0.8f, 0.7f)}};
+  // Rejected: a scattered few, first and second of a pair alike, and whole pairs.
+  const auto rejected = [](int x, int y) { return (x * 7 + y * 3) % 5 == 0 || (y == 6 && x >= 8 && x < 12); };
+  for (const Case& c : cases)
+    for (PixelFormat source_format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+      for (PixelFormat target_format : {PixelFormat::RGBA8, PixelFormat::RGB8})
+        for (RasterBlend blend : {RasterBlend::Opaque, RasterBlend::AlphaBlend})
+          for (const auto& tint : tints) {
+            const Image texture = testing::NoiseImage(c.texture_size, c.texture_size, source_format, 21);
+            std::vector<RasterVertex> quad{At(0, 0, kWidth, kHeight, tint[0]), At(0, kHeight, kWidth, kHeight, tint[1]),
+                                           At(kWidth, kHeight, kWidth, kHeight, tint[2]),
+                                           At(kWidth, 0, kWidth, kHeight, tint[3])};
+            for (std::size_t i = 0; i < quad.size(); ++i) {
+              const Vec2 centred = quad[i].uv - Vec2(0.5f);
+              quad[i].uv = Vec2(0.5f) + Vec2(centred.x * std::cos(c.angle) - centred.y * std::sin(c.angle),
+                                             centred.x * std::sin(c.angle) + centred.y * std::cos(c.angle));
+              quad[i].clip *= c.depths[i];
+            }
+            const Image original = MixedCover(kWidth, kHeight, target_format);
+            Image whole = original, scattered = original;
+            std::vector<float> depth(kWidth * kHeight, 1.0f);
+            for (int y = 0; y < kHeight; ++y)
+              for (int x = 0; x < kWidth; ++x)
+                if (rejected(x, y)) depth[static_cast<std::size_t>(y * kWidth + x)] = 0.0f;
+            const RasterTexture sampled{&texture, c.scale, c.offset, c.repeat};
+            DrawTrianglesTinted(Whole(whole), Flat(blend), quad, idx, sampled, Color(1, 1, 1, 1));
+            DrawTrianglesTinted(Whole(scattered, &depth), {CullMode::Off, true, true, blend}, quad, idx, sampled,
+                                Color(1, 1, 1, 1));
+            for (int y = 0; y < kHeight; ++y)
+              for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(scattered.GetPixel32(x, y), (rejected(x, y) ? original : whole).GetPixel32(x, y))
+                    << c.name << " at " << x << "," << y;
+          }
 }
 
 }  // namespace
