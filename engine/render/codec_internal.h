@@ -21,6 +21,10 @@ std::string DecodePng(std::span<const std::uint8_t> bytes, const DecodeLimits& l
 // true, with `error` empty or why it failed. False, with nothing written, for any other PNG.
 bool DecodePlainPng(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, Image& out,
                     std::string& error);
+// Whether `bytes` are a PNG that DecodePlainPng takes, within the limits, whose every chunk
+// lies inside them with its CRC-32 right, with pixel data and an end chunk; its size if so.
+// Nothing is inflated: what it cannot tell is whether the pixel data inflates to the rows.
+bool OutlinePlainPng(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, int& width, int& height);
 std::string DecodeJpeg(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, Image& out);
 std::string EncodePng(const Image& image, std::vector<std::uint8_t>& out,
                       PngCompression compression = PngCompression::Small, PngChannels channels = PngChannels::Own);

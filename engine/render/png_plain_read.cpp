@@ -12,6 +12,7 @@
 // destructible locals, so the jump skips no destructor.
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -84,7 +85,46 @@ struct ReadStruct {
   ~ReadStruct() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
+std::uint32_t BigEndian(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+}
+
+// Every chunk after the signature framed inside the bytes, with its CRC-32 right, up to an
+// end chunk, with pixel data before it.
+bool ChunksSound(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kSignature = 8, kFrame = 12;  // length, type and CRC around the data
+  bool pixels = false;
+  for (std::size_t at = kSignature; bytes.size() - at >= kFrame;) {
+    const std::uint8_t* chunk = bytes.data() + at;
+    const std::uint32_t length = BigEndian(chunk);
+    if (length > bytes.size() - at - kFrame) return false;
+    const std::uint8_t* type = chunk + 4;
+    if (crc32(0, type, length + 4) != BigEndian(type + 4 + length)) return false;
+    if (std::memcmp(type, "IDAT", 4) == 0) pixels = true;
+    if (std::memcmp(type, "IEND", 4) == 0) return pixels;
+    at += kFrame + length;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool OutlinePlainPng(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, int& width, int& height) {
+  if (bytes.size() <= 8 || bytes.size() > limits.max_bytes) return false;
+  Reader reader{bytes.data(), bytes.size(), 0, {}};
+  ReadStruct read;
+  read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, OnError, OnWarning);
+  if (read.png) read.info = png_create_info_struct(read.png);
+  if (!read.info) return false;
+  png_set_read_fn(read.png, &reader, ReadBytes);
+  png_uint_32 w = 0, h = 0;
+  if (ReadHeader(read.png, read.info, &w, &h) != Header::Plain || !CheckDecodedSize(w, h, limits).empty() ||
+      !ChunksSound(bytes))
+    return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
 
 bool DecodePlainPng(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, Image& out,
                     std::string& error) {

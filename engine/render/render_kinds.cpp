@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/render/encoded_picture.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
@@ -13,22 +14,41 @@
 namespace eng {
 namespace {
 
-// Each load makes its own texture from the shared decoded picture, reading its pixels until it
-// is first written: pixels set on one never show in the next.
+std::string TextureName(const LoadSource& source) { return "texture \"" + source.Path() + "\""; }
+
+// The picture of a texture file as its first load finds it: kept as the file's bytes when it
+// may wait for its first draw (EncodedPicture), otherwise decoded now. None, with a fault
+// naming the file, for one that does not decode.
+std::optional<Image> DecodeTexture(const LoadSource& source, const std::string& bytes) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  std::string error;
+  std::optional<Image> decoded = DecodeImage(std::span(data, bytes.size()), TextureName(source), {}, &error);
+  if (!decoded) source.Fault(JsonPointer(), TextureName(source) + ": " + error);
+  return decoded;
+}
+
+// Each load makes its own texture from the shared picture, reading its pixels until it is
+// first written: pixels set on one never show in the next.
 std::unique_ptr<Asset> LoadTexture(const LoadSource& source) {
-  std::shared_ptr<const Image> image = source.ReadCached<Image>([&source](const std::string& bytes) {
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    std::string error;
-    std::optional<Image> decoded = DecodeImage(std::span(data, bytes.size()), "texture \"" + source.Path() + "\"", {}, &error);
-    if (!decoded) {
-      source.Fault(JsonPointer(), "texture \"" + source.Path() + "\": " + error);
-      return ContentCache::Made<Image>{};
-    }
-    const std::size_t cost = decoded->Bytes().size();
-    return ContentCache::Made<Image>{std::make_shared<const Image>(std::move(*decoded)), cost};
-  });
-  if (!image) return nullptr;
-  return Texture2D::FromImage(source.GetRuntime(), std::move(image), source.Path());
+  std::shared_ptr<const EncodedPicture> picture =
+      source.ReadCached<EncodedPicture>([&source](const std::string& bytes) -> ContentCache::Made<EncodedPicture> {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        std::shared_ptr<const EncodedPicture> made = EncodedPicture::Deferred(std::span(data, bytes.size()), TextureName(source));
+        if (!made) {
+          std::optional<Image> decoded = DecodeTexture(source, bytes);
+          if (!decoded) return {};
+          made = EncodedPicture::Decoded(std::move(*decoded));
+        }
+        return {made, made->Cost()};
+      });
+  if (!picture) return nullptr;
+  return Texture2D::FromPicture(source.GetRuntime(), std::move(picture), source.Path());
+}
+
+// A check of the content decodes every picture whole, so that a file whose pixels would fail
+// only at their first draw fails here.
+void CheckTexture(const LoadSource& source) {
+  if (std::optional<std::string> bytes = source.ReadBytes()) DecodeTexture(source, *bytes);
 }
 
 std::unique_ptr<Asset> LoadMaterial(const LoadSource& source) {
@@ -82,7 +102,7 @@ std::unique_ptr<Asset> LoadMesh(const LoadSource& source) {
 }  // namespace
 
 void RegisterRenderKinds(Resources& resources) {
-  resources.RegisterKind("texture", ".png", LoadTexture);
+  resources.RegisterKind("texture", ".png", LoadTexture, CheckTexture);
   resources.RegisterKind("material", ".material.json", LoadMaterial);
   resources.RegisterKind("mesh", ".mesh.json", LoadMesh);
 }

@@ -28,7 +28,7 @@ std::unique_ptr<Texture2D> Texture2D::Make(Runtime& rt, int width, int height, P
   std::unique_ptr<Texture2D> texture(new Texture2D(rt, std::move(name)));
   texture->format_ = format;
   texture->mipmaps_ = mipmaps;
-  texture->image_.Reinitialize(width, height, format);
+  texture->MutableImage().Reinitialize(width, height, format);
   return texture;
 }
 
@@ -62,6 +62,21 @@ std::unique_ptr<Texture2D> Texture2D::FromImage(Runtime& rt, std::shared_ptr<con
   return texture;
 }
 
+std::unique_ptr<Texture2D> Texture2D::FromPicture(Runtime& rt, std::shared_ptr<const EncodedPicture> picture,
+                                                  std::string name) {
+  if (picture->IsDecoded()) return FromImage(rt, picture->Pixels(), std::move(name));
+  std::unique_ptr<Texture2D> texture(new Texture2D(rt, std::move(name)));
+  texture->format_ = picture->Format();
+  texture->mipmaps_ = false;
+  texture->packed_ = std::move(picture);
+  return texture;
+}
+
+void Texture::Unpack() const {
+  image_ = Image::SharingPixelsOf(packed_->Pixels());
+  packed_.reset();
+}
+
 int Texture2D::MipmapCount() const {
   if (!mipmaps_) return 1;
   const auto largest = static_cast<unsigned>(std::max(Width(), Height()));
@@ -74,39 +89,39 @@ bool Texture2D::Readable(const char* operation) const {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
-  return Readable("GetPixel") ? image_.GetPixel(x, y) : Color();
+  return Readable("GetPixel") ? GetImage().GetPixel(x, y) : Color();
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
-  if (Readable("SetPixel")) image_.SetPixel(x, y, color);
+  if (Readable("SetPixel")) MutableImage().SetPixel(x, y, color);
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
-  return Readable("GetPixels") ? image_.GetPixels() : std::vector<Color>{};
+  return Readable("GetPixels") ? GetImage().GetPixels() : std::vector<Color>{};
 }
 
 std::vector<Color> Texture2D::GetPixels(int x, int y, int w, int h) const {
-  return Readable("GetPixels") ? image_.GetPixels(x, y, w, h) : std::vector<Color>{};
+  return Readable("GetPixels") ? GetImage().GetPixels(x, y, w, h) : std::vector<Color>{};
 }
 
 std::vector<Color32> Texture2D::GetPixels32() const {
-  return Readable("GetPixels32") ? image_.GetPixels32() : std::vector<Color32>{};
+  return Readable("GetPixels32") ? GetImage().GetPixels32() : std::vector<Color32>{};
 }
 
 bool Texture2D::SetPixels(std::span<const Color> pixels) {
-  return Readable("SetPixels") && image_.SetPixels(pixels);
+  return Readable("SetPixels") && MutableImage().SetPixels(pixels);
 }
 
 bool Texture2D::SetPixels(int x, int y, int w, int h, std::span<const Color> pixels) {
-  return Readable("SetPixels") && image_.SetPixels(x, y, w, h, pixels);
+  return Readable("SetPixels") && MutableImage().SetPixels(x, y, w, h, pixels);
 }
 
 bool Texture2D::SetPixels32(std::span<const Color32> pixels) {
-  return Readable("SetPixels32") && image_.SetPixels32(pixels);
+  return Readable("SetPixels32") && MutableImage().SetPixels32(pixels);
 }
 
 bool Texture2D::SetPixels32(int x, int y, int w, int h, std::span<const Color32> pixels) {
-  return Readable("SetPixels32") && image_.SetPixels32(x, y, w, h, pixels);
+  return Readable("SetPixels32") && MutableImage().SetPixels32(x, y, w, h, pixels);
 }
 
 void Texture2D::Apply(bool /*update_mipmaps*/, bool make_no_longer_readable) {
@@ -120,7 +135,7 @@ bool Texture2D::Reinitialize(int width, int height) {
 
 bool Texture2D::Reinitialize(int width, int height, PixelFormat format, bool mipmaps) {
   if (!ValidTextureSize(width, height, GetName())) return false;
-  if (!image_.Reinitialize(width, height, format)) return false;
+  if (!MutableImage().Reinitialize(width, height, format)) return false;
   format_ = format;
   mipmaps_ = mipmaps;
   return true;
@@ -149,7 +164,7 @@ bool Texture2D::ReadPixels(const Rect& source, int dest_x, int dest_y,
   const int64_t y1 = std::min<int64_t>({int64_t{sy} + h, from.Height(), Height() - shift_y});
   const bool whole_block = x0 == sx && y0 == sy && x1 == int64_t{sx} + w && y1 == int64_t{sy} + h;
   if (x1 > x0 && y1 > y0) {
-    image_.CopyBlock(from, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+    MutableImage().CopyBlock(from, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                      static_cast<int>(y1 - y0), static_cast<int>(x0 + shift_x), static_cast<int>(y0 + shift_y));
   }
   if (whole_block) return true;  // the message is made only for a block that reaches outside
@@ -164,7 +179,10 @@ bool Texture2D::ReadPixels(const Rect& source, int dest_x, int dest_y,
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, bool mark_non_readable,
                           const DecodeLimits& limits) {
-  if (!DecodeImageInto(image_, bytes, "texture \"" + GetName() + "\"", limits)) return false;
+  std::optional<Image> decoded = DecodeImage(bytes, "texture \"" + GetName() + "\"", limits);
+  if (!decoded) return false;
+  packed_.reset();
+  image_ = std::move(*decoded);
   format_ = image_.Format();
   if (mark_non_readable) readable_ = false;
   return true;
@@ -172,12 +190,12 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, bool mark_non_rea
 
 std::optional<std::vector<std::uint8_t>> Texture2D::EncodeToPng(PngCompression compression) const {
   if (!Readable("EncodeToPNG")) return std::nullopt;
-  return EncodePng(image_, nullptr, compression);
+  return EncodePng(GetImage(), nullptr, compression);
 }
 
 std::optional<std::vector<std::uint8_t>> Texture2D::EncodeToJpg(int quality) const {
   if (!Readable("EncodeToJPG")) return std::nullopt;
-  return EncodeJpeg(image_, quality);
+  return EncodeJpeg(GetImage(), quality);
 }
 
 }  // namespace eng

@@ -3,7 +3,8 @@
 // Ref<RenderTexture>, destroyed by Runtime::Destroy / DestroyImmediate), each holding a CPU
 // image with rows bottom-up. Headless, the image is what the renderer samples, so pixels set
 // on a texture show at once; Apply is kept for the callers that upload (it counts, and may
-// end readability).
+// end readability). A texture loaded from a file may keep the file's bytes until its pixels
+// are first asked for (EncodedPicture): its size and format are known from the start.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/math/rect.h"
+#include "engine/render/encoded_picture.h"
 #include "engine/render/image.h"
 #include "engine/render/image_codec.h"
 #include "engine/res/asset.h"
@@ -29,10 +31,15 @@ enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 // Textures are assets: the texture kind of the resources loads them from content files.
 class Texture : public Asset {
  public:
-  int Width() const { return image_.Width(); }
-  int Height() const { return image_.Height(); }
-  // The pixels the renderer samples (empty for a render texture that is not created).
-  const Image& GetImage() const { return image_; }
+  int Width() const { return packed_ ? packed_->Width() : image_.Width(); }
+  int Height() const { return packed_ ? packed_->Height() : image_.Height(); }
+  // The pixels the renderer samples (empty for a render texture that is not created). Called
+  // on the thread that owns the texture, as every other access.
+  const Image& GetImage() const {
+    if (packed_) [[unlikely]]
+      Unpack();
+    return image_;
+  }
   Runtime& GetRuntime() const { return *runtime_; }
 
   TextureWrapMode wrap_mode = TextureWrapMode::Repeat;
@@ -40,7 +47,13 @@ class Texture : public Asset {
 
  protected:
   Texture(Runtime& rt, std::string name) : runtime_(&rt) { SetName(std::move(name)); }
-  Image image_;
+  // The picture's pixels become this texture's, shared until first written.
+  void Unpack() const;
+
+  // Set: the pixels are still the picture's bytes, and image_ is empty. Both change when the
+  // pixels are first read, which is no change a caller can see.
+  mutable std::shared_ptr<const EncodedPicture> packed_;
+  mutable Image image_;
 
  private:
   Runtime* runtime_;
@@ -66,6 +79,10 @@ class Texture2D final : public Texture {
   // mipmaps), not yet in the store. It reads the picture's pixels until it is first written,
   // and from then on its own copy of them.
   static std::unique_ptr<Texture2D> FromImage(Runtime& rt, std::shared_ptr<const Image> image, std::string name);
+  // The same for a picture whose pixels may not be decoded yet: they are at the first access
+  // to them (GetImage, a pixel getter or setter, an encode), not for its size or format.
+  static std::unique_ptr<Texture2D> FromPicture(Runtime& rt, std::shared_ptr<const EncodedPicture> picture,
+                                                std::string name);
 
   static const char* AssetKind() { return "texture"; }
   const char* KindName() const override { return "Texture2D"; }
@@ -113,7 +130,12 @@ class Texture2D final : public Texture {
   std::optional<std::vector<std::uint8_t>> EncodeToJpg(int quality = 75) const;
 
   // Engine-side access (the renderer's read-back, loaders), readable or not.
-  Image& MutableImage() { return image_; }
+  Image& MutableImage() {
+    if (packed_) Unpack();
+    return image_;
+  }
+  // Whether the pixels are still to be decoded.
+  bool IsPacked() const { return packed_ != nullptr; }
 
  private:
   Texture2D(Runtime& rt, std::string name) : Texture(rt, std::move(name)) {}

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
+#include "engine/res/check_content.h"
 #include "engine/res/content_cache.h"
 #include "engine/res/resources.h"
 #include "engine/testing/engine_test.h"
@@ -21,6 +24,45 @@
 
 namespace eng {
 namespace {
+
+
+// A PNG as its chunks, to damage one and frame it again.
+struct Chunk {
+  std::string type;
+  std::string data;
+};
+
+std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::string BigEndian(std::uint32_t v) {
+  return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+std::vector<Chunk> ChunksOf(const std::string& png) {
+  std::vector<Chunk> chunks;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const auto* p = reinterpret_cast<const unsigned char*>(png.data() + at);
+    const std::size_t length = std::size_t(p[0]) << 24 | std::size_t(p[1]) << 16 | std::size_t(p[2]) << 8 | p[3];
+    chunks.push_back({png.substr(at + 4, 4), png.substr(at + 8, length)});
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+// The chunks framed with their lengths and right CRCs.
+std::string Framed(const std::vector<Chunk>& chunks) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  for (const Chunk& c : chunks)
+    png += BigEndian(std::uint32_t(c.data.size())) + c.type + c.data + BigEndian(Crc32(c.type + c.data));
+  return png;
+}
 
 class RenderKinds : public testing::EngineTest {
  protected:
@@ -31,7 +73,8 @@ class RenderKinds : public testing::EngineTest {
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 4; ++x) red->SetPixel(x, y, y == 0 ? Color(1, 0, 0, 1) : Color(0, 1, 0, 1));
     auto png = red->EncodeToPng();
-    Write("Pics/red.png", std::string(png->begin(), png->end()));
+    red_png = std::string(png->begin(), png->end());
+    Write("Pics/red.png", red_png);
     rt().DestroyImmediate(red);
     Write("Pics/bad.png", "\x89PNG\r\n\x1a\n but nothing after the signature");
     Write("Mats/red.material.json", R"({"shader": "Sprites/Default", "properties": {"_MainTex": "Pics/red", "_Color": [1, 1, 1, 0.5]}})");
@@ -42,7 +85,15 @@ class RenderKinds : public testing::EngineTest {
     std::ofstream(content / file, std::ios::binary) << bytes;
   }
 
+  // The texture at `path` as a first load of its file makes it.
+  Texture2D* LoadFresh(const char* path) {
+    res().UnloadUnused();
+    rt().Service<ContentCache>().Clear();
+    return res().Load<Texture2D>(path);
+  }
+
   testing::TempFolder content;
+  std::string red_png;
 };
 
 TEST_F(RenderKinds, ATextureLoadsOnceByPathWithItsPixels) {
@@ -249,6 +300,145 @@ TEST_F(RenderKinds, AFaultyMeshFileNamesThePlaceAtFault) {
     EXPECT_TRUE(log().Contains(LogLevel::Error, path + ".mesh.json" + message)) << text << " gave: "
                                                                                  << (log().Records().empty() ? "" : log().Records().back().text);
   }
+}
+
+// A picture is decoded at the first access to its pixels, not at its load: a scene loads many
+// it never draws. Its size and format are known from the start, every way of reading or
+// writing its pixels sees the file's, and the decode is shared by every load of the file.
+TEST_F(RenderKinds, ATexturesPixelsAreDecodedAtTheirFirstUse) {
+  const struct {
+    const char* what;
+    std::function<bool(Texture2D&)> use;  // true when it saw the file's pixels
+  } uses[] = {
+      {"GetPixel", [](Texture2D& t) { return t.GetPixel(3, 1) == Color(0, 1, 0, 1); }},
+      {"GetPixels32", [](Texture2D& t) { return t.GetPixels32().at(0) == Color32(255, 0, 0, 255); }},
+      {"GetImage", [](Texture2D& t) { return t.GetImage().GetPixel(0, 1) == Color(0, 1, 0, 1); }},
+      {"EncodeToPng", [](Texture2D& t) {
+         auto png = t.EncodeToPng();
+         return png && DecodeImage(*png)->GetPixel(0, 0) == Color(1, 0, 0, 1);
+       }},
+      {"SetPixel", [](Texture2D& t) {
+         t.SetPixel(0, 0, Color(0, 0, 1, 1));
+         return t.GetPixel(1, 0) == Color(1, 0, 0, 1) && t.GetPixel(0, 0) == Color(0, 0, 1, 1);
+       }},
+      {"SetPixels32 of a block", [](Texture2D& t) {
+         const Color32 blue(0, 0, 255, 255);
+         return t.SetPixels32(0, 0, 1, 1, std::span(&blue, 1)) && t.GetPixel(3, 1) == Color(0, 1, 0, 1);
+       }},
+  };
+  for (const auto& use : uses) {
+    Texture2D* texture = LoadFresh("Pics/red");
+    ASSERT_NE(texture, nullptr) << use.what;
+    EXPECT_TRUE(texture->IsPacked()) << use.what;
+    EXPECT_EQ(texture->Width(), 4) << use.what;
+    EXPECT_EQ(texture->Height(), 2) << use.what;
+    EXPECT_EQ(texture->Format(), PixelFormat::RGBA8) << use.what;
+    EXPECT_TRUE(use.use(*texture)) << use.what;
+    EXPECT_FALSE(texture->IsPacked()) << use.what;
+
+    // Another load of the file shares the decode and none of the writes.
+    res().UnloadUnused();
+    Texture2D* again = res().Load<Texture2D>("Pics/red");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->IsPacked()) << use.what << ": decoded once for the file";
+    EXPECT_EQ(again->GetPixel(0, 0), Color(1, 0, 0, 1)) << use.what;
+  }
+}
+
+// A texture whose pixels wait is changed whole as one decoded at once: a failed decode into it
+// leaves the file's pixels, a new size drops them.
+TEST_F(RenderKinds, ATextureWhosePixelsWaitIsReplacedAsADecodedOne) {
+  const std::uint8_t junk[] = {1, 2, 3};
+  const struct {
+    const char* what;
+    std::function<bool(Texture2D&)> change;  // true when it says it changed the texture
+    bool changes;
+    int width, height;
+    Color at_origin;
+  } cases[] = {
+      {"a failed decode", [&](Texture2D& t) { return t.LoadImage(junk); }, false, 4, 2, Color(1, 0, 0, 1)},
+      {"a new size", [](Texture2D& t) { return t.Reinitialize(3, 5); }, true, 3, 5, Color(0, 0, 0, 0)},
+      {"a decode", [&](Texture2D& t) {
+         Texture2D* blue = Texture2D::Create(rt(), 2, 2, PixelFormat::RGBA8, false, "blue");
+         blue->SetPixel(0, 0, Color(0, 0, 1, 1));
+         auto png = blue->EncodeToPng();
+         rt().DestroyImmediate(blue);
+         return t.LoadImage(*png);
+       }, true, 2, 2, Color(0, 0, 1, 1)},
+  };
+  for (const auto& c : cases) {
+    Texture2D* texture = LoadFresh("Pics/red");
+    ASSERT_NE(texture, nullptr) << c.what;
+    ASSERT_TRUE(texture->IsPacked()) << c.what;
+    EXPECT_EQ(c.change(*texture), c.changes) << c.what;
+    EXPECT_EQ(texture->IsPacked(), !c.changes) << c.what << ": a failed change decodes nothing";
+    EXPECT_EQ(texture->Width(), c.width) << c.what;
+    EXPECT_EQ(texture->Height(), c.height) << c.what;
+    EXPECT_EQ(texture->GetPixel(0, 0), c.at_origin) << c.what;
+  }
+}
+
+// A file that could fail after its load is decoded at its load, and fails there in the words a
+// whole decode of it gives: damaged or cut bytes, a chunk that changes how its pixels read.
+// Only pixel data whose every byte is as written but that does not inflate to the rows waits;
+// it fails at its first use, naming the file, and a check of the content finds it.
+TEST_F(RenderKinds, APictureThatMayFailIsDecodedAtItsLoad) {
+  const std::vector<Chunk> chunks = ChunksOf(red_png);
+  ASSERT_GE(chunks.size(), 3u);
+  ASSERT_EQ(chunks[1].type, "IDAT");
+  auto with = [&](auto change) {
+    std::vector<Chunk> c = chunks;
+    change(c);
+    return Framed(c);
+  };
+  std::string bad_crc = red_png;
+  bad_crc[8 + 12 + 13 + 8 + 2] ^= 0x40;  // a byte of the pixel data, its CRC left as it was
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool loads;
+  } cases[] = {
+      {"a damaged chunk", bad_crc, false},
+      {"a cut file", red_png.substr(0, red_png.size() - 20), false},
+      {"no end chunk", with([](std::vector<Chunk>& c) { c.pop_back(); }), true},
+      {"no pixel data", with([](std::vector<Chunk>& c) { c.erase(c.begin() + 1); }), false},
+      {"a gamma chunk", with([](std::vector<Chunk>& c) { c.insert(c.begin() + 1, {"gAMA", BigEndian(45455)}); }), true},
+  };
+  for (const auto& c : cases) {
+    Write("Pics/odd.png", c.bytes);
+    std::string expected;
+    const bool decodes =
+        DecodeImage(std::span(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()), "x", {}, &expected)
+            .has_value();
+    log().Clear();
+    Texture2D* texture = LoadFresh("Pics/odd");
+    ASSERT_EQ(decodes, c.loads) << c.what;
+    EXPECT_EQ(texture != nullptr, c.loads) << c.what;
+    if (texture) {
+      EXPECT_FALSE(texture->IsPacked()) << c.what;
+      EXPECT_EQ(texture->GetPixel(3, 1), Color(0, 1, 0, 1)) << c.what;
+    } else {
+      EXPECT_TRUE(log().Contains(LogLevel::Error, "Pics/odd.png: texture \"Pics/odd\": " + expected)) << c.what;
+    }
+  }
+
+  // Pixel data framed right that does not inflate.
+  Write("Pics/odd.png", with([](std::vector<Chunk>& c) { c[1].data = "not a deflate stream"; }));
+  log().Clear();
+  Texture2D* texture = LoadFresh("Pics/odd");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_TRUE(texture->IsPacked());
+  EXPECT_EQ(texture->Width(), 4);
+  EXPECT_FALSE(log().Contains(LogLevel::Error, "Pics/odd"));
+  EXPECT_EQ(texture->GetPixel(3, 1), Color(0, 0, 0, 0)) << "nothing made up";
+  EXPECT_EQ(texture->GetImage().Width(), 4);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "\"texture \"Pics/odd\"\": PNG: ")) << "naming the file";
+
+  std::filesystem::remove(content / "Pics/bad.png");
+  std::vector<ContentFault> faults = CheckContent(content.Path(), rt());
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].file, "Pics/odd.png");
+  EXPECT_NE(faults[0].ToString().find("texture \"Pics/odd\": PNG: "), std::string::npos) << faults[0].ToString();
 }
 
 TEST_F(RenderKinds, AFaultyFileGivesNothingAndAnErrorNamingIt) {
