@@ -96,17 +96,18 @@ Object* ContentBuilder::BuildNode(const ObjectNode& node, Object* parent, std::s
     layers_.push_back(Layer{&tmpl->Root(), scopes_.size() - 1});
   }
   const std::size_t end = layers_.size();
-  Object* o = rt_.CreateObject(layers_[end - 1].node->name, parent);
+  // The outermost layer that names the object names it; without one, the template's root.
+  const std::string* name = &layers_[end - 1].node->name;
+  for (std::size_t i = end; i-- > base;)
+    if (layers_[i].node->has_name) name = &layers_[i].node->name;
+  Object* o = rt_.CreateObject(*name, parent);
   std::size_t components = 0, children = 0;
   for (std::size_t i = base; i < end; ++i) {
     components += layers_[i].node->components.size();
     children += layers_[i].node->children.size();
   }
   o->Reserve(components, children);
-  for (std::size_t i = end; i-- > base;) {
-    if (layers_[i].node->has_name) o->SetName(layers_[i].node->name);
-    ApplyProperties(o, *layers_[i].node);
-  }
+  for (std::size_t i = end; i-- > base;) ApplyProperties(o, *layers_[i].node);
   for (std::size_t i = base + 1; i < end; ++i) scopes_[layers_[i].scope].roots.emplace_back(layers_[i].node->name, o);
   for (std::size_t i = end; i-- > base;)
     for (const ComponentNode& c : layers_[i].node->components) {

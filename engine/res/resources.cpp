@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "engine/res/bundle_archive.h"
 #include "engine/res/content_kinds.h"
 
@@ -25,7 +27,10 @@ void Resources::SetArchive(std::shared_ptr<const BundleArchive> archive, Resourc
 std::string Resources::FullPathOf(const std::string& file) const {
   // The joined text as it is: a path object would first split it into its parts, at every
   // load of a resource not yet loaded. `file` is a resource path with its suffix (relative).
-  std::string full = root_.native();
+  const std::string& root = root_.native();
+  std::string full;
+  full.reserve(root.size() + 1 + file.size());
+  full += root;
   if (!full.empty() && full.back() != '/') full += '/';
   full += file;
   return full;
@@ -51,18 +56,17 @@ void Resources::RegisterKind(std::string name, std::string suffix, AssetLoader l
 }
 
 bool Resources::IsResourcePath(std::string_view path) {
-  if (path.empty()) return false;
-  // One pass over the characters: every load of a resource asks.
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= path.size(); ++i) {
-    const char c = i < path.size() ? path[i] : '/';
-    if (c == '\\' || c == '\0') return false;
-    if (c != '/') continue;
-    const std::string_view part = path.substr(start, i - start);
+  // Every load of a resource not yet loaded asks: the searches are the library's (memchr),
+  // not a test of every character.
+  if (path.empty() || path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos)
+    return false;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = path.find('/', start);
+    const std::string_view part = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
-    start = i + 1;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
   }
-  return true;
 }
 
 std::string Resources::Key(std::string_view path, std::string_view kind) {
@@ -119,11 +123,15 @@ Asset* Resources::Load(std::string_view path, std::string_view kind_name) {
     return nullptr;
   }
   if (Resources* fallback = FallbackFor(path)) return fallback->Load(path, kind_name);
-  std::string key = Key(path, kind_name);
-  if (auto it = cache_.find(key); it != cache_.end())
-    if (Asset* a = it->second.Get()) return a;
+  // Without a fallback the look-up above has already missed, and nothing since has loaded.
+  std::string key = fallback_ ? Key(path, kind_name) : lookup_key_;
+  if (fallback_)
+    if (auto it = cache_.find(key); it != cache_.end())
+      if (Asset* a = it->second.Get()) return a;
 
-  std::string file = std::string(path) + kind->suffix;
+  std::string file;
+  file.reserve(path.size() + kind->suffix.size());
+  file.append(path).append(kind->suffix);
   std::string full = FullPathOf(file);
   if (!HoldsFile(file, full)) {  // what Exists answers, the fallback being ruled out above
     bool other_kind = false;
@@ -133,7 +141,7 @@ Asset* Resources::Load(std::string_view path, std::string_view kind_name) {
     return nullptr;
   }
   ContentFaults faults;
-  if (loading_.count(key)) {
+  if (std::any_of(loading_.begin(), loading_.end(), [&](const std::string* k) { return *k == key; })) {
     faults.Add(file, "", "includes itself (through the files it refers to)");
     Report(faults);
     return nullptr;
@@ -148,13 +156,18 @@ Asset* Resources::Load(std::string_view path, std::string_view kind_name) {
   LoadSource source(*this, rt_, std::string(path), file, std::move(full), faults,
                     archive_ ? archive_->Find(file) : nullptr);
   std::unique_ptr<Asset> asset;
-  loading_.insert(key);
-  try {
-    asset = loader(source);
-  } catch (const std::exception& e) {
-    faults.Add(file, "", std::string("could not be loaded: ") + e.what());
+  {
+    loading_.push_back(&key);
+    struct Done {  // whatever leaves the loader: the key names this frame's string
+      std::vector<const std::string*>& loading;
+      ~Done() { loading.pop_back(); }
+    } done{loading_};
+    try {
+      asset = loader(source);
+    } catch (const std::exception& e) {
+      faults.Add(file, "", std::string("could not be loaded: ") + e.what());
+    }
   }
-  loading_.erase(key);
   if (!asset && faults.Empty()) faults.Add(file, "", "could not be loaded");
   if (!faults.Empty()) {
     Report(faults);
@@ -165,7 +178,7 @@ Asset* Resources::Load(std::string_view path, std::string_view kind_name) {
   asset->path_ = std::string(path);
   asset->kind_ = std::string(kind_name);
   auto* raw = static_cast<Asset*>(rt_.Store().Insert(std::move(asset)));
-  cache_[key] = Ref<Asset>(raw);
+  cache_.insert_or_assign(std::move(key), Ref<Asset>(raw));
   return raw;
 }
 

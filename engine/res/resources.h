@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -116,7 +115,7 @@ class Resources final : public FrameSystem {
   KindRegistry kinds_;
   std::unordered_map<std::string, Ref<Asset>> cache_;
   std::string lookup_key_;  // Load's key of a cache look-up, made in place (see Key)
-  std::unordered_set<std::string> loading_;
+  std::vector<const std::string*> loading_;  // the keys of the loads under way, each its Load's own
   std::vector<std::shared_ptr<AssetOperation>> pending_unloads_;
   ContentFaults* sink_ = nullptr;
   std::shared_ptr<const BundleArchive> archive_;

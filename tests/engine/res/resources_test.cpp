@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string_view>
 
 #include "content_types.h"
@@ -119,6 +120,43 @@ TEST_F(ResourcesTest, ModulesRegisterTheirOwnKinds) {
   EXPECT_GT(picture->size, 8u);
   EXPECT_NE(res().Load("UI/Atlas/Main", "atlas"), picture);  // same path, another kind
   EXPECT_THROW(res().RegisterKind("picture", ".png", nullptr), std::invalid_argument);
+}
+
+// A load under way is refused only to the files it reaches itself through: neither a file
+// copied twice side by side nor a load after one that failed, whatever it threw, is taken for
+// a loop.
+TEST_F(ResourcesTest, OnlyALoadReachingItselfIsALoop) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "loads_under_way";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "Ring");
+  auto write = [&](const char* file, const char* text) { std::ofstream(dir / file) << text; };
+  write("Ring/A.template.json", R"({"name": "A", "children": [{"template": "Ring/B"}]})");
+  write("Ring/B.template.json", R"({"name": "B", "children": [{"template": "Ring/A"}]})");
+  write("Leaf.template.json", R"({"name": "Leaf"})");
+  write("Mid.template.json", R"({"name": "Mid", "children": [{"template": "Leaf"}, {"template": "Leaf"}]})");
+  write("Top.template.json", R"({"name": "Top", "children": [{"template": "Mid"}, {"template": "Mid"}]})");
+  write("Odd.odd.txt", "");
+  res().SetRoot(dir);
+  int throws = 0;
+  res().RegisterKind("odd", ".odd.txt", [&](const LoadSource&) -> std::unique_ptr<Asset> {
+    if (++throws == 1) throw 7;  // not a std::exception: it leaves Load
+    throw std::runtime_error("second try");
+  });
+
+  EXPECT_EQ(res().Load("Ring/A", "template"), nullptr);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "Ring/A.template.json: includes itself"));
+  log().Clear();
+  EXPECT_NE(res().Load("Top", "template"), nullptr);
+  EXPECT_EQ(log().Count(LogLevel::Error), 0u);
+
+  EXPECT_THROW(res().Load("Odd", "odd"), int);
+  EXPECT_EQ(res().Load("Odd", "odd"), nullptr);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "Odd.odd.txt: could not be loaded: second try"));
+  EXPECT_FALSE(log().Contains(LogLevel::Error, "includes itself"));
+  log().Clear();
+  EXPECT_EQ(res().Load("Ring/B", "template"), nullptr);
+  EXPECT_TRUE(log().Contains(LogLevel::Error, "Ring/B.template.json: includes itself"));
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ResourcesTest, UnloadUnusedKeepsHeldAssetsAndFreesTheRest) {
