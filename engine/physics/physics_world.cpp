@@ -676,10 +676,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAllOn(const Object& object, const R
   TreeSegment segment;
   if (!SegmentThrough(impl_->tree.m_root, ray, max_distance, segment)) return {};
   // The leaves the tree walk would reach, of this object's colliders only.
-  const TypeInfo* collider_type = RuntimeTypes(rt_).FindOf<Collider>();
-  for (Component* component : object.Components()) {
-    if (!collider_type || !component->Type().IsA(collider_type)) continue;
-    auto* collider = static_cast<Collider*>(component);
+  for (Collider* collider : object.GetComponents<Collider>()) {
     ColliderSlot* s = collider->slot_;
     if (!s || s->owner != impl_.get() || !s->leaf || !segment.Meets(s->leaf->volume)) continue;
     RaycastHit hit;

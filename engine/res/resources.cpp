@@ -69,10 +69,15 @@ bool Resources::IsResourcePath(std::string_view path) {
   }
 }
 
-std::string Resources::Key(std::string_view path, std::string_view kind) {
-  std::string key(kind);
+void Resources::MakeKey(std::string& key, std::string_view path, std::string_view kind) {
+  key.assign(kind);
   key += '\n';
   key += path;
+}
+
+std::string Resources::Key(std::string_view path, std::string_view kind) {
+  std::string key;
+  MakeKey(key, path, kind);
   return key;
 }
 
@@ -107,9 +112,7 @@ Asset* Resources::Load(std::string_view path, std::string_view kind_name) {
   // checks below, and kinds are never removed. A fallback comes before the cache, so only
   // without one. The key is made in a buffer kept for it, which a hit leaves as it was.
   if (!fallback_) {
-    lookup_key_.assign(kind_name);
-    lookup_key_ += '\n';
-    lookup_key_ += path;
+    MakeKey(lookup_key_, path, kind_name);
     if (auto it = cache_.find(lookup_key_); it != cache_.end())
       if (Asset* a = it->second.Get()) return a;
   }

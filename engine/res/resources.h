@@ -102,6 +102,8 @@ class Resources final : public FrameSystem {
 
  private:
   static std::string Key(std::string_view path, std::string_view kind);
+  // The same key made in `key`, whose buffer a caller may keep from one look-up to the next.
+  static void MakeKey(std::string& key, std::string_view path, std::string_view kind);
   // `file` (relative to the root) as the system takes it.
   std::string FullPathOf(const std::string& file) const;
   bool HoldsFile(const std::string& file) const;
@@ -114,7 +116,7 @@ class Resources final : public FrameSystem {
   std::filesystem::path root_ = "content";
   KindRegistry kinds_;
   std::unordered_map<std::string, Ref<Asset>> cache_;
-  std::string lookup_key_;  // Load's key of a cache look-up, made in place (see Key)
+  std::string lookup_key_;  // Load's key of a cache look-up, made in place (MakeKey)
   std::vector<const std::string*> loading_;  // the keys of the loads under way, each its Load's own
   std::vector<std::shared_ptr<AssetOperation>> pending_unloads_;
   ContentFaults* sink_ = nullptr;

@@ -44,6 +44,8 @@ const RayCase kRayCases[] = {
      kDefaultMask, "wall", 4, {0, 0, 1}},
     {"a box is entered on its near face", [](Runtime& rt) { AddBox(rt, "box", {0, 0, 5}); }, kAlongZ, kInf,
      kDefaultMask, "box", 4.5f, {0, 0, -1}},
+    {"a slanted ray reaches a box far along it", [](Runtime& rt) { AddBox(rt, "box", {30, 0, 40}); },
+     Ray({0, 0, 0}, {0.6f, 0, 0.8f}), kInf, kDefaultMask, "box", 49.375f, {0, 0, -1}},
     {"a ray starting inside a box misses it", [](Runtime& rt) { AddBox(rt, "box", {0, 0, 0.2f}); }, kAlongZ},
     {"a ray starting inside a sphere misses it", [](Runtime& rt) { AddSphere(rt, "ball", {0, 0, 0.3f}); }, kAlongZ},
     {"a ray starting inside a capsule misses it",

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/encoded_picture.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
@@ -439,6 +440,16 @@ TEST_F(RenderKinds, APictureThatMayFailIsDecodedAtItsLoad) {
   ASSERT_EQ(faults.size(), 1u);
   EXPECT_EQ(faults[0].file, "Pics/odd.png");
   EXPECT_NE(faults[0].ToString().find("texture \"Pics/odd\": PNG: "), std::string::npos) << faults[0].ToString();
+}
+
+// A file over the decode's byte limit is decoded at its load, where the limit refuses it.
+TEST_F(RenderKinds, APictureOverTheByteLimitDoesNotWait) {
+  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(red_png.data()), red_png.size());
+  DecodeLimits limits;
+  limits.max_bytes = red_png.size();
+  EXPECT_NE(EncodedPicture::Deferred(bytes, "x", limits), nullptr);
+  limits.max_bytes = red_png.size() - 1;
+  EXPECT_EQ(EncodedPicture::Deferred(bytes, "x", limits), nullptr);
 }
 
 TEST_F(RenderKinds, AFaultyFileGivesNothingAndAnErrorNamingIt) {
