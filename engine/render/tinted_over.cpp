@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,8 @@ void TintedOverRows(Image& target, const PixelRect& rect, const Image* source, c
 // reads (two are kept: the rows above and below the current target row).
 class FourAtATime {
  public:
-  FourAtATime(const Image& source, const Cover& cover, const Color& color)
+  // `uniform`: every texel of the source is the same.
+  FourAtATime(const Image& source, const Cover& cover, const Color& color, bool uniform)
       : source_(source),
         count_(cover.columns.size()),
         padded_((count_ + 3) / 4 * 4),
@@ -90,14 +92,17 @@ class FourAtATime {
       }
       straight_[g] = straight;
     }
+    uniform_ = uniform;
+    if (uniform_) SolidMixes();
   }
 
   // Target row `out` (its covered part) from source rows row.first and row.second.
   void Row(std::uint8_t* out, const Tap& row) {
-    const float* low = MixesOf(row.first, row.second);
-    const float* high = MixesOf(row.second, row.first);
     const __m128 keep_y = _mm_set1_ps(1.0f - row.weight);
     const __m128 take_y = _mm_set1_ps(row.weight);
+    if (uniform_ && FillSolid(out, keep_y, take_y)) return;
+    const float* low = MixesOf(row.first, row.second);
+    const float* high = MixesOf(row.second, row.first);
     std::size_t k = 0;
     for (; k + 4 <= count_; k += 4, out += 16) Four(out, 4, low + k, high + k, keep_y, take_y);
     if (k < count_) Four(out, count_ - k, low + k, high + k, keep_y, take_y);
@@ -108,30 +113,37 @@ class FourAtATime {
     __m128 r, g, b, a;
   };
 
+  // Channel c of four shades: the mixes along x of the rows below and above (planes `stride`
+  // apart) mixed along y, as c / 255, times the colour.
+  [[gnu::always_inline]] __m128 Shade(std::size_t c, const float* low, const float* high, std::size_t stride,
+                                      __m128 keep_y, __m128 take_y) const {
+    const __m128 mixed = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(low + c * stride), keep_y),
+                                    _mm_mul_ps(_mm_loadu_ps(high + c * stride), take_y));
+    return _mm_mul_ps(_mm_mul_ps(mixed, _mm_set1_ps(1.0f / 255.0f)), tint_[c]);
+  }
+
+  // Opaque shades (alpha clamped to exactly 1): Over weighs the destination by exactly 0 and
+  // divides by exactly 1, so the bytes are the shade's with an alpha of 255.
+  static __m128i OpaqueBytes(__m128 r, __m128 g, __m128 b) {
+    return _mm_or_si128(_mm_or_si128(ToBytes(r), _mm_slli_epi32(ToBytes(g), 8)),
+                        _mm_or_si128(_mm_slli_epi32(ToBytes(b), 16), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+  }
+
   // Pixels out[0 .. n) (n at most 4) from the mixes along x of the rows below and above.
   [[gnu::always_inline]] void Four(std::uint8_t* out, std::size_t n, const float* low, const float* high,
                                    __m128 keep_y, __m128 take_y) const {
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 per_byte = _mm_set1_ps(1.0f / 255.0f);
-    const auto channel = [&](std::size_t c) {
-      const __m128 mixed = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(low + c * padded_), keep_y),
-                                      _mm_mul_ps(_mm_loadu_ps(high + c * padded_), take_y));
-      return _mm_mul_ps(_mm_mul_ps(mixed, per_byte), tint_[c]);
-    };
+    const auto channel = [&](std::size_t c) { return Shade(c, low, high, padded_, keep_y, take_y); };
     const __m128 src_a = channel(3);
     const __m128 drawn = _mm_cmpgt_ps(src_a, zero);
     const int lanes = (1 << n) - 1;
     if ((_mm_movemask_ps(drawn) & lanes) == 0) return;  // all clear: left as they are
     const __m128 sa = _mm_min_ps(_mm_max_ps(src_a, zero), one);
     if ((_mm_movemask_ps(_mm_cmpeq_ps(sa, one)) & lanes) == lanes) {
-      // All opaque (a solid brush, a solid colour): Over weighs the destination by exactly 0
-      // and divides by exactly 1, so the bytes are the shade's with an alpha of 255 and the
-      // destination need not be read.
-      const __m128i bytes = _mm_or_si128(
-          _mm_or_si128(ToBytes(channel(0)), _mm_slli_epi32(ToBytes(channel(1)), 8)),
-          _mm_or_si128(_mm_slli_epi32(ToBytes(channel(2)), 16), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
-      Store(out, n, bytes);
+      // All opaque (a solid brush, a solid colour): the destination need not be read.
+      Store(out, n, OpaqueBytes(channel(0), channel(1), channel(2)));
       return;
     }
     __m128i before;
@@ -156,6 +168,37 @@ class FourAtATime {
                                                     _mm_slli_epi32(ToBytes(a), 24)));
     const __m128i keep = _mm_castps_si128(drawn);
     Store(out, n, _mm_or_si128(_mm_and_si128(keep, bytes), _mm_andnot_si128(keep, before)));
+  }
+
+  // A source of one texel value mixes along x to one value per column, the same in every
+  // source row (for every byte and every weight a tap makes, the mix is the texel itself, but
+  // nothing here relies on that). When every column of a channel mixes to the same value, each
+  // pixel of a target row shades alike, and Four would write one pixel across the row wherever
+  // that shade is opaque. Keeps those values, or clears uniform_ when the columns differ.
+  void SolidMixes() {
+    const float* mixes = MixesOf(0, -1);
+    for (std::size_t c = 0; c < 4; ++c) {
+      const float* plane = mixes + c * padded_;
+      if (std::any_of(plane, plane + count_, [&](float m) { return m != plane[0]; })) {
+        uniform_ = false;
+        return;
+      }
+      std::fill_n(solid_ + 4 * c, 4, plane[0]);
+    }
+  }
+
+  // The covered part of target row `out` filled with the row's one shade when it is opaque;
+  // false, writing nothing, otherwise.
+  bool FillSolid(std::uint8_t* out, __m128 keep_y, __m128 take_y) const {
+    const auto channel = [&](std::size_t c) { return Shade(c, solid_, solid_, 4, keep_y, take_y); };
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 sa = _mm_min_ps(_mm_max_ps(channel(3), _mm_setzero_ps()), one);
+    if (!(_mm_cvtss_f32(sa) == 1.0f)) return false;
+    const __m128i pixels = OpaqueBytes(channel(0), channel(1), channel(2));
+    std::size_t k = 0;
+    for (; k + 4 <= count_; k += 4, out += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
+    if (k < count_) Store(out, count_ - k, pixels);
+    return true;
   }
 
   // The first n (at most 4) of four pixels to out.
@@ -235,11 +278,27 @@ class FourAtATime {
   float* take_x_ = nullptr;
   float* mixes_[2] = {nullptr, nullptr};
   int rows_[2] = {-1, -1};  // the source rows held in mixes_
+  bool uniform_ = false;  // one mix a channel over every column: opaque rows are filled solid
+  alignas(16) float solid_[16] = {};  // that mix, four times a channel
 };
+
+// Whether every texel of an RGBA8 image is the same.
+bool OneTexelValue(const Image& image) {
+  const std::span<const std::uint8_t> bytes = image.Bytes();
+  for (std::size_t at = 4; at + 4 <= bytes.size(); at += 4) {
+    if (std::memcmp(bytes.data() + at, bytes.data(), 4) != 0) return false;
+  }
+  return true;
+}
 
 void TintedOverRgba(Image& target, const PixelRect& rect, const Image& source, const Cover& cover,
                     const Color& color) {
-  FourAtATime four(source, cover, color);
+  // The source is looked over only when it is no larger than what the draw covers.
+  const std::size_t covered = cover.columns.size() * static_cast<std::size_t>(cover.y1 - cover.y0);
+  const bool uniform =
+      static_cast<std::size_t>(source.Width()) * static_cast<std::size_t>(source.Height()) <= covered &&
+      OneTexelValue(source);
+  FourAtATime four(source, cover, color, uniform);
   for (int j = cover.y0; j < cover.y1; ++j) {
     four.Row(target.Row(target.Height() - 1 - j) + static_cast<std::size_t>(cover.x0) * 4,
              MakeTap(RowCoord(rect, j), source.Height()));
