@@ -282,13 +282,11 @@ class FourAtATime {
   alignas(16) float solid_[16] = {};  // that mix, four times a channel
 };
 
-// Whether every texel of an RGBA8 image is the same.
+// Whether every texel of an RGBA8 image is the same: each equals the one before it, which
+// is the bytes from the second texel on equalling the bytes up to the last.
 bool OneTexelValue(const Image& image) {
   const std::span<const std::uint8_t> bytes = image.Bytes();
-  for (std::size_t at = 4; at + 4 <= bytes.size(); at += 4) {
-    if (std::memcmp(bytes.data() + at, bytes.data(), 4) != 0) return false;
-  }
-  return true;
+  return bytes.size() <= 4 || std::memcmp(bytes.data() + 4, bytes.data(), bytes.size() - 4) == 0;
 }
 
 void TintedOverRgba(Image& target, const PixelRect& rect, const Image& source, const Cover& cover,

@@ -60,11 +60,10 @@ std::vector<Brush> Brushes() {
   brushes.push_back({"white 16x16", testing::Filled(16, 16, Color(1.0f, 1.0f, 1.0f, 1.0f))});
   brushes.push_back({"opaque colour 5x7", testing::Filled(5, 7, Color(0.6f, 0.3f, 0.9f, 1.0f))});
   brushes.push_back({"translucent colour 8x8", testing::Filled(8, 8, Color(0.2f, 0.7f, 0.4f, 0.5f))});
-  // Opaque, one colour in its lower half and another in its upper half (each row uniform).
-  Image halves = testing::Filled(8, 8, Color(0.9f, 0.1f, 0.2f, 1.0f));
-  for (int y = 4; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) halves.SetPixel(x, y, Color(0.1f, 0.3f, 0.8f, 1.0f));
-  brushes.push_back({"two halves 8x8", std::move(halves)});
+  // Opaque, one colour but for its last texel (its first row mixes alike across).
+  Image odd = testing::Filled(8, 8, Color(0.9f, 0.1f, 0.2f, 1.0f));
+  odd.SetPixel(7, 7, Color(0.1f, 0.3f, 0.8f, 1.0f));
+  brushes.push_back({"one odd texel 8x8", std::move(odd)});
   // Texels of 3: mixed along x, some columns come out a hair under 3 and some over, which
   // at a colour of 0.5 (1.5 a byte) round to 1 and to 2 in one row.
   brushes.push_back({"dark 37x4", testing::Filled(37, 4, Color(3.0f / 255.0f, 3.0f / 255.0f, 3.0f / 255.0f, 1.0f))});
