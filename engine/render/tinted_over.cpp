@@ -64,36 +64,12 @@ class FourAtATime {
   // `uniform`: every texel of the source is the same.
   FourAtATime(const Image& source, const Cover& cover, const Color& color, bool uniform)
       : source_(source),
+        cover_(cover),
         count_(cover.columns.size()),
         padded_((count_ + 3) / 4 * 4),
-        offsets_(2 * padded_),
-        floats_(10 * padded_),
-        straight_(padded_ / 4),
         tint_{_mm_set1_ps(color.r), _mm_set1_ps(color.g), _mm_set1_ps(color.b), _mm_set1_ps(color.a)} {
-    first_at_ = offsets_.data();
-    second_at_ = first_at_ + padded_;
-    keep_x_ = floats_.data();
-    take_x_ = keep_x_ + padded_;
-    mixes_[0] = take_x_ + padded_;
-    mixes_[1] = mixes_[0] + 4 * padded_;
-    for (std::size_t k = 0; k < padded_; ++k) {
-      const Tap& tap = cover.columns[std::min(k, count_ - 1)];  // the padding repeats the last column
-      first_at_[k] = static_cast<std::uint32_t>(tap.first) * 4;
-      second_at_[k] = static_cast<std::uint32_t>(tap.second) * 4;
-      keep_x_[k] = 1.0f - tap.weight;
-      take_x_[k] = tap.weight;
-    }
-    // Four columns on consecutive texels (a stamp at its own size) read both taps in one load each.
-    for (std::size_t g = 0; g < straight_.size(); ++g) {
-      bool straight = true;
-      for (std::size_t i = 0; i < 4; ++i) {
-        straight = straight && first_at_[4 * g + i] == first_at_[4 * g] + 4 * i &&
-                   second_at_[4 * g + i] == first_at_[4 * g + i] + 4;
-      }
-      straight_[g] = straight;
-    }
-    uniform_ = uniform;
-    if (uniform_) SolidMixes();
+    uniform_ = uniform && SolidMixes();
+    if (!uniform_) Prepare();
   }
 
   // Target row `out` (its covered part) from source rows row.first and row.second.
@@ -101,6 +77,7 @@ class FourAtATime {
     const __m128 keep_y = _mm_set1_ps(1.0f - row.weight);
     const __m128 take_y = _mm_set1_ps(row.weight);
     if (uniform_ && FillSolid(out, keep_y, take_y)) return;
+    if (offsets_.empty()) Prepare();
     const float* low = MixesOf(row.first, row.second);
     const float* high = MixesOf(row.second, row.first);
     std::size_t k = 0;
@@ -170,21 +147,56 @@ class FourAtATime {
     Store(out, n, _mm_or_si128(_mm_and_si128(keep, bytes), _mm_andnot_si128(keep, before)));
   }
 
-  // A source of one texel value mixes along x to one value per column, the same in every
-  // source row (for every byte and every weight a tap makes, the mix is the texel itself, but
-  // nothing here relies on that). When every column of a channel mixes to the same value, each
-  // pixel of a target row shades alike, and Four would write one pixel across the row wherever
-  // that shade is opaque. Keeps those values, or clears uniform_ when the columns differ.
-  void SolidMixes() {
-    const float* mixes = MixesOf(0, -1);
-    for (std::size_t c = 0; c < 4; ++c) {
-      const float* plane = mixes + c * padded_;
-      if (std::any_of(plane, plane + count_, [&](float m) { return m != plane[0]; })) {
-        uniform_ = false;
-        return;
-      }
-      std::fill_n(solid_ + 4 * c, 4, plane[0]);
+  // Where each column reads the source and with what weights, for MixesOf.
+  void Prepare() {
+    offsets_.resize(2 * padded_);
+    floats_.resize(10 * padded_);
+    straight_.resize(padded_ / 4);
+    first_at_ = offsets_.data();
+    second_at_ = first_at_ + padded_;
+    keep_x_ = floats_.data();
+    take_x_ = keep_x_ + padded_;
+    mixes_[0] = take_x_ + padded_;
+    mixes_[1] = mixes_[0] + 4 * padded_;
+    for (std::size_t k = 0; k < padded_; ++k) {
+      const Tap& tap = cover_.columns[std::min(k, count_ - 1)];  // the padding repeats the last column
+      first_at_[k] = static_cast<std::uint32_t>(tap.first) * 4;
+      second_at_[k] = static_cast<std::uint32_t>(tap.second) * 4;
+      keep_x_[k] = 1.0f - tap.weight;
+      take_x_[k] = tap.weight;
     }
+    // Four columns on consecutive texels (a stamp at its own size) read both taps in one load each.
+    for (std::size_t g = 0; g < straight_.size(); ++g) {
+      bool straight = true;
+      for (std::size_t i = 0; i < 4; ++i) {
+        straight = straight && first_at_[4 * g + i] == first_at_[4 * g] + 4 * i &&
+                   second_at_[4 * g + i] == first_at_[4 * g + i] + 4;
+      }
+      straight_[g] = straight;
+    }
+  }
+
+  // A source of one texel value mixes along x (MixesOf's arithmetic: texel x (1 - weight) +
+  // texel x weight) to one value per column, the same in every source row; for every byte and
+  // every weight a tap makes that value is the texel itself, but nothing here relies on it.
+  // When every column mixes to the same values, each pixel of a target row shades alike, and
+  // Four would write one pixel across the row wherever that shade is opaque. Keeps those
+  // values (four times a channel); false when the columns differ.
+  bool SolidMixes() {
+    const std::uint8_t* texel = source_.Row(0);
+    const __m128 value = _mm_cvtepi32_ps(_mm_set_epi32(texel[3], texel[2], texel[1], texel[0]));  // lane c: channel c
+    __m128 first = _mm_setzero_ps();
+    for (std::size_t k = 0; k < count_; ++k) {
+      const float weight = cover_.columns[k].weight;
+      const __m128 mixed =
+          _mm_add_ps(_mm_mul_ps(value, _mm_set1_ps(1.0f - weight)), _mm_mul_ps(value, _mm_set1_ps(weight)));
+      if (k == 0) first = mixed;
+      if (_mm_movemask_ps(_mm_cmpeq_ps(mixed, first)) != 0xF) return false;
+    }
+    alignas(16) float channels[4];
+    _mm_store_ps(channels, first);
+    for (std::size_t c = 0; c < 4; ++c) std::fill_n(solid_ + 4 * c, 4, channels[c]);
+    return true;
   }
 
   // The covered part of target row `out` filled with the row's one shade when it is opaque;
@@ -266,6 +278,7 @@ class FourAtATime {
   }
 
   const Image& source_;
+  const Cover& cover_;
   std::size_t count_;
   std::size_t padded_;  // count_ rounded up to whole fours
   std::vector<std::uint32_t> offsets_;
@@ -278,7 +291,9 @@ class FourAtATime {
   float* take_x_ = nullptr;
   float* mixes_[2] = {nullptr, nullptr};
   int rows_[2] = {-1, -1};  // the source rows held in mixes_
-  bool uniform_ = false;  // one mix a channel over every column: opaque rows are filled solid
+  // One mix a channel over every column: opaque rows are filled solid, and the column arrays
+  // wait for a row that is not.
+  bool uniform_ = false;
   alignas(16) float solid_[16] = {};  // that mix, four times a channel
 };
 
