@@ -67,6 +67,9 @@ class FourAtATime {
         cover_(cover),
         count_(cover.columns.size()),
         padded_((count_ + 3) / 4 * 4),
+        offsets_(uniform ? 0 : 2 * padded_),
+        floats_(uniform ? 0 : 10 * padded_),
+        straight_(uniform ? 0 : padded_ / 4),
         tint_{_mm_set1_ps(color.r), _mm_set1_ps(color.g), _mm_set1_ps(color.b), _mm_set1_ps(color.a)} {
     uniform_ = uniform && SolidMixes();
     if (!uniform_) Prepare();
@@ -77,7 +80,7 @@ class FourAtATime {
     const __m128 keep_y = _mm_set1_ps(1.0f - row.weight);
     const __m128 take_y = _mm_set1_ps(row.weight);
     if (uniform_ && FillSolid(out, keep_y, take_y)) return;
-    if (offsets_.empty()) Prepare();
+    if (!first_at_) Prepare();
     const float* low = MixesOf(row.first, row.second);
     const float* high = MixesOf(row.second, row.first);
     std::size_t k = 0;
@@ -149,9 +152,11 @@ class FourAtATime {
 
   // Where each column reads the source and with what weights, for MixesOf.
   void Prepare() {
-    offsets_.resize(2 * padded_);
-    floats_.resize(10 * padded_);
-    straight_.resize(padded_ / 4);
+    if (offsets_.empty()) {
+      offsets_.resize(2 * padded_);
+      floats_.resize(10 * padded_);
+      straight_.resize(padded_ / 4);
+    }
     first_at_ = offsets_.data();
     second_at_ = first_at_ + padded_;
     keep_x_ = floats_.data();
