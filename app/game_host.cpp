@@ -108,7 +108,12 @@ void GameHost::InstallServices() {
 void GameHost::WireLog() {
   // Before any service exists: what the services say while they are made reaches the trace.
   runtime_->GetLog().AddSink([this](const eng::LogRecord& r) {
-    Record("log", {{"level", eng::LogLevelName(r.level)}, {"text", r.text}});
+    // Field by field: a braced list would build and drop a two-element array for each field,
+    // on every line some tools log on each move of a drag.
+    nlohmann::json fields = nlohmann::json::object();
+    fields.emplace("level", eng::LogLevelName(r.level));
+    fields.emplace("text", r.text);
+    Record("log", std::move(fields));
   });
 }
 

@@ -1,9 +1,13 @@
 // The spa's busiest frames with the game's own content and host: the shampoo step with forty
-// bubbles on the hair (its ray test against them every move), and the shower step popping one
-// bubble a frame. Each runs logic alone (render:0) and with the 1024 x 768 picture (render:1).
-// Budget (median, real time): logic at most 1 ms a frame (measured 0.03 ms), with the picture at
-// most 14 ms (measured 11-12 ms on a shared machine), inside a phone's 16.7 ms.
+// bubbles on the hair (its ray test against them every move), the shower step popping one
+// bubble a frame, and the face mask step stamping its largest brush (3 times the brush's size)
+// into the face's paint mask every move. Each runs logic alone (render:0) and with the
+// 1024 x 768 picture (render:1). Budget (median, real time): logic at most 1 ms a frame
+// (measured 0.03 ms; the mask's 0.013 ms, 0.021 ms when its stamps were shaded pixel by pixel),
+// with the picture at most 14 ms (measured 11-12 ms on a shared machine), inside a phone's 16.7 ms.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 #include "app/game_host.h"
 #include "app/trace.h"
@@ -100,5 +104,33 @@ void BM_SpaShowerFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SpaShowerFrame)->ArgName("render")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A stroke over the face, a point a frame; once the mask is done the step is opened again on a
+// clear mask, so that every move still paints and checks its finish.
+void BM_SpaFaceMaskFrame(benchmark::State& state) {
+  Spa spa;
+  spa.scene->ChangeState(P005Scene::E_P005State::FacialmaskPaint, 0.0f);
+  spa.Frames(150);  // the mask's tray is in
+  DragObject* tool = spa.Tool(static_cast<int>(P005Scene::E_P005State::FacialmaskPaint));
+  TrayContainer* tray = spa.scene->Tray(static_cast<int>(P005Scene::E_P005State::FacialmaskPaint));
+  const eng::Vec3 face = spa.host->rt().Find("Art/prince/mask")->GetTransform().Position();
+  spa.scene->OnMaskTouchBegin(tool);
+  int point = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (tray->mIsFinish) {
+      tray->mIsFinish = false;
+      spa.scene->FaceCanvas()->Clear();
+    }
+    const float angle = 0.37f * static_cast<float>(point++);
+    spa.Aim(tool, face + eng::Vec3(0.25f * std::cos(angle), 0.2f * std::sin(1.7f * angle), 0.0f));
+    state.ResumeTiming();
+    spa.scene->OnMaskMoving(tool, {});
+    spa.host->Step(kFrame);
+    if (state.range(0)) benchmark::DoNotOptimize(eng::CaptureScreen(spa.host->rt()));
+  }
+  state.counters["painted_tiles"] = static_cast<double>(spa.scene->FaceCanvas()->CurFillCount());
+}
+BENCHMARK(BM_SpaFaceMaskFrame)->ArgName("render")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,44 +61,28 @@ void TintedOverRows(Image& target, const PixelRect& rect, const Image* source, c
 // reads (two are kept: the rows above and below the current target row).
 class FourAtATime {
  public:
-  FourAtATime(const Image& source, const Cover& cover, const Color& color)
+  // `uniform`: every texel of the source is the same.
+  FourAtATime(const Image& source, const Cover& cover, const Color& color, bool uniform)
       : source_(source),
+        cover_(cover),
         count_(cover.columns.size()),
         padded_((count_ + 3) / 4 * 4),
-        offsets_(2 * padded_),
-        floats_(10 * padded_),
-        straight_(padded_ / 4),
+        offsets_(uniform ? 0 : 2 * padded_),
+        floats_(uniform ? 0 : 10 * padded_),
+        straight_(uniform ? 0 : padded_ / 4),
         tint_{_mm_set1_ps(color.r), _mm_set1_ps(color.g), _mm_set1_ps(color.b), _mm_set1_ps(color.a)} {
-    first_at_ = offsets_.data();
-    second_at_ = first_at_ + padded_;
-    keep_x_ = floats_.data();
-    take_x_ = keep_x_ + padded_;
-    mixes_[0] = take_x_ + padded_;
-    mixes_[1] = mixes_[0] + 4 * padded_;
-    for (std::size_t k = 0; k < padded_; ++k) {
-      const Tap& tap = cover.columns[std::min(k, count_ - 1)];  // the padding repeats the last column
-      first_at_[k] = static_cast<std::uint32_t>(tap.first) * 4;
-      second_at_[k] = static_cast<std::uint32_t>(tap.second) * 4;
-      keep_x_[k] = 1.0f - tap.weight;
-      take_x_[k] = tap.weight;
-    }
-    // Four columns on consecutive texels (a stamp at its own size) read both taps in one load each.
-    for (std::size_t g = 0; g < straight_.size(); ++g) {
-      bool straight = true;
-      for (std::size_t i = 0; i < 4; ++i) {
-        straight = straight && first_at_[4 * g + i] == first_at_[4 * g] + 4 * i &&
-                   second_at_[4 * g + i] == first_at_[4 * g + i] + 4;
-      }
-      straight_[g] = straight;
-    }
+    uniform_ = uniform && SolidMixes();
+    if (!uniform_) Prepare();
   }
 
   // Target row `out` (its covered part) from source rows row.first and row.second.
   void Row(std::uint8_t* out, const Tap& row) {
-    const float* low = MixesOf(row.first, row.second);
-    const float* high = MixesOf(row.second, row.first);
     const __m128 keep_y = _mm_set1_ps(1.0f - row.weight);
     const __m128 take_y = _mm_set1_ps(row.weight);
+    if (uniform_ && FillSolid(out, keep_y, take_y)) return;
+    if (!first_at_) Prepare();
+    const float* low = MixesOf(row.first, row.second);
+    const float* high = MixesOf(row.second, row.first);
     std::size_t k = 0;
     for (; k + 4 <= count_; k += 4, out += 16) Four(out, 4, low + k, high + k, keep_y, take_y);
     if (k < count_) Four(out, count_ - k, low + k, high + k, keep_y, take_y);
@@ -108,30 +93,37 @@ class FourAtATime {
     __m128 r, g, b, a;
   };
 
+  // Channel c of four shades: the mixes along x of the rows below and above (planes `stride`
+  // apart) mixed along y, as c / 255, times the colour.
+  [[gnu::always_inline]] __m128 Shade(std::size_t c, const float* low, const float* high, std::size_t stride,
+                                      __m128 keep_y, __m128 take_y) const {
+    const __m128 mixed = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(low + c * stride), keep_y),
+                                    _mm_mul_ps(_mm_loadu_ps(high + c * stride), take_y));
+    return _mm_mul_ps(_mm_mul_ps(mixed, _mm_set1_ps(1.0f / 255.0f)), tint_[c]);
+  }
+
+  // Opaque shades (alpha clamped to exactly 1): Over weighs the destination by exactly 0 and
+  // divides by exactly 1, so the bytes are the shade's with an alpha of 255.
+  static __m128i OpaqueBytes(__m128 r, __m128 g, __m128 b) {
+    return _mm_or_si128(_mm_or_si128(ToBytes(r), _mm_slli_epi32(ToBytes(g), 8)),
+                        _mm_or_si128(_mm_slli_epi32(ToBytes(b), 16), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+  }
+
   // Pixels out[0 .. n) (n at most 4) from the mixes along x of the rows below and above.
   [[gnu::always_inline]] void Four(std::uint8_t* out, std::size_t n, const float* low, const float* high,
                                    __m128 keep_y, __m128 take_y) const {
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 per_byte = _mm_set1_ps(1.0f / 255.0f);
-    const auto channel = [&](std::size_t c) {
-      const __m128 mixed = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(low + c * padded_), keep_y),
-                                      _mm_mul_ps(_mm_loadu_ps(high + c * padded_), take_y));
-      return _mm_mul_ps(_mm_mul_ps(mixed, per_byte), tint_[c]);
-    };
+    const auto channel = [&](std::size_t c) { return Shade(c, low, high, padded_, keep_y, take_y); };
     const __m128 src_a = channel(3);
     const __m128 drawn = _mm_cmpgt_ps(src_a, zero);
     const int lanes = (1 << n) - 1;
     if ((_mm_movemask_ps(drawn) & lanes) == 0) return;  // all clear: left as they are
     const __m128 sa = _mm_min_ps(_mm_max_ps(src_a, zero), one);
     if ((_mm_movemask_ps(_mm_cmpeq_ps(sa, one)) & lanes) == lanes) {
-      // All opaque (a solid brush, a solid colour): Over weighs the destination by exactly 0
-      // and divides by exactly 1, so the bytes are the shade's with an alpha of 255 and the
-      // destination need not be read.
-      const __m128i bytes = _mm_or_si128(
-          _mm_or_si128(ToBytes(channel(0)), _mm_slli_epi32(ToBytes(channel(1)), 8)),
-          _mm_or_si128(_mm_slli_epi32(ToBytes(channel(2)), 16), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
-      Store(out, n, bytes);
+      // All opaque (a solid brush, a solid colour): the destination need not be read.
+      Store(out, n, OpaqueBytes(channel(0), channel(1), channel(2)));
       return;
     }
     __m128i before;
@@ -156,6 +148,74 @@ class FourAtATime {
                                                     _mm_slli_epi32(ToBytes(a), 24)));
     const __m128i keep = _mm_castps_si128(drawn);
     Store(out, n, _mm_or_si128(_mm_and_si128(keep, bytes), _mm_andnot_si128(keep, before)));
+  }
+
+  // Where each column reads the source and with what weights, for MixesOf.
+  void Prepare() {
+    if (offsets_.empty()) {
+      offsets_.resize(2 * padded_);
+      floats_.resize(10 * padded_);
+      straight_.resize(padded_ / 4);
+    }
+    first_at_ = offsets_.data();
+    second_at_ = first_at_ + padded_;
+    keep_x_ = floats_.data();
+    take_x_ = keep_x_ + padded_;
+    mixes_[0] = take_x_ + padded_;
+    mixes_[1] = mixes_[0] + 4 * padded_;
+    for (std::size_t k = 0; k < padded_; ++k) {
+      const Tap& tap = cover_.columns[std::min(k, count_ - 1)];  // the padding repeats the last column
+      first_at_[k] = static_cast<std::uint32_t>(tap.first) * 4;
+      second_at_[k] = static_cast<std::uint32_t>(tap.second) * 4;
+      keep_x_[k] = 1.0f - tap.weight;
+      take_x_[k] = tap.weight;
+    }
+    // Four columns on consecutive texels (a stamp at its own size) read both taps in one load each.
+    for (std::size_t g = 0; g < straight_.size(); ++g) {
+      bool straight = true;
+      for (std::size_t i = 0; i < 4; ++i) {
+        straight = straight && first_at_[4 * g + i] == first_at_[4 * g] + 4 * i &&
+                   second_at_[4 * g + i] == first_at_[4 * g + i] + 4;
+      }
+      straight_[g] = straight;
+    }
+  }
+
+  // A source of one texel value mixes along x (MixesOf's arithmetic: texel x (1 - weight) +
+  // texel x weight) to one value per column, the same in every source row; for every byte and
+  // every weight a tap makes that value is the texel itself, but nothing here relies on it.
+  // When every column mixes to the same values, each pixel of a target row shades alike, and
+  // Four would write one pixel across the row wherever that shade is opaque. Keeps those
+  // values (four times a channel); false when the columns differ.
+  bool SolidMixes() {
+    const std::uint8_t* texel = source_.Row(0);
+    const __m128 value = _mm_cvtepi32_ps(_mm_set_epi32(texel[3], texel[2], texel[1], texel[0]));  // lane c: channel c
+    __m128 first = _mm_setzero_ps();
+    for (std::size_t k = 0; k < count_; ++k) {
+      const float weight = cover_.columns[k].weight;
+      const __m128 mixed =
+          _mm_add_ps(_mm_mul_ps(value, _mm_set1_ps(1.0f - weight)), _mm_mul_ps(value, _mm_set1_ps(weight)));
+      if (k == 0) first = mixed;
+      if (_mm_movemask_ps(_mm_cmpeq_ps(mixed, first)) != 0xF) return false;
+    }
+    alignas(16) float channels[4];
+    _mm_store_ps(channels, first);
+    for (std::size_t c = 0; c < 4; ++c) std::fill_n(solid_ + 4 * c, 4, channels[c]);
+    return true;
+  }
+
+  // The covered part of target row `out` filled with the row's one shade when it is opaque;
+  // false, writing nothing, otherwise.
+  bool FillSolid(std::uint8_t* out, __m128 keep_y, __m128 take_y) const {
+    const auto channel = [&](std::size_t c) { return Shade(c, solid_, solid_, 4, keep_y, take_y); };
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 sa = _mm_min_ps(_mm_max_ps(channel(3), _mm_setzero_ps()), one);
+    if (!(_mm_cvtss_f32(sa) == 1.0f)) return false;
+    const __m128i pixels = OpaqueBytes(channel(0), channel(1), channel(2));
+    std::size_t k = 0;
+    for (; k + 4 <= count_; k += 4, out += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
+    if (k < count_) Store(out, count_ - k, pixels);
+    return true;
   }
 
   // The first n (at most 4) of four pixels to out.
@@ -223,6 +283,7 @@ class FourAtATime {
   }
 
   const Image& source_;
+  const Cover& cover_;
   std::size_t count_;
   std::size_t padded_;  // count_ rounded up to whole fours
   std::vector<std::uint32_t> offsets_;
@@ -235,11 +296,27 @@ class FourAtATime {
   float* take_x_ = nullptr;
   float* mixes_[2] = {nullptr, nullptr};
   int rows_[2] = {-1, -1};  // the source rows held in mixes_
+  // One mix a channel over every column: opaque rows are filled solid, and the column arrays
+  // wait for a row that is not.
+  bool uniform_ = false;
+  alignas(16) float solid_[16] = {};  // that mix, four times a channel
 };
+
+// Whether every texel of an RGBA8 image is the same: each equals the one before it, which
+// is the bytes from the second texel on equalling the bytes up to the last.
+bool OneTexelValue(const Image& image) {
+  const std::span<const std::uint8_t> bytes = image.Bytes();
+  return bytes.size() <= 4 || std::memcmp(bytes.data() + 4, bytes.data(), bytes.size() - 4) == 0;
+}
 
 void TintedOverRgba(Image& target, const PixelRect& rect, const Image& source, const Cover& cover,
                     const Color& color) {
-  FourAtATime four(source, cover, color);
+  // The source is looked over only when it is no larger than what the draw covers.
+  const std::size_t covered = cover.columns.size() * static_cast<std::size_t>(cover.y1 - cover.y0);
+  const bool uniform =
+      static_cast<std::size_t>(source.Width()) * static_cast<std::size_t>(source.Height()) <= covered &&
+      OneTexelValue(source);
+  FourAtATime four(source, cover, color, uniform);
   for (int j = cover.y0; j < cover.y1; ++j) {
     four.Row(target.Row(target.Height() - 1 - j) + static_cast<std::size_t>(cover.x0) * 4,
              MakeTap(RowCoord(rect, j), source.Height()));

@@ -2,6 +2,7 @@
 // persistent application and library objects, the Menu key and the return to the foreground.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/platform/preferences.h"
 #include "framework/app/application_scene.h"
 #include "framework/audio/yx_sound2d.h"
@@ -138,6 +139,31 @@ INSTANTIATE_TEST_SUITE_P(Returns, ForegroundTest,
                                            ForegroundCase{"90.5 s", 5430, true},
                                            ForegroundCase{"a few seconds", 120, false}),
                          [](const auto& info) { return std::to_string(info.index); });
+
+// What the game logs reaches the trace as it is said: one "log" event a line, its level by name.
+TEST_F(GameTest, EveryLogLineReachesTheTraceWithItsLevelAndText) {
+  Frames(2);
+  const std::size_t from = Mark();
+  const struct {
+    eng::LogLevel level;
+    const char* name;
+    const char* text;
+  } lines[] = {{eng::LogLevel::Info, "info", "Draw Rate:0.36"},
+               {eng::LogLevel::Warning, "warning", "播放声音失败[被互斥掉了!]: P005:005"},
+               {eng::LogLevel::Error, "error", "a line longer than a short string keeps in place"}};
+  for (const auto& line : lines) eng::Log::Current().Write(line.level, line.text);
+  std::vector<nlohmann::json> logged;
+  Each(from, [&](const nlohmann::json& e) {
+    if (e["kind"] == "log") logged.push_back(e);
+  });
+  ASSERT_EQ(logged.size(), std::size(lines));
+  for (std::size_t i = 0; i < logged.size(); ++i) {
+    EXPECT_EQ(logged[i]["level"], lines[i].name);
+    EXPECT_EQ(logged[i]["text"], lines[i].text);
+    EXPECT_EQ(logged[i]["frame"], rt().GetClock().FrameCount());
+    EXPECT_EQ(logged[i].size(), 5u) << logged[i].dump();  // kind, level, text, frame, t
+  }
+}
 
 // Everything the game draws at random follows the run's seed, the secure source included (the
 // flights of the reward hearts take their speed and bend from it), so a script's pictures repeat.

@@ -1,7 +1,9 @@
 #include "toolkit/paint/zd_canvas.h"
 
 #include <algorithm>
-#include <sstream>
+#include <charconv>
+#include <iterator>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -130,9 +132,14 @@ bool ZdCanvas::IsFinishDraw() { return IsFinishDraw(FillRate); }
 
 bool ZdCanvas::IsFinishDraw(float passingRate) {
   const float ratio = mTiles.Ratio();
-  std::ostringstream text;
-  text << "Draw Rate:" << ratio;
-  eng::LogInfo(text.str());
+  // The ratio as a stream writes it (six significant digits, %g); the check runs on every
+  // move of a paint tool, so the text is made without a stream.
+  constexpr std::string_view kPrefix = "Draw Rate:";
+  char text[kPrefix.size() + 32];
+  kPrefix.copy(text, kPrefix.size());
+  const auto written = std::to_chars(text + kPrefix.size(), std::end(text), static_cast<double>(ratio),
+                                     std::chars_format::general, 6);
+  eng::LogInfo(std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
   return passingRate <= ratio;
 }
 

@@ -55,6 +55,18 @@ std::vector<Brush> Brushes() {
   brushes.push_back({"noise RGB 3x5", testing::NoiseImage(3, 5, PixelFormat::RGB8, 4)});
   brushes.push_back({"noise RGB 32x32", testing::NoiseImage(32, 32, PixelFormat::RGB8, 5)});
   brushes.push_back({"one texel", testing::Filled(1, 1, Color(1.0f, 0.5f, 0.0f, 0.8f))});
+  // One texel value throughout: the game's own brush (opaque white), an opaque colour and a
+  // translucent one, whose stamps are filled a row at a time where the rounding allows.
+  brushes.push_back({"white 16x16", testing::Filled(16, 16, Color(1.0f, 1.0f, 1.0f, 1.0f))});
+  brushes.push_back({"opaque colour 5x7", testing::Filled(5, 7, Color(0.6f, 0.3f, 0.9f, 1.0f))});
+  brushes.push_back({"translucent colour 8x8", testing::Filled(8, 8, Color(0.2f, 0.7f, 0.4f, 0.5f))});
+  // Opaque, one colour but for its last texel (its first row mixes alike across).
+  Image odd = testing::Filled(8, 8, Color(0.9f, 0.1f, 0.2f, 1.0f));
+  odd.SetPixel(7, 7, Color(0.1f, 0.3f, 0.8f, 1.0f));
+  brushes.push_back({"one odd texel 8x8", std::move(odd)});
+  // Texels of 3: mixed along x, some columns come out a hair under 3 and some over, which
+  // at a colour of 0.5 (1.5 a byte) round to 1 and to 2 in one row.
+  brushes.push_back({"dark 37x4", testing::Filled(37, 4, Color(3.0f / 255.0f, 3.0f / 255.0f, 3.0f / 255.0f, 1.0f))});
   brushes.push_back({"none", Image(6, 7), true});
   return brushes;
 }
@@ -85,7 +97,10 @@ TEST(TintedOver, StampsLeaveTheBytesOfThePassProgram) {
                           // Alpha over 1 clamps to opaque; shades out of range still round as the program's.
                           {2.0f, -0.5f, inf, 1.5f}, {0.6f, 0.1f, 0.9f, 0.9999f},
                           // Channels of 0 (and -0) shade nothing, opaque or not.
-                          {0.0f, 0.7f, -0.0f, 0.8f}, {0.0f, 0.0f, 0.9f, 1.0f}};
+                          {0.0f, 0.7f, -0.0f, 0.8f}, {0.0f, 0.0f, 0.9f, 1.0f},
+                          // Shades of white on a half byte (127.5): a mix a hair under or over a
+                          // texel's value rounds to another byte.
+                          {0.5f, 0.5f, 0.5f, 1.0f}, {-1.0f, 0.25f, 0.75f, 1.0f}};
   int draws = 0, wrong = 0;
   std::string first_wrong;
   for (const Brush& brush : Brushes()) {

@@ -71,6 +71,28 @@ TEST_F(Paint, TheFinishTestCountsDistinctTiles) {
   EXPECT_EQ(canvas->CurFillCount(), 0);
 }
 
+// The rate reads as a stream writes a float: six significant digits, no trailing zeros.
+TEST_F(Paint, TheDrawRateIsLoggedWithSixSignificantDigits) {
+  eng::Object* quad = Quad("thirds");
+  quad->SetActive(false);
+  auto* canvas = quad->AddComponent<ZdCanvas>();
+  canvas->TextureWith = 300;
+  canvas->TextureHeigth = 100;
+  canvas->FillTileSpace = 100;  // three tiles side by side
+  quad->SetActive(true);
+  canvas->SetDefaultCanvasMaterial();
+  Frames(1);
+  ASSERT_EQ(canvas->Tiles().Total(), 3);
+  const char* expected[] = {"Draw Rate:0", "Draw Rate:0.333333", "Draw Rate:0.666667", "Draw Rate:1"};
+  for (int painted = 0; painted <= 3; ++painted) {
+    if (painted > 0) {
+      ASSERT_TRUE(canvas->DrawPoint(At((painted - 0.5f) / 3.0f, 0.5f), kRed, eng::Vec2(1)));
+    }
+    EXPECT_EQ(canvas->IsFinishDraw(0.5f), painted >= 2);
+    EXPECT_EQ(log().Records().back().text, expected[painted]);
+  }
+}
+
 // The clear is the fill of what a "VnShader/CoverDest" cover of the whole mask draws, byte
 // for byte, on colours that round, clamp and carry alpha.
 TEST_F(Paint, AClearWritesWhatACoverDrawOfTheWholeTargetWrites) {
