@@ -52,9 +52,9 @@ inline Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
 
 Camera* AnchorPass::FindLayerCamera(unsigned layer) {
   Camera* found = nullptr;
-  for (UiCamera* ui : carried_.cameras)
-    if (ui->event_type == UiEventType::UI && ((static_cast<unsigned>(ui->GetCamera()->culling_mask) >> layer) & 1u)) {
-      found = ui->GetCamera();
+  for (const UiCamera::Listed& l : carried_.cameras)
+    if (l.ui->event_type == UiEventType::UI && ((static_cast<unsigned>(l.camera->culling_mask) >> layer) & 1u)) {
+      found = l.camera;
       break;
     }
   layers_looked_up_ |= 1u << layer;

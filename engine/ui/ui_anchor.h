@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "engine/render/camera.h"
+#include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_enums.h"
 
 namespace eng {
 
 class UiAnchor;
-class UiCamera;
 
 // The work a layout pass shares between its anchors: the UI cameras, each camera's
 // screen-to-world map, and parents' matrices (dropped when an anchor moves an ancestor).
@@ -56,7 +56,7 @@ class AnchorPass {
   };
   struct Carried {
     std::vector<KeptMap> maps;  // of the cameras the last pass asked for
-    std::vector<UiCamera*> cameras;  // storage only: each pass lists them afresh
+    std::vector<UiCamera::Listed> cameras;  // storage only: each pass lists them afresh
     // Parents' matrices, worked out only for anchors that are placed. Only a pass's own stamps
     // are read (an earlier pass's parent may be gone); the entries stay from pass to pass, so
     // the same parents allocate nothing.
@@ -104,7 +104,7 @@ class AnchorPass {
   bool carries_;  // placements are remembered only with carried storage: a pass on its own keeps no map
   std::uint64_t pass_;
   // The camera found for each layer so far in this pass (anchors without their own camera).
-  std::array<Camera*, 32> layer_cameras_{};
+  std::array<Camera*, 32> layer_cameras_;  // read only once its bit below is set
   std::uint32_t layers_looked_up_ = 0;
   // The parent asked for last (siblings come one after another) and its entry; the map's
   // entries stay where they are until the pass ends.
