@@ -44,7 +44,9 @@ AnchorPass::~AnchorPass() {
 }
 
 inline Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
-  if (Camera* c = anchor.ui_camera.Get()) return c;
+  // Most anchors are given no camera: a handle to none needs no look in the store.
+  if (!anchor.ui_camera.IsNull())
+    if (Camera* c = anchor.ui_camera.Get()) return c;
   const unsigned layer = static_cast<unsigned>(anchor.GetObject().Layer());
   if (layers_looked_up_ & (1u << layer)) return layer_cameras_[layer];
   return FindLayerCamera(layer);
