@@ -29,6 +29,8 @@ void UiAnchor::LayoutStep(AnchorPass& pass) {
   pass.Place(*this);
 }
 
+AnchorPass::Carried::Carried() = default;
+
 AnchorPass::AnchorPass(Runtime& rt, Carried* carried)
     : carried_(carried ? *carried : own_.emplace()), carries_(carried != nullptr), pass_(++carried_.passes) {
   UiCamera::List(rt, carried_.cameras);

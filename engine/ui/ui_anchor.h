@@ -55,6 +55,7 @@ class AnchorPass {
     ParentMatrices matrices{};
   };
   struct Carried {
+    Carried();  // out of line, so that a pass may hold one in an optional
     std::vector<KeptMap> maps;  // of the cameras the last pass asked for
     std::vector<UiCamera::Listed> cameras;  // storage only: each pass lists them afresh
     // Parents' matrices, worked out only for anchors that are placed. Only a pass's own stamps
