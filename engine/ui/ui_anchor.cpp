@@ -1,7 +1,6 @@
 #include "engine/ui/ui_anchor.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -30,30 +29,26 @@ void UiAnchor::LayoutStep(AnchorPass& pass) {
   pass.Place(*this);
 }
 
-namespace {
-// Serials of parents' matrices, one count for the whole process: an anchor never mistakes one
-// pass's serial for another's, whichever layout it last met. (Camera maps take their camera's
-// pose serial, which is unique in the same way.)
-std::uint64_t NextSerial() {
-  static std::atomic<std::uint64_t> next{0};
-  return next.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-}  // namespace
+AnchorPass::Carried::Carried() = default;
 
 AnchorPass::AnchorPass(Runtime& rt, Carried* carried)
-    : carried_(carried ? *carried : own_), carries_(carried != nullptr), pass_(++carried_.passes) {
-  carried_.used.clear();
+    : carried_(carried ? *carried : own_.emplace()), carries_(carried != nullptr), pass_(++carried_.passes) {
   UiCamera::List(rt, carried_.cameras);
 }
 
 AnchorPass::~AnchorPass() {
   // Only the cameras and parents of this pass stay: one that went takes its entry with it.
-  std::swap(carried_.kept, carried_.used);
-  std::erase_if(carried_.parents, [this](const auto& e) { return e.second.pass != pass_; });
+  if (maps_used_ != carried_.maps.size())
+    std::erase_if(carried_.maps, [this](const KeptMap& k) { return k.pass != pass_; });
+  // A pass that placed nothing leaves the last entries be: they are never read again, and they
+  // stay as many as the parents of the last pass that placed.
+  if (worked_out_) std::erase_if(carried_.parents, [this](const auto& e) { return e.second.pass != pass_; });
 }
 
 inline Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
-  if (Camera* c = anchor.ui_camera.Get()) return c;
+  // Most anchors are given no camera: a handle to none needs no look in the store.
+  if (!anchor.ui_camera.IsNull())
+    if (Camera* c = anchor.ui_camera.Get()) return c;
   const unsigned layer = static_cast<unsigned>(anchor.GetObject().Layer());
   if (layers_looked_up_ & (1u << layer)) return layer_cameras_[layer];
   return FindLayerCamera(layer);
@@ -61,9 +56,9 @@ inline Camera* AnchorPass::CameraFor(const UiAnchor& anchor) {
 
 Camera* AnchorPass::FindLayerCamera(unsigned layer) {
   Camera* found = nullptr;
-  for (UiCamera* ui : carried_.cameras)
-    if (ui->event_type == UiEventType::UI && ((static_cast<unsigned>(ui->GetCamera()->culling_mask) >> layer) & 1u)) {
-      found = ui->GetCamera();
+  for (const UiCamera::Listed& l : carried_.cameras)
+    if (l.ui->event_type == UiEventType::UI && ((static_cast<unsigned>(l.camera->culling_mask) >> layer) & 1u)) {
+      found = l.camera;
       break;
     }
   layers_looked_up_ |= 1u << layer;
@@ -71,32 +66,43 @@ Camera* AnchorPass::FindLayerCamera(unsigned layer) {
   return found;
 }
 
-const AnchorPass::CameraMap& AnchorPass::MapOf(Camera* cam) {
-  for (const KeptMap& k : carried_.used)
-    if (k.camera == cam) return k.map;
-  const std::uint64_t pose = cam->PoseSerial();
-  for (const KeptMap& k : carried_.kept)
-    if (k.camera == cam && k.map.serial == pose) return carried_.used.emplace_back(k).map;
+const AnchorPass::CameraMap& AnchorPass::FindMap(Camera* cam) {
+  last_camera_ = cam;
+  for (KeptMap& k : carried_.maps)
+    if (k.camera == cam) {
+      if (k.pass != pass_) {
+        k.pass = pass_;
+        ++maps_used_;
+        // The same serial, the same camera: serials are never reused, whatever took the address.
+        const std::uint64_t pose = cam->PoseSerial();
+        if (k.map.serial != pose) k.map = MakeMap(*cam, pose);
+      }
+      return *(last_map_ = &k.map);
+    }
+  ++maps_used_;
+  return *(last_map_ = &carried_.maps.emplace_back(KeptMap{cam, pass_, MakeMap(*cam, cam->PoseSerial())}).map);
+}
 
+AnchorPass::CameraMap AnchorPass::MakeMap(Camera& cam, std::uint64_t serial) {
   CameraMap m;
-  m.serial = pose;
-  m.screen_min = Vec2(cam->ViewportToScreenPoint(Vec3(0.0f)));
-  m.screen_size = Vec2(cam->ViewportToScreenPoint(Vec3(1.0f, 1.0f, 0.0f))) - m.screen_min;
-  const Mat4 p = cam->ProjectionMatrix();
+  m.serial = serial;
+  m.screen_min = Vec2(cam.ViewportToScreenPoint(Vec3(0.0f)));
+  m.screen_size = Vec2(cam.ViewportToScreenPoint(Vec3(1.0f, 1.0f, 0.0f))) - m.screen_min;
+  const Mat4 p = cam.ProjectionMatrix();
   m.affine = p[0][3] == 0.0f && p[1][3] == 0.0f && p[2][3] == 0.0f && p[3][3] == 1.0f;
   if (m.affine) {
     // Measured across the whole view, so rounding spreads thin.
     const Vec2 size = glm::max(m.screen_size, Vec2(1.0f));
-    const float span = std::max(1.0f, std::abs(cam->far_clip - cam->near_clip));
-    const ScreenToWorldMap to_world(*cam);
+    const float span = std::max(1.0f, std::abs(cam.far_clip - cam.near_clip));
+    const ScreenToWorldMap to_world(cam);
     const Vec3 corner = to_world(Vec3(m.screen_min, 0.0f));
     m.per_x = (to_world(Vec3(m.screen_min + Vec2(size.x, 0.0f), 0.0f)) - corner) / size.x;
     m.per_y = (to_world(Vec3(m.screen_min + Vec2(0.0f, size.y), 0.0f)) - corner) / size.y;
     m.per_depth = (to_world(Vec3(m.screen_min, span)) - corner) / span;
     m.origin = corner - m.per_x * m.screen_min.x - m.per_y * m.screen_min.y;
-    m.depth_row = glm::row(cam->WorldToCameraMatrix(), 2);
+    m.depth_row = glm::row(cam.WorldToCameraMatrix(), 2);
   }
-  return carried_.used.emplace_back(KeptMap{cam, m}).map;
+  return m;
 }
 
 namespace {
@@ -116,12 +122,9 @@ const AnchorPass::StampedMatrices& AnchorPass::WorkOutMatrices(Object* parent) {
   StampedMatrices& kept = *last_matrices_;
   if (kept.pass != pass_) {
     const Transform& t = parent->GetTransform();
-    const ParentMatrices now{t.LocalToWorldMatrix(), t.WorldToLocalMatrix()};
-    const bool same = kept.serial != 0 && SameBits(now.to_world, kept.matrices.to_world) &&
-                      SameBits(now.to_local, kept.matrices.to_local);
-    if (!same) kept.serial = NextSerial();
+    kept.matrices = {t.LocalToWorldMatrix(), t.WorldToLocalMatrix()};
     kept.pass = pass_;
-    kept.matrices = now;
+    worked_out_ = true;
   }
   return kept;
 }
@@ -135,33 +138,48 @@ void AnchorPass::Moved(Object* object) {
     if (kept.pass == pass_ && parent->IsChildOf(object)) kept.pass = 0;
 }
 
-namespace {
-// Whether placing the anchor again would leave it where it is: its last placement came out
-// where it started and nothing it was made from has changed since.
-bool Settled(const AnchorPass::Placement& last, std::uint64_t map, std::uint64_t parent, const UiAnchor& anchor,
-             Vec3 from) {
-  return last.map == map && last.parent == parent && last.side == anchor.side && SameBits(last.from, last.to) &&
-         SameBits(from, last.to) && SameBits(last.pixel_offset, anchor.pixel_offset) &&
-         SameBits(last.relative_offset, anchor.relative_offset);
+[[gnu::always_inline]] inline bool AnchorPass::Settled(const UiAnchor& anchor, std::uint64_t map) {
+  const Placement& last = anchor.placed_;
+  if (last.map != map || last.side != anchor.side || !SameBits(last.pixel_offset, anchor.pixel_offset) ||
+      !SameBits(last.relative_offset, anchor.relative_offset))
+    return false;
+  const Object* o = &anchor.GetObject();
+  for (const std::uint64_t stamp : last.stamps) {
+    if (!o || o->GetTransform().ChangeStamp() != stamp) return false;
+    o = o->Parent();
+  }
+  return !o;
 }
-}  // namespace
+
+void AnchorPass::Remember(UiAnchor& anchor, std::uint64_t map) {
+  Placement& p = anchor.placed_;
+  p.map = map;
+  p.side = anchor.side;
+  p.pixel_offset = anchor.pixel_offset;
+  p.relative_offset = anchor.relative_offset;
+  p.stamps.clear();
+  for (const Object* o = &anchor.GetObject(); o; o = o->Parent()) p.stamps.push_back(o->GetTransform().ChangeStamp());
+}
 
 bool AnchorPass::Place(UiAnchor& anchor) {
   Camera* cam = CameraFor(anchor);
   if (!cam) return false;
   const CameraMap& m = MapOf(cam);
-  Object& o = anchor.GetObject();
-  Transform& t = o.GetTransform();
-  Object* parent = o.Parent();
-  const StampedMatrices* stamped = parent ? &MatricesOf(parent) : nullptr;
-  const ParentMatrices* pm = stamped ? &stamped->matrices : nullptr;
-  const std::uint64_t parent_serial = stamped ? stamped->serial : 0;
   const bool remember = carries_ && m.affine;
-  const Vec3 from = t.LocalPosition();
-  if (remember && Settled(anchor.placed_, m.serial, parent_serial, anchor, from)) {
+  if (remember && Settled(anchor, m.serial)) {
     anchor.applied_ = true;
     return true;
   }
+  return PlaceWith(anchor, *cam, m, remember);
+}
+
+// Apart from Place, which settled anchors leave at once.
+[[gnu::noinline]] bool AnchorPass::PlaceWith(UiAnchor& anchor, Camera& cam, const CameraMap& m, bool remember) {
+  Object& o = anchor.GetObject();
+  Transform& t = o.GetTransform();
+  Object* parent = o.Parent();
+  const ParentMatrices* pm = parent ? &MatricesOf(parent).matrices : nullptr;
+  const Vec3 from = t.LocalPosition();
   const Vec3 world = pm ? Vec3(pm->to_world * Vec4(from, 1.0f)) : from;
   const Vec2 fraction = AnchorSideFraction(anchor.side) + anchor.relative_offset;
   Vec3 target;
@@ -170,15 +188,17 @@ bool AnchorPass::Place(UiAnchor& anchor) {
     const float depth = glm::dot(m.depth_row, Vec4(world, 1.0f));
     target = m.origin + m.per_x * screen.x + m.per_y * screen.y + m.per_depth * depth;
   } else {
-    Vec3 screen = cam->ViewportToScreenPoint(Vec3(fraction, 0.0f));
-    float depth = cam->WorldToScreenPoint(world).z;
-    target = cam->ScreenToWorldPoint(Vec3(Vec2(screen) + anchor.pixel_offset, depth));
+    Vec3 screen = cam.ViewportToScreenPoint(Vec3(fraction, 0.0f));
+    float depth = cam.WorldToScreenPoint(world).z;
+    target = cam.ScreenToWorldPoint(Vec3(Vec2(screen) + anchor.pixel_offset, depth));
   }
   const Vec3 local = pm ? Vec3(pm->to_local * Vec4(target, 1.0f)) : target;
   t.SetLocalPosition(local);
   anchor.applied_ = true;
-  if (remember)
-    anchor.placed_ = {m.serial, parent_serial, anchor.side, anchor.pixel_offset, anchor.relative_offset, from, local};
+  // Only a placement that came out where it started is sure to come out the same way again:
+  // one that moved the object starts from elsewhere next time.
+  if (remember && SameBits(from, local))
+    Remember(anchor, m.serial);
   else
     anchor.placed_.map = 0;
   Moved(&o);

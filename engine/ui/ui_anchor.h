@@ -5,17 +5,19 @@
 // `run_only_once`); its distance from the camera is kept.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/camera.h"
+#include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_enums.h"
 
 namespace eng {
 
 class UiAnchor;
-class UiCamera;
 
 // The work a layout pass shares between its anchors: the UI cameras, each camera's
 // screen-to-world map, and parents' matrices (dropped when an anchor moves an ancestor).
@@ -41,6 +43,7 @@ class AnchorPass {
   };
   struct KeptMap {
     Camera* camera;
+    std::uint64_t pass;  // the last pass that asked for it
     CameraMap map;
   };
   struct ParentMatrices {
@@ -48,32 +51,30 @@ class AnchorPass {
     Mat4 to_local;
   };
   struct StampedMatrices {
-    std::uint64_t pass = 0;    // the pass that worked them out; 0: stale
-    std::uint64_t serial = 0;  // the same serial: the same matrices, bit for bit
+    std::uint64_t pass = 0;  // the pass that worked them out; 0: stale
     ParentMatrices matrices{};
   };
   struct Carried {
-    std::vector<KeptMap> kept;  // the last pass's maps
-    // Storage only: each pass starts with these empty.
-    std::vector<KeptMap> used;
-    std::vector<UiCamera*> cameras;
-    // Parents' matrices. Only a pass's own stamps are read (an earlier pass's parent may be
-    // gone); the entries stay from pass to pass, so the same parents allocate nothing, and an
-    // entry worked out again keeps its serial when its matrices came out the same bits (the
-    // serial speaks of the values only, whichever object they were read from).
+    Carried();  // out of line, so that a pass may hold one in an optional
+    std::vector<KeptMap> maps;  // of the cameras the last pass asked for
+    std::vector<UiCamera::Listed> cameras;  // storage only: each pass lists them afresh
+    // Parents' matrices, worked out only for anchors that are placed. Only a pass's own stamps
+    // are read (an earlier pass's parent may be gone); the entries stay from pass to pass, so
+    // the same parents allocate nothing.
     std::unordered_map<Object*, StampedMatrices> parents;
     std::uint64_t passes = 0;
   };
-  // What an anchor was last placed from by a pass with carried storage. Placing again from
-  // the same bits gives the same bits, so an anchor whose placement came out where it
-  // started, and which still stands there with the same parent matrices, camera map and
-  // offsets, is where a placement would put it.
+  // What an anchor was last placed from by a pass with carried storage, when that placement
+  // came out where it started. Placing again from the same bits gives the same bits, so while
+  // the camera map, the offsets and side, and the change stamps of the object and of each of
+  // its ancestors are as they were, the anchor is where a placement would put it. A stamp
+  // changes with the transform's local values and with its parent, so the stamps, read
+  // nearest first, also tell that each ancestor is the object it was.
   struct Placement {
-    std::uint64_t map = 0;     // the camera map's serial; 0: not placed that way
-    std::uint64_t parent = 0;  // the serial of the parent's matrices; 0: no parent
+    std::uint64_t map = 0;  // the camera map's serial; 0: not settled
     AnchorSide side = AnchorSide::Center;
     Vec2 pixel_offset{0.0f}, relative_offset{0.0f};
-    Vec3 from{0.0f}, to{0.0f};  // the local position before and after
+    std::vector<std::uint64_t> stamps;  // the object's, then each ancestor's (storage kept)
   };
 
  private:
@@ -82,25 +83,39 @@ class AnchorPass {
   Camera* CameraFor(const UiAnchor& anchor);
   Camera* FindLayerCamera(unsigned layer);
   // Valid until the next call.
-  const CameraMap& MapOf(Camera* cam);
+  const CameraMap& MapOf(Camera* cam) {
+    if (cam == last_camera_) return *last_map_;
+    return FindMap(cam);
+  }
+  const CameraMap& FindMap(Camera* cam);
+  static CameraMap MakeMap(Camera& cam, std::uint64_t serial);
+  // Place's work once the anchor is not settled.
+  bool PlaceWith(UiAnchor& anchor, Camera& cam, const CameraMap& m, bool remember);
   const StampedMatrices& MatricesOf(Object* parent) {
     if (parent == last_parent_ && last_matrices_->pass == pass_) return *last_matrices_;
     return WorkOutMatrices(parent);
   }
   const StampedMatrices& WorkOutMatrices(Object* parent);
   void Moved(Object* object);
+  static bool Settled(const UiAnchor& anchor, std::uint64_t map);
+  static void Remember(UiAnchor& anchor, std::uint64_t map);
 
-  Carried own_;  // a pass on its own keeps nothing
+  std::optional<Carried> own_;  // a pass on its own keeps nothing
   Carried& carried_;
   bool carries_;  // placements are remembered only with carried storage: a pass on its own keeps no map
   std::uint64_t pass_;
   // The camera found for each layer so far in this pass (anchors without their own camera).
-  std::array<Camera*, 32> layer_cameras_{};
+  std::array<Camera*, 32> layer_cameras_;  // read only once its bit below is set
   std::uint32_t layers_looked_up_ = 0;
   // The parent asked for last (siblings come one after another) and its entry; the map's
   // entries stay where they are until the pass ends.
   Object* last_parent_ = nullptr;
   StampedMatrices* last_matrices_ = nullptr;
+  // The camera asked for last and its map (anchors mostly share one camera).
+  Camera* last_camera_ = nullptr;
+  const CameraMap* last_map_ = nullptr;
+  std::size_t maps_used_ = 0;  // of carried maps, how many this pass asked for
+  bool worked_out_ = false;  // whether this pass worked out any parent's matrices
 };
 
 class UiAnchor : public Component {

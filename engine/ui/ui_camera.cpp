@@ -1,5 +1,7 @@
 #include "engine/ui/ui_camera.h"
 
+#include <type_traits>
+
 #include "engine/ui/ui_system.h"
 
 namespace eng {
@@ -20,24 +22,37 @@ std::vector<UiCamera*> UiCamera::List(Runtime& rt) {
   return out;
 }
 
-void UiCamera::List(Runtime& rt, std::vector<UiCamera*>& out) {
+namespace {
+float DepthOf(const UiCamera::Listed& l) { return l.camera->depth; }
+float DepthOf(const UiCamera* ui) { return ui->GetCamera()->depth; }
+
+template <class E>
+void ListInto(Runtime& rt, std::vector<E>& out) {
   out.clear();
   UiSystem* ui = UiSystem::Find(rt);
   if (!ui) return;
   for (UiCamera* c : ui->List<UiCamera>()) {
     Camera* cam = c->GetCamera();
-    if (cam && cam->Enabled()) out.push_back(c);
+    if (!cam || !cam->Enabled()) continue;
+    if constexpr (std::is_same_v<E, UiCamera*>)
+      out.push_back(c);
+    else
+      out.push_back(E{c, cam});
   }
   // Deepest first, equals in the order they were enabled. The cameras are few and often in
   // order already: an insertion sort, stable and without the buffer a stable sort takes.
   for (std::size_t i = 1; i < out.size(); ++i) {
-    UiCamera* moving = out[i];
-    const float depth = moving->GetCamera()->depth;
+    E moving = out[i];
+    const float depth = DepthOf(moving);
     std::size_t j = i;
-    for (; j > 0 && depth > out[j - 1]->GetCamera()->depth; --j) out[j] = out[j - 1];
+    for (; j > 0 && depth > DepthOf(out[j - 1]); --j) out[j] = out[j - 1];
     out[j] = moving;
   }
 }
+}  // namespace
+
+void UiCamera::List(Runtime& rt, std::vector<UiCamera*>& out) { ListInto(rt, out); }
+void UiCamera::List(Runtime& rt, std::vector<Listed>& out) { ListInto(rt, out); }
 
 namespace {
 // The first of List's order that `wanted` accepts, without making the list: the deepest

@@ -29,6 +29,12 @@ class UiCamera : public Component {
   // depth, then the order they were enabled.
   static std::vector<UiCamera*> List(Runtime& rt);
   static void List(Runtime& rt, std::vector<UiCamera*>& out);  // into `out`, its storage kept
+  // The same, each with its camera.
+  struct Listed {
+    UiCamera* ui;
+    Camera* camera;
+  };
+  static void List(Runtime& rt, std::vector<Listed>& out);
   // The first UI-type camera of that list.
   static UiCamera* Main(Runtime& rt);
   // The first UI-type camera whose culling mask shows `layer`.

@@ -43,8 +43,13 @@ void UiSystem::SetCurrentProgressBar(UiProgressBar* bar) { current_bar_ = Ref<Co
 
 void UiSystem::Layout() {
   EachLive(rt_, roots_, "layout", layout_ids_, [](UiRoot* r) { r->UpdateScale(); });
-  AnchorPass pass(rt_, &anchor_pass_);
-  EachLive(rt_, anchors_, "layout", layout_ids_, [&pass](UiAnchor* a) { a->LayoutStep(pass); });
+  {
+    // Straight over the list: placing an anchor only moves its object, which runs no hook and
+    // so can neither enable, disable nor destroy a toolkit component under the pass.
+    AnchorPass pass(rt_, &anchor_pass_);
+    for (UiAnchor* a : anchors_)
+      if (a->IsActiveAndEnabled()) rt_.Guard(a, "layout", [&] { a->LayoutStep(pass); });
+  }
   EachLive(rt_, grids_, "layout", layout_ids_, [](UiGrid* g) { g->LayoutStep(); });
 }
 

@@ -214,6 +214,68 @@ TEST_F(Layout, ASettledAnchorIsPlacedAgainByWhateverChangesUnderIt) {
   EXPECT_NEAR(badge->GetTransform().LocalPosition().z, 3, 1e-3f) << "its distance from the camera stays";
 }
 
+// The same for what lies farther from the anchor: an ancestor above its parent, a new parent,
+// the camera it is given and that camera going, and changes made while it was disabled.
+TEST_F(Layout, ASettledAnchorIsPlacedAgainByChangesAboveItsParentAndOfItsOwnCamera) {
+  Object* outer = AddChild(rt(), &root_object(), "outer");
+  Object* holder = AddChild(rt(), outer, "holder");
+  Object* other = AddChild(rt(), &root_object(), "other holder");
+  other->GetTransform().SetLocalPosition(Vec3(-200, 100, 0));
+  other->GetTransform().SetLocalScale(Vec3(3.0f));
+  Object* badge = AddChild(rt(), holder, "badge");
+  auto* anchor = badge->AddComponent<UiAnchor>();
+  anchor->side = AnchorSide::TopRight;
+  anchor->SetPixelOffset(Vec2(-10, -20));
+  // A second UI camera over the left half of the screen, for the anchor to be given.
+  Object* side_object = AddChild(rt(), &root_object(), "side camera");
+  auto* side = side_object->AddComponent<Camera>();
+  side->orthographic = true;
+  side->orthographic_size = 1.0f;
+  side->near_clip = -10.0f;
+  side->far_clip = 10.0f;
+  side->culling_mask = 1 << 7;
+  side->rect = Rect(0.0f, 0.0f, 0.5f, 1.0f);
+  side_object->AddComponent<UiCamera>();
+  Ref<Camera> side_ref(side);
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    bool on_side;  // followed through the side camera
+    Vec2 screen;   // where the badge must show through the camera it follows
+  };
+  const Step steps[] = {
+      {"as placed", [] {}, false, Vec2(1014, 748)},
+      {"the parent's parent moved", [&] { outer->GetTransform().SetLocalPosition(Vec3(70, -30, 0)); }, false,
+       Vec2(1014, 748)},
+      {"the parent's parent scaled", [&] { outer->GetTransform().SetLocalScale(Vec3(0.5f)); }, false, Vec2(1014, 748)},
+      {"the parent's parent turned", [&] { outer->GetTransform().SetLocalEulerAngles(Vec3(0, 0, 30)); }, false,
+       Vec2(1014, 748)},
+      {"moved under another parent", [&] { badge->SetParent(other, false); }, false, Vec2(1014, 748)},
+      {"given its own camera", [&] { anchor->ui_camera = side_ref; }, true, Vec2(502, 748)},
+      {"its own camera moved", [&] { side_object->GetTransform().Translate(Vec3(0.5f, 0.25f, 0), Space::World); },
+       true, Vec2(502, 748)},
+      {"its own camera gone", [&] { rt().DestroyImmediate(side_object); }, false, Vec2(1014, 748)},
+      {"its parent moved while it was disabled",
+       [&] {
+         anchor->SetEnabled(false);
+         other->GetTransform().SetLocalPosition(Vec3(150, -50, 0));
+         Frames(1);
+         anchor->SetEnabled(true);
+       },
+       false, Vec2(1014, 748)},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    for (const char* when : {"placed", "a frame later"}) {
+      Frames(1);
+      const Camera& cam = step.on_side ? *side_ref.Get() : ui_camera();
+      const Vec3 s = cam.WorldToScreenPoint(badge->GetTransform().Position());
+      EXPECT_NEAR(s.x, step.screen.x, 1e-2f) << step.change << ", " << when;
+      EXPECT_NEAR(s.y, step.screen.y, 1e-2f) << step.change << ", " << when;
+    }
+  }
+}
+
 TEST_F(Layout, ARunOnceAnchorPlacesItselfAgainOnlyWhenReEnabled) {
   auto* anchor = rt().Find("UI Root/Screen_Right")->GetComponent<UiAnchor>();
   anchor->run_only_once = true;
