@@ -166,6 +166,8 @@ std::string WithoutLayout(std::string_view bytes) {
     const char c = *p++;
     const Byte kind = kBytes[static_cast<unsigned char>(c)];
     if (kind == Byte::kLayout) {
+      // A line's indentation is a run: passed in a loop of its own.
+      while (p != end && kBytes[static_cast<unsigned char>(*p)] == Byte::kLayout) ++p;
       gap = true;
       continue;
     }
