@@ -16,17 +16,20 @@ bool Fail(Fault& error, const Pointer& at, std::string_view message) {
 
 MemberReader::MemberReader(const nlohmann::json& value, Pointer at, Fault& error)
     : at_(std::move(at)), error_(error) {
-  if (value.is_object())
+  if (value.is_object()) {
     object_ = &value;
-  else
+    found_.reserve(value.size());
+  } else {
     Fail(at_, "expected an object");
+  }
 }
 
 const nlohmann::json* MemberReader::Find(std::string_view key) {
-  known_.emplace_back(key);
   if (!object_ || !Ok()) return nullptr;
   auto it = object_->find(key);
-  return it == object_->end() ? nullptr : &*it;
+  if (it == object_->end()) return nullptr;
+  found_.push_back(&*it);
+  return &*it;
 }
 
 const nlohmann::json* MemberReader::Require(std::string_view key) {
@@ -47,7 +50,7 @@ const nlohmann::json* MemberReader::FindArray(std::string_view key) {
 bool MemberReader::Finish() {
   if (!object_ || !Ok()) return Ok();
   for (auto it = object_->begin(); it != object_->end(); ++it)
-    if (std::find(known_.begin(), known_.end(), it.key()) == known_.end())
+    if (std::find(found_.begin(), found_.end(), &*it) == found_.end())
       return Fail(At(it.key()), "is not a known member");
   return true;
 }

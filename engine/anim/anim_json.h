@@ -68,7 +68,9 @@ class MemberReader {
   const nlohmann::json* object_ = nullptr;
   Pointer at_;
   Fault& error_;
-  std::vector<std::string> known_;
+  // The members a Find found: a member asked for by its key is known (a key asked for and
+  // absent leaves nothing to check), without a copy of every key asked for.
+  std::vector<const nlohmann::json*> found_;
   PlainFieldContext context_;
 };
 

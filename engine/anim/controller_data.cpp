@@ -132,27 +132,29 @@ bool ModeFits(ConditionMode mode, AnimatorParameterType type) {
   return false;
 }
 
+// `at()` gives the transition's pointer: it is made only for a fault.
+template <class At>
 bool ResolveTransition(const AnimatorControllerData& data, const AnimatorLayerData& layer, TransitionData& t,
-                       const Pointer& at, Fault& error) {
+                       const At& at, Fault& error) {
   t.destination_index = FindState(layer, t.destination);
   if (t.destination_index < 0)
-    return anim_json::Fail(error, at / "to", "the layer \"" + layer.name + "\" has no state \"" + t.destination + "\"");
+    return anim_json::Fail(error, at() / "to", "the layer \"" + layer.name + "\" has no state \"" + t.destination + "\"");
   if (t.conditions.empty() && !t.has_exit_time)
-    return anim_json::Fail(error, at, "a transition needs a condition or an exit time");
+    return anim_json::Fail(error, at(), "a transition needs a condition or an exit time");
   if (!std::isfinite(t.duration) || t.duration < 0)
-    return anim_json::Fail(error, at / "duration", "a duration is 0 or more");
+    return anim_json::Fail(error, at() / "duration", "a duration is 0 or more");
   for (std::size_t i = 0; i < t.conditions.size(); ++i) {
     TransitionConditionData& c = t.conditions[i];
     c.parameter_index = data.FindParameter(c.parameter);
     if (c.parameter_index < 0)
-      return anim_json::Fail(error, at / "conditions" / i / "parameter", "no parameter named \"" + c.parameter + "\"");
+      return anim_json::Fail(error, at() / "conditions" / i / "parameter", "no parameter named \"" + c.parameter + "\"");
     AnimatorParameterType type = data.parameters[c.parameter_index].type;
     if (!ModeFits(c.mode, type))
-      return anim_json::Fail(error, at / "conditions" / i / "mode",
+      return anim_json::Fail(error, at() / "conditions" / i / "mode",
                              std::string("\"") + kModes[static_cast<int>(c.mode)] + "\" does not fit the " +
                                  kParameterTypes[static_cast<int>(type)] + " parameter \"" + c.parameter + "\"");
     if (type == AnimatorParameterType::Int && c.threshold != std::floor(c.threshold))
-      return anim_json::Fail(error, at / "conditions" / i / "threshold", "an int parameter's threshold is a whole number");
+      return anim_json::Fail(error, at() / "conditions" / i / "threshold", "an int parameter's threshold is a whole number");
   }
   return true;
 }
@@ -229,15 +231,15 @@ bool AnimatorControllerData::Resolve(Fault& error) {
       return anim_json::Fail(error, at / "weight", "a layer weight lies between 0 and 1");
     for (std::size_t si = 0; si < layer.states.size(); ++si) {
       const AnimatorStateData& s = layer.states[si];
-      const Pointer sat = at / "states" / si;
-      if (s.name.empty()) return anim_json::Fail(error, sat / "name", "is empty");
+      auto sat = [&] { return at / "states" / si; };  // made only for a fault
+      if (s.name.empty()) return anim_json::Fail(error, sat() / "name", "is empty");
       for (std::size_t other = 0; other < si; ++other)
         if (layer.states[other].name == s.name)
-          return anim_json::Fail(error, sat / "name", "two states of the layer are named \"" + s.name + "\"");
-      if (!std::isfinite(s.speed)) return anim_json::Fail(error, sat / "speed", "is not finite");
-      if (!(s.length > 0) || !std::isfinite(s.length)) return anim_json::Fail(error, sat / "length", "a length is above 0");
+          return anim_json::Fail(error, sat() / "name", "two states of the layer are named \"" + s.name + "\"");
+      if (!std::isfinite(s.speed)) return anim_json::Fail(error, sat() / "speed", "is not finite");
+      if (!(s.length > 0) || !std::isfinite(s.length)) return anim_json::Fail(error, sat() / "length", "a length is above 0");
       for (const StateBehaviourData& b : s.behaviours)
-        if (b.type.empty()) return anim_json::Fail(error, sat / "behaviours", "a behaviour names no type");
+        if (b.type.empty()) return anim_json::Fail(error, sat() / "behaviours", "a behaviour names no type");
     }
     layer.default_state_index = 0;
     if (!layer.default_state.empty()) {
@@ -248,10 +250,11 @@ bool AnimatorControllerData::Resolve(Fault& error) {
     for (std::size_t si = 0; si < layer.states.size(); ++si)
       for (std::size_t ti = 0; ti < layer.states[si].transitions.size(); ++ti)
         if (!ResolveTransition(*this, layer, layer.states[si].transitions[ti],
-                               at / "states" / si / "transitions" / ti, error))
+                               [&] { return at / "states" / si / "transitions" / ti; }, error))
           return false;
     for (std::size_t ti = 0; ti < layer.any_state_transitions.size(); ++ti)
-      if (!ResolveTransition(*this, layer, layer.any_state_transitions[ti], at / "anyState" / ti, error)) return false;
+      if (!ResolveTransition(*this, layer, layer.any_state_transitions[ti], [&] { return at / "anyState" / ti; }, error))
+        return false;
   }
   return true;
 }

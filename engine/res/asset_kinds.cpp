@@ -1,11 +1,40 @@
 #include "engine/res/asset_kinds.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <stdexcept>
 
 #include "engine/core/runtime.h"
 
 namespace eng {
+namespace {
+
+// A regular file's bytes, read straight into the string: one open, one status and the reads its
+// size asks for (a stream adds a buffer of its own and two seeks to learn the size). None when
+// it cannot be opened, is no regular file, or gives fewer bytes than its status said.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    done += static_cast<std::size_t>(n);
+  }
+  return bytes;
+}
+
+}  // namespace
 
 LoadSource::LoadSource(Resources& resources, Runtime& runtime, std::string path, std::string file,
                        std::string full_path, ContentFaults& faults, const std::string* bytes)
@@ -19,18 +48,8 @@ LoadSource::LoadSource(Resources& resources, Runtime& runtime, std::string path,
 
 std::optional<std::string> LoadSource::ReadBytes() const {
   if (bytes_) return *bytes_;
-  std::ifstream in(full_path_, std::ios::binary | std::ios::ate);
-  std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  std::string bytes;
-  if (size >= 0) {
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(bytes.data(), size);
-  }
-  if (size < 0 || !in) {
-    Fault(JsonPointer(), "cannot be read");
-    return std::nullopt;
-  }
+  std::optional<std::string> bytes = ReadWholeFile(full_path_);
+  if (!bytes) Fault(JsonPointer(), "cannot be read");
   return bytes;
 }
 
@@ -44,9 +63,9 @@ ContentCache& LoadSource::Cache() const { return runtime_.Service<ContentCache>(
 
 std::shared_ptr<const nlohmann::json> LoadSource::ReadSharedJson() const {
   return ReadCached<nlohmann::json>([this](const std::string& bytes) -> ContentCache::Made<nlohmann::json> {
-    std::optional<nlohmann::json> parsed = ParseJson(bytes, faults_);
+    std::size_t cost = 0;
+    std::optional<nlohmann::json> parsed = ParseJson(bytes, faults_, &cost);
     if (!parsed) return {};
-    const std::size_t cost = JsonMemory(*parsed);
     return {std::make_shared<const nlohmann::json>(std::move(*parsed)), cost};
   });
 }

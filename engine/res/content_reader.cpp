@@ -437,7 +437,8 @@ std::optional<ContentTree> ReadTree(const LoadSource& source, bool scene) {
   std::optional<ContentTree> made;
   std::shared_ptr<const TreeSlot> slot =
       source.ReadCached<TreeSlot>([&](const std::string& bytes) -> ContentCache::Made<TreeSlot> {
-        std::optional<nlohmann::json> parsed = ParseJson(bytes, source.Faults());
+        std::size_t cost = 0;  // the document's JsonMemory, then the tree's beside it
+        std::optional<nlohmann::json> parsed = ParseJson(bytes, source.Faults(), &cost);
         if (!parsed) return {};
         ContentTree tree{source.File(), std::make_shared<const nlohmann::json>(std::move(*parsed)), {}};
         TreeReader reader(source);
@@ -445,7 +446,6 @@ std::optional<ContentTree> ReadTree(const LoadSource& source, bool scene) {
         if (source.HasFaults()) return {};
         auto value = std::make_shared<TreeSlot>();
         value->current = Keep(reader, tree);
-        std::size_t cost = JsonMemory(*tree.document);
         for (const ObjectNode& root : tree.roots) cost += TreeMemory(root);
         made = std::move(tree);
         return {value, cost};

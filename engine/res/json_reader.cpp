@@ -35,9 +35,16 @@ JsonPointer JsonPointer::operator/(std::size_t index) const {
 
 namespace {
 
+// What JsonMemory counts for a text (strings longer than the short-string buffer own a block),
+// and for an object's member besides its value (a tree node with its key).
+std::size_t TextMemory(const std::string& s) { return sizeof(std::string) + (s.size() > 15 ? s.capacity() + 1 : 0); }
+std::size_t MemberMemory(const std::string& key) { return 32 + TextMemory(key) + sizeof(nlohmann::json); }
+
 // Builds a document from the parser's events as the library's own parse does, refusing one
 // that nests deeper than kMaxJsonNesting as it goes: the documents are copied and printed by
-// recursion, and a depth counted here spares a pass over the bytes before the parse.
+// recursion, and a depth counted here spares a pass over the bytes before the parse. It also
+// counts what JsonMemory would count for the document, from the values as they are placed,
+// sparing a walk of the whole document afterwards.
 class DocumentBuilder {
  public:
   using json = nlohmann::json;
@@ -52,7 +59,12 @@ class DocumentBuilder {
   bool binary(json::binary_t& v) { return Add(json::binary(std::move(v))); }
   bool start_object(std::size_t) { return Open(json::value_t::object); }
   bool key(json::string_t& k) {
-    member_ = &open_.back()->get_ref<json::object_t&>()[k];  // a repeated key: the last value holds
+    auto [it, added] = open_.back()->get_ref<json::object_t&>().try_emplace(k);
+    if (added)
+      memory_ += MemberMemory(it->first);
+    else
+      memory_ -= JsonMemory(it->second);  // a repeated key: the last value holds
+    member_ = &it->second;
     return true;
   }
   bool end_object() { return Close(); }
@@ -71,13 +83,19 @@ class DocumentBuilder {
   }
 
   bool TooDeep() const { return too_deep_; }
+  // JsonMemory of the document built so far (its open arrays' blocks not yet counted).
+  std::size_t Memory() const { return memory_; }
   const std::string& Error() const { return error_; }
   const std::exception_ptr& Thrown() const { return thrown_; }
 
  private:
   template <class V>
   bool Add(V&& v) {
-    Place(std::forward<V>(v));
+    const json* placed = Place(std::forward<V>(v));
+    if (placed->is_string())
+      memory_ += TextMemory(placed->get_ref<const json::string_t&>());
+    else if (placed->is_binary())
+      memory_ += sizeof(json::binary_t) + placed->get_binary().capacity();
     return true;
   }
   template <class V>
@@ -94,9 +112,13 @@ class DocumentBuilder {
       return false;
     }
     open_.push_back(Place(type));
+    if (type == json::value_t::object) memory_ += sizeof(json::object_t);
     return true;
   }
   bool Close() {
+    // An array's block is final once it is closed.
+    if (const json* done = open_.back(); done->is_array())
+      memory_ += sizeof(json::array_t) + done->get_ref<const json::array_t&>().capacity() * sizeof(json);
     open_.pop_back();
     return true;
   }
@@ -107,6 +129,7 @@ class DocumentBuilder {
   std::string error_;
   std::exception_ptr thrown_;
   bool too_deep_ = false;
+  std::size_t memory_ = 0;
 };
 
 // What the pass below does with a byte outside texts.
@@ -143,6 +166,8 @@ std::string WithoutLayout(std::string_view bytes) {
     const char c = *p++;
     const Byte kind = kBytes[static_cast<unsigned char>(c)];
     if (kind == Byte::kLayout) {
+      // A line's indentation is a run: passed in a loop of its own.
+      while (p != end && kBytes[static_cast<unsigned char>(*p)] == Byte::kLayout) ++p;
       gap = true;
       continue;
     }
@@ -169,17 +194,23 @@ std::string WithoutLayout(std::string_view bytes) {
 
 }  // namespace
 
-std::optional<nlohmann::json> ParseJson(std::string_view bytes, const FileFaults& out) {
+std::optional<nlohmann::json> ParseJson(std::string_view bytes, const FileFaults& out, std::size_t* memory) {
   {
     const std::string compact = WithoutLayout(bytes);
     nlohmann::json document;
     DocumentBuilder builder(document);
-    if (nlohmann::json::sax_parse(compact.begin(), compact.end(), &builder)) return document;
+    if (nlohmann::json::sax_parse(compact.begin(), compact.end(), &builder)) {
+      if (memory) *memory = builder.Memory();
+      return document;
+    }
   }
   // A file refused is parsed as it stands, for faults that name its own lines and columns.
   nlohmann::json document;
   DocumentBuilder builder(document);
-  if (nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &builder)) return document;
+  if (nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &builder)) {
+    if (memory) *memory = builder.Memory();
+    return document;
+  }
   // A document too deep is that fault, wherever its syntax fails.
   if (builder.TooDeep() || JsonNesting(bytes) > kMaxJsonNesting) {
     out.Add(JsonPointer(), "arrays and objects nest deeper than " + std::to_string(kMaxJsonNesting) + " levels");
@@ -195,14 +226,12 @@ std::optional<nlohmann::json> ParseJson(std::string_view bytes, const FileFaults
 }
 
 std::size_t JsonMemory(const nlohmann::json& value) {
-  // Heap beyond the value itself: the container it points to and what that holds. Strings
-  // longer than the short-string buffer own a block; a member is a tree node with its key.
-  auto text = [](const std::string& s) { return sizeof(std::string) + (s.size() > 15 ? s.capacity() + 1 : 0); };
+  // Heap beyond the value itself: the container it points to and what that holds.
   switch (value.type()) {
     case nlohmann::json::value_t::object: {
       std::size_t n = sizeof(nlohmann::json::object_t);
       for (const auto& [key, member] : value.get_ref<const nlohmann::json::object_t&>())
-        n += 32 + text(key) + sizeof(nlohmann::json) + JsonMemory(member);
+        n += MemberMemory(key) + JsonMemory(member);
       return n;
     }
     case nlohmann::json::value_t::array: {
@@ -211,7 +240,7 @@ std::size_t JsonMemory(const nlohmann::json& value) {
       for (const nlohmann::json& element : array) n += JsonMemory(element);
       return n;
     }
-    case nlohmann::json::value_t::string: return text(value.get_ref<const std::string&>());
+    case nlohmann::json::value_t::string: return TextMemory(value.get_ref<const std::string&>());
     case nlohmann::json::value_t::binary: return sizeof(nlohmann::json::binary_t) + value.get_binary().capacity();
     default: return 0;
   }

@@ -37,7 +37,8 @@ struct FileFaults {
 };
 
 // Parses `bytes`; a syntax error becomes a fault for the file (with its line and column).
-std::optional<nlohmann::json> ParseJson(std::string_view bytes, const FileFaults& out);
+// With `memory`, a document parsed sets it to its JsonMemory (counted as the parse builds it).
+std::optional<nlohmann::json> ParseJson(std::string_view bytes, const FileFaults& out, std::size_t* memory = nullptr);
 // An estimate of the heap a parsed document holds (for caches that bound their memory).
 std::size_t JsonMemory(const nlohmann::json& value);
 

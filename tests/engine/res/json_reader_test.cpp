@@ -51,6 +51,39 @@ TEST(ParseJsonTest, BuildsTheDocumentTheLibraryParseBuilds) {
   }
 }
 
+// The estimate a parse gives is what a walk of the document it built counts: long texts and
+// keys own blocks, arrays count their room (five elements have room for eight), and a repeated
+// key counts only the value that holds, whatever the one it replaced held.
+TEST(ParseJsonTest, CountsTheMemoryOfTheDocumentItBuilds) {
+  const std::string long_text = "\"" + std::string(40, 'x') + "\"";
+  const std::vector<std::string> texts = {
+      "{}",
+      "[]",
+      "7",
+      "\"short\"",
+      long_text,
+      "[1, 2, 3, 4, 5]",
+      "[[1, 2, 3], [" + long_text + ", {}, []], {\"a\": [1, 2, 3, 4, 5]}]",
+      R"({"a key longer than fifteen": "a text longer than fifteen", "b": "x"})",
+      R"({"same": [1, 2, 3, 4, 5, {"deep": "a text longer than fifteen"}], "other": 1, "same": "short"})",
+      R"({"same": "short", "same": {"a key longer than fifteen": [1, 2, 3]}})",
+      R"({"a key longer than fifteen": 1, "a key longer than fifteen": [[], [1]]})",
+      " \n\t[1,\n 2] \n",
+  };
+  for (const std::string& text : texts) {
+    ContentFaults faults;
+    std::size_t memory = 12345;
+    std::optional<nlohmann::json> doc = ParseJson(text, FileFaults{"F.json", &faults}, &memory);
+    ASSERT_TRUE(doc) << text;
+    EXPECT_EQ(memory, JsonMemory(*doc)) << text;
+  }
+  // A file refused leaves it as it was.
+  ContentFaults faults;
+  std::size_t memory = 12345;
+  EXPECT_FALSE(ParseJson("[1, 2", FileFaults{"F.json", &faults}, &memory));
+  EXPECT_EQ(memory, 12345u);
+}
+
 // Layout between tokens is no part of the document, but a fault names the line and column of
 // the file as it stands; tokens that only layout keeps apart stay apart.
 TEST(ParseJsonTest, ReadsLaidOutTextsAsTheLibraryReadsThem) {

@@ -122,6 +122,32 @@ TEST_F(ResourcesTest, ModulesRegisterTheirOwnKinds) {
   EXPECT_THROW(res().RegisterKind("picture", ".png", nullptr), std::invalid_argument);
 }
 
+// A file's bytes as they stand on disk, whatever their size or content; a file gone or that
+// is no file is a fault of that file.
+TEST_F(ResourcesTest, ReadBytesGivesTheFileAsItStandsOrAFault) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "read_bytes";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "folder");
+  std::string binary;
+  for (int i = 0; i < 70000; ++i) binary += static_cast<char>((i * 131) % 256);  // NULs, past a stream buffer
+  for (const std::string& bytes : {std::string(), std::string("x"), std::string("a\0b\r\n", 5), binary}) {
+    std::ofstream(dir / "f.bin", std::ios::binary) << bytes;
+    ContentFaults faults;
+    LoadSource source(res(), rt(), "f", "f.bin", (dir / "f.bin").string(), faults);
+    std::optional<std::string> read = source.ReadBytes();
+    ASSERT_TRUE(read) << bytes.size();
+    EXPECT_EQ(*read, bytes);
+    EXPECT_TRUE(faults.Empty());
+  }
+  for (const char* name : {"gone.bin", "folder"}) {
+    ContentFaults faults;
+    LoadSource source(res(), rt(), "g", name, (dir / name).string(), faults);
+    EXPECT_FALSE(source.ReadBytes()) << name;
+    ASSERT_EQ(faults.Count(), 1u) << name;
+    EXPECT_EQ(faults.All()[0].ToString(), std::string(name) + ": cannot be read");
+  }
+}
+
 // A load under way is refused only to the files it reaches itself through: neither a file
 // copied twice side by side nor a load after one that failed, whatever it threw, is taken for
 // a loop.
