@@ -96,6 +96,13 @@ class VnFluidWave : public eng::Component {
   void UpdateHeights();
   void AgeWaves(float dt);
   void UpdateNormals();
+  // Per wave and top vertex, the parts of the wave's formula that depend only on the wave and
+  // on where the vertex lies: its distance over the wave's speed and times its damping.
+  struct WaveTerms {
+    std::vector<float> arrival;
+    std::vector<float> fade;  // both empty until made
+  };
+  void AddWaveDepths(const VnWaveInfo& w, WaveTerms& terms, eng::Vec3* top, std::size_t n);
 
   float mBaseHeight = 1;
   eng::Color mColor{0.1f, 0.8f, 1, 0.9f};
@@ -109,6 +116,9 @@ class VnFluidWave : public eng::Component {
   int mWaveVerticeEndIndex = 0;
   std::vector<eng::Vec3> mRayTests;
   std::vector<VnWaveInfo> mWaves;
+  // One per wave, in the same order; made again after the outline moves. At most the waves'
+  // count x the top vertices x 2 floats (the waves are capped by MaxWaveCount).
+  std::vector<WaveTerms> mWaveTerms;
   std::size_t mTopIndexEnd = 0;  // the top surface's triangles come first in mIndices
   bool mBaseHeightDirty = false;
   bool mSettled = false;  // the last update had no wave: until one comes or the level moves, none is needed
