@@ -279,18 +279,40 @@ void VnFluidWave::UpdateSurface(float dt) {
   const bool calm = mWaves.empty();
   if (calm && mSettled && !mBaseHeightDirty) return;
   Rebuild();
-  UpdateHeights();
+  mShownLevel = mBaseHeight;
+  mShownTimes.resize(mWaves.size());
+  for (std::size_t i = 0; i < mWaves.size(); ++i) mShownTimes[i] = mWaves[i].Time;
+  mShowPending = true;
   AgeWaves(dt);
-  UpdateNormals();
   mSettled = calm;
+  // No hook of a disabled component runs: its mesh is written at once.
+  if (!IsActiveAndEnabled()) ShowSurface();
 }
 
-void VnFluidWave::UpdateHeights() {
+void VnFluidWave::ShowSurface() {
+  if (!mShowPending) return;
+  mShowPending = false;
+  UpdateHeights(mShownLevel, mShownTimes);
+  UpdateNormals();
+}
+
+eng::Mesh* VnFluidWave::GetMesh() {
+  ShowSurface();
+  return mMesh.Get();
+}
+
+void VnFluidWave::OnDisable() { ShowSurface(); }
+
+void VnFluidWave::UpdateHeights(float level, const std::vector<float>& times) {
   const std::size_t top = static_cast<std::size_t>(mWaveVerticeEndIndex) + 1;
   // Wave by wave over the vertices, each height summing the level and then the waves in
   // their order, as one vertex at a time would.
-  for (std::size_t v = 0; v < top; ++v) mVertices[v].y = mBaseHeight;
-  for (std::size_t i = 0; i < mWaves.size(); ++i) AddWaveDepths(mWaves[i], mWaveTerms[i], mVertices.data(), top);
+  for (std::size_t v = 0; v < top; ++v) mVertices[v].y = level;
+  for (std::size_t i = 0; i < mWaves.size(); ++i) {
+    VnWaveInfo seen = mWaves[i];
+    seen.Time = times[i];
+    AddWaveDepths(seen, mWaveTerms[i], mVertices.data(), top);
+  }
   for (std::size_t v = 0; v < top; ++v) mVertices[v].y = std::max(0.0f, mVertices[v].y);
   if (eng::Mesh* m = mMesh.Get()) m->SetVertices(mVertices);
 }
@@ -300,6 +322,7 @@ void VnFluidWave::AgeWaves(float dt) {
   for (std::size_t i = mWaves.size(); i-- > 0;) {
     const VnWaveInfo& w = mWaves[i];
     if (w.Duration >= 0.0f && w.Duration < w.Time && w.Time - w.Duration >= w.DestoryDelay) {
+      ShowSurface();  // which the wave is part of
       mWaves.erase(mWaves.begin() + static_cast<std::ptrdiff_t>(i));
       mWaveTerms.erase(mWaveTerms.begin() + static_cast<std::ptrdiff_t>(i));
       return;
@@ -332,6 +355,7 @@ void VnFluidWave::AddWaveInLocalPosition(Vec2 pos) {
 
 void VnFluidWave::AddWaveInLocalPosition(Vec2 pos, float moveSpeed, float maxRange, float frequency, float damping,
                                          float duration, float destoryDamping, float destoryDelay) {
+  ShowSurface();  // of the waves as they were
   if (static_cast<int>(mWaves.size()) >= MaxWaveCount) {
     auto endless = std::find_if(mWaves.begin(), mWaves.end(), [](const VnWaveInfo& w) { return w.Duration < 0.0f; });
     if (endless == mWaves.end()) return;

@@ -14,6 +14,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/capture.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_camera.h"
 #include "engine/wiring/engine_modules.h"
@@ -156,6 +157,52 @@ TEST_F(FluidTest, EveryTopVertexIsTheLevelPlusEachWaveWhereItNowLiesAsWavesComeA
   EXPECT_GT(ahead_seen, 500);  // the slow front was on its way for many frames, on both outlines
   EXPECT_GT(reached_seen, 500);
   EXPECT_NEAR(std::hypot(f->GetMesh()->Vertices()[169].x, f->GetMesh()->Vertices()[169].z), 3.0f, 1e-4f);
+}
+
+TEST_F(FluidTest, TheMeshHoldsTheLastUpdateWhenDrawnAskedForOrDisabledHoweverManyWentUnseen) {
+  enum class Look { Ask, Draw, Disable };
+  for (Look look : {Look::Ask, Look::Draw, Look::Disable}) {
+    SCOPED_TRACE(static_cast<int>(look));
+    // Two liquids alike, on a layer that neither's outline sees: the first is looked at after
+    // every frame, the second only at the end, after its level was set (and, when asked for,
+    // a wave added, which must not be on the last update's surface).
+    VnFluidWave* fluids[2];
+    for (VnFluidWave*& f : fluids) {
+      eng::Object* o = rt().CreateObject("tea");
+      o->SetLayer(4);
+      o->SetActive(false);
+      f = o->AddComponent<VnFluidWave>();
+      f->MaxRadius = 3;
+      f->EdgeLayerMask = 1;
+      f->SetBaseHeight(0.5f);
+      o->SetActive(true);
+    }
+    Frames(1);
+    for (VnFluidWave* f : fluids) {
+      f->AddWaveInLocalPosition(Vec2(0, 0), 5, 0.1f, 3, 0.1f, 0.2f, 0.1f, 0.1f);  // gone at frame 18
+      f->AddWaveInLocalPosition(Vec2(0.3f, -0.1f), 1.5f, 0.2f, 4, 0.05f, 1.0f, 0.1f, 5);
+    }
+    for (int frame = 0; frame < 25; ++frame) {
+      if (frame == 12)
+        for (VnFluidWave* f : fluids) f->AddWaveInLocalPosition(Vec2(-0.2f, 0.2f), 3, 0.15f, 5, 0.1f, 2, 0.1f, 1);
+      Frames(1);
+      fluids[0]->GetMesh();
+    }
+    for (VnFluidWave* f : fluids) {
+      f->SetBaseHeight(0.8f);
+      if (look == Look::Ask) f->AddWaveInLocalPosition(Vec2(0.1f, 0.1f));
+    }
+    const eng::Mesh* every = fluids[0]->GetMesh();
+    if (look == Look::Draw) eng::CaptureScreen(rt());
+    if (look == Look::Disable) fluids[1]->SetEnabled(false);
+    const eng::Mesh* seen = look == Look::Ask ? fluids[1]->GetMesh()
+                                              : fluids[1]->GetObject().GetComponent<eng::MeshFilter>()->SharedMesh();
+    EXPECT_EQ(seen->Vertices(), every->Vertices());
+    EXPECT_EQ(seen->Normals(), every->Normals());
+    EXPECT_NEAR(seen->Vertices()[0].y, 0.5f, 0.2f);  // the level of the last update, not the one set after
+    EXPECT_GT(std::abs(seen->Vertices()[0].y - 0.5f), 1e-3f);  // and a wave on it
+    for (VnFluidWave* f : fluids) rt().DestroyImmediate(&f->GetObject());
+  }
 }
 
 TEST_F(FluidTest, WavesNeverLowerTheSurfaceBelowTheBottom) {
