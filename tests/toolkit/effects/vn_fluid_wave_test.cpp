@@ -205,6 +205,18 @@ TEST_F(FluidTest, TheMeshHoldsTheLastUpdateWhenDrawnAskedForOrDisabledHoweverMan
   }
 }
 
+TEST_F(FluidTest, AWaveThatDoesNotTravelMovesOnlyTheVertexAtItsSource) {
+  VnFluidWave* f = Liquid(2.0f);
+  f->AddWaveInLocalPosition(Vec2(0, 0), 0, 0.5f, 3, 0.1f, -1);  // on the top centre, vertex 0
+  Frames(9);
+  const float t = f->Waves()[0].Time;  // as the next frame's heights see it
+  Frames(1);
+  const std::vector<Vec3>& v = f->GetMesh()->Vertices();
+  EXPECT_NEAR(v[0].y, 2.0f + 0.5f * std::sin(3 * t), 1e-5f);
+  ASSERT_GT(std::abs(v[0].y - 2.0f), 0.1f);
+  for (std::size_t i = 1; i < v.size(); ++i) EXPECT_EQ(v[i].y, i <= 180 ? 2.0f : 0.0f) << i;
+}
+
 TEST_F(FluidTest, WavesNeverLowerTheSurfaceBelowTheBottom) {
   VnFluidWave* f = Liquid(0.1f);
   f->AddWaveInLocalPosition(Vec2(0, 0));
