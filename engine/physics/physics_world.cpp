@@ -628,9 +628,10 @@ struct TreeSegment {
 }  // namespace
 
 template <class F>
-void PhysicsWorld::VisitRay(const Ray& ray, float max_distance, F&& visit) {
+void PhysicsWorld::VisitRay(const Ray& ray, float max_distance, unsigned mask, F&& visit) {
   if (ray.direction == Vec3(0.0f) || !(max_distance >= 0.0f)) return;
   RefreshPlacements();
+  if (mask == 0) return;
   const btDbvtNode* root = impl_->tree.m_root;
   TreeSegment segment;
   if (!SegmentThrough(root, ray, max_distance, segment)) return;
@@ -643,7 +644,7 @@ void PhysicsWorld::VisitRay(const Ray& ray, float max_distance, F&& visit) {
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float max_distance, unsigned mask) {
   std::optional<RaycastHit> best;
   const ColliderSlot* best_slot = nullptr;
-  VisitRay(ray, max_distance, [&](ColliderSlot& s) {
+  VisitRay(ray, max_distance, mask, [&](ColliderSlot& s) {
     if (!InMask(*s.collider, mask)) return;
     RaycastHit hit;
     const float limit = best ? best->distance : max_distance;
@@ -658,7 +659,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float max_distan
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float max_distance, unsigned mask) {
   std::vector<std::pair<int, RaycastHit>> found;
-  VisitRay(ray, max_distance, [&](ColliderSlot& s) {
+  VisitRay(ray, max_distance, mask, [&](ColliderSlot& s) {
     RaycastHit hit;
     if (InMask(*s.collider, mask) && s.collider->RayTest(ray, max_distance, hit)) {
       FillRefs(*s.collider, hit, PlacedBody(s));

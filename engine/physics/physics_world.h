@@ -105,9 +105,10 @@ class PhysicsWorld final : public FrameSystem {
   // The same, right after a placement pass (which notes any change of the collider's parents).
   Rigidbody* PlacedBody(const detail::ColliderSlot& s) const;
 
-  // Visits the colliders whose boxes the ray meets within max_distance.
+  // Visits the colliders whose boxes the ray meets within max_distance; none for an empty
+  // mask (whose query still brings the placements up to date, as every query does).
   template <class F>
-  void VisitRay(const Ray& ray, float max_distance, F&& visit);
+  void VisitRay(const Ray& ray, float max_distance, unsigned mask, F&& visit);
   // Called by Bullet between finding contacts and solving them.
   void CollectContacts();
   void SyncSimulation();

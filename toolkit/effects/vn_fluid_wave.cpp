@@ -20,23 +20,76 @@ using eng::Vec3;
 
 namespace {
 constexpr float kTurn = 6.28f;  // the outline's full turn, as the content was tuned with
-}  // namespace
 
-namespace {
-// Inline for the surface's loop, which calls it for every wave at every vertex.
-inline float WaveDepth(const VnWaveInfo& w, Vec2 p) {
-  const float d = eng::Distance(p, w.Position);
-  // A wave that does not travel stays at its source.
-  const float since = w.MoveSpeed > 0.0f ? w.Time - d / w.MoveSpeed : (d == 0.0f ? w.Time : 0.0f);
+// The wave's formula in two steps, inlined for the surface's loop, which takes them for every
+// wave at every vertex. The time since the front passed a point at distance d (negative
+// while it has not arrived); a wave that does not travel stays at its source.
+inline float SinceFront(const VnWaveInfo& w, float d) {
+  return w.MoveSpeed > 0.0f ? w.Time - d / w.MoveSpeed : (d == 0.0f ? w.Time : 0.0f);
+}
+
+// `fade` is the distance times the wave's damping.
+inline float DepthAfter(const VnWaveInfo& w, float fade, float since) {
   const float t = std::max(since, 0.0f);
   float a = w.MaxRange;
   if (w.Duration >= 0.0f && w.Duration < t) a -= (t - w.Duration) * w.DestoryDamping;
-  a = std::max(0.0f, a - d * w.Damping);
+  a = std::max(0.0f, a - fade);
   return a * std::sin(t * w.Frequency);
+}
+
+// Before its front a wave's depth is a * sin(+-0 * Frequency): a zero of one sign or the
+// other, which changes a sum at most in the sign of a zero result, and the surface's clamp
+// at 0 makes both zeros +0. So such points can be passed over, unless the zero could be a
+// NaN instead: an infinite or NaN frequency, or an amplitude that could be infinite (the
+// range less distance x damping, at least 0 and finite for a finite range and a finite
+// damping of at least 0, whatever the distance).
+inline bool ZeroBeforeFront(const VnWaveInfo& w) {
+  return std::isfinite(w.Frequency) && std::isfinite(w.MaxRange) && std::isfinite(w.Damping) && w.Damping >= 0.0f;
+}
+
+// Adds the wave's depth to the heights of the n vertices from `top`, for a wave that does
+// not travel (rare: its terms are not kept).
+void AddStillWaveDepths(const VnWaveInfo& w, Vec3* top, std::size_t n) {
+  const bool skip_before_front = ZeroBeforeFront(w);
+  for (std::size_t v = 0; v < n; ++v) {
+    Vec3& p = top[v];
+    const float d = eng::Distance(Vec2(p.x, p.z), w.Position);
+    const float since = SinceFront(w, d);
+    if (skip_before_front && since <= 0.0f) continue;
+    p.y += DepthAfter(w, d * w.Damping, since);
+  }
 }
 }  // namespace
 
-float VnWaveInfo::DepthAt(Vec2 p) const { return WaveDepth(*this, p); }
+float VnWaveInfo::DepthAt(Vec2 p) const {
+  const float d = eng::Distance(p, Position);
+  return DepthAfter(*this, d * Damping, SinceFront(*this, d));
+}
+
+// For a travelling wave, SinceFront and DepthAfter with the vertex's terms kept in `terms`.
+void VnFluidWave::AddWaveDepths(const VnWaveInfo& w, WaveTerms& terms, Vec3* top, std::size_t n) {
+  if (!(w.MoveSpeed > 0.0f)) {
+    AddStillWaveDepths(w, top, n);
+    return;
+  }
+  if (terms.arrival.empty()) {
+    terms.arrival.resize(n);
+    terms.fade.resize(n);
+    for (std::size_t v = 0; v < n; ++v) {
+      const float d = eng::Distance(Vec2(top[v].x, top[v].z), w.Position);
+      terms.arrival[v] = d / w.MoveSpeed;
+      terms.fade[v] = d * w.Damping;
+    }
+  }
+  const bool skip_before_front = ZeroBeforeFront(w);
+  const float* arrival = terms.arrival.data();
+  const float* fade = terms.fade.data();
+  for (std::size_t v = 0; v < n; ++v) {
+    const float since = w.Time - arrival[v];
+    if (skip_before_front && since <= 0.0f) continue;
+    top[v].y += DepthAfter(w, fade[v], since);
+  }
+}
 
 void VnFluidWave::Describe(eng::TypeBuilder<VnFluidWave>& b) {
   b.Field("MoveSpeed", &VnFluidWave::MoveSpeed)
@@ -169,6 +222,11 @@ void VnFluidWave::Rebuild() {
           eng::LerpUnclamped(centre, mRayTests[static_cast<std::size_t>(i)], static_cast<float>(r) / static_cast<float>(c));
   // The mesh gets these vertices once, with their heights, from whoever rebuilt.
   mBaseHeightDirty = false;
+  // The top vertices moved: every wave's terms are made again, when next needed.
+  for (WaveTerms& terms : mWaveTerms) {
+    terms.arrival.clear();
+    terms.fade.clear();
+  }
 
   Vec3 lo = mRayTests[0], hi = mRayTests[0];
   for (const Vec3& v : mRayTests) {
@@ -221,19 +279,41 @@ void VnFluidWave::UpdateSurface(float dt) {
   const bool calm = mWaves.empty();
   if (calm && mSettled && !mBaseHeightDirty) return;
   Rebuild();
-  UpdateHeights();
+  mShownLevel = mBaseHeight;
+  mShownTimes.resize(mWaves.size());
+  for (std::size_t i = 0; i < mWaves.size(); ++i) mShownTimes[i] = mWaves[i].Time;
+  mShowPending = true;
   AgeWaves(dt);
-  UpdateNormals();
   mSettled = calm;
+  // No hook of a disabled component runs: its mesh is written at once.
+  if (!IsActiveAndEnabled()) ShowSurface();
 }
 
-void VnFluidWave::UpdateHeights() {
-  for (int v = 0; v <= mWaveVerticeEndIndex; ++v) {
-    Vec3& p = mVertices[static_cast<std::size_t>(v)];
-    float y = mBaseHeight;
-    for (const VnWaveInfo& w : mWaves) y += WaveDepth(w, Vec2(p.x, p.z));
-    p.y = std::max(0.0f, y);
+void VnFluidWave::ShowSurface() {
+  if (!mShowPending) return;
+  mShowPending = false;
+  UpdateHeights(mShownLevel, mShownTimes);
+  UpdateNormals();
+}
+
+eng::Mesh* VnFluidWave::GetMesh() {
+  ShowSurface();
+  return mMesh.Get();
+}
+
+void VnFluidWave::OnDisable() { ShowSurface(); }
+
+void VnFluidWave::UpdateHeights(float level, const std::vector<float>& times) {
+  const std::size_t top = static_cast<std::size_t>(mWaveVerticeEndIndex) + 1;
+  // Wave by wave over the vertices, each height summing the level and then the waves in
+  // their order, as one vertex at a time would.
+  for (std::size_t v = 0; v < top; ++v) mVertices[v].y = level;
+  for (std::size_t i = 0; i < mWaves.size(); ++i) {
+    VnWaveInfo seen = mWaves[i];
+    seen.Time = times[i];
+    AddWaveDepths(seen, mWaveTerms[i], mVertices.data(), top);
   }
+  for (std::size_t v = 0; v < top; ++v) mVertices[v].y = std::max(0.0f, mVertices[v].y);
   if (eng::Mesh* m = mMesh.Get()) m->SetVertices(mVertices);
 }
 
@@ -242,26 +322,30 @@ void VnFluidWave::AgeWaves(float dt) {
   for (std::size_t i = mWaves.size(); i-- > 0;) {
     const VnWaveInfo& w = mWaves[i];
     if (w.Duration >= 0.0f && w.Duration < w.Time && w.Time - w.Duration >= w.DestoryDelay) {
+      ShowSurface();  // which the wave is part of
       mWaves.erase(mWaves.begin() + static_cast<std::ptrdiff_t>(i));
+      mWaveTerms.erase(mWaveTerms.begin() + static_cast<std::ptrdiff_t>(i));
       return;
     }
   }
 }
 
 void VnFluidWave::UpdateNormals() {
-  const int e = mWaveVerticeEndIndex;
-  for (int v = 0; v <= e; ++v) mNormals[static_cast<std::size_t>(v)] = Vec3(0.0f);
+  const std::size_t top = static_cast<std::size_t>(mWaveVerticeEndIndex) + 1;
+  const Vec3* vertices = mVertices.data();
+  Vec3* normals = mNormals.data();
+  const int* corners = mIndices.data();
+  std::fill(normals, normals + top, Vec3(0.0f));
   // Every top-surface triangle adds its (area-weighted) face normal to its corners.
   for (std::size_t k = 0; k < mTopIndexEnd; k += 3) {
-    const int a = mIndices[k], b = mIndices[k + 1], c = mIndices[k + 2];
-    const Vec3& pa = mVertices[static_cast<std::size_t>(a)];
-    const Vec3 n = eng::Cross(mVertices[static_cast<std::size_t>(b)] - pa, mVertices[static_cast<std::size_t>(c)] - pa);
-    for (int v : {a, b, c}) mNormals[static_cast<std::size_t>(v)] += n;
+    const int a = corners[k], b = corners[k + 1], c = corners[k + 2];
+    const Vec3 pa = vertices[a];
+    const Vec3 n = eng::Cross(vertices[b] - pa, vertices[c] - pa);
+    normals[a] += n;
+    normals[b] += n;
+    normals[c] += n;
   }
-  for (int v = 0; v <= e; ++v) {
-    Vec3& n = mNormals[static_cast<std::size_t>(v)];
-    n = eng::Normalize(n);
-  }
+  for (std::size_t v = 0; v < top; ++v) normals[v] = eng::Normalize(normals[v]);
   if (eng::Mesh* m = mMesh.Get()) m->SetNormals(mNormals);
 }
 
@@ -271,9 +355,11 @@ void VnFluidWave::AddWaveInLocalPosition(Vec2 pos) {
 
 void VnFluidWave::AddWaveInLocalPosition(Vec2 pos, float moveSpeed, float maxRange, float frequency, float damping,
                                          float duration, float destoryDamping, float destoryDelay) {
+  ShowSurface();  // of the waves as they were
   if (static_cast<int>(mWaves.size()) >= MaxWaveCount) {
     auto endless = std::find_if(mWaves.begin(), mWaves.end(), [](const VnWaveInfo& w) { return w.Duration < 0.0f; });
     if (endless == mWaves.end()) return;
+    mWaveTerms.erase(mWaveTerms.begin() + (endless - mWaves.begin()));
     mWaves.erase(endless);
   }
   VnWaveInfo w;
@@ -286,6 +372,7 @@ void VnFluidWave::AddWaveInLocalPosition(Vec2 pos, float moveSpeed, float maxRan
   w.DestoryDelay = destoryDelay;
   w.Position = pos;
   mWaves.push_back(w);
+  mWaveTerms.emplace_back();
 }
 
 void VnFluidWave::AddWaveInWorldPosition(Vec3 pos) {

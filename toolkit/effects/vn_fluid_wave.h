@@ -17,6 +17,7 @@
 #include "engine/math/types.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_hooks.h"
 #include "engine/render/renderer.h"
 
 struct VnWaveInfo {
@@ -34,7 +35,12 @@ struct VnWaveInfo {
   float DepthAt(eng::Vec2 p) const;
 };
 
-class VnFluidWave : public eng::Component {
+// The heights and normals of an update are written to the mesh when it is next looked at:
+// drawn by a camera, asked for through GetMesh, or left as the component is disabled. Until
+// then the update keeps what they depend on (the level and the waves' times as it saw them),
+// so the mesh then holds exactly what it would have held right after that update. Code that
+// reads the mesh another way (through its filter) asks GetMesh first.
+class VnFluidWave : public eng::Component, public eng::WillRenderObjectHook {
   ENG_COMPONENT(VnFluidWave, eng::Component)
  public:
   static void Describe(eng::TypeBuilder<VnFluidWave>& b);
@@ -79,23 +85,37 @@ class VnFluidWave : public eng::Component {
   void OnDragEnd() {}
 
   const std::vector<VnWaveInfo>& Waves() const { return mWaves; }
-  eng::Mesh* GetMesh() const { return mMesh.Get(); }
+  // The surface's mesh, with the last update's heights and normals.
+  eng::Mesh* GetMesh();
   int WaveVerticeEndIndex() const { return mWaveVerticeEndIndex; }
-  // The per-frame work (rebuild when dirty, heights, ageing, normals), also for benchmarks.
+  // The per-frame work (rebuild when dirty, ageing; heights and normals when next looked at),
+  // also for benchmarks.
   void UpdateSurface(float dt);
+
+  void OnWillRenderObject() override { ShowSurface(); }
 
  protected:
   void OnStart() override;
   void OnFrame() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
   void CastOutline(eng::Vec3 source);
   void Rebuild();
   void BuildTriangles();
-  void UpdateHeights();
+  // Writes the heights and normals of the last update to the mesh, if not yet done.
+  void ShowSurface();
+  void UpdateHeights(float level, const std::vector<float>& times);
   void AgeWaves(float dt);
   void UpdateNormals();
+  // Per wave and top vertex, the parts of the wave's formula that depend only on the wave and
+  // on where the vertex lies: its distance over the wave's speed and times its damping.
+  struct WaveTerms {
+    std::vector<float> arrival;
+    std::vector<float> fade;  // both empty until made
+  };
+  void AddWaveDepths(const VnWaveInfo& w, WaveTerms& terms, eng::Vec3* top, std::size_t n);
 
   float mBaseHeight = 1;
   eng::Color mColor{0.1f, 0.8f, 1, 0.9f};
@@ -109,9 +129,17 @@ class VnFluidWave : public eng::Component {
   int mWaveVerticeEndIndex = 0;
   std::vector<eng::Vec3> mRayTests;
   std::vector<VnWaveInfo> mWaves;
+  // One per wave, in the same order; made again after the outline moves. At most the waves'
+  // count x the top vertices x 2 floats (the waves are capped by MaxWaveCount).
+  std::vector<WaveTerms> mWaveTerms;
   std::size_t mTopIndexEnd = 0;  // the top surface's triangles come first in mIndices
   bool mBaseHeightDirty = false;
   bool mSettled = false;  // the last update had no wave: until one comes or the level moves, none is needed
+  // The last update, while its heights and normals are not yet in the mesh: the level and the
+  // waves' times it saw, one per wave of mWaves (which loses or gains none until they are).
+  bool mShowPending = false;
+  float mShownLevel = 0;
+  std::vector<float> mShownTimes;
   eng::Ref<eng::BoxCollider> mCollider;
   bool built_ = false;
   // The grid the arrays were made with: Precision and PrecisionCircle may change later, but

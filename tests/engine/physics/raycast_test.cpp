@@ -91,6 +91,7 @@ const RayCase kRayCases[] = {
      kInf, PhysicsWorld::kAllLayers, "hidden", 2.5f, {0, 0, -1}},
     {"a mask without the collider's layer misses it",
      [](Runtime& rt) { AddBox(rt, "box", {0, 0, 3})->GetObject().SetLayer(8); }, kAlongZ, kInf, 1u << 9},
+    {"an empty mask meets nothing", [](Runtime& rt) { AddBox(rt, "box", {0, 0, 3}); }, kAlongZ, kInf, 0u},
     {"a mask with the collider's layer hits it",
      [](Runtime& rt) { AddBox(rt, "box", {0, 0, 3})->GetObject().SetLayer(8); }, kAlongZ, kInf, 1u << 8, "box", 2.5f,
      {0, 0, -1}},

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/math/rotation.h"
+#include "engine/math/vector.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/capture.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_camera.h"
 #include "engine/wiring/engine_modules.h"
@@ -120,6 +124,97 @@ TEST_F(FluidTest, TheSurfaceIsFlatAgainTheFrameAfterItsLastWaveAndFollowsItsLeve
   f->SetBaseHeight(1.5f);
   Frames(1);
   EXPECT_NEAR(TopY(f, 0), 1.5f, 1e-6f);
+}
+
+TEST_F(FluidTest, EveryTopVertexIsTheLevelPlusEachWaveWhereItNowLiesAsWavesComeAndGoAndTheOutlineMoves) {
+  VnFluidWave* f = Liquid(0.5f);
+  f->MaxWaveCount = 3;
+  // A short wave that is gone after 0.3 s; a slow one from one side, which reaches the far
+  // vertices many frames later; an endless one that gives its slot up at frame 10 to a new
+  // one. At frame 20 the level rises above the walls, which moves the outline from 0.5 to 3.
+  f->AddWaveInLocalPosition(Vec2(0, 0), 5, 0.1f, 3, 0.1f, 0.2f, 0.1f, 0.1f);
+  f->AddWaveInLocalPosition(Vec2(0.3f, -0.1f), 1.5f, 0.2f, 4, 0.05f, 1.0f, 0.1f, 5);
+  f->AddWaveInLocalPosition(Vec2(0, 0.05f), 20, 0.1f, 7, 0.1f, -1);
+  int ahead_seen = 0, reached_seen = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    SCOPED_TRACE(frame);
+    if (frame == 10) f->AddWaveInLocalPosition(Vec2(-0.2f, 0.2f), 3, 0.15f, 5, 0.1f, 2, 0.1f, 1);
+    if (frame == 20) f->SetBaseHeight(2.0f);
+    const std::vector<VnWaveInfo> waves = f->Waves();  // as the frame's heights see them, before ageing
+    const float level = f->BaseHeight();
+    Frames(1);
+    const std::vector<Vec3>& v = f->GetMesh()->Vertices();
+    for (int i = 0; i <= f->WaveVerticeEndIndex(); ++i) {
+      const Vec2 at(v[static_cast<std::size_t>(i)].x, v[static_cast<std::size_t>(i)].z);
+      float y = level;
+      for (const VnWaveInfo& w : waves) y += w.DepthAt(at);
+      ASSERT_FLOAT_EQ(v[static_cast<std::size_t>(i)].y, std::max(0.0f, y)) << "vertex " << i;
+      for (const VnWaveInfo& w : waves)
+        if (w.MoveSpeed == 1.5f) (eng::Distance(at, w.Position) > w.Time * w.MoveSpeed ? ahead_seen : reached_seen) += 1;
+    }
+  }
+  EXPECT_EQ(f->Waves().size(), 2u);  // the short one went, the endless one gave way
+  EXPECT_GT(ahead_seen, 500);  // the slow front was on its way for many frames, on both outlines
+  EXPECT_GT(reached_seen, 500);
+  EXPECT_NEAR(std::hypot(f->GetMesh()->Vertices()[169].x, f->GetMesh()->Vertices()[169].z), 3.0f, 1e-4f);
+}
+
+TEST_F(FluidTest, TheMeshHoldsTheLastUpdateWhenDrawnAskedForOrDisabledHoweverManyWentUnseen) {
+  enum class Look { Ask, Draw, Disable };
+  for (Look look : {Look::Ask, Look::Draw, Look::Disable}) {
+    SCOPED_TRACE(static_cast<int>(look));
+    // Two liquids alike, on a layer that neither's outline sees: the first is looked at after
+    // every frame, the second only at the end, after its level was set (and, when asked for,
+    // a wave added, which must not be on the last update's surface).
+    VnFluidWave* fluids[2];
+    for (VnFluidWave*& f : fluids) {
+      eng::Object* o = rt().CreateObject("tea");
+      o->SetLayer(4);
+      o->SetActive(false);
+      f = o->AddComponent<VnFluidWave>();
+      f->MaxRadius = 3;
+      f->EdgeLayerMask = 1;
+      f->SetBaseHeight(0.5f);
+      o->SetActive(true);
+    }
+    Frames(1);
+    for (VnFluidWave* f : fluids) {
+      f->AddWaveInLocalPosition(Vec2(0, 0), 5, 0.1f, 3, 0.1f, 0.2f, 0.1f, 0.1f);  // gone at frame 18
+      f->AddWaveInLocalPosition(Vec2(0.3f, -0.1f), 1.5f, 0.2f, 4, 0.05f, 1.0f, 0.1f, 5);
+    }
+    for (int frame = 0; frame < 25; ++frame) {
+      if (frame == 12)
+        for (VnFluidWave* f : fluids) f->AddWaveInLocalPosition(Vec2(-0.2f, 0.2f), 3, 0.15f, 5, 0.1f, 2, 0.1f, 1);
+      Frames(1);
+      fluids[0]->GetMesh();
+    }
+    for (VnFluidWave* f : fluids) {
+      f->SetBaseHeight(0.8f);
+      if (look == Look::Ask) f->AddWaveInLocalPosition(Vec2(0.1f, 0.1f));
+    }
+    const eng::Mesh* every = fluids[0]->GetMesh();
+    if (look == Look::Draw) eng::CaptureScreen(rt());
+    if (look == Look::Disable) fluids[1]->SetEnabled(false);
+    const eng::Mesh* seen = look == Look::Ask ? fluids[1]->GetMesh()
+                                              : fluids[1]->GetObject().GetComponent<eng::MeshFilter>()->SharedMesh();
+    EXPECT_EQ(seen->Vertices(), every->Vertices());
+    EXPECT_EQ(seen->Normals(), every->Normals());
+    EXPECT_NEAR(seen->Vertices()[0].y, 0.5f, 0.2f);  // the level of the last update, not the one set after
+    EXPECT_GT(std::abs(seen->Vertices()[0].y - 0.5f), 1e-3f);  // and a wave on it
+    for (VnFluidWave* f : fluids) rt().DestroyImmediate(&f->GetObject());
+  }
+}
+
+TEST_F(FluidTest, AWaveThatDoesNotTravelMovesOnlyTheVertexAtItsSource) {
+  VnFluidWave* f = Liquid(2.0f);
+  f->AddWaveInLocalPosition(Vec2(0, 0), 0, 0.5f, 3, 0.1f, -1);  // on the top centre, vertex 0
+  Frames(9);
+  const float t = f->Waves()[0].Time;  // as the next frame's heights see it
+  Frames(1);
+  const std::vector<Vec3>& v = f->GetMesh()->Vertices();
+  EXPECT_NEAR(v[0].y, 2.0f + 0.5f * std::sin(3 * t), 1e-5f);
+  ASSERT_GT(std::abs(v[0].y - 2.0f), 0.1f);
+  for (std::size_t i = 1; i < v.size(); ++i) EXPECT_EQ(v[i].y, i <= 180 ? 2.0f : 0.0f) << i;
 }
 
 TEST_F(FluidTest, WavesNeverLowerTheSurfaceBelowTheBottom) {
