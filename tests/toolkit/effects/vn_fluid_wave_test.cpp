@@ -39,6 +39,9 @@ TEST(WaveInfo, DepthFollowsTheTravellingDampedSine) {
     w.Time = c.time;
     EXPECT_NEAR(w.DepthAt(Vec2(c.distance, 0)), c.depth, 1e-5f);
   }
+  w.Duration = 0;  // fades from its start
+  w.Time = 0.5f;
+  EXPECT_NEAR(w.DepthAt(Vec2(0, 0)), 0.75f * std::sin(1.5f), 1e-5f);
   w.Duration = -1;
   w.Time = 30;
   EXPECT_NEAR(w.DepthAt(Vec2(0, 0)), std::sin(90.0f), 1e-4f);  // never fades
