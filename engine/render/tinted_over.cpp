@@ -67,9 +67,6 @@ class FourAtATime {
         cover_(cover),
         count_(cover.columns.size()),
         padded_((count_ + 3) / 4 * 4),
-        offsets_(uniform ? 0 : 2 * padded_),
-        floats_(uniform ? 0 : 10 * padded_),
-        straight_(uniform ? 0 : padded_ / 4),
         tint_{_mm_set1_ps(color.r), _mm_set1_ps(color.g), _mm_set1_ps(color.b), _mm_set1_ps(color.a)} {
     uniform_ = uniform && SolidMixes();
     if (!uniform_) Prepare();
@@ -150,7 +147,8 @@ class FourAtATime {
     Store(out, n, _mm_or_si128(_mm_and_si128(keep, bytes), _mm_andnot_si128(keep, before)));
   }
 
-  // Where each column reads the source and with what weights, for MixesOf.
+  // Where each column reads the source and with what weights, for MixesOf. A uniform brush
+  // whose rows fill solid never needs them, so they are made at the first row that does.
   void Prepare() {
     if (offsets_.empty()) {
       offsets_.resize(2 * padded_);
