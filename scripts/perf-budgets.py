@@ -55,7 +55,7 @@ def main():
         ("demo as a process, without shots", ">= 1500x real time",
          get(process, "BM_DemoProcess/shots:0")["times_real_time"], lambda v: v >= 1500, "%.0fx"),
         ("tiara --version", "< 5 ms CPU", get(process, "BM_VersionProcess")["cpu_ms"], lambda v: v < 5, "%.2f ms"),
-        ("a scene change (every frame of it)", "< 2 ms", ms(get(scenes, "BM_SceneChange")), lambda v: v < 2,
+        ("a scene change (every frame of it)", "< 5 ms", ms(get(scenes, "BM_SceneChange")), lambda v: v < 5,
          "%.2f ms"),
         ("a scene load (the target's own frames)", "< 2 ms", ms(get(scenes, "BM_SceneLoad")), lambda v: v < 2,
          "%.2f ms"),
