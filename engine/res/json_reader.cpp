@@ -36,9 +36,13 @@ JsonPointer JsonPointer::operator/(std::size_t index) const {
 namespace {
 
 // What JsonMemory counts for a text (strings longer than the short-string buffer own a block),
-// and for an object's member besides its value (a tree node with its key).
+// for an object's member besides its value (a tree node with its key), and for an array's
+// block besides what its elements hold.
 std::size_t TextMemory(const std::string& s) { return sizeof(std::string) + (s.size() > 15 ? s.capacity() + 1 : 0); }
 std::size_t MemberMemory(const std::string& key) { return 32 + TextMemory(key) + sizeof(nlohmann::json); }
+std::size_t ArrayBlockMemory(const nlohmann::json::array_t& array) {
+  return sizeof(nlohmann::json::array_t) + array.capacity() * sizeof(nlohmann::json);
+}
 
 // Builds a document from the parser's events as the library's own parse does, refusing one
 // that nests deeper than kMaxJsonNesting as it goes: the documents are copied and printed by
@@ -91,11 +95,7 @@ class DocumentBuilder {
  private:
   template <class V>
   bool Add(V&& v) {
-    const json* placed = Place(std::forward<V>(v));
-    if (placed->is_string())
-      memory_ += TextMemory(placed->get_ref<const json::string_t&>());
-    else if (placed->is_binary())
-      memory_ += sizeof(json::binary_t) + placed->get_binary().capacity();
+    memory_ += JsonMemory(*Place(std::forward<V>(v)));  // a scalar: no walk
     return true;
   }
   template <class V>
@@ -118,7 +118,7 @@ class DocumentBuilder {
   bool Close() {
     // An array's block is final once it is closed.
     if (const json* done = open_.back(); done->is_array())
-      memory_ += sizeof(json::array_t) + done->get_ref<const json::array_t&>().capacity() * sizeof(json);
+      memory_ += ArrayBlockMemory(done->get_ref<const json::array_t&>());
     open_.pop_back();
     return true;
   }
@@ -236,7 +236,7 @@ std::size_t JsonMemory(const nlohmann::json& value) {
     }
     case nlohmann::json::value_t::array: {
       const auto& array = value.get_ref<const nlohmann::json::array_t&>();
-      std::size_t n = sizeof(nlohmann::json::array_t) + array.capacity() * sizeof(nlohmann::json);
+      std::size_t n = ArrayBlockMemory(array);
       for (const nlohmann::json& element : array) n += JsonMemory(element);
       return n;
     }
